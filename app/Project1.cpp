@@ -1,0 +1,11 @@
+#include "app/Unit1.h"
+#include "platform/shell/Application.h"
+
+int main(int argc, char** argv)
+{
+    Application application(argc, argv);
+    TForm1 form;
+    Form1 = &form;
+    form.show();
+    return application.exec();
+}

@@ -1,0 +1,136 @@
+#include "app/Unit1.h"
+
+#include "app/AppIcon.h"
+#include "grid/ColumnNotice.h"
+#include "grid/ColumnRules.h"
+#include "grid/GridSettings.h"
+#include "ledger/LedgerStore.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Field.h"
+#include "platform/datagrid/DataGrid.h"
+#include "platform/shell/Application.h"
+#include "platform/shell/Dialogs.h"
+#include "platform/shell/ErrorBox.h"
+
+#include <QCloseEvent>
+#include <QVBoxLayout>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// Runs one member's end of loading; a failure is reported and loading goes on.
+template <typename F>
+void finishLoading(F f)
+{
+    try {
+        f();
+    } catch (...) {
+        errorbox::showCurrentException();
+    }
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent)
+{
+    loadDesign();
+    FormCreate(this);
+}
+
+TForm1::~TForm1()
+{
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+void TForm1::loadDesign()
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Form1"));
+    setWindowIcon(appIcon());
+    // Outer size 671 x 347 at 337, 255: a client area of 663 x 320.
+    move(337, 255);
+    resize(663, 320);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Button));
+    setPalette(palette);
+    setAutoFillBackground(true);
+    QFont font(QStringLiteral("MS Sans Serif"));  // fontconfig finds a stand-in where it is missing
+    font.setPixelSize(11);
+    setFont(font);
+
+    DBGridEh1 = new DataGrid(this);
+    ADOConnection1 = new Connection(this);
+    ADOConnection1->setObjectName(QStringLiteral("ADOConnection1"));
+    ADOTable1 = new DataSet(this);
+    ADOTable1->setObjectName(QStringLiteral("ADOTable1"));
+    ADOTable1ID = ledger::createIdField(this, *ADOTable1);
+    ADOTable1TypeName = ledger::createTypeNameField(this, *ADOTable1);
+    ADOTable1Income = ledger::createAmountField(this, *ADOTable1, "Income");
+    ADOTable1Outcome = ledger::createAmountField(this, *ADOTable1, "Outcome");
+    ADOTable1Balance = ledger::createAmountField(this, *ADOTable1, "Balance");
+    ADOTable1ActName = ledger::createActNameField(this, *ADOTable1);
+    DataSource1 = new DataSource(this);
+    DataSource1->setObjectName(QStringLiteral("DataSource1"));
+
+    ledger::designConnection(*ADOConnection1);
+    ledger::designTable(*ADOTable1, *ADOConnection1);
+    ledger::designDataSource(*DataSource1, *ADOTable1);
+    ledgergrid::design(*DBGridEh1, *DataSource1, font);
+    DBGridEh1->setOnColumnEnter([this](DataGrid& grid) { DBGridEh1ColEnter(&grid); });
+    DBGridEh1->setOnColumnExit([this](DataGrid& grid) { DBGridEh1ColExit(&grid); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(DBGridEh1);
+    DBGridEh1->setFocus();
+
+    finishLoading([this] { ADOConnection1->loaded(); });
+    finishLoading([this] { ADOTable1->loaded(); });
+}
+
+void TForm1::FormCreate(QObject*)
+{
+}
+
+void TForm1::DBGridEh1ColEnter(QObject*)
+{
+    ledgergrid::columnEnterRule(*DBGridEh1, [this](int index) { ledgergrid::showColumnNotice(this, index); });
+}
+
+void TForm1::DBGridEh1ColExit(QObject*)
+{
+    ledgergrid::columnExitRule(*DBGridEh1, *ADOTable1TypeName);
+}
+
+// Closing keeps what the user typed: a modified row is stored first, as
+// leaving the row would store it. When that fails the user chooses between
+// staying and closing without the change.
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    try {
+        DBGridEh1->commitCell();
+        ADOTable1->post();
+        event->accept();
+        return;
+    } catch (...) {
+        errorbox::showCurrentException();
+    }
+    dialogs::Box box;
+    box.owner = this;
+    box.title = Application::title();
+    box.text = QStringLiteral("The changes to the current row could not be stored.\n\n"
+                              "Close anyway and discard them?");
+    box.icon = dialogs::Icon::Warning;
+    box.buttons = dialogs::Buttons::YesNo;
+    box.defaultAnswer = dialogs::Answer::No;
+    if (dialogs::show(box) == dialogs::Answer::Yes) {
+        ADOTable1->cancel();
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}

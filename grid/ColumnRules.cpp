@@ -1,0 +1,36 @@
+#include "grid/ColumnRules.h"
+
+#include "platform/data/Field.h"
+#include "platform/datagrid/DataGrid.h"
+
+namespace ledgergrid {
+
+void columnEnterRule(DataGrid& grid, const std::function<void(int)>& notice)
+{
+    notice(grid.selectedIndex());
+    const int index = grid.selectedIndex();
+    const GridColumn* column = grid.column(index);
+    if (!column || !grid.isColumnReadOnly(*column))
+        return;
+    if (index == grid.fieldCount() - 1)
+        grid.setSelectedIndex(0);
+    else
+        grid.setSelectedIndex(index + 1);
+}
+
+void columnExitRule(DataGrid& grid, const Field& typeName)
+{
+    const Field* left = grid.selectedField();
+    if (!left || left->fieldName() != QLatin1String("TypeName"))
+        return;
+    const QString type = typeName.asString();
+    if (type == QLatin1String("Income")) {
+        grid.columnByFieldName(QStringLiteral("Income")).setReadOnly(false);
+        grid.columnByFieldName(QStringLiteral("Outcome")).setReadOnly(true);
+    } else {
+        grid.columnByFieldName(QStringLiteral("Income")).setReadOnly(true);
+        grid.columnByFieldName(QStringLiteral("Outcome")).setReadOnly(false);
+    }
+}
+
+}  // namespace ledgergrid

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/data/Engine.h"
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+// The connection to a database, described by a connection string of
+// "Key=Value" pairs separated by ";". "Data Source" names the database file,
+// relative to the working directory unless it has a folder of its own.
+class Connection : public QObject {
+    Q_OBJECT
+public:
+    // Who else may use the database while it is open here.
+    enum class ShareMode { DenyNone, DenyWrite, Exclusive };
+
+    explicit Connection(QObject* owner = nullptr);
+    ~Connection() override;
+
+    QString connectionString() const { return connectionString_; }
+    void setConnectionString(const QString& text) { connectionString_ = text; }
+    // The value of one key of the connection string, keys compared without case.
+    QString connectionValue(const QString& key) const;
+
+    bool loginPrompt() const { return loginPrompt_; }
+    void setLoginPrompt(bool prompt) { loginPrompt_ = prompt; }
+    ShareMode shareMode() const { return shareMode_; }
+    void setShareMode(ShareMode mode) { shareMode_ = mode; }
+
+    // Whether the connection opens when its owner has finished loading.
+    void setConnectedAtLoad(bool connected) { connectedAtLoad_ = connected; }
+    // Called by the owner when loading is done; raises a DataError when the
+    // connection should open and can't.
+    void loaded();
+
+    bool isConnected() const { return engine_ != nullptr; }
+    void open();
+    void close();
+    Engine& engine();
+
+signals:
+    void aboutToClose();
+
+private:
+    QString connectionString_;
+    bool loginPrompt_ = false;
+    ShareMode shareMode_ = ShareMode::DenyNone;
+    bool connectedAtLoad_ = false;
+    std::unique_ptr<Engine> engine_;
+};

@@ -1,0 +1,6 @@
+#include "platform/data/DataError.h"
+
+DataError::DataError(const QString& message)
+    : std::runtime_error(message.toStdString()), message_(message)
+{
+}

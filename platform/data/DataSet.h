@@ -1,0 +1,133 @@
+#pragma once
+
+#include "platform/data/Engine.h"
+#include "platform/data/RowStore.h"
+#include "platform/data/Value.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <vector>
+
+#include "platform/data/Connection.h"
+class Field;
+
+// Told of every change of a data set's rows and state; controls that show a
+// data set implement it.
+class DataLink {
+public:
+    virtual ~DataLink() = default;
+    virtual void dataSetOpened() {}
+    virtual void dataSetClosed() {}
+    virtual void rowAboutToBeInserted(int /*row*/) {}
+    virtual void rowInserted(int /*row*/) {}
+    virtual void rowAboutToBeRemoved(int /*row*/) {}
+    virtual void rowRemoved(int /*row*/) {}
+    virtual void rowChanged(int /*row*/) {}
+    virtual void stateChanged() {}
+    virtual void currentRowChanged() {}
+};
+
+// The rows of one database table, read as a snapshot when the table opens,
+// with one current row that can be edited or newly inserted:
+//
+//   Inactive -> Browse -> Edit | Insert -> Browse (stored or abandoned) -> Inactive
+//
+// A modified row is stored in the database as soon as the current row changes,
+// each store and delete in a transaction of its own. A store that fails leaves
+// the row in its edit state, with every value the user gave it.
+class DataSet : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    explicit DataSet(QObject* owner = nullptr);
+    ~DataSet() override;
+
+    Connection* connection() const { return connection_; }
+    void setConnection(Connection* connection);
+    QString tableName() const { return tableName_; }
+    void setTableName(const QString& name) { tableName_ = name; }
+
+    // Fields, in the order they were added (Field::setDataSet adds them).
+    const std::vector<Field*>& fields() const { return fields_; }
+    int fieldIndex(const Field& field) const;
+    Field* findField(const QString& name) const;
+
+    void setActiveAtLoad(bool active) { activeAtLoad_ = active; }
+    // Called by the owner when loading is done; raises a DataError when the
+    // table should open and can't.
+    void loaded();
+
+    bool isActive() const { return state_ != State::Inactive; }
+    void open();
+    void close();
+
+    State state() const { return state_; }
+    bool isModified() const { return modified_; }
+    bool canModify() const;
+
+    int rowCount() const { return store_.rowCount(); }
+    int currentRow() const { return current_; }
+
+    // Makes `row` current, first storing a modified current row (or dropping
+    // an unmodified one). Raises the store's error and stays where it was.
+    void moveTo(int row);
+    void edit();
+    void insert();  // a new row before the current one
+    void append();  // a new row at the end
+    void post();
+    void cancel();
+    void deleteCurrent();
+
+    // Values. The current row shows its edit buffer while it is edited.
+    Value value(int row, int field) const;
+    QString text(int row, int field) const;
+    Value currentValue(const Field& field) const;
+    void setCurrentValue(const Field& field, const Value& value);
+
+    // The snapshot as held, for fast scans; pending edits are not in it.
+    const RowStore& store() const { return store_; }
+    // Bytes the snapshot holds, for measurement.
+    std::size_t bytesUsed() const { return store_.bytesUsed(); }
+
+    void addLink(DataLink* link);
+    void removeLink(DataLink* link);
+
+signals:
+    void stateChanged();
+
+private:
+    friend class Field;
+    void addField(Field* field);
+    void removeField(Field* field);
+
+    void bindFields(const TableInfo& table);
+    void readSnapshot();
+    void leaveRow();  // stores a modified row, drops an unmodified one
+    Value storedValue(int row, int field) const;
+    std::int64_t rowKey(int row) const;
+    void setRowFromBuffer(int row);
+    void setState(State state);
+    void beginEditing(State state);
+    [[noreturn]] void raise(const QString& message) const;
+    template <typename F>
+    void notify(F f);
+
+    QPointer<Connection> connection_;
+    QString tableName_;
+    std::vector<Field*> fields_;
+    std::vector<DataLink*> links_;
+    bool activeAtLoad_ = false;
+
+    State state_ = State::Inactive;
+    TableInfo table_;
+    std::vector<ColumnSpec> specs_;
+    int keyField_ = -1;  // field holding the row key, or -1 when the store keeps it after the fields
+    RowStore store_;
+    int current_ = -1;
+
+    std::vector<Value> buffer_;
+    std::vector<bool> changed_;
+    bool modified_ = false;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+// Exact decimal arithmetic for amounts: a value is held as an integer count of
+// units of 10^-scale, never as binary floating point.
+namespace decimal {
+
+constexpr int kMaxScale = 6;
+
+// Why a text is not a decimal of the wanted shape.
+enum class ParseError { None, NotANumber, TooManyDecimals, TooManyDigits };
+
+struct ParseResult {
+    ParseError error = ParseError::None;
+    std::int64_t scaled = 0;  // valid when error == None
+};
+
+// Parses plain decimal text: optional blanks, an optional sign, digits with at
+// most one point, optional blanks. Trailing zeros after the point beyond the
+// scale are accepted ("1.230" is 1.23 at scale 2); other digits there are not.
+// precision counts all digits, scale the digits after the point.
+ParseResult parse(std::u16string_view text, int precision, int scale);
+ParseResult parse(std::string_view text, int precision, int scale);
+
+// Plain decimal text without trailing zeros: 1250 at scale 2 is "12.5",
+// 1200 is "12", -5 is "-0.05".
+QString format(std::int64_t scaled, int scale);
+// Same into a caller's buffer (at least 32 chars); returns the length.
+int formatTo(std::int64_t scaled, int scale, char* out);
+// Fixed number of decimals, as written to a database: 1250 at scale 2 is "12.50".
+std::string formatFixed(std::int64_t scaled, int scale);
+
+// 10^n for 0 <= n <= 18.
+std::int64_t pow10(int n);
+
+// The largest magnitude a value of this shape may hold, scaled.
+std::int64_t maxScaled(int precision);
+
+// Converts a binary double read from outside to scaled units, rounding to the
+// nearest unit; nothing when it is not finite or out of range.
+std::optional<std::int64_t> fromDouble(double value, int scale);
+
+}  // namespace decimal

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/data/ColumnKind.h"
+#include "platform/data/Value.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+// What a table looks like in the database.
+struct ColumnInfo {
+    QString name;
+    QString declaredType;
+    ColumnKind kind = ColumnKind::Unknown;
+};
+
+struct TableInfo {
+    QString name;
+    std::vector<ColumnInfo> columns;
+    // The column whose integer value names one row for updates and deletes:
+    // one of `columns` when keyIsColumn, else an engine's own row number.
+    QString key;
+    bool keyIsColumn = false;
+};
+
+// One row of a read, column by column in the order asked for; the row key
+// follows the asked columns.
+class RowReader {
+public:
+    virtual ~RowReader() = default;
+    virtual bool isNull(int column) const = 0;
+    virtual std::int64_t integer(int column) const = 0;
+    // Scaled decimal; nothing when the stored value is not a number or too big.
+    virtual std::optional<std::int64_t> decimal(int column, int scale) const = 0;
+    // UTF-8 text; valid until the next row.
+    virtual std::string_view text(int column) const = 0;
+};
+
+// A database that holds tables. Every failure is raised as a DataError whose
+// message says in plain words what went wrong.
+class Engine {
+public:
+    virtual ~Engine() = default;
+
+    virtual bool isReadOnly() const = 0;
+    virtual TableInfo describeTable(const QString& table) = 0;
+
+    // Calls eachRow once for every row of the table, in key order.
+    virtual void readRows(const TableInfo& table, const std::vector<ColumnSpec>& columns,
+                          const std::function<void(const RowReader&)>& eachRow) = 0;
+
+    // Stores a new row in one transaction and returns its key, given by the database.
+    virtual std::int64_t insertRow(const TableInfo& table, const std::vector<ColumnSpec>& columns,
+                                   const std::vector<Value>& values) = 0;
+
+    // Writes `after` over the row `key` in one transaction, provided the row
+    // still holds `before` in those columns; raises ConflictError otherwise.
+    virtual void updateRow(const TableInfo& table, std::int64_t key, const std::vector<ColumnSpec>& columns,
+                           const std::vector<Value>& before, const std::vector<Value>& after) = 0;
+
+    // Removes the row `key`, provided it still holds `before`; raises
+    // ConflictError otherwise.
+    virtual void deleteRow(const TableInfo& table, std::int64_t key, const std::vector<ColumnSpec>& columns,
+                           const std::vector<Value>& before) = 0;
+};

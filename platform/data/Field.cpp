@@ -1,0 +1,144 @@
+#include "platform/data/Field.h"
+
+#include "platform/data/DataError.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Decimal.h"
+
+Field::Field(QObject* owner) : QObject(owner) {}
+
+Field::~Field()
+{
+    if (dataSet_)
+        dataSet_->removeField(this);
+}
+
+void Field::setDataSet(DataSet* dataSet)
+{
+    if (dataSet_ == dataSet)
+        return;
+    if (dataSet_)
+        dataSet_->removeField(this);
+    dataSet_ = dataSet;
+    if (dataSet_)
+        dataSet_->addField(this);
+}
+
+Value Field::value() const
+{
+    if (!dataSet_)
+        throw DataError(QStringLiteral("%1: the field belongs to no table.").arg(fieldName_));
+    return dataSet_->currentValue(*this);
+}
+
+QString Field::asString() const
+{
+    return text(value());
+}
+
+void Field::setValue(const Value& value)
+{
+    if (!dataSet_)
+        throw DataError(QStringLiteral("%1: the field belongs to no table.").arg(fieldName_));
+    dataSet_->setCurrentValue(*this, value);
+}
+
+void Field::setAsString(const QString& text)
+{
+    setValue(parse(text));
+}
+
+// ---------------------------------------------------------------------------
+
+IntegerField::IntegerField(QObject* owner, bool autoIncrement) : Field(owner), autoIncrement_(autoIncrement)
+{
+    setReadOnly(autoIncrement);
+}
+
+bool IntegerField::accepts(ColumnKind kind) const
+{
+    return kind == ColumnKind::SmallInt || kind == ColumnKind::Integer || kind == ColumnKind::Word ||
+           kind == ColumnKind::AutoInc;
+}
+
+QString IntegerField::text(const Value& value) const
+{
+    return value.null ? QString() : QString::number(value.number);
+}
+
+Value IntegerField::parse(const QString& text) const
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return {};
+    bool ok = false;
+    const qlonglong n = t.toLongLong(&ok);
+    if (!ok || n < INT32_MIN || n > INT32_MAX)
+        throw DataError(QStringLiteral("%1: \"%2\" is not a whole number.").arg(fieldName(), text));
+    return Value::ofNumber(n);
+}
+
+// ---------------------------------------------------------------------------
+
+TextField::TextField(QObject* owner, int size) : Field(owner), size_(size) {}
+
+bool TextField::accepts(ColumnKind kind) const
+{
+    return kind == ColumnKind::String || kind == ColumnKind::WideString;
+}
+
+QString TextField::text(const Value& value) const
+{
+    return value.null ? QString() : value.text;
+}
+
+Value TextField::parse(const QString& text) const
+{
+    if (text.isEmpty())
+        return {};
+    if (!text.isValidUtf16())
+        throw DataError(QStringLiteral("%1: the text holds a broken character and was not taken.").arg(fieldName()));
+    if (text.size() > size_)
+        throw DataError(QStringLiteral("%1: the text is %2 characters long; at most %3 fit.")
+                            .arg(fieldName())
+                            .arg(text.size())
+                            .arg(size_));
+    return Value::ofText(text);
+}
+
+// ---------------------------------------------------------------------------
+
+DecimalField::DecimalField(QObject* owner, int precision, int scale)
+    : Field(owner), precision_(precision), scale_(scale)
+{
+}
+
+bool DecimalField::accepts(ColumnKind kind) const
+{
+    return kind == ColumnKind::Float || kind == ColumnKind::Currency || kind == ColumnKind::BCD;
+}
+
+QString DecimalField::text(const Value& value) const
+{
+    return value.null ? QString() : decimal::format(value.number, scale_);
+}
+
+Value DecimalField::parse(const QString& text) const
+{
+    if (text.trimmed().isEmpty())
+        return {};
+    const auto r = decimal::parse(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())),
+                                  precision_, scale_);
+    switch (r.error) {
+    case decimal::ParseError::None:
+        return Value::ofNumber(r.scaled);
+    case decimal::ParseError::NotANumber:
+        throw DataError(QStringLiteral("%1: \"%2\" is not a number.").arg(fieldName(), text));
+    case decimal::ParseError::TooManyDecimals:
+        throw DataError(QStringLiteral("%1: %2 has more than %3 decimal places.").arg(fieldName(), text.trimmed()).arg(scale_));
+    case decimal::ParseError::TooManyDigits:
+        break;
+    }
+    throw DataError(QStringLiteral("%1: %2 is too large; at most %3 digits fit before the point.")
+                        .arg(fieldName(), text.trimmed())
+                        .arg(precision_ - scale_));
+}

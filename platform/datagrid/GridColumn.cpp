@@ -1,0 +1,1 @@
+#include "platform/datagrid/GridColumn.h"

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/datagrid/TextSearch.h"
+
+#include <QDialog>
+#include <QSize>
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class DataGrid;
+
+// Every text of the search dialog, in the language the program speaks.
+struct SearchDialogTexts {
+    QString title = QStringLiteral("Find text");
+    QString textLabel = QStringLiteral("&Find what:");
+    QString scopeLabel = QStringLiteral("&In:");
+    QString allColumns = QStringLiteral("<All>");
+    QString matchLabel = QStringLiteral("&Match:");
+    QStringList matchChoices{QStringLiteral("Any part of field"), QStringLiteral("Whole field"),
+                             QStringLiteral("Start of field")};
+    QString directionLabel = QStringLiteral("Sea&rch:");
+    QStringList directionChoices{QStringLiteral("Up"), QStringLiteral("Down"), QStringLiteral("All")};
+    QString caseSensitive = QStringLiteral("Match &case");
+    QString fuzzy = QStringLiteral("F&uzzy");
+    QString fuzzyTip;
+    QString findNext = QStringLiteral("&Find next");
+    QString close = QStringLiteral("Close");
+    // Not found: notFoundBefore + "\"" + text + "\"" + notFoundAfter.
+    QString notFoundBefore = QStringLiteral("Text ");
+    QString notFoundAfter = QStringLiteral(" not found.");
+    QString fontFamily;
+    int fontPixelSize = 0;
+    QSize clientSize{505, 124};
+};
+
+// The grid's modal search dialog. It is made once and kept, so its choices
+// persist from one opening to the next.
+class SearchDialog : public QDialog {
+    Q_OBJECT
+public:
+    SearchDialog(DataGrid* grid, const SearchDialogTexts& texts);
+
+    // Opens modally with the given text and the scope set to `column`.
+    void run(const QString& text, int column);
+
+    SearchRequest request() const;
+    QLineEdit* textBox() const { return text_; }
+    QComboBox* scopeList() const { return scope_; }
+    QComboBox* matchList() const { return match_; }
+    QComboBox* directionList() const { return direction_; }
+    QCheckBox* caseBox() const { return case_; }
+    QCheckBox* fuzzyBox() const { return fuzzy_; }
+    QPushButton* findButton() const { return find_; }
+    QPushButton* closeButton() const { return close_; }
+
+private:
+    void findNext();
+
+    DataGrid* grid_;
+    SearchDialogTexts texts_;
+    QLineEdit* text_;
+    QComboBox* scope_;
+    QComboBox* match_;
+    QComboBox* direction_;
+    QCheckBox* case_;
+    QCheckBox* fuzzy_;
+    QPushButton* find_;
+    QPushButton* close_;
+};

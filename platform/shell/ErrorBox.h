@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+
+// The application's error box: the application's title as caption, an error
+// icon and one OK button.
+namespace errorbox {
+
+// The text shown for an error's message: a full stop is added when the last
+// character sorts after "." ("Field 'X' not found" ends with one, "Done!" and
+// "(see above)" do not).
+QString boxText(const QString& message);
+
+// The application's title as derived from the executable's path: the file
+// name without its folder and without everything from its first "." on, with
+// every letter after the first in lower case ("/opt/LEDGER.EXE" gives "Ledger").
+QString titleFromExecutable(const QString& path);
+
+// The message of an exception in flight, in plain words.
+QString messageOf(std::exception_ptr error);
+
+// Shows the box for `message`.
+void show(const QString& message);
+
+// Shows the box for the exception in flight; use inside a catch block.
+void showCurrentException();
+
+}  // namespace errorbox
