@@ -1,4 +1,122 @@
+#include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
+#include "platform/datagrid/DataGrid.h"
+#include "support/LedgerWindow.h"
+
+#include <QApplication>
 #include <QTest>
-class T : public QObject { Q_OBJECT private slots: void none() {} };
-QTEST_MAIN(T)
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void showsTheLedgerAsDesigned()
+    {
+        LedgerWindow w;
+        TForm1& f = w.form();
+        QCOMPARE(f.windowTitle(), QStringLiteral("Form1"));
+        QCOMPARE(f.pos(), QPoint(337, 255));
+        QCOMPARE(f.size(), QSize(663, 320));
+        QCOMPARE(f.font().family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(f.font().pixelSize(), 11);
+        QVERIFY(!f.windowIcon().isNull());
+        QCOMPARE(f.windowIcon().availableSizes().value(0), QSize(32, 32));
+        QCOMPARE(w.grid().geometry(), f.rect());
+        QCOMPARE(w.grid().model()->rowCount(), 4);
+        QCOMPARE(w.row(), 0);
+        QCOMPARE(w.column(), 0);
+        QCOMPARE(w.grid().currentIndex(), w.grid().model()->index(0, 0));
+        QCOMPARE(w.cell(1, 3), QStringLiteral("12.5"));
+        QCOMPARE(w.cell(3, 5), QStringLiteral("Gift"));
+        QVERIFY(w.boxes().boxes.empty());
+        QVERIFY(w.grid().hasFocus());
+    }
+
+    void membersAreCreatedInOrderAndOwnedByTheWindow()
+    {
+        LedgerWindow w;
+        QStringList names;
+        for (QObject* child : w.form().children()) {
+            if (!child->objectName().isEmpty())
+                names << child->objectName();
+        }
+        QCOMPARE(names, QStringList({"DBGridEh1", "ADOConnection1", "ADOTable1", "ADOTable1ID", "ADOTable1TypeName",
+                                     "ADOTable1Income", "ADOTable1Outcome", "ADOTable1Balance", "ADOTable1ActName",
+                                     "DataSource1"}));
+    }
+
+    void gridFollowsTheWindowSize()
+    {
+        LedgerWindow w;
+        w.form().resize(900, 500);
+        QTRY_COMPARE(w.grid().size(), QSize(900, 500));
+        w.form().resize(300, 200);
+        QTRY_COMPARE(w.grid().size(), QSize(300, 200));
+    }
+
+    void missingFileGivesTwoBoxesThenAnEmptyGrid()
+    {
+        LedgerWindow w({}, /*createFile=*/false);
+        const QStringList errors = w.boxes().errors();
+        QCOMPARE(errors.size(), 2);
+        QVERIFY2(errors[0].startsWith(QLatin1String("Cannot open the database")), qPrintable(errors[0]));
+        QVERIFY(errors[0].contains(QLatin1String("there is no such file")));
+        QVERIFY2(errors[1].startsWith(QLatin1String("ADOTable1: Cannot open the database")), qPrintable(errors[1]));
+        QCOMPARE(w.boxes().boxes.size(), std::size_t(2));
+        QVERIFY(w.form().isVisible());
+        QVERIFY(!w.form().ADOConnection1->isConnected());
+        QVERIFY(!w.form().ADOTable1->isActive());
+        QCOMPARE(w.grid().model()->rowCount(), 0);
+        QCOMPARE(w.grid().fieldCount(), 0);
+        w.type(QStringLiteral("x"));
+        w.key(Qt::Key_Down);
+        w.key(Qt::Key_Tab);
+        QCOMPARE(w.boxes().boxes.size(), std::size_t(2));
+        QVERIFY(!QFile::exists(QStringLiteral("LEDGERDB.MDB")));
+    }
+
+    void closingStoresThePendingEdit()
+    {
+        LedgerWindow w;
+        w.click(1, 5);
+        w.type(QStringLiteral("Dinner"));
+        QVERIFY(w.grid().isEditing());
+        QCOMPARE(w.file().rows()[1].name, QStringLiteral("Lunch"));
+        QVERIFY(w.form().close());
+        QCOMPARE(w.file().rows()[1].name, QStringLiteral("Dinner"));
+    }
+
+    void closingDropsANewRowNeverEdited()
+    {
+        LedgerWindow w;
+        w.key(Qt::Key_End, Qt::ControlModifier);
+        w.key(Qt::Key_Down);
+        QCOMPARE(w.form().ADOTable1->state(), DataSet::State::Insert);
+        QVERIFY(w.form().close());
+        QCOMPARE(w.file().rows().size(), std::size_t(4));
+    }
+
+    void closingWhenTheStoreFailsLetsTheUserChoose()
+    {
+        LedgerWindow w;
+        w.click(0, 5);
+        w.type(QStringLiteral("Bonus"));
+        w.file().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON AList BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        w.boxes().clear();
+        w.boxes().answers = {dialogs::Answer::Ok, dialogs::Answer::No};
+        QVERIFY(!w.form().close());
+        QCOMPARE(w.boxes().boxes.size(), std::size_t(2));
+        QVERIFY(w.boxes().boxes[0].text.contains(QLatin1String("refused")));
+        QCOMPARE(w.boxes().boxes[1].buttons, dialogs::Buttons::YesNo);
+        QCOMPARE(w.boxes().boxes[1].defaultAnswer, dialogs::Answer::No);
+        QVERIFY(w.form().isVisible());
+        QCOMPARE(w.form().ADOTable1->state(), DataSet::State::Edit);
+        QCOMPARE(w.form().ADOTable1->text(0, 5), QStringLiteral("Bonus"));
+
+        w.boxes().answers = {dialogs::Answer::Ok, dialogs::Answer::Yes};
+        QVERIFY(w.form().close());
+        QCOMPARE(w.file().rows()[0].name, QStringLiteral("Salary"));
+    }
+};
+
+QTEST_MAIN(TestStartup)
 #include "tst_startup.moc"

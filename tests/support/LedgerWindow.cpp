@@ -1,0 +1,108 @@
+#include "support/LedgerWindow.h"
+
+#include "platform/data/DataSet.h"
+#include "platform/datagrid/DataGrid.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QTest>
+
+LedgerWindow::LedgerWindow(const std::vector<Entry>& entries, bool createFile, bool realBoxes)
+    : file_(entries, createFile)
+{
+    if (!realBoxes)
+        boxes_ = std::make_unique<BoxRecorder>();
+    form_ = std::make_unique<TForm1>();
+    Form1 = form_.get();
+    form_->show();
+    form_->activateWindow();
+    if (!QTest::qWaitForWindowActive(form_.get()))
+        qWarning("window did not become active");
+}
+
+LedgerWindow::~LedgerWindow()
+{
+    form_.reset();
+    Form1 = nullptr;
+}
+
+DataGrid& LedgerWindow::grid()
+{
+    return *form_->DBGridEh1;
+}
+
+void LedgerWindow::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget* target = QApplication::focusWidget();
+    if (!target)
+        target = &grid();
+    QTest::keyClick(target, key, modifiers);
+}
+
+void LedgerWindow::type(const QString& text)
+{
+    for (QChar c : text) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &grid();
+        QTest::sendKeyEvent(QTest::KeyAction::Click, target, Qt::Key_unknown, c, Qt::NoModifier);
+    }
+}
+
+void LedgerWindow::click(int row, int column)
+{
+    DataGrid& g = grid();
+    const int logical = g.horizontalHeader()->logicalIndex(column);
+    g.scrollTo(g.model()->index(row, logical));
+    const QRect r = g.visualRect(g.model()->index(row, logical));
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+}
+
+void LedgerWindow::dragColumn(int from, int to)
+{
+    QHeaderView* h = grid().horizontalHeader();
+    // What a drag by the title does, without the mouse's timing.
+    h->moveSection(from, to);
+}
+
+void LedgerWindow::widenColumn(int column, int pixels)
+{
+    QHeaderView* h = grid().horizontalHeader();
+    const int logical = h->logicalIndex(column);
+    const int edge = h->sectionViewportPosition(logical) + h->sectionSize(logical) - 1;
+    const int y = h->height() / 2;
+    QTest::mousePress(h->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(edge, y));
+    QMouseEvent move(QEvent::MouseMove, QPointF(edge + pixels, y), h->viewport()->mapToGlobal(QPointF(edge + pixels, y)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(h->viewport(), &move);
+    QTest::mouseRelease(h->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(edge + pixels, y));
+}
+
+void LedgerWindow::clickTitleEdge(int column)
+{
+    widenColumn(column, 0);
+}
+
+int LedgerWindow::row() const
+{
+    return form_->ADOTable1->currentRow();
+}
+
+int LedgerWindow::column() const
+{
+    return form_->DBGridEh1->selectedIndex();
+}
+
+QString LedgerWindow::cell(int row, int column)
+{
+    const int logical = grid().horizontalHeader()->logicalIndex(column);
+    return grid().model()->index(row, logical).data().toString();
+}
+
+bool LedgerWindow::incomeMode()
+{
+    DataGrid& g = grid();
+    const bool income = !g.isColumnReadOnly(g.columnByFieldName(QStringLiteral("Income")));
+    const bool outcome = !g.isColumnReadOnly(g.columnByFieldName(QStringLiteral("Outcome")));
+    if (income == outcome)
+        QTest::qFail("both amount columns in the same state", __FILE__, __LINE__);
+    return income;
+}
