@@ -31,8 +31,20 @@ DataGrid& LedgerWindow::grid()
     return *form_->DBGridEh1;
 }
 
+// The offscreen platform has no window manager to hand the activation back to
+// the window when a box or dialog closes; this stands in for it.
+static void reactivate(QWidget* window)
+{
+    if (window->isActiveWindow() || QApplication::activeModalWidget())
+        return;
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        qWarning("window did not become active again");
+}
+
 void LedgerWindow::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
+    reactivate(form_.get());
     QWidget* target = QApplication::focusWidget();
     if (!target)
         target = &grid();
@@ -42,6 +54,7 @@ void LedgerWindow::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
 void LedgerWindow::type(const QString& text)
 {
     for (QChar c : text) {
+        reactivate(form_.get());
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &grid();
         QTest::sendKeyEvent(QTest::KeyAction::Click, target, Qt::Key_unknown, c, Qt::NoModifier);
     }
@@ -49,6 +62,7 @@ void LedgerWindow::type(const QString& text)
 
 void LedgerWindow::click(int row, int column)
 {
+    reactivate(form_.get());
     DataGrid& g = grid();
     const int logical = g.horizontalHeader()->logicalIndex(column);
     g.scrollTo(g.model()->index(row, logical));
