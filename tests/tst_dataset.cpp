@@ -5,42 +5,16 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include "platform/data/SqliteEngine.h"
+#include "support/LedgerTable.h"
 #include "support/TestLedger.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTest>
 #include <sqlite3.h>
 
 namespace {
-
-// The ledger table with its six fields, as the window has it.
-struct Table {
-    QObject owner;
-    Connection* connection = new Connection(&owner);
-    DataSet* table = new DataSet(&owner);
-    IntegerField* id;
-    TextField* type;
-    DecimalField* income;
-    DecimalField* outcome;
-    DecimalField* balance;
-    TextField* name;
-
-    Table()
-    {
-        table->setObjectName(QStringLiteral("ADOTable1"));
-        ledger::designConnection(*connection);
-        ledger::designTable(*table, *connection);
-        id = ledger::createIdField(&owner, *table);
-        type = ledger::createTypeNameField(&owner, *table);
-        income = ledger::createAmountField(&owner, *table, "Income");
-        outcome = ledger::createAmountField(&owner, *table, "Outcome");
-        balance = ledger::createAmountField(&owner, *table, "Balance");
-        name = ledger::createActNameField(&owner, *table);
-    }
-    void open() { table->open(); }
-    QString text(int row, int field) const { return table->text(row, field); }
-};
 
 QString openError(Table& t)
 {
@@ -421,6 +395,104 @@ private slots:
         sqlite3_close(other);
         t.table->post();
         QCOMPARE(file.rows()[0].name, QStringLiteral("Bonus"));
+    }
+
+    void fullDiskFailsClearlyAndKeepsTheRow()
+    {
+        TestLedger file(sampleEntries());
+        Table t;
+        t.open();
+        sqlite3* db = static_cast<SqliteEngine&>(t.connection->engine()).handle();
+        // The file may not grow: the next page it needs is refused as on a full disk.
+        QCOMPARE(sqlite3_exec(db, "PRAGMA max_page_count = 2", nullptr, nullptr, nullptr), SQLITE_OK);
+        int stored = 0;
+        QString error;
+        for (int i = 0; i < 2000 && error.isEmpty(); ++i) {
+            t.table->append();
+            t.name->setAsString(QString(50, QChar(u'a' + i % 26)));
+            t.outcome->setAsString(QString::number(i));
+            try {
+                t.table->post();
+                ++stored;
+            } catch (const DataError& e) {
+                error = e.message();
+            }
+        }
+        QVERIFY2(error.contains(QLatin1String("is full")), qPrintable(error));
+        QVERIFY(error.contains(QLatin1String("not stored")));
+        QCOMPARE(t.table->state(), DataSet::State::Insert);
+        QCOMPARE(t.outcome->asString(), QString::number(stored));
+        QCOMPARE(int(file.rows().size()), 4 + stored);
+        QCOMPARE(sqlite3_exec(db, "PRAGMA max_page_count = 1000000", nullptr, nullptr, nullptr), SQLITE_OK);
+        t.table->post();
+        QCOMPARE(int(file.rows().size()), 5 + stored);
+        QCOMPARE(file.rows().back().outcome, QString::number(stored));
+    }
+
+    void damagedFileIsReportedAtOpen()
+    {
+        TestLedger file;
+        std::vector<Entry> many;
+        for (int i = 1; i <= 2000; ++i)
+            many.push_back(Entry{i, QStringLiteral("Outcome"), {}, QString::number(i), {}, QString(40, u'x')});
+        file.add(many);
+        {
+            QFile f(file.path());
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.seek(f.size() / 2);
+            f.write(QByteArray(8192, '\xA5'));
+        }
+        Table t;
+        const QString error = openError(t);
+        QVERIFY2(error.contains(QLatin1String("is damaged")), qPrintable(error));
+        QVERIFY(!t.table->isActive());
+    }
+
+    // Any text that fits is stored and read back exactly, whatever its characters.
+    void anyTextThatFitsRoundTrips()
+    {
+        TestLedger file;
+        QRandomGenerator random(42);
+        std::vector<QString> texts;
+        for (int n = 0; n < 300; ++n) {
+            QString s;
+            const int length = int(random.bounded(1, 51));
+            while (s.size() < length) {
+                char32_t c = 0;
+                switch (random.bounded(4)) {
+                case 0: c = char32_t(random.bounded(0x20, 0x7F)); break;
+                case 1: c = char32_t(random.bounded(0x80, 0xD800)); break;
+                case 2: c = char32_t(random.bounded(0xE000, 0x10000)); break;
+                default: c = char32_t(random.bounded(0x10000, 0x110000)); break;
+                }
+                if (QChar::requiresSurrogates(c) && s.size() + 2 > length)
+                    continue;
+                s += QString::fromUcs4(&c, 1);
+            }
+            texts.push_back(s);
+        }
+        texts.push_back(QString::fromUtf8("with\0NUL", 8));
+        texts.push_back(QStringLiteral(" leading and trailing blanks "));
+        {
+            Table t;
+            t.open();
+            for (const QString& s : texts) {
+                t.table->append();
+                t.name->setAsString(s);
+                t.type->setAsString(s.left(50));
+                t.table->post();
+            }
+            t.table->append();
+            QVERIFY_THROWS_EXCEPTION(DataError, t.name->setAsString(QString(51, u'x')));
+            QVERIFY_THROWS_EXCEPTION(DataError, t.name->setAsString(QStringLiteral("😀").repeated(25) + u'x'));
+        }
+        Table again;
+        again.open();
+        QCOMPARE(again.table->rowCount(), int(texts.size()));
+        for (int i = 0; i < int(texts.size()); ++i) {
+            QCOMPARE(again.text(i, 5), texts[std::size_t(i)]);
+            QCOMPARE(again.text(i, 1), texts[std::size_t(i)]);
+        }
     }
 
     void readOnlyIdIsRefused()

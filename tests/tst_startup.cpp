@@ -1,7 +1,14 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/datagrid/DataGrid.h"
+#include "ledger/LedgerSchema.h"
+#include "platform/data/SqliteEngine.h"
 #include "support/LedgerWindow.h"
+
+#include <QDir>
+
+#define Q_ASSERT_SETUP(x) (x) ? void() : QTest::qFail("setup failed: " #x, __FILE__, __LINE__)
+#include <QFile>
 
 #include <QApplication>
 #include <QTest>
@@ -72,6 +79,58 @@ private slots:
         w.key(Qt::Key_Tab);
         QCOMPARE(w.boxes().boxes.size(), std::size_t(2));
         QVERIFY(!QFile::exists(QStringLiteral("LEDGERDB.MDB")));
+    }
+
+    void badFilesGiveClearBoxesAndAnEmptyGrid_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("not a database") << "garbage"
+                                        << QStringList{"is not a database file", "ADOTable1: \""};
+        QTest::newRow("a folder") << "folder" << QStringList{"it is a folder", "ADOTable1: Cannot open"};
+        QTest::newRow("no table") << "othertable" << QStringList{"ADOTable1: The database"};
+        QTest::newRow("field missing") << "nofield" << QStringList{"ADOTable1: Field 'Balance' not found."};
+        QTest::newRow("damaged") << "damaged" << QStringList{"ADOTable1: The database"};
+    }
+    void badFilesGiveClearBoxesAndAnEmptyGrid()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QStringList, boxes);
+        auto prepare = [&](TestLedger& dir) {
+            QFile f(QStringLiteral("LEDGERDB.MDB"));
+            if (setup == QLatin1String("garbage")) {
+                Q_ASSERT_SETUP(f.open(QIODevice::WriteOnly));
+                f.write(QByteArray(3000, 'z'));
+                f.close();
+            } else if (setup == QLatin1String("folder")) {
+                Q_ASSERT_SETUP(QDir().mkdir(QStringLiteral("LEDGERDB.MDB")));
+            } else if (setup == QLatin1String("othertable")) {
+                SqliteEngine::create(QStringLiteral("LEDGERDB.MDB"), "CREATE TABLE Other (x);");
+            } else if (setup == QLatin1String("nofield")) {
+                SqliteEngine::create(QStringLiteral("LEDGERDB.MDB"),
+                                     "CREATE TABLE AList (ID INTEGER PRIMARY KEY, TypeName TEXT, Income REAL, Outcome REAL, ActName TEXT);");
+            } else if (setup == QLatin1String("damaged")) {
+                ledger::create(QStringLiteral("LEDGERDB.MDB"));
+                std::vector<Entry> many;
+                for (int i = 1; i <= 2000; ++i)
+                    many.push_back(Entry{i, QStringLiteral("Outcome"), {}, QString::number(i), {}, QString(40, u'x')});
+                dir.add(many);
+                Q_ASSERT_SETUP(f.open(QIODevice::ReadWrite));
+                f.seek(f.size() / 2);
+                f.write(QByteArray(8192, '\x5A'));
+                f.close();
+            }
+        };
+        LedgerWindow w({}, /*createFile=*/false, false, prepare);
+        const QStringList shown = w.boxes().errors();
+        QCOMPARE(shown.size(), boxes.size());
+        for (int i = 0; i < boxes.size(); ++i)
+            QVERIFY2(shown[i].contains(boxes[i]), qPrintable(shown[i]));
+        QVERIFY(w.form().isVisible());
+        QCOMPARE(w.grid().model()->rowCount(), 0);
+        w.type(QStringLiteral("x"));
+        w.key(Qt::Key_Tab);
+        QCOMPARE(w.boxes().boxes.size(), std::size_t(boxes.size()));
     }
 
     void closingStoresThePendingEdit()

@@ -7,9 +7,12 @@
 #include <QHeaderView>
 #include <QTest>
 
-LedgerWindow::LedgerWindow(const std::vector<Entry>& entries, bool createFile, bool realBoxes)
+LedgerWindow::LedgerWindow(const std::vector<Entry>& entries, bool createFile, bool realBoxes,
+                           const std::function<void(TestLedger&)>& prepare)
     : file_(entries, createFile)
 {
+    if (prepare)
+        prepare(file_);
     if (!realBoxes)
         boxes_ = std::make_unique<BoxRecorder>();
     form_ = std::make_unique<TForm1>();

@@ -5,6 +5,7 @@
 #include "support/TestLedger.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,8 +15,9 @@ class DataGrid;
 // message box recorded instead of shown (unless realBoxes is set).
 class LedgerWindow {
 public:
+    // `prepare` runs in the ledger's folder before the window is made.
     explicit LedgerWindow(const std::vector<Entry>& entries = sampleEntries(), bool createFile = true,
-                          bool realBoxes = false);
+                          bool realBoxes = false, const std::function<void(TestLedger&)>& prepare = {});
     ~LedgerWindow();
 
     TForm1& form() { return *form_; }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ledger/LedgerStore.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
+
+#include <QObject>
+
+// The ledger table with its six fields, as the window has it.
+struct Table {
+    QObject owner;
+    Connection* connection = new Connection(&owner);
+    DataSet* table = new DataSet(&owner);
+    IntegerField* id;
+    TextField* type;
+    DecimalField* income;
+    DecimalField* outcome;
+    DecimalField* balance;
+    TextField* name;
+
+    Table()
+    {
+        table->setObjectName(QStringLiteral("ADOTable1"));
+        ledger::designConnection(*connection);
+        ledger::designTable(*table, *connection);
+        id = ledger::createIdField(&owner, *table);
+        type = ledger::createTypeNameField(&owner, *table);
+        income = ledger::createAmountField(&owner, *table, "Income");
+        outcome = ledger::createAmountField(&owner, *table, "Outcome");
+        balance = ledger::createAmountField(&owner, *table, "Balance");
+        name = ledger::createActNameField(&owner, *table);
+    }
+    void open() { table->open(); }
+    QString text(int row, int field) const { return table->text(row, field); }
+};
