@@ -26,7 +26,10 @@ private slots:
             QProcess writer;
             writer.start(QStringLiteral(CRASH_WRITER_PATH), {file.dir(), QString::number(next)});
             QVERIFY(writer.waitForStarted());
-            QTest::qWait(int(random.bounded(5, 60)));
+            // Once it stores (start-up takes longer in sanitizer builds), kill it a
+            // random moment later.
+            writer.waitForReadyRead(20000);
+            QTest::qWait(int(random.bounded(0, 40)));
             writer.kill();  // SIGKILL
             QVERIFY(writer.waitForFinished());
             ++kills;
