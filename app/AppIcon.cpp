@@ -56,5 +56,11 @@ const char* const kIcon[] = {
 
 QIcon appIcon()
 {
-    return QIcon(QPixmap(kIcon));
+    // The 16-colour drawing at 32 x 32; the same drawing, rendered from the
+    // scalable icon, at the other sizes (64 is what a scale factor of 2 asks).
+    Q_INIT_RESOURCE(icons);  // kept in a static library, so named here
+    QIcon icon{QPixmap(kIcon)};
+    for (const char* size : {"16", "48", "64", "128", "256"})
+        icon.addFile(QStringLiteral(":/icons/%1.png").arg(QLatin1String(size)));
+    return icon;
 }

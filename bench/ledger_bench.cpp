@@ -65,21 +65,22 @@ void generate(int rows)
         const bool income = random.bounded(3) == 0;
         const long long cents = income ? random.bounded(1000, 500000) : random.bounded(50, 80000);
         balance += income ? cents : -cents;
-        const std::string amount = std::to_string(cents / 100) + "." + std::to_string(100 + cents % 100).substr(1);
-        const std::string total = (balance < 0 ? "-" : "") + std::to_string(std::llabs(balance) / 100) + "." +
-                                  std::to_string(100 + std::llabs(balance) % 100).substr(1);
-        std::string name = random.bounded(10) == 0 ? chinese[random.bounded(6)] : words[random.bounded(12)];
-        name += " " + std::to_string(random.bounded(1000));
+        char amount[32], total[32], name[96];
+        std::snprintf(amount, sizeof amount, "%lld.%02lld", cents / 100, cents % 100);
+        std::snprintf(total, sizeof total, "%s%lld.%02lld", balance < 0 ? "-" : "", std::llabs(balance) / 100,
+                      std::llabs(balance) % 100);
+        std::snprintf(name, sizeof name, "%s %u", random.bounded(10) == 0 ? chinese[random.bounded(6)] : words[random.bounded(12)],
+                      random.bounded(1000));
         sqlite3_bind_text(insert, 1, income ? "Income" : "Outcome", -1, SQLITE_STATIC);
         if (income) {
-            sqlite3_bind_text(insert, 2, amount.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 2, amount, -1, SQLITE_TRANSIENT);
             sqlite3_bind_null(insert, 3);
         } else {
             sqlite3_bind_null(insert, 2);
-            sqlite3_bind_text(insert, 3, amount.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 3, amount, -1, SQLITE_TRANSIENT);
         }
-        sqlite3_bind_text(insert, 4, total.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 5, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 4, total, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 5, name, -1, SQLITE_TRANSIENT);
         sqlite3_step(insert);
         sqlite3_reset(insert);
     }
@@ -257,9 +258,10 @@ void bareUpdate(benchmark::State& state)
     sqlite3_prepare_v2(db, "UPDATE AList SET ActName = ? WHERE ID = ?", -1, &update, nullptr);
     int i = 0;
     for (auto _ : state) {
-        const std::string name = "Bare " + std::to_string(i);
+        char name[32];
+        std::snprintf(name, sizeof name, "Bare %d", i);
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_bind_text(update, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(update, 1, name, -1, SQLITE_TRANSIENT);
         sqlite3_bind_int(update, 2, 1 + i % 1000);
         sqlite3_step(update);
         sqlite3_reset(update);
@@ -316,8 +318,8 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
-            const std::string name = r.benchmark_name();
-            seconds[name] = r.GetAdjustedRealTime() / 1e9;  // time unit: ns
+            const std::string name = r.run_name.function_name + "/" + r.run_name.args;
+            seconds[name] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
             for (const auto& [key, counter] : r.counters)
                 counters[name + ":" + key] = counter.value;
         }
@@ -327,15 +329,14 @@ public:
 void printTable(const Collector& c)
 {
     auto t = [&](const char* bench, int rows) {
-        const auto it = c.seconds.find(std::string(bench) + "/" + std::to_string(rows) +
-                                       (std::string(bench) == "firstPaint" ? "/manual_time" : ""));
+        const auto it = c.seconds.find(std::string(bench) + "/" + std::to_string(rows));
         return it == c.seconds.end() ? 0.0 : it->second;
     };
     std::printf("\n| rows | floor ms | open ms (x floor) | first paint ms (x floor) | bytes/row | store ms (x bare UPDATE) "
                 "| search ms (x floor) |\n|---:|---:|---:|---:|---:|---:|---:|\n");
     for (int rows : kSizes) {
         const double floor = t("floorRead", rows);
-        const auto bytes = c.counters.find("memoryPerRow/" + std::to_string(rows) + "/iterations:1:bytes_per_row");
+        const auto bytes = c.counters.find("memoryPerRow/" + std::to_string(rows) + ":bytes_per_row");
         std::printf("| %d | %.1f | %.1f (%.2f) | %.1f (%.2f) | %.0f | %.3f (%.2f) | %.1f (%.2f) |\n", rows, floor * 1e3,
                     t("programOpen", rows) * 1e3, t("programOpen", rows) / floor, t("firstPaint", rows) * 1e3,
                     t("firstPaint", rows) / floor, bytes == c.counters.end() ? 0.0 : bytes->second,
@@ -352,6 +353,11 @@ void printTable(const Collector& c)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen platform's remarks would drown the tables.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type != QtDebugMsg && type != QtInfoMsg && !message.contains(QLatin1String("propagateSizeHints")))
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+    });
     Application app(argc, argv);
     benchmark::Initialize(&argc, argv);
     for (int rows : {0, 1000, 10000, 100000, 1000000})

@@ -12,6 +12,7 @@ namespace ledgergrid {
 void design(DataGrid& grid, DataSource& source, const QFont& font)
 {
     grid.setObjectName(QStringLiteral("DBGridEh1"));
+    grid.setAccessibleName(QStringLiteral("Ledger entries"));
     grid.setFont(font);
     grid.horizontalHeader()->setFont(font);
     grid.setReadOnly(false);

@@ -26,7 +26,15 @@ private slots:
         QCOMPARE(f.font().family(), QStringLiteral("MS Sans Serif"));
         QCOMPARE(f.font().pixelSize(), 11);
         QVERIFY(!f.windowIcon().isNull());
-        QCOMPARE(f.windowIcon().availableSizes().value(0), QSize(32, 32));
+        QVERIFY(f.windowIcon().availableSizes().contains(QSize(32, 32)));
+        QVERIFY(f.windowIcon().availableSizes().contains(QSize(64, 64)));
+        const QImage icon = f.windowIcon().pixmap(QSize(32, 32), 1.0).toImage();
+        QCOMPARE(icon.size(), QSize(32, 32));
+        QSet<QRgb> colours;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                colours.insert(icon.pixel(x, y));
+        QVERIFY2(colours.size() <= 16, qPrintable(QString::number(colours.size())));
         QCOMPARE(w.grid().geometry(), f.rect());
         QCOMPARE(w.grid().model()->rowCount(), 4);
         QCOMPARE(w.row(), 0);

@@ -53,6 +53,8 @@ SearchDialog::SearchDialog(DataGrid* grid, const SearchDialogTexts& texts)
     auto label = [this](const QString& text, QWidget* buddy) {
         auto* l = new QLabel(text, this);
         l->setBuddy(buddy);
+        // A drop-down list would otherwise be read by its current choice alone.
+        buddy->setAccessibleName(QString(text).remove(u'&'));
         return l;
     };
     auto* fields = new QGridLayout;
