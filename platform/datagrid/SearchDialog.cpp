@@ -102,6 +102,14 @@ SearchRequest SearchDialog::request() const
 
 void SearchDialog::run(const QString& text, int column)
 {
+    prepare(text, column);
+    if (const QScreen* screen = grid_->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    exec();
+}
+
+void SearchDialog::prepare(const QString& text, int column)
+{
     scope_->clear();
     for (int i = 0; i < grid_->columnCount(); ++i)
         scope_->addItem(grid_->column(i)->title());
@@ -110,9 +118,6 @@ void SearchDialog::run(const QString& text, int column)
     text_->setText(text);
     text_->selectAll();
     text_->setFocus();
-    if (const QScreen* screen = grid_->screen())
-        move(screen->availableGeometry().center() - rect().center());
-    exec();
 }
 
 void SearchDialog::findNext()

@@ -46,6 +46,9 @@ public:
 
     // Opens modally with the given text and the scope set to `column`.
     void run(const QString& text, int column);
+    // What run does before it opens: the search text, and the scope list
+    // filled with the column titles as shown, set to `column`.
+    void prepare(const QString& text, int column);
 
     SearchRequest request() const;
     QLineEdit* textBox() const { return text_; }
