@@ -6,18 +6,47 @@
 
 namespace {
 
-bool isAscii(std::string_view s)
-{
-    for (char c : s) {
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    }
-    return true;
-}
-
 char asciiLower(char c)
 {
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+bool isAsciiSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Decodes one UTF-8 sequence at text[i]; returns its length, 0 when broken.
+int decodeUtf8(std::string_view text, std::size_t i, char32_t& cp)
+{
+    const auto b = static_cast<unsigned char>(text[i]);
+    int len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
+    if (len == 0 || i + std::size_t(len) > text.size())
+        return 0;
+    cp = b & (0x7F >> len);
+    for (int k = 1; k < len; ++k) {
+        const auto c = static_cast<unsigned char>(text[i + std::size_t(k)]);
+        if ((c & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    return len;
+}
+
+// A character that normalizing leaves as it is: no decomposition, no other
+// case, not a blank, and nothing that composes with the character before it
+// (a combining mark, or a Hangul jamo that joins a syllable).
+bool isInert(char32_t cp)
+{
+    if (QChar::decompositionTag(cp) != QChar::NoDecomposition || QChar::toCaseFolded(cp) != cp || QChar::isSpace(cp))
+        return false;
+    if (QChar::combiningClass(cp) != 0)
+        return false;
+    const QChar::Category c = QChar::category(cp);
+    if (c == QChar::Mark_NonSpacing || c == QChar::Mark_SpacingCombining || c == QChar::Mark_Enclosing)
+        return false;
+    const bool jamo = (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0xA960 && cp <= 0xA97F) || (cp >= 0xD7B0 && cp <= 0xD7FF);
+    return !jamo;
 }
 
 }  // namespace
@@ -26,12 +55,11 @@ TextMatcher::TextMatcher(const QString& needle, SearchMatch match, bool caseSens
     : match_(match), caseSensitive_(caseSensitive), fuzzy_(fuzzy)
 {
     needle_ = normalize(needle);
-    bool ascii = true;
-    for (QChar c : std::as_const(needle_))
-        ascii = ascii && c.unicode() < 0x80;
-    needleAscii_ = ascii;
-    if (ascii)
-        asciiNeedle_ = needle_.toLatin1();
+    needleUtf8_ = needle_.toUtf8();
+    for (char c : std::as_const(needleUtf8_)) {
+        if (!(c >= '0' && c <= '9') && c != '.' && c != '-')
+            canMatchNumbers_ = false;
+    }
 }
 
 QString TextMatcher::normalize(QStringView text) const
@@ -49,6 +77,9 @@ QString TextMatcher::normalize(QStringView text) const
 
 bool TextMatcher::compare(QStringView haystack) const
 {
+    // Qt's views say a null text does not start with an empty one.
+    if (needle_.isEmpty())
+        return match_ != SearchMatch::WholeField || haystack.isEmpty();
     switch (match_) {
     case SearchMatch::Anywhere: return haystack.contains(needle_);
     case SearchMatch::WholeField: return haystack == needle_;
@@ -62,44 +93,47 @@ bool TextMatcher::matches(QStringView text) const
     return compare(normalize(text));
 }
 
-bool TextMatcher::compareAscii(std::string_view haystack) const
+bool TextMatcher::compareBytes(std::string_view haystack) const
 {
-    const std::string_view needle(asciiNeedle_.constData(), std::size_t(asciiNeedle_.size()));
-    auto same = [&](std::size_t at) {
-        for (std::size_t k = 0; k < needle.size(); ++k) {
-            const char h = caseSensitive_ ? haystack[at + k] : asciiLower(haystack[at + k]);
-            if (h != needle[k])
-                return false;
-        }
-        return true;
-    };
+    const std::string_view needle(needleUtf8_.constData(), std::size_t(needleUtf8_.size()));
     switch (match_) {
-    case SearchMatch::WholeField:
-        return haystack.size() == needle.size() && same(0);
-    case SearchMatch::StartOfField:
-        return haystack.size() >= needle.size() && same(0);
-    case SearchMatch::Anywhere:
-        if (needle.size() > haystack.size())
-            return false;
-        for (std::size_t at = 0; at + needle.size() <= haystack.size(); ++at) {
-            if (same(at))
-                return true;
-        }
-        return false;
+    case SearchMatch::WholeField: return haystack == needle;
+    case SearchMatch::StartOfField: return haystack.substr(0, needle.size()) == needle;
+    case SearchMatch::Anywhere: return haystack.find(needle) != std::string_view::npos;
     }
     return false;
 }
 
 bool TextMatcher::matchesUtf8(std::string_view text) const
 {
-    if (isAscii(text)) {
-        // Plain ASCII changes only by case folding and, when fuzzy, blanks.
-        const bool blanks = fuzzy_ && text.find_first_of(" \t\n\r\v\f") != std::string_view::npos;
-        if (!blanks) {
-            if (!needleAscii_)
-                return false;
-            return compareAscii(text);
+    // Normalize into a buffer of bytes as long as every character is plain
+    // ASCII (lowered and blanks dropped as asked) or left as it is by
+    // normalizing; UTF-8 keeps a substring search of bytes exact.
+    char buffer[512];
+    if (text.size() <= sizeof buffer) {
+        std::size_t n = 0;
+        bool plain = true;
+        for (std::size_t i = 0; i < text.size() && plain;) {
+            const char c = text[i];
+            if (static_cast<unsigned char>(c) < 0x80) {
+                if (!(fuzzy_ && isAsciiSpace(c)))
+                    buffer[n++] = caseSensitive_ ? c : asciiLower(c);
+                ++i;
+                continue;
+            }
+            char32_t cp = 0;
+            const int len = decodeUtf8(text, i, cp);
+            // Only a fuzzy or case-blind search changes characters; a plain one compares them as they are.
+            if (len == 0 || ((fuzzy_ || !caseSensitive_) && !isInert(cp))) {
+                plain = false;
+                break;
+            }
+            for (int k = 0; k < len; ++k)
+                buffer[n++] = text[i + std::size_t(k)];
+            i += std::size_t(len);
         }
+        if (plain)
+            return compareBytes(std::string_view(buffer, n));
     }
     return matches(QString::fromUtf8(text.data(), qsizetype(text.size())));
 }
@@ -124,6 +158,8 @@ CellPosition findCell(const DataSet& dataSet, const std::vector<int>& fields, Ce
         const Field& field = *allFields[std::size_t(f)];
         if (store.type(f) == RowStore::Type::Text)
             return matcher.matchesUtf8(store.text(f, row));
+        if (!matcher.canMatchNumbers())
+            return false;
         char buf[32];
         const int len = field.valueType() == ValueType::Decimal
             ? decimal::formatTo(store.number(f, row), field.scale(), buf)

@@ -26,17 +26,20 @@ class TextMatcher {
 public:
     TextMatcher(const QString& needle, SearchMatch match, bool caseSensitive, bool fuzzy);
     bool matches(QStringView text) const;
-    // The same for UTF-8 text; ASCII text is compared without conversion.
+    // The same for UTF-8 text, compared without conversion unless the text
+    // holds characters that normalizing would change.
     bool matchesUtf8(std::string_view text) const;
+    // False when no number's text ("-12.5") can match, so numbers need no look.
+    bool canMatchNumbers() const { return canMatchNumbers_; }
 
 private:
     QString normalize(QStringView text) const;
     bool compare(QStringView haystack) const;
-    bool compareAscii(std::string_view haystack) const;
+    bool compareBytes(std::string_view haystack) const;
 
     QString needle_;
-    QByteArray asciiNeedle_;  // the normalized needle when it is plain ASCII
-    bool needleAscii_ = false;
+    QByteArray needleUtf8_;  // the normalized needle
+    bool canMatchNumbers_ = true;
     SearchMatch match_;
     bool caseSensitive_;
     bool fuzzy_;
