@@ -86,7 +86,11 @@ private slots:
         QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("Lunch"));
         const QList<QAccessibleInterface*> headers = cell->tableCellInterface()->columnHeaderCells();
         QCOMPARE(headers.size(), 1);
-        QCOMPARE(headers[0]->text(QAccessible::Name), QStringLiteral("ActName"));
+        const QString title = headers[0]->text(QAccessible::Name);
+        // Made for the caller and kept nowhere: handed to Qt's cache to be deleted.
+        for (QAccessibleInterface* header : headers)
+            QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(header));
+        QCOMPARE(title, QStringLiteral("ActName"));
         // The row indicator tells the current row and its state.
         QCOMPARE(g.model()->headerData(0, Qt::Vertical, Qt::AccessibleTextRole).toString(), QStringLiteral("Row 1, current"));
         play(w, QStringLiteral("click:0,5 type:x"));

@@ -65,6 +65,30 @@ QString sameAs(const ColumnSpec& spec)
     return sqlIdentifier(spec.name) + QStringLiteral(" IS ?");
 }
 
+// " AND ..." checking that a row still holds what was read in `columns`.
+QString stillHolds(const std::vector<ColumnSpec>& columns)
+{
+    QString sql;
+    for (const ColumnSpec& c : columns)
+        sql += QStringLiteral(" AND ") + sameAs(c);
+    return sql;
+}
+
+// Binds the values as read for stillHolds, from `index` on.
+void bindAsRead(sqlite3_stmt* stmt, int index, const std::vector<ColumnSpec>& columns, const std::vector<Value>& before)
+{
+    for (std::size_t i = 0; i < columns.size(); ++i, ++index) {
+        if (columns[i].type == ValueType::Decimal && !before[i].null)
+            sqlite3_bind_int64(stmt, index, before[i].number);
+        else
+            bindValue(stmt, index, columns[i], before[i]);
+    }
+}
+
+const QString kConflict = QStringLiteral(
+    "The row was changed or deleted by another program after it was read; %1. "
+    "Open the ledger again to see the row as it is now.");
+
 class SqliteRowReader : public RowReader {
 public:
     explicit SqliteRowReader(sqlite3_stmt* stmt) : stmt_(stmt) {}
@@ -339,15 +363,12 @@ void SqliteEngine::updateRow(const TableInfo& table, std::int64_t key, const std
                              const std::vector<Value>& before, const std::vector<Value>& after)
 {
     const QString doing = QStringLiteral("update");
-    QStringList sets, checks;
-    for (const ColumnSpec& c : columns) {
+    QStringList sets;
+    for (const ColumnSpec& c : columns)
         sets << sqlIdentifier(c.name) + QStringLiteral(" = ?");
-        checks << sameAs(c);
-    }
     const QString keyName = table.keyIsColumn ? sqlIdentifier(table.key) : table.key;
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?%4")
-                            .arg(sqlIdentifier(table.name), sets.join(u','), keyName,
-                                 checks.isEmpty() ? QString() : QStringLiteral(" AND ") + checks.join(QStringLiteral(" AND ")));
+                            .arg(sqlIdentifier(table.name), sets.join(u','), keyName, stillHolds(columns));
     Transaction transaction(*this, doing);
     int rc = 0;
     Statement update(db_, sql, &rc);
@@ -357,18 +378,12 @@ void SqliteEngine::updateRow(const TableInfo& table, std::int64_t key, const std
     for (std::size_t i = 0; i < columns.size(); ++i)
         bindValue(update.get(), index++, columns[i], after[i]);
     sqlite3_bind_int64(update.get(), index++, key);
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        if (columns[i].type == ValueType::Decimal && !before[i].null)
-            sqlite3_bind_int64(update.get(), index++, before[i].number);
-        else
-            bindValue(update.get(), index++, columns[i], before[i]);
-    }
+    bindAsRead(update.get(), index, columns, before);
     rc = sqlite3_step(update.get());
     if (rc != SQLITE_DONE)
         fail(rc, doing);
     if (sqlite3_changes(db_) != 1)
-        throw ConflictError(QStringLiteral("The row was changed or deleted by another program after it was read; "
-                                           "your change was not stored. Open the ledger again to see the row as it is now."));
+        throw ConflictError(kConflict.arg(QStringLiteral("your change was not stored")));
     transaction.commit();
 }
 
@@ -376,31 +391,19 @@ void SqliteEngine::deleteRow(const TableInfo& table, std::int64_t key, const std
                              const std::vector<Value>& before)
 {
     const QString doing = QStringLiteral("delete");
-    QStringList checks;
-    for (const ColumnSpec& c : columns)
-        checks << sameAs(c);
     const QString keyName = table.keyIsColumn ? sqlIdentifier(table.key) : table.key;
-    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?%3")
-                            .arg(sqlIdentifier(table.name), keyName,
-                                 checks.isEmpty() ? QString() : QStringLiteral(" AND ") + checks.join(QStringLiteral(" AND ")));
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?%3").arg(sqlIdentifier(table.name), keyName, stillHolds(columns));
     Transaction transaction(*this, doing);
     int rc = 0;
     Statement remove(db_, sql, &rc);
     if (rc != SQLITE_OK)
         fail(rc, doing);
-    int index = 1;
-    sqlite3_bind_int64(remove.get(), index++, key);
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        if (columns[i].type == ValueType::Decimal && !before[i].null)
-            sqlite3_bind_int64(remove.get(), index++, before[i].number);
-        else
-            bindValue(remove.get(), index++, columns[i], before[i]);
-    }
+    sqlite3_bind_int64(remove.get(), 1, key);
+    bindAsRead(remove.get(), 2, columns, before);
     rc = sqlite3_step(remove.get());
     if (rc != SQLITE_DONE)
         fail(rc, doing);
     if (sqlite3_changes(db_) != 1)
-        throw ConflictError(QStringLiteral("The row was changed or deleted by another program after it was read; "
-                                           "it was not deleted. Open the ledger again to see the row as it is now."));
+        throw ConflictError(kConflict.arg(QStringLiteral("it was not deleted")));
     transaction.commit();
 }
