@@ -67,6 +67,9 @@ private slots:
         QTest::newRow("a folder") << "folder" << "it is a folder, not a file";
         QTest::newRow("no table") << "othertable" << "has no table \"AList\"";
         QTest::newRow("truncated") << "truncated" << "LEDGERDB.MDB";
+        QTest::newRow("jet file") << "jet" << "is a Microsoft Access (Jet) database, not a SQLite one";
+        QTest::newRow("ace file") << "ace" << "is a Microsoft Access (ACE) database, not a SQLite one";
+        QTest::newRow("jet magic, other name") << "jetlike" << "is not a database file";
     }
     void openFailures()
     {
@@ -83,6 +86,12 @@ private slots:
             QVERIFY(QDir().mkdir(QStringLiteral("LEDGERDB.MDB")));
         } else if (setup == QLatin1String("othertable")) {
             SqliteEngine::create(QStringLiteral("LEDGERDB.MDB"), "CREATE TABLE Other (x);");
+        } else if (setup == QLatin1String("jet") || setup == QLatin1String("ace") || setup == QLatin1String("jetlike")) {
+            // The first page of an Access file: 00 01 00 00, the format's name, then the rest.
+            const QByteArray name = setup == QLatin1String("jet") ? "Standard Jet DB"
+                                    : setup == QLatin1String("ace") ? "Standard ACE DB" : "Standard Foo DB";
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("\x00\x01\x00\x00", 4) + name + QByteArray(4096 - 4 - name.size(), '\0'));
         } else if (setup == QLatin1String("truncated")) {
             ledger::create(QStringLiteral("LEDGERDB.MDB"));
             QVERIFY(f.open(QIODevice::ReadWrite));

@@ -35,6 +35,27 @@ QString displayPath(const QString& path)
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
+// The kind of Microsoft Access database the file is, by its header: Jet files
+// (Access 97 to 2003) start with 00 01 00 00 "Standard Jet DB", ACE files
+// (Access 2007 and later) with 00 01 00 00 "Standard ACE DB". Empty when the
+// file is neither or can't be read.
+QString accessKind(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = file.read(19);
+    static const QByteArray magic("\x00\x01\x00\x00", 4);
+    if (!head.startsWith(magic))
+        return {};
+    const QByteArray name = head.mid(4);
+    if (name == "Standard Jet DB")
+        return QStringLiteral("Microsoft Access (Jet)");
+    if (name == "Standard ACE DB")
+        return QStringLiteral("Microsoft Access (ACE)");
+    return {};
+}
+
 int bindValue(sqlite3_stmt* stmt, int index, const ColumnSpec& spec, const Value& value)
 {
     if (value.null)
@@ -148,6 +169,10 @@ std::unique_ptr<SqliteEngine> SqliteEngine::open(const QString& path, std::chron
         throw DataError(QStringLiteral("Cannot open the database \"%1\": it is a folder, not a file.").arg(shown));
     if (!info.isReadable())
         throw DataError(QStringLiteral("Cannot open the database \"%1\": you do not have permission to read it.").arg(shown));
+    // SQLite would only call such a file "not a database"; say what it is.
+    if (const QString kind = accessKind(path); !kind.isEmpty())
+        throw ForeignFormatError(
+            QStringLiteral("\"%1\" is a %2 database, not a SQLite one, and cannot be opened as it is.").arg(shown, kind), kind);
 
     sqlite3* db = nullptr;
     const QByteArray file = QFile::encodeName(path);
