@@ -512,6 +512,35 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DataError, t.id->setAsString(QStringLiteral("99")));
         QCOMPARE(t.table->state(), DataSet::State::Browse);
     }
+
+    void oneTransactionStoresAllOrNothing()
+    {
+        TestLedger file;
+        auto engine = SqliteEngine::open(file.path());
+        const TableInfo table = engine->describeTable(QStringLiteral("AList"));
+        const std::vector<ColumnSpec> name{{QStringLiteral("ActName"), ValueType::Text, 0}};
+        auto insert = [&](const char* text) { engine->insertRow(table, name, {Value::ofText(QString::fromLatin1(text))}); };
+        try {
+            engine->inTransaction(QStringLiteral("test"), [&] {
+                insert("first");
+                engine->inTransaction(QStringLiteral("inner"), [&] { insert("second"); });
+                QCOMPARE(engine->rowCount(table), 2);
+                throw DataError(QStringLiteral("stop"));
+            });
+            QFAIL("the work's error was swallowed");
+        } catch (const DataError& e) {
+            QCOMPARE(e.message(), QStringLiteral("stop"));
+        }
+        QVERIFY(file.rows().empty());
+        engine->inTransaction(QStringLiteral("test"), [&] {
+            insert("first");
+            engine->inTransaction(QStringLiteral("inner"), [&] { insert("second"); });
+        });
+        QCOMPARE(file.rows().size(), std::size_t(2));
+        QCOMPARE(engine->rowCount(table), 2);
+        insert("after");  // the connection is back to a transaction of its own per store
+        QCOMPARE(file.rows().size(), std::size_t(3));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDataSet)

@@ -133,31 +133,55 @@ QString sqlIdentifier(const QString& name)
     return u'"' + quoted + u'"';
 }
 
-// BEGIN IMMEDIATE ... COMMIT, rolled back when left by an exception.
+// BEGIN IMMEDIATE ... COMMIT, rolled back when left by an exception. Inside
+// a transaction already open it does nothing: the outer one decides.
 class SqliteEngine::Transaction {
 public:
-    Transaction(SqliteEngine& engine, const QString& doing) : engine_(engine), doing_(doing)
+    Transaction(SqliteEngine& engine, const QString& doing)
+        : engine_(engine), doing_(doing), nested_(sqlite3_get_autocommit(engine.db_) == 0)
     {
-        engine_.exec("BEGIN IMMEDIATE", doing_);
+        if (!nested_)
+            engine_.exec("BEGIN IMMEDIATE", doing_);
     }
     ~Transaction()
     {
-        if (!committed_)
+        if (!nested_ && !committed_ && sqlite3_get_autocommit(engine_.db_) == 0)
             sqlite3_exec(engine_.db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     void commit()
     {
-        engine_.exec("COMMIT", doing_);
+        if (!nested_)
+            engine_.exec("COMMIT", doing_);
         committed_ = true;
     }
 
 private:
     SqliteEngine& engine_;
     QString doing_;
+    bool nested_;
     bool committed_ = false;
 };
+
+void SqliteEngine::inTransaction(const QString& doing, const std::function<void()>& work)
+{
+    Transaction transaction(*this, doing);
+    work();
+    transaction.commit();
+}
+
+std::int64_t SqliteEngine::rowCount(const TableInfo& table)
+{
+    int rc = 0;
+    Statement count(db_, QStringLiteral("SELECT count(*) FROM %1").arg(sqlIdentifier(table.name)), &rc);
+    if (rc != SQLITE_OK)
+        fail(rc, QStringLiteral("read"));
+    rc = sqlite3_step(count.get());
+    if (rc != SQLITE_ROW)
+        fail(rc, QStringLiteral("read"));
+    return sqlite3_column_int64(count.get(), 0);
+}
 
 std::unique_ptr<SqliteEngine> SqliteEngine::open(const QString& path, std::chrono::milliseconds busyTimeout)
 {
