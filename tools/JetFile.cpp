@@ -17,6 +17,12 @@
 
 namespace jet {
 
+static_assert(int(Boolean) == MDB_BOOL && int(Byte) == MDB_BYTE && int(Integer) == MDB_INT &&
+              int(LongInteger) == MDB_LONGINT && int(Currency) == MDB_MONEY && int(Single) == MDB_FLOAT &&
+              int(Double) == MDB_DOUBLE && int(DateTime) == MDB_DATETIME && int(Binary) == MDB_BINARY &&
+              int(Text) == MDB_TEXT && int(OleObject) == MDB_OLE && int(Memo) == MDB_MEMO &&
+              int(ReplicationId) == MDB_REPID && int(Decimal) == MDB_NUMERIC);
+
 namespace {
 
 QString shown(const QString& path)
@@ -76,46 +82,46 @@ QString decimalText(const unsigned char* bytes, int scale)
 
 }  // namespace
 
-ColumnKind columnKind(int mdbType, bool autoNumber, bool unicode)
+ColumnKind columnKind(int type, bool autoNumber, bool unicode)
 {
-    switch (mdbType) {
-    case MDB_BOOL: return ColumnKind::Boolean;
-    case MDB_BYTE: return ColumnKind::Word;
-    case MDB_INT: return ColumnKind::SmallInt;
-    case MDB_LONGINT: return autoNumber ? ColumnKind::AutoInc : ColumnKind::Integer;
-    case MDB_MONEY: return ColumnKind::Currency;
-    case MDB_FLOAT:
-    case MDB_DOUBLE: return ColumnKind::Float;
-    case MDB_DATETIME: return ColumnKind::DateTime;
-    case MDB_BINARY:
-    case MDB_OLE: return ColumnKind::Blob;
-    case MDB_TEXT: return unicode ? ColumnKind::WideString : ColumnKind::String;
-    case MDB_MEMO: return unicode ? ColumnKind::WideMemo : ColumnKind::Memo;
-    case MDB_NUMERIC: return ColumnKind::BCD;
+    switch (type) {
+    case Boolean: return ColumnKind::Boolean;
+    case Byte: return ColumnKind::Word;
+    case Integer: return ColumnKind::SmallInt;
+    case LongInteger: return autoNumber ? ColumnKind::AutoInc : ColumnKind::Integer;
+    case Currency: return ColumnKind::Currency;
+    case Single:
+    case Double: return ColumnKind::Float;
+    case DateTime: return ColumnKind::DateTime;
+    case Binary:
+    case OleObject: return ColumnKind::Blob;
+    case Text: return unicode ? ColumnKind::WideString : ColumnKind::String;
+    case Memo: return unicode ? ColumnKind::WideMemo : ColumnKind::Memo;
+    case Decimal: return ColumnKind::BCD;
     default: return ColumnKind::Unknown;  // replication IDs, attachments
     }
 }
 
-std::optional<QString> numberText(int mdbType, const unsigned char* bytes, int length, int scale)
+std::optional<QString> numberText(int type, const unsigned char* bytes, int length, int scale)
 {
-    switch (mdbType) {
-    case MDB_BYTE:
+    switch (type) {
+    case Byte:
         if (length != 1)
             return std::nullopt;
         return QString::number(bytes[0]);
-    case MDB_INT:
+    case Integer:
         if (length != 2)
             return std::nullopt;
         return QString::number(std::int16_t(littleEndian(bytes, 2)));
-    case MDB_LONGINT:
+    case LongInteger:
         if (length != 4)
             return std::nullopt;
         return QString::number(std::int32_t(littleEndian(bytes, 4)));
-    case MDB_MONEY:
+    case Currency:
         if (length != 8)
             return std::nullopt;
         return QString::fromStdString(decimal::formatFixed(std::int64_t(littleEndian(bytes, 8)), 4));
-    case MDB_FLOAT: {
+    case Single: {
         if (length != 4)
             return std::nullopt;
         const std::uint32_t bits = std::uint32_t(littleEndian(bytes, 4));
@@ -123,7 +129,7 @@ std::optional<QString> numberText(int mdbType, const unsigned char* bytes, int l
         std::memcpy(&f, &bits, sizeof f);
         return shortest(f);
     }
-    case MDB_DOUBLE: {
+    case Double: {
         if (length != 8)
             return std::nullopt;
         const std::uint64_t bits = littleEndian(bytes, 8);
@@ -131,7 +137,7 @@ std::optional<QString> numberText(int mdbType, const unsigned char* bytes, int l
         std::memcpy(&d, &bits, sizeof d);
         return shortest(d);
     }
-    case MDB_NUMERIC:
+    case Decimal:
         if (length != 17 || scale < 0 || scale > 28)
             return std::nullopt;
         return decimalText(bytes, scale);

@@ -15,20 +15,37 @@
 // only and never written.
 namespace jet {
 
+// The column types of the Jet format, by the numbers the files (and libmdb)
+// give them.
+enum Type {
+    Boolean = 1,
+    Byte = 2,
+    Integer = 3,      // 16 bits
+    LongInteger = 4,  // 32 bits; also the auto-number
+    Currency = 5,     // 64-bit count of ten-thousandths
+    Single = 6,
+    Double = 7,
+    DateTime = 8,
+    Binary = 9,
+    Text = 10,
+    OleObject = 11,
+    Memo = 12,
+    ReplicationId = 15,
+    Decimal = 16,     // sign byte and 128-bit magnitude
+};
+
 // The kind a Jet column has as the data set sees it, so that the window's
 // field checks apply: Long Integer is Integer (AutoInc when it is an
 // auto-number), Currency is Currency, Decimal is BCD, Double and Single are
 // Float, Text is String in Jet 3 and WideString in Jet 4 (Unicode).
-// `mdbType` is libmdb's MDB_* type number.
-ColumnKind columnKind(int mdbType, bool autoNumber, bool unicode);
+ColumnKind columnKind(int type, bool autoNumber, bool unicode);
 
 // The exact text of one stored value of a number column, from its bytes as
 // they are in the file (little-endian): "-5" for an Integer, "3.5000" for
-// Currency (a 64-bit count of ten-thousandths), "12.34" for a Decimal of
-// scale 2, and for Double and Single the shortest decimal that reads back as
-// the same binary value ("0.1", "444.555"). Nothing when the bytes do not
-// have the size of the type.
-std::optional<QString> numberText(int mdbType, const unsigned char* bytes, int length, int scale);
+// Currency, "12.34" for a Decimal of scale 2, and for Double and Single the
+// shortest decimal that reads back as the same binary value ("0.1",
+// "444.555"). Nothing when the bytes do not have the size of the type.
+std::optional<QString> numberText(int type, const unsigned char* bytes, int length, int scale);
 
 class Table;
 
