@@ -240,6 +240,24 @@ private slots:
         QCOMPARE(fileBytes(QStringLiteral("OLD.MDB")), bytes);
     }
 
+    void aDamagedJetFileFailsWithWhatLibmdbSaid()
+    {
+        REQUIRE_JET_TESTDATA();
+        TestLedger dir({}, false);
+        const QByteArray head = fileBytes(jetFile("testV1997.mdb")).left(3000);
+        QFile f(QStringLiteral("OLD.MDB"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(head);
+        f.close();
+        const ToolRun r = ledgerdb({QStringLiteral("import-jet"), QStringLiteral("OLD.MDB"), QStringLiteral("NEW.MDB")});
+        QCOMPARE(r.status, 1);
+        // One message, with libmdb's own words in it, rather than libmdb's lines on their own.
+        QCOMPARE(r.err.count(u'\n'), 1);
+        QVERIFY2(r.err.contains(QLatin1String("cannot be read")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QLatin1String("(libmdb said: ")), qPrintable(r.err));
+        QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{"OLD.MDB"});
+    }
+
     // --- the whole import ---------------------------------------------------
 
     void importsTable1IntoANewLedger_data()

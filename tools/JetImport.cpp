@@ -9,8 +9,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
+#include <csignal>
 #include <map>
+#include <unistd.h>
 
 namespace tool {
 
@@ -112,6 +115,84 @@ std::vector<EntryValues> readEntries(jet::Table& table, const ledger::EntryField
     return entries;
 }
 
+// Watches over the reading of a Jet file by libmdb. libmdb tells what it finds
+// odd in a file on stderr, and a badly damaged file can make it print
+// millions of such lines, or read on for a very long time. While this object
+// lives, stderr goes to a file of its own, of which the first lines are shown
+// if the import fails; and when reading takes longer than a minute plus a
+// second per megabyte, the tool stops with a message. Nothing has been
+// written at that point, so stopping loses nothing.
+class ReadingWatch {
+public:
+    explicit ReadingWatch(const QString& path)
+    {
+        const qint64 megabytes = QFileInfo(path).size() / (1024 * 1024);
+        const QByteArray text = QStringLiteral("ledgerdb import-jet: reading \"%1\" takes too long; the file is "
+                                               "probably damaged. Nothing was written.\n")
+                                    .arg(shown(path))
+                                    .toUtf8();
+        message_ = text;
+        s_message = message_.constData();
+        s_messageLength = std::size_t(message_.size());
+        if (log_.open()) {
+            std::fflush(stderr);
+            saved_ = dup(STDERR_FILENO);
+            if (saved_ >= 0)
+                dup2(log_.handle(), STDERR_FILENO);
+        }
+        s_savedStderr = saved_;
+        std::signal(SIGALRM, &ReadingWatch::timeUp);
+        alarm(unsigned(60 + megabytes));
+    }
+    ~ReadingWatch()
+    {
+        alarm(0);
+        std::signal(SIGALRM, SIG_DFL);
+        restore();
+    }
+    ReadingWatch(const ReadingWatch&) = delete;
+    ReadingWatch& operator=(const ReadingWatch&) = delete;
+
+    // What libmdb said, at most a few lines of it.
+    QString said()
+    {
+        restore();
+        log_.seek(0);
+        QStringList lines;
+        while (lines.size() < 3 && !log_.atEnd())
+            lines << QString::fromUtf8(log_.readLine()).trimmed();
+        return lines.join(QStringLiteral(" / "));
+    }
+
+private:
+    void restore()
+    {
+        if (saved_ < 0)
+            return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+        saved_ = -1;
+        s_savedStderr = -1;
+    }
+
+    static void timeUp(int)
+    {
+        // Only what is safe in a signal handler.
+        if (s_savedStderr >= 0)
+            dup2(s_savedStderr, STDERR_FILENO);
+        [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, s_message, s_messageLength);
+        _exit(1);
+    }
+
+    static inline int s_savedStderr = -1;
+    static inline const char* s_message = nullptr;
+    static inline std::size_t s_messageLength = 0;
+    QByteArray message_;
+    QTemporaryFile log_;
+    int saved_ = -1;
+};
+
 int importJet(const QString& oldPath, const QString& newPath, const QString& tableName, const ColumnNames& names);
 
 int runImportJet(const Arguments& args)
@@ -135,11 +216,24 @@ int runImportJet(const Arguments& args)
 
 int importJet(const QString& oldPath, const QString& newPath, const QString& tableName, const ColumnNames& names)
 {
-    jet::File file(oldPath);
-    const std::unique_ptr<jet::Table> table = file.table(tableName);
+    std::optional<ReadingWatch> watch(std::in_place, oldPath);
+    std::unique_ptr<jet::File> file;
+    std::unique_ptr<jet::Table> table;
+    std::vector<EntryValues> entries;
     const ledger::EntryFields fields;
-    const auto columnOf = bindColumns(*table, fields, names);
-    const std::vector<EntryValues> entries = readEntries(*table, fields, columnOf);
+    std::array<int, ledger::kFieldCount> columnOf{};
+    try {
+        file = std::make_unique<jet::File>(oldPath);
+        table = file->table(tableName);
+        columnOf = bindColumns(*table, fields, names);
+        entries = readEntries(*table, fields, columnOf);
+    } catch (const DataError& e) {
+        const QString said = watch->said();
+        if (said.isEmpty())
+            throw;
+        throw DataError(QStringLiteral("%1 (libmdb said: %2)").arg(e.message(), said));
+    }
+    watch.reset();
     const std::int64_t counted = table->rowCount();
     if (std::int64_t(entries.size()) != counted)
         throw DataError(QStringLiteral("\"%1\" counts %2 rows but %3 were read.").arg(table->name()).arg(counted).arg(entries.size()));
@@ -156,7 +250,7 @@ int importJet(const QString& oldPath, const QString& newPath, const QString& tab
     say(QStringLiteral("Read %1 rows of the table \"%2\" of %3 (%4), which was only read.\n"
                        "Wrote them as %1 entries%5 to the new ledger %6\n")
             .arg(counted)
-            .arg(table->name(), shown(oldPath), file.format(),
+            .arg(table->name(), shown(oldPath), file->format(),
                  columnOf[ledger::kId] >= 0 ? QStringLiteral(", keeping their IDs,") : QStringLiteral(" numbered from 1"),
                  shown(newPath)));
     return kOk;
