@@ -94,6 +94,11 @@ void writeOut(const QByteArray& bytes)
         throw DataError(QStringLiteral("Writing to the standard output failed."));
 }
 
+QString counted(qint64 n, const char* one, const char* many)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+}
+
 QString shown(const QString& path)
 {
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());

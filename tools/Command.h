@@ -71,6 +71,9 @@ void complain(const QString& text);
 // Raises a DataError when the bytes could not all be written.
 void writeOut(const QByteArray& bytes);
 
+// "1 entry", "2 entries".
+QString counted(qint64 n, const char* one, const char* many);
+
 // A path as shown to the user: absolute, with the system's separators.
 QString shown(const QString& path);
 

@@ -74,7 +74,7 @@ int runExport(const Arguments& args)
     const QByteArray out = toCsv(entries);
     if (const auto output = args.value("--output"); output && *output != QLatin1String("-")) {
         writeNewFile(*output, out);
-        say(QStringLiteral("Exported %1 entries of %2 to %3\n").arg(entries.size()).arg(shown(path), shown(*output)));
+        say(QStringLiteral("Exported %1 of %2 to %3\n").arg(counted(qint64(entries.size()), "entry", "entries"), shown(path), shown(*output)));
     } else {
         writeOut(out);
     }
@@ -210,9 +210,8 @@ int runImportCsv(const Arguments& args)
             NewLedger ledger(path);
             store(ledger.file(), rows, true);
             ledger.publish();
-            say(QStringLiteral("Imported %1 entries from %2 into the new ledger %3, keeping their IDs\n")
-                    .arg(rows.size())
-                    .arg(from, shown(path)));
+            say(QStringLiteral("Imported %1 from %2 into the new ledger %3, keeping their IDs\n")
+                    .arg(counted(qint64(rows.size()), "entry", "entries"), from, shown(path)));
             return kOk;
         }
         ledger::LedgerFile file(path);
@@ -225,13 +224,11 @@ int runImportCsv(const Arguments& args)
         if (rows.empty())
             say(QStringLiteral("%1 holds no entries; %2 was left as it is\n").arg(from, shown(path)));
         else if (keepIds)
-            say(QStringLiteral("Imported %1 entries from %2 into the empty ledger %3, keeping their IDs\n")
-                    .arg(rows.size())
-                    .arg(from, shown(path)));
+            say(QStringLiteral("Imported %1 from %2 into the empty ledger %3, keeping their IDs\n")
+                    .arg(counted(qint64(rows.size()), "entry", "entries"), from, shown(path)));
         else
-            say(QStringLiteral("Added %1 entries from %2 to %3 with the new IDs %4 to %5\n")
-                    .arg(rows.size())
-                    .arg(from, shown(path))
+            say(QStringLiteral("Added %1 from %2 to %3 with the new IDs %4 to %5\n")
+                    .arg(counted(qint64(rows.size()), "entry", "entries"), from, shown(path))
                     .arg(ids.first)
                     .arg(ids.second));
     } catch (const DataError& e) {

@@ -234,23 +234,23 @@ int importJet(const QString& oldPath, const QString& newPath, const QString& tab
         throw DataError(QStringLiteral("%1 (libmdb said: %2)").arg(e.message(), said));
     }
     watch.reset();
-    const std::int64_t counted = table->rowCount();
-    if (std::int64_t(entries.size()) != counted)
-        throw DataError(QStringLiteral("\"%1\" counts %2 rows but %3 were read.").arg(table->name()).arg(counted).arg(entries.size()));
+    const std::int64_t rowCount = table->rowCount();
+    if (std::int64_t(entries.size()) != rowCount)
+        throw DataError(QStringLiteral("\"%1\" counts %2 rows but %3 were read.").arg(table->name()).arg(rowCount).arg(entries.size()));
 
     NewLedger ledger(newPath);
     ledger.file().engine().inTransaction(QStringLiteral("import"), [&] {
         for (const EntryValues& e : entries)
             ledger.file().insert(e);
         const std::int64_t written = ledger.file().entryCount();
-        if (written != counted)
-            throw DataError(QStringLiteral("The new ledger holds %1 entries, but \"%2\" counts %3 rows.").arg(written).arg(table->name()).arg(counted));
+        if (written != rowCount)
+            throw DataError(QStringLiteral("The new ledger holds %1 entries, but \"%2\" counts %3 rows.").arg(written).arg(table->name()).arg(rowCount));
     });
     ledger.publish();
-    say(QStringLiteral("Read %1 rows of the table \"%2\" of %3 (%4), which was only read.\n"
-                       "Wrote them as %1 entries%5 to the new ledger %6\n")
-            .arg(counted)
-            .arg(table->name(), shown(oldPath), file->format(),
+    say(QStringLiteral("Read %1 of the table \"%2\" of %3 (%4), which was only read.\n"
+                       "Wrote them as %5%6 to the new ledger %7\n")
+            .arg(counted(rowCount, "row", "rows"), table->name(), shown(oldPath), file->format(),
+                 counted(rowCount, "entry", "entries"),
                  columnOf[ledger::kId] >= 0 ? QStringLiteral(", keeping their IDs,") : QStringLiteral(" numbered from 1"),
                  shown(newPath)));
     return kOk;
