@@ -38,11 +38,11 @@ Arguments parseArguments(const Command& command, const QStringList& args)
         }
         const qsizetype eq = arg.indexOf(u'=');
         const QString name = eq < 0 ? arg : arg.left(eq);
-        const auto spec = std::find_if(command.options.begin(), command.options.end(),
-                                       [&](const OptionSpec& o) { return name == QLatin1String(o.name); });
-        if (spec == command.options.end())
+        const auto option = std::find_if(command.options.begin(), command.options.end(),
+                                       [&](const Option& o) { return name == QLatin1String(o.name); });
+        if (option == command.options.end())
             throw UsageError(QStringLiteral("unknown option \"%1\"").arg(name));
-        if (!spec->takesValue) {
+        if (!option->takesValue) {
             if (eq >= 0)
                 throw UsageError(QStringLiteral("the option %1 takes no value").arg(name));
             parsed.flags.insert(name);

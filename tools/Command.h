@@ -27,7 +27,7 @@ private:
 };
 
 // An option of a command: "--table NAME" takes a value, "--fix" does not.
-struct OptionSpec {
+struct Option {
     const char* name;  // with its dashes
     bool takesValue;
 };
@@ -52,7 +52,7 @@ struct Command {
     const char* synopsis;  // after "ledgerdb ": "balance [LEDGER] [--fix]"
     const char* summary;   // one line for the list of commands
     const char* help;      // the rest of its help: what it does, its options
-    std::vector<OptionSpec> options;
+    std::vector<Option> options;
     int minOperands;
     int maxOperands;
     // Raises UsageError for wrong usage and DataError when the work fails.
