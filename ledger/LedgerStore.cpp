@@ -14,6 +14,12 @@ void designConnection(Connection& connection)
     connection.setLoginPrompt(false);
     connection.setShareMode(Connection::ShareMode::DenyNone);
     connection.setConnectedAtLoad(true);
+    // A ledger kept in a Microsoft Access file is converted by the companion
+    // tool; the old file is only read.
+    connection.setForeignFormatAdvice(
+        QStringLiteral("To use it, convert it into a new ledger with the companion tool: "
+                       "ledgerdb import-jet %1 NEW.MDB (the old file is only read), then use NEW.MDB as %1.")
+            .arg(kFileName));
 }
 
 void designTable(DataSet& table, Connection& connection)

@@ -67,6 +67,9 @@ private slots:
         QTest::newRow("a folder") << "folder" << "it is a folder, not a file";
         QTest::newRow("no table") << "othertable" << "has no table \"AList\"";
         QTest::newRow("truncated") << "truncated" << "LEDGERDB.MDB";
+        QTest::newRow("jet file") << "jet" << "is a Microsoft Access (Jet) database, not a SQLite one";
+        QTest::newRow("ace file") << "ace" << "is a Microsoft Access (ACE) database, not a SQLite one";
+        QTest::newRow("jet magic, other name") << "jetlike" << "is not a database file";
     }
     void openFailures()
     {
@@ -83,6 +86,12 @@ private slots:
             QVERIFY(QDir().mkdir(QStringLiteral("LEDGERDB.MDB")));
         } else if (setup == QLatin1String("othertable")) {
             SqliteEngine::create(QStringLiteral("LEDGERDB.MDB"), "CREATE TABLE Other (x);");
+        } else if (setup == QLatin1String("jet") || setup == QLatin1String("ace") || setup == QLatin1String("jetlike")) {
+            // The first page of an Access file: 00 01 00 00, the format's name, then the rest.
+            const QByteArray name = setup == QLatin1String("jet") ? "Standard Jet DB"
+                                    : setup == QLatin1String("ace") ? "Standard ACE DB" : "Standard Foo DB";
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("\x00\x01\x00\x00", 4) + name + QByteArray(4096 - 4 - name.size(), '\0'));
         } else if (setup == QLatin1String("truncated")) {
             ledger::create(QStringLiteral("LEDGERDB.MDB"));
             QVERIFY(f.open(QIODevice::ReadWrite));
@@ -502,6 +511,35 @@ private slots:
         t.open();
         QVERIFY_THROWS_EXCEPTION(DataError, t.id->setAsString(QStringLiteral("99")));
         QCOMPARE(t.table->state(), DataSet::State::Browse);
+    }
+
+    void oneTransactionStoresAllOrNothing()
+    {
+        TestLedger file;
+        auto engine = SqliteEngine::open(file.path());
+        const TableInfo table = engine->describeTable(QStringLiteral("AList"));
+        const std::vector<ColumnSpec> name{{QStringLiteral("ActName"), ValueType::Text, 0}};
+        auto insert = [&](const char* text) { engine->insertRow(table, name, {Value::ofText(QString::fromLatin1(text))}); };
+        try {
+            engine->inTransaction(QStringLiteral("test"), [&] {
+                insert("first");
+                engine->inTransaction(QStringLiteral("inner"), [&] { insert("second"); });
+                QCOMPARE(engine->rowCount(table), 2);
+                throw DataError(QStringLiteral("stop"));
+            });
+            QFAIL("the work's error was swallowed");
+        } catch (const DataError& e) {
+            QCOMPARE(e.message(), QStringLiteral("stop"));
+        }
+        QVERIFY(file.rows().empty());
+        engine->inTransaction(QStringLiteral("test"), [&] {
+            insert("first");
+            engine->inTransaction(QStringLiteral("inner"), [&] { insert("second"); });
+        });
+        QCOMPARE(file.rows().size(), std::size_t(2));
+        QCOMPARE(engine->rowCount(table), 2);
+        insert("after");  // the connection is back to a transaction of its own per store
+        QCOMPARE(file.rows().size(), std::size_t(3));
     }
 };
 

@@ -99,6 +99,12 @@ private slots:
         QTest::newRow("no table") << "othertable" << QStringList{"ADOTable1: The database"};
         QTest::newRow("field missing") << "nofield" << QStringList{"ADOTable1: Field 'Balance' not found."};
         QTest::newRow("damaged") << "damaged" << QStringList{"ADOTable1: The database"};
+        QTest::newRow("access file") << "jet"
+                                     << QStringList{"is a Microsoft Access (Jet) database, not a SQLite one",
+                                                    "ADOTable1: \""};
+        QTest::newRow("access file names the converter") << "jet"
+                                                         << QStringList{"ledgerdb import-jet LEDGERDB.MDB NEW.MDB",
+                                                                        "ledgerdb import-jet LEDGERDB.MDB NEW.MDB"};
     }
     void badFilesGiveClearBoxesAndAnEmptyGrid()
     {
@@ -109,6 +115,10 @@ private slots:
             if (setup == QLatin1String("garbage")) {
                 Q_ASSERT_SETUP(f.open(QIODevice::WriteOnly));
                 f.write(QByteArray(3000, 'z'));
+                f.close();
+            } else if (setup == QLatin1String("jet")) {
+                Q_ASSERT_SETUP(f.open(QIODevice::WriteOnly));
+                f.write(QByteArray("\x00\x01\x00\x00Standard Jet DB", 19) + QByteArray(4096 - 19, '\0'));
                 f.close();
             } else if (setup == QLatin1String("folder")) {
                 Q_ASSERT_SETUP(QDir().mkdir(QStringLiteral("LEDGERDB.MDB")));

@@ -1,104 +1,72 @@
-// ledgerdb: the cash ledger's companion tool for ledger files.
-#include "ledger/LedgerSchema.h"
-#include "ledger/LedgerStore.h"
+// ledgerdb: the cash ledger's companion tool for ledger files. Each command
+// lives in a file of its own; this one finds it and runs it.
 #include "platform/data/DataError.h"
-#include "platform/data/SqliteEngine.h"
+#include "tools/Balance.h"
+#include "tools/Command.h"
+#include "tools/Create.h"
+#include "tools/CsvTransfer.h"
+#include "tools/JetImport.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QStringList>
 
-#include <cstdio>
+using namespace tool;
 
 namespace {
 
-constexpr int kOk = 0;
-constexpr int kFailure = 1;
-constexpr int kUsage = 2;
-
-const char* const kUsageText =
-    "Usage: ledgerdb COMMAND [ARGUMENTS]\n"
-    "\n"
-    "Commands:\n"
-    "  create [FILE]   make an empty ledger (default: LEDGERDB.MDB in the\n"
-    "                  working directory); an existing file is never touched\n"
-    "  demo FILE       make a new ledger holding a few example entries\n"
-    "\n"
-    "Options:\n"
-    "  -h, --help      show this help and exit\n"
-    "\n"
-    "Exit status: 0 when done, 1 when the command failed, 2 for wrong usage.\n";
-
-void print(std::FILE* to, const QString& text)
-{
-    std::fputs(text.toLocal8Bit().constData(), to);
-}
-
-QString shown(const QString& path)
-{
-    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-}
-
-int create(const QStringList& args)
-{
-    if (args.size() > 1) {
-        print(stderr, QStringLiteral("ledgerdb create: too many arguments\n%1").arg(QLatin1String(kUsageText)));
-        return kUsage;
-    }
-    const QString path = args.isEmpty() ? ledger::kFileName : args.first();
-    ledger::create(path);
-    print(stdout, QStringLiteral("Made the empty ledger %1\n").arg(shown(path)));
-    return kOk;
-}
-
-struct Example {
-    const char* type;
-    const char* income;
-    const char* outcome;
-    const char* balance;
-    const char* name;
+const Command* const kCommands[] = {
+    &kCreateCommand, &kDemoCommand, &kImportJetCommand, &kExportCommand, &kImportCsvCommand, &kBalanceCommand,
 };
 
-int demo(const QStringList& args)
+const Command* find(const QString& name)
 {
-    if (args.size() != 1) {
-        print(stderr, QStringLiteral("ledgerdb demo: name the new file\n%1").arg(QLatin1String(kUsageText)));
-        return kUsage;
+    for (const Command* c : kCommands) {
+        if (name == QLatin1String(c->name))
+            return c;
     }
-    const QString path = args.first();
-    ledger::create(path);
-    const Example examples[] = {
-        {"Income", "2500", nullptr, "2500", "Salary March"},
-        {"Outcome", nullptr, "820.5", "1679.5", "Rent"},
-        {"Outcome", nullptr, "64.3", "1615.2", "Groceries"},
-        {"Outcome", nullptr, "12", "1603.2", "午餐"},
-        {"Income", "150.75", nullptr, "1753.95", "Sold bicycle"},
-        {"Outcome", nullptr, "39.99", "1713.96", "Phone bill"},
-        {"Outcome", nullptr, "230", "1483.96", "电费 / electricity"},
-        {"Income", "2500", nullptr, "3983.96", "Salary April"},
-    };
-    auto engine = SqliteEngine::open(path);
-    const TableInfo table = engine->describeTable(ledger::kTableName);
-    const std::vector<ColumnSpec> columns{
-        {QStringLiteral("TypeName"), ValueType::Text, 0},   {QStringLiteral("Income"), ValueType::Decimal, 2},
-        {QStringLiteral("Outcome"), ValueType::Decimal, 2}, {QStringLiteral("Balance"), ValueType::Decimal, 2},
-        {QStringLiteral("ActName"), ValueType::Text, 0},
-    };
-    auto amount = [](const char* text) {
-        if (!text)
-            return Value{};
-        const QStringList parts = QString::fromLatin1(text).split(u'.');
-        const qint64 whole = parts[0].toLongLong() * 100;
-        const qint64 cents = parts.size() > 1 ? parts[1].leftJustified(2, u'0').toLongLong() : 0;
-        return Value::ofNumber(whole + cents);
-    };
-    for (const Example& e : examples) {
-        engine->insertRow(table, columns,
-                          {Value::ofText(QString::fromUtf8(e.type)), amount(e.income), amount(e.outcome),
-                           amount(e.balance), Value::ofText(QString::fromUtf8(e.name))});
+    return nullptr;
+}
+
+QString overview()
+{
+    QString text = QStringLiteral("Usage: ledgerdb COMMAND [ARGUMENTS]\n\nCommands:\n");
+    for (const Command* c : kCommands)
+        text += QStringLiteral("  %1%2\n").arg(QString::fromLatin1(c->name).leftJustified(12)).arg(QLatin1String(c->summary));
+    text += QStringLiteral(
+        "\n"
+        "A LEDGER is a ledger file; without one a command uses LEDGERDB.MDB in the\n"
+        "working directory. \"ledgerdb help COMMAND\" or \"ledgerdb COMMAND --help\"\n"
+        "tells more about a command; \"man ledgerdb\" tells all.\n"
+        "\n"
+        "Options:\n"
+        "  -h, --help    show this help and exit\n"
+        "\n"
+        "Exit status: 0 when done, 1 when the command failed, 2 for wrong usage.\n");
+    return text;
+}
+
+int usageError(const QString& where, const QString& message, const QString& helpCommand)
+{
+    complain(QStringLiteral("%1: %2\n").arg(where, message));
+    if (const Command* c = find(helpCommand))
+        complain(QStringLiteral("Usage: ledgerdb %1\nTry 'ledgerdb help %2' for more information.\n")
+                     .arg(QLatin1String(c->synopsis), QLatin1String(c->name)));
+    else
+        complain(overview());
+    return kUsage;
+}
+
+int help(const QStringList& args)
+{
+    if (args.isEmpty()) {
+        say(overview());
+        return kOk;
     }
-    print(stdout, QStringLiteral("Made the example ledger %1 with %2 entries\n").arg(shown(path)).arg(std::size(examples)));
+    if (args.size() > 1)
+        return usageError(QStringLiteral("ledgerdb help"), QStringLiteral("name one command"), {});
+    const Command* c = find(args.first());
+    if (!c)
+        return usageError(QStringLiteral("ledgerdb help"), QStringLiteral("unknown command \"%1\"").arg(args.first()), {});
+    say(helpText(*c));
     return kOk;
 }
 
@@ -108,24 +76,31 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    if (args.isEmpty()) {
-        print(stderr, QLatin1String(kUsageText));
-        return kUsage;
-    }
-    const QString command = args.takeFirst();
-    if (command == QLatin1String("-h") || command == QLatin1String("--help") || command == QLatin1String("help")) {
-        print(stdout, QLatin1String(kUsageText));
-        return kOk;
-    }
+    if (args.isEmpty())
+        return usageError(QStringLiteral("ledgerdb"), QStringLiteral("name a command"), {});
+    const QString name = args.takeFirst();
+    if (name == QLatin1String("-h") || name == QLatin1String("--help"))
+        return help({});
+    if (name == QLatin1String("help"))
+        return help(args);
+    const Command* command = find(name);
+    if (!command)
+        return usageError(QStringLiteral("ledgerdb"), QStringLiteral("unknown command \"%1\"").arg(name), {});
+    const QString where = QStringLiteral("ledgerdb ") + name;
     try {
-        if (command == QLatin1String("create"))
-            return create(args);
-        if (command == QLatin1String("demo"))
-            return demo(args);
+        const Arguments parsed = parseArguments(*command, args);
+        if (parsed.help) {
+            say(helpText(*command));
+            return kOk;
+        }
+        return command->run(parsed);
+    } catch (const UsageError& e) {
+        return usageError(where, e.message(), name);
     } catch (const DataError& e) {
-        print(stderr, QStringLiteral("ledgerdb %1: %2\n").arg(command, e.message()));
+        complain(QStringLiteral("%1: %2\n").arg(where, e.message()));
+        return kFailure;
+    } catch (const std::exception& e) {
+        complain(QStringLiteral("%1: %2\n").arg(where, QString::fromUtf8(e.what())));
         return kFailure;
     }
-    print(stderr, QStringLiteral("ledgerdb: unknown command \"%1\"\n%2").arg(command, QLatin1String(kUsageText)));
-    return kUsage;
 }

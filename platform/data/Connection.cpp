@@ -40,7 +40,13 @@ void Connection::open()
     // No login is asked for: a database file has no users of its own. Other
     // programs may read and write the file meanwhile; SQLite's locking keeps
     // each write whole.
-    engine_ = SqliteEngine::open(source);
+    try {
+        engine_ = SqliteEngine::open(source);
+    } catch (const ForeignFormatError& e) {
+        if (foreignFormatAdvice_.isEmpty())
+            throw;
+        throw ForeignFormatError(e.message() + u' ' + foreignFormatAdvice_, e.kind());
+    }
 }
 
 void Connection::close()

@@ -28,6 +28,11 @@ public:
     ShareMode shareMode() const { return shareMode_; }
     void setShareMode(ShareMode mode) { shareMode_ = mode; }
 
+    // Added to the message when the database turns out to be of a kind the
+    // engine cannot open (see ForeignFormatError), to tell what to do with it.
+    QString foreignFormatAdvice() const { return foreignFormatAdvice_; }
+    void setForeignFormatAdvice(const QString& advice) { foreignFormatAdvice_ = advice; }
+
     // Whether the connection opens when its owner has finished loading.
     void setConnectedAtLoad(bool connected) { connectedAtLoad_ = connected; }
     // Called by the owner when loading is done; raises a DataError when the
@@ -46,6 +51,7 @@ private:
     QString connectionString_;
     bool loginPrompt_ = false;
     ShareMode shareMode_ = ShareMode::DenyNone;
+    QString foreignFormatAdvice_;
     bool connectedAtLoad_ = false;
     std::unique_ptr<Engine> engine_;
 };

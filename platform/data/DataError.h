@@ -18,3 +18,14 @@ class ConflictError : public DataError {
 public:
     using DataError::DataError;
 };
+
+// A file that is a database of another kind, which this engine cannot open.
+// `kind` names it in a few words, e.g. "Microsoft Access (Jet)".
+class ForeignFormatError : public DataError {
+public:
+    ForeignFormatError(const QString& message, QString kind) : DataError(message), kind_(std::move(kind)) {}
+    QString kind() const { return kind_; }
+
+private:
+    QString kind_;
+};

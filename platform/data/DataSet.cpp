@@ -114,16 +114,9 @@ void DataSet::bindFields(const TableInfo& table)
     keyField_ = -1;
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         const Field& field = *fields_[i];
-        const auto column = std::find_if(table.columns.begin(), table.columns.end(), [&](const ColumnInfo& c) {
-            return c.name.compare(field.fieldName(), Qt::CaseInsensitive) == 0;
-        });
-        if (column == table.columns.end())
-            throw DataError(QStringLiteral("Field '%1' not found").arg(field.fieldName()));
-        if (!field.accepts(column->kind))
-            throw DataError(QStringLiteral("Type mismatch for field '%1', expecting: %2 actual: %3")
-                                .arg(field.fieldName(), columnKindName(field.expectedKind()), columnKindName(column->kind)));
-        specs_.push_back(ColumnSpec{column->name, field.valueType(), field.scale()});
-        if (table.keyIsColumn && column->name == table.key)
+        const ColumnInfo& column = columnFor(field, table.columns, field.fieldName());
+        specs_.push_back(ColumnSpec{column.name, field.valueType(), field.scale()});
+        if (table.keyIsColumn && column.name == table.key)
             keyField_ = int(i);
     }
 }

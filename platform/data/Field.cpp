@@ -4,6 +4,8 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Decimal.h"
 
+#include <algorithm>
+
 Field::Field(QObject* owner) : QObject(owner) {}
 
 Field::~Field()
@@ -141,4 +143,19 @@ Value DecimalField::parse(const QString& text) const
     throw DataError(QStringLiteral("%1: %2 is too large; at most %3 digits fit before the point.")
                         .arg(fieldName(), text.trimmed())
                         .arg(precision_ - scale_));
+}
+
+// ---------------------------------------------------------------------------
+
+const ColumnInfo& columnFor(const Field& field, const std::vector<ColumnInfo>& columns, const QString& columnName)
+{
+    const auto column = std::find_if(columns.begin(), columns.end(), [&](const ColumnInfo& c) {
+        return c.name.compare(columnName, Qt::CaseInsensitive) == 0;
+    });
+    if (column == columns.end())
+        throw DataError(QStringLiteral("Field '%1' not found").arg(field.fieldName()));
+    if (!field.accepts(column->kind))
+        throw DataError(QStringLiteral("Type mismatch for field '%1', expecting: %2 actual: %3")
+                            .arg(field.fieldName(), columnKindName(field.expectedKind()), columnKindName(column->kind)));
+    return *column;
 }

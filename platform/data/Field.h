@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data/ColumnKind.h"
+#include "platform/data/Engine.h"
 #include "platform/data/Value.h"
 
 #include <QObject>
@@ -114,3 +115,9 @@ private:
     int precision_;
     int scale_;
 };
+
+// The column of `columns` named `columnName` (compared without case) that is
+// to hold `field`, checked as a data set checks its fields when it opens.
+// Raises "Field 'X' not found" or "Type mismatch for field 'X', expecting: K
+// actual: K", X being the field's name.
+const ColumnInfo& columnFor(const Field& field, const std::vector<ColumnInfo>& columns, const QString& columnName);

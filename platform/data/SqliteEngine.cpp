@@ -35,6 +35,27 @@ QString displayPath(const QString& path)
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
+// The kind of Microsoft Access database the file is, by its header: Jet files
+// (Access 97 to 2003) start with 00 01 00 00 "Standard Jet DB", ACE files
+// (Access 2007 and later) with 00 01 00 00 "Standard ACE DB". Empty when the
+// file is neither or can't be read.
+QString accessKind(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = file.read(19);
+    static const QByteArray magic("\x00\x01\x00\x00", 4);
+    if (!head.startsWith(magic))
+        return {};
+    const QByteArray name = head.mid(4);
+    if (name == "Standard Jet DB")
+        return QStringLiteral("Microsoft Access (Jet)");
+    if (name == "Standard ACE DB")
+        return QStringLiteral("Microsoft Access (ACE)");
+    return {};
+}
+
 int bindValue(sqlite3_stmt* stmt, int index, const ColumnSpec& spec, const Value& value)
 {
     if (value.null)
@@ -136,31 +157,55 @@ QString sqlIdentifier(const QString& name)
     return u'"' + quoted + u'"';
 }
 
-// BEGIN IMMEDIATE ... COMMIT, rolled back when left by an exception.
+// BEGIN IMMEDIATE ... COMMIT, rolled back when left by an exception. Inside
+// a transaction already open it does nothing: the outer one decides.
 class SqliteEngine::Transaction {
 public:
-    Transaction(SqliteEngine& engine, const QString& doing) : engine_(engine), doing_(doing)
+    Transaction(SqliteEngine& engine, const QString& doing)
+        : engine_(engine), doing_(doing), nested_(sqlite3_get_autocommit(engine.db_) == 0)
     {
-        engine_.exec("BEGIN IMMEDIATE", doing_);
+        if (!nested_)
+            engine_.exec("BEGIN IMMEDIATE", doing_);
     }
     ~Transaction()
     {
-        if (!committed_)
+        if (!nested_ && !committed_ && sqlite3_get_autocommit(engine_.db_) == 0)
             sqlite3_exec(engine_.db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     void commit()
     {
-        engine_.exec("COMMIT", doing_);
+        if (!nested_)
+            engine_.exec("COMMIT", doing_);
         committed_ = true;
     }
 
 private:
     SqliteEngine& engine_;
     QString doing_;
+    bool nested_;
     bool committed_ = false;
 };
+
+void SqliteEngine::inTransaction(const QString& doing, const std::function<void()>& work)
+{
+    Transaction transaction(*this, doing);
+    work();
+    transaction.commit();
+}
+
+std::int64_t SqliteEngine::rowCount(const TableInfo& table)
+{
+    int rc = 0;
+    Statement count(db_, QStringLiteral("SELECT count(*) FROM %1").arg(sqlIdentifier(table.name)), &rc);
+    if (rc != SQLITE_OK)
+        fail(rc, QStringLiteral("read"));
+    rc = sqlite3_step(count.get());
+    if (rc != SQLITE_ROW)
+        fail(rc, QStringLiteral("read"));
+    return sqlite3_column_int64(count.get(), 0);
+}
 
 std::unique_ptr<SqliteEngine> SqliteEngine::open(const QString& path, std::chrono::milliseconds busyTimeout)
 {
@@ -172,6 +217,10 @@ std::unique_ptr<SqliteEngine> SqliteEngine::open(const QString& path, std::chron
         throw DataError(QStringLiteral("Cannot open the database \"%1\": it is a folder, not a file.").arg(shown));
     if (!info.isReadable())
         throw DataError(QStringLiteral("Cannot open the database \"%1\": you do not have permission to read it.").arg(shown));
+    // SQLite would only call such a file "not a database"; say what it is.
+    if (const QString kind = accessKind(path); !kind.isEmpty())
+        throw ForeignFormatError(
+            QStringLiteral("\"%1\" is a %2 database, not a SQLite one, and cannot be opened as it is.").arg(shown, kind), kind);
 
     sqlite3* db = nullptr;
     const QByteArray file = QFile::encodeName(path);

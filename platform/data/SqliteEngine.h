@@ -43,6 +43,15 @@ public:
     void deleteRow(const TableInfo& table, std::int64_t key, const std::vector<ColumnSpec>& columns,
                    const std::vector<Value>& before) override;
 
+    // Runs `work` as one IMMEDIATE transaction: every insert, update and
+    // delete it makes is stored together or, when it raises, not at all; its
+    // reads see no other program's changes meanwhile. `doing` names the work
+    // in messages. A call inside another's work joins that transaction.
+    void inTransaction(const QString& doing, const std::function<void()>& work);
+
+    // The number of rows the table holds.
+    std::int64_t rowCount(const TableInfo& table);
+
     // The raw handle, for tests and tools that need a pragma of their own.
     sqlite3* handle() const { return db_; }
 

@@ -1,0 +1,107 @@
+#include "tools/Command.h"
+
+#include "platform/data/DataError.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace tool {
+
+std::optional<QString> Arguments::value(const char* option) const
+{
+    const auto it = values.find(QLatin1String(option));
+    if (it == values.end())
+        return std::nullopt;
+    return it->second;
+}
+
+Arguments parseArguments(const Command& command, const QStringList& args)
+{
+    Arguments parsed;
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (optionsEnded || !arg.startsWith(u'-') || arg == QLatin1String("-")) {
+            parsed.operands << arg;
+            continue;
+        }
+        if (arg == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
+            parsed.help = true;
+            continue;
+        }
+        const qsizetype eq = arg.indexOf(u'=');
+        const QString name = eq < 0 ? arg : arg.left(eq);
+        const auto option = std::find_if(command.options.begin(), command.options.end(),
+                                       [&](const Option& o) { return name == QLatin1String(o.name); });
+        if (option == command.options.end())
+            throw UsageError(QStringLiteral("unknown option \"%1\"").arg(name));
+        if (!option->takesValue) {
+            if (eq >= 0)
+                throw UsageError(QStringLiteral("the option %1 takes no value").arg(name));
+            parsed.flags.insert(name);
+            continue;
+        }
+        QString value;
+        if (eq >= 0) {
+            value = arg.mid(eq + 1);
+        } else {
+            if (i + 1 >= args.size())
+                throw UsageError(QStringLiteral("the option %1 needs a value").arg(name));
+            value = args[++i];
+        }
+        if (parsed.values.count(name))
+            throw UsageError(QStringLiteral("the option %1 is given twice").arg(name));
+        parsed.values[name] = value;
+    }
+    if (parsed.help)
+        return parsed;
+    if (parsed.operands.size() < command.minOperands)
+        throw UsageError(QStringLiteral("too few arguments"));
+    if (parsed.operands.size() > command.maxOperands)
+        throw UsageError(QStringLiteral("too many arguments"));
+    return parsed;
+}
+
+QString helpText(const Command& command)
+{
+    return QStringLiteral("Usage: ledgerdb %1\n\n%2").arg(QLatin1String(command.synopsis), QString::fromUtf8(command.help));
+}
+
+void say(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    std::fwrite(utf8.constData(), 1, std::size_t(utf8.size()), stdout);
+    std::fflush(stdout);
+}
+
+void complain(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    std::fwrite(utf8.constData(), 1, std::size_t(utf8.size()), stderr);
+}
+
+void writeOut(const QByteArray& bytes)
+{
+    const std::size_t written = std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
+    if (std::fflush(stdout) != 0 || written != std::size_t(bytes.size()))
+        throw DataError(QStringLiteral("Writing to the standard output failed."));
+}
+
+QString counted(qint64 n, const char* one, const char* many)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+}
+
+QString shown(const QString& path)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+}  // namespace tool

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <vector>
+
+// What the companion tool's commands have in common: exit statuses, their
+// arguments, their help and their output.
+namespace tool {
+
+constexpr int kOk = 0;
+constexpr int kFailure = 1;
+constexpr int kUsage = 2;
+
+// Wrong usage of a command: exit status 2, with a hint at its help.
+class UsageError : public std::runtime_error {
+public:
+    explicit UsageError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
+    QString message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+// An option of a command: "--table NAME" takes a value, "--fix" does not.
+struct Option {
+    const char* name;  // with its dashes
+    bool takesValue;
+};
+
+// A command's arguments: its operands in order and its options. Options may
+// come anywhere; "--name=value" and "--name value" are the same; "--" ends
+// the options; "-" is an operand.
+struct Arguments {
+    QStringList operands;
+    std::map<QString, QString> values;
+    std::set<QString> flags;
+    bool help = false;
+
+    bool has(const char* flag) const { return flags.count(QLatin1String(flag)) > 0; }
+    std::optional<QString> value(const char* option) const;
+    // The operand at `index`, or `fallback` when there are fewer.
+    QString operand(qsizetype index, const QString& fallback = {}) const { return operands.value(index, fallback); }
+};
+
+struct Command {
+    const char* name;
+    const char* synopsis;  // after "ledgerdb ": "balance [LEDGER] [--fix]"
+    const char* summary;   // one line for the list of commands
+    const char* help;      // the rest of its help: what it does, its options
+    std::vector<Option> options;
+    int minOperands;
+    int maxOperands;
+    // Raises UsageError for wrong usage and DataError when the work fails.
+    int (*run)(const Arguments& args);
+};
+
+// Reads a command's arguments; raises UsageError.
+Arguments parseArguments(const Command& command, const QStringList& args);
+
+// The command's help, as "ledgerdb help NAME" prints it.
+QString helpText(const Command& command);
+
+// Output, in UTF-8: messages to stdout, errors to stderr.
+void say(const QString& text);
+void complain(const QString& text);
+// Raises a DataError when the bytes could not all be written.
+void writeOut(const QByteArray& bytes);
+
+// "1 entry", "2 entries".
+QString counted(qint64 n, const char* one, const char* many);
+
+// A path as shown to the user: absolute, with the system's separators.
+QString shown(const QString& path);
+
+}  // namespace tool

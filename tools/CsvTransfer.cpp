@@ -1,0 +1,297 @@
+#include "tools/CsvTransfer.h"
+
+#include "ledger/LedgerFile.h"
+#include "ledger/LedgerSchema.h"
+#include "platform/data/DataError.h"
+#include "platform/data/Field.h"
+#include "tools/Csv.h"
+#include "tools/NewLedger.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <map>
+
+namespace tool {
+
+namespace {
+
+using ledger::EntryValues;
+
+// A text as written to CSV: no value is nothing, an empty text is "".
+void addText(std::vector<QString>& fields, std::vector<bool>& quoteEmpty, const Value& v)
+{
+    fields.push_back(v.null ? QString() : v.text);
+    quoteEmpty.push_back(!v.null);
+}
+
+QByteArray toCsv(const std::vector<EntryValues>& entries)
+{
+    std::vector<QString> header;
+    for (int f = 0; f < ledger::kFieldCount; ++f)
+        header.push_back(ledger::fieldName(f));
+    QByteArray out = csv::formatRecord(header);
+    for (const EntryValues& e : entries) {
+        std::vector<QString> fields;
+        std::vector<bool> quoteEmpty;
+        fields.push_back(QString::number(e[ledger::kId].number));
+        quoteEmpty.push_back(false);
+        addText(fields, quoteEmpty, e[ledger::kTypeName]);
+        for (int f : {ledger::kIncome, ledger::kOutcome, ledger::kBalance}) {
+            fields.push_back(ledger::amountText(e[std::size_t(f)]));
+            quoteEmpty.push_back(false);
+        }
+        addText(fields, quoteEmpty, e[ledger::kActName]);
+        out += csv::formatRecord(fields, quoteEmpty);
+    }
+    return out;
+}
+
+// Writes a new file whole or not at all; never over an existing one.
+void writeNewFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (QFileInfo::exists(path))
+            throw DataError(QStringLiteral("\"%1\" already exists; it was left as it is.").arg(shown(path)));
+        throw DataError(QStringLiteral("Cannot create \"%1\": %2.").arg(shown(path), file.errorString()));
+    }
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString why = file.errorString();
+        file.close();
+        file.remove();
+        throw DataError(QStringLiteral("Writing \"%1\" failed: %2. The file was removed again.").arg(shown(path), why));
+    }
+    file.close();
+}
+
+int runExport(const Arguments& args)
+{
+    const QString path = args.operand(0, ledger::kFileName);
+    ledger::LedgerFile file(path);
+    const std::vector<EntryValues> entries = file.read();
+    const QByteArray out = toCsv(entries);
+    if (const auto output = args.value("--output"); output && *output != QLatin1String("-")) {
+        writeNewFile(*output, out);
+        say(QStringLiteral("Exported %1 of %2 to %3\n").arg(counted(qint64(entries.size()), "entry", "entries"), shown(path), shown(*output)));
+    } else {
+        writeOut(out);
+    }
+    return kOk;
+}
+
+// One CSV record checked by the window's fields, with the line it came from.
+struct Row {
+    EntryValues values;
+    int line;
+};
+
+std::vector<Row> readEntries(const QByteArray& bytes, const ledger::EntryFields& fields)
+{
+    const std::vector<csv::Record> records = csv::parse(bytes);
+    if (records.empty())
+        throw DataError(QStringLiteral("the file is empty; it needs at least a header of the six fields"));
+    // The header names the six fields, in any order, each once.
+    const csv::Record& header = records.front();
+    std::array<int, ledger::kFieldCount> columnOf;
+    columnOf.fill(-1);
+    for (std::size_t c = 0; c < header.fields.size(); ++c) {
+        const QString name = header.fields[c].text.trimmed();
+        int field = 0;
+        while (field < ledger::kFieldCount && name.compare(ledger::fieldName(field), Qt::CaseInsensitive) != 0)
+            ++field;
+        if (field == ledger::kFieldCount)
+            throw DataError(QStringLiteral("line %1: the header names \"%2\", which is not a field of a ledger entry "
+                                           "(ID, TypeName, Income, Outcome, Balance, ActName)")
+                                .arg(header.line)
+                                .arg(name));
+        if (columnOf[std::size_t(field)] >= 0)
+            throw DataError(QStringLiteral("line %1: the header names %2 twice").arg(header.line).arg(ledger::fieldName(field)));
+        columnOf[std::size_t(field)] = int(c);
+    }
+    for (int f = 0; f < ledger::kFieldCount; ++f) {
+        if (columnOf[std::size_t(f)] < 0)
+            throw DataError(QStringLiteral("line %1: the header does not name the field %2").arg(header.line).arg(ledger::fieldName(f)));
+    }
+
+    std::vector<Row> rows;
+    std::map<std::int64_t, int> lineOfId;
+    for (std::size_t r = 1; r < records.size(); ++r) {
+        const csv::Record& record = records[r];
+        if (record.fields.size() != header.fields.size())
+            throw DataError(QStringLiteral("line %1: %2 fields where the header has %3")
+                                .arg(record.line)
+                                .arg(record.fields.size())
+                                .arg(header.fields.size()));
+        Row row{{}, record.line};
+        for (int f = 0; f < ledger::kFieldCount; ++f) {
+            const csv::Field& given = record.fields[std::size_t(columnOf[std::size_t(f)])];
+            try {
+                Value v = fields[f].parse(given.text);
+                // A quoted empty text is an empty text, not no value.
+                if (v.null && given.quoted && given.text.isEmpty() && fields[f].valueType() == ValueType::Text)
+                    v = Value::ofText(QString());
+                row.values[std::size_t(f)] = v;
+            } catch (const DataError& e) {
+                throw DataError(QStringLiteral("line %1: %2").arg(record.line).arg(e.message()));
+            }
+        }
+        if (const Value& id = row.values[ledger::kId]; !id.null) {
+            const auto [it, added] = lineOfId.emplace(id.number, record.line);
+            if (!added)
+                throw DataError(QStringLiteral("line %1: the ID %2 is already on line %3").arg(record.line).arg(id.number).arg(it->second));
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+QByteArray readInput(const QString& path)
+{
+    QFile file;
+    if (path == QLatin1String("-")) {
+        if (!file.open(stdin, QIODevice::ReadOnly))
+            throw DataError(QStringLiteral("Cannot read the standard input."));
+    } else {
+        file.setFileName(path);
+        if (QFileInfo(path).isDir())
+            throw DataError(QStringLiteral("\"%1\" is a folder, not a file.").arg(shown(path)));
+        if (!file.open(QIODevice::ReadOnly))
+            throw DataError(QStringLiteral("Cannot read \"%1\": %2.").arg(shown(path), file.errorString()));
+    }
+    return file.readAll();
+}
+
+// Stores the rows in one transaction; the ledger's own count must grow by as
+// many. Keeps their IDs when asked, else the database numbers them.
+std::pair<std::int64_t, std::int64_t> store(ledger::LedgerFile& file, const std::vector<Row>& rows, bool keepIds)
+{
+    std::int64_t first = 0, last = 0;
+    file.engine().inTransaction(QStringLiteral("import"), [&] {
+        const std::int64_t before = file.entryCount();
+        for (const Row& row : rows) {
+            EntryValues values = row.values;
+            if (!keepIds)
+                values[ledger::kId] = Value{};
+            std::int64_t id = 0;
+            try {
+                id = file.insert(values);
+            } catch (const DataError& e) {
+                throw DataError(QStringLiteral("line %1: %2").arg(row.line).arg(e.message()));
+            }
+            if (&row == &rows.front())
+                first = id;
+            last = id;
+        }
+        const std::int64_t after = file.entryCount();
+        if (after - before != std::int64_t(rows.size()))
+            throw DataError(QStringLiteral("the ledger holds %1 more entries after the import, not %2").arg(after - before).arg(rows.size()));
+    });
+    return {first, last};
+}
+
+int runImportCsv(const Arguments& args)
+{
+    const QString input = args.operand(0);
+    const QString path = args.operand(1, ledger::kFileName);
+    const QString from = input == QLatin1String("-") ? QStringLiteral("the standard input") : shown(input);
+    const QString nothing = QStringLiteral(" Nothing was imported.");
+    const QByteArray bytes = readInput(input);
+    const ledger::EntryFields fields;
+    std::vector<Row> rows;
+    try {
+        rows = readEntries(bytes, fields);
+    } catch (const DataError& e) {
+        throw DataError(QStringLiteral("%1: %2.%3").arg(from, e.message(), nothing));
+    }
+    try {
+        if (!QFileInfo::exists(path)) {
+            NewLedger ledger(path);
+            store(ledger.file(), rows, true);
+            ledger.publish();
+            say(QStringLiteral("Imported %1 from %2 into the new ledger %3, keeping their IDs\n")
+                    .arg(counted(qint64(rows.size()), "entry", "entries"), from, shown(path)));
+            return kOk;
+        }
+        ledger::LedgerFile file(path);
+        bool keepIds = false;
+        std::pair<std::int64_t, std::int64_t> ids;
+        file.engine().inTransaction(QStringLiteral("import"), [&] {
+            keepIds = file.entryCount() == 0;
+            ids = store(file, rows, keepIds);
+        });
+        if (rows.empty())
+            say(QStringLiteral("%1 holds no entries; %2 was left as it is\n").arg(from, shown(path)));
+        else if (keepIds)
+            say(QStringLiteral("Imported %1 from %2 into the empty ledger %3, keeping their IDs\n")
+                    .arg(counted(qint64(rows.size()), "entry", "entries"), from, shown(path)));
+        else
+            say(QStringLiteral("Added %1 from %2 to %3 with the new IDs %4 to %5\n")
+                    .arg(counted(qint64(rows.size()), "entry", "entries"), from, shown(path))
+                    .arg(ids.first)
+                    .arg(ids.second));
+    } catch (const DataError& e) {
+        QString message = e.message();
+        if (message.startsWith(QLatin1String("line ")))
+            message = from + QStringLiteral(": ") + message;
+        if (!message.endsWith(u'.'))
+            message += u'.';
+        throw DataError(message + nothing);
+    }
+    return kOk;
+}
+
+}  // namespace
+
+const Command kExportCommand{
+    "export",
+    "export [LEDGER] [--output FILE]",
+    "write a ledger's entries as CSV",
+    "Writes every entry of LEDGER (default: LEDGERDB.MDB in the working directory)\n"
+    "in ID order as CSV (RFC 4180, UTF-8, CRLF line ends) to the standard output,\n"
+    "or to FILE. The first line names the six fields: ID,TypeName,Income,Outcome,\n"
+    "Balance,ActName. Amounts are plain decimals with a point and two decimals\n"
+    "(1234.50); a text holding a comma, a quote or a line break is quoted; an\n"
+    "empty field is no value, \"\" an empty text. The ledger is only read.\n"
+    "\n"
+    "Options:\n"
+    "  --output FILE   write to FILE, which must not exist yet (\"-\" is the\n"
+    "                  standard output)\n"
+    "  -h, --help      show this help and exit\n"
+    "\n"
+    "A stored amount that is not an exact amount of at most two decimals stops\n"
+    "the export, naming the entry's ID; nothing is written then.\n",
+    {{"--output", true}},
+    0,
+    1,
+    runExport,
+};
+
+const Command kImportCsvCommand{
+    "import-csv",
+    "import-csv FILE [LEDGER]",
+    "add the entries of a CSV file to a ledger",
+    "Reads the entries of the CSV file FILE (\"-\" for the standard input), as\n"
+    "\"ledgerdb export\" writes them, into LEDGER (default: LEDGERDB.MDB in the\n"
+    "working directory). The first line must name the six fields in any order;\n"
+    "CRLF and LF line ends and a UTF-8 byte order mark are accepted.\n"
+    "\n"
+    "Into a ledger that does not exist yet, or one without entries, the entries\n"
+    "keep their IDs (an empty ID is numbered by the database). To a ledger that\n"
+    "has entries they are added with new IDs from the database.\n"
+    "\n"
+    "Every value is checked as the window checks what is typed: texts of at most\n"
+    "50 characters, amounts of at most 8 digits before the point and 2 after.\n"
+    "A bad line is reported with its number and the reason, and then nothing of\n"
+    "the file is imported: all entries are stored in one transaction.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help      show this help and exit\n",
+    {},
+    1,
+    2,
+    runImportCsv,
+};
+
+}  // namespace tool

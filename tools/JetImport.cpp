@@ -1,0 +1,321 @@
+#include "tools/JetImport.h"
+
+#include "ledger/LedgerFile.h"
+#include "ledger/LedgerSchema.h"
+#include "platform/data/DataError.h"
+#include "platform/data/Field.h"
+#include "tools/JetFile.h"
+#include "tools/NewLedger.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <csignal>
+#include <map>
+#include <unistd.h>
+
+namespace tool {
+
+namespace {
+
+using ledger::EntryValues;
+
+QString fieldList()
+{
+    QStringList names;
+    for (int f = 0; f < ledger::kFieldCount; ++f)
+        names << ledger::fieldName(f);
+    return names.join(QStringLiteral(", "));
+}
+
+// Where the entries go: NEW, or LEDGERDB.MDB beside the old file when it is
+// not there yet.
+QString newLedgerPath(const QString& oldPath, const QString& given)
+{
+    if (!given.isEmpty())
+        return given;
+    const QString beside = QFileInfo(oldPath).absoluteDir().filePath(ledger::kFileName);
+    if (QFileInfo::exists(beside) || QFileInfo(beside).isSymLink())
+        throw DataError(QStringLiteral("There is a \"%1\" beside the old file already; it was left as it is. "
+                                       "Name the new ledger: ledgerdb import-jet OLD.MDB NEW.MDB.")
+                            .arg(shown(beside)));
+    return beside;
+}
+
+// The index of each field's column in the Jet table, or -1 when it has none,
+// checked by the window's rules.
+std::array<int, ledger::kFieldCount> bindColumns(const jet::Table& table, const ledger::EntryFields& fields,
+                                                 const ColumnNames& names)
+{
+    std::array<int, ledger::kFieldCount> columnOf{};
+    const std::vector<ColumnInfo>& columns = table.columns();
+    for (int f = 0; f < ledger::kFieldCount; ++f) {
+        const std::optional<QString>& named = names[std::size_t(f)];
+        const QString column = named.value_or(ledger::fieldName(f));
+        if (column.isEmpty()) {
+            columnOf[std::size_t(f)] = -1;
+            continue;
+        }
+        try {
+            const ColumnInfo& found = columnFor(fields[f], columns, column);
+            columnOf[std::size_t(f)] = int(&found - columns.data());
+        } catch (const DataError& e) {
+            const QString which = named ? QStringLiteral(" (the column \"%1\" of --columns)").arg(column) : QString();
+            throw DataError(QStringLiteral("%1: %2%3").arg(table.name(), e.message(), which));
+        }
+    }
+    return columnOf;
+}
+
+// Every row of the table as an entry, each value checked as the window checks
+// what is typed.
+std::vector<EntryValues> readEntries(jet::Table& table, const ledger::EntryFields& fields,
+                                     const std::array<int, ledger::kFieldCount>& columnOf)
+{
+    std::vector<int> read;
+    std::array<int, ledger::kFieldCount> slot{};
+    for (int f = 0; f < ledger::kFieldCount; ++f) {
+        slot[std::size_t(f)] = columnOf[std::size_t(f)] < 0 ? -1 : int(read.size());
+        if (columnOf[std::size_t(f)] >= 0)
+            read.push_back(columnOf[std::size_t(f)]);
+    }
+    std::vector<EntryValues> entries;
+    std::map<std::int64_t, std::int64_t> rowOfId;
+    std::int64_t row = 0;
+    table.read(read, [&](const std::vector<std::optional<QString>>& values) {
+        ++row;
+        EntryValues e;
+        QString which = QStringLiteral("row %1 of \"%2\"").arg(row).arg(table.name());
+        // The ID first, so that a refusal can name the row by it.
+        for (int f : {ledger::kId, ledger::kTypeName, ledger::kIncome, ledger::kOutcome, ledger::kBalance, ledger::kActName}) {
+            if (slot[std::size_t(f)] < 0)
+                continue;
+            const std::optional<QString>& text = values[std::size_t(slot[std::size_t(f)])];
+            try {
+                e[std::size_t(f)] = fields[f].parse(text.value_or(QString()));
+            } catch (const DataError& error) {
+                throw DataError(QStringLiteral("%1: %2").arg(which, error.message()));
+            }
+            if (f == ledger::kId) {
+                if (e[ledger::kId].null)
+                    throw DataError(QStringLiteral("%1 has no ID.").arg(which));
+                which = QStringLiteral("the row with ID %1 of \"%2\"").arg(e[ledger::kId].number).arg(table.name());
+                const auto [it, added] = rowOfId.emplace(e[ledger::kId].number, row);
+                if (!added)
+                    throw DataError(QStringLiteral("rows %1 and %2 of \"%3\" have the same ID %4.")
+                                        .arg(it->second)
+                                        .arg(row)
+                                        .arg(table.name())
+                                        .arg(e[ledger::kId].number));
+            }
+        }
+        entries.push_back(std::move(e));
+    });
+    return entries;
+}
+
+// Watches over the reading of a Jet file by libmdb. libmdb tells what it finds
+// odd in a file on stderr, and a badly damaged file can make it print
+// millions of such lines, or read on for a very long time. While this object
+// lives, stderr goes to a file of its own, of which the first lines are shown
+// if the import fails; and when reading takes longer than a minute plus a
+// second per megabyte, the tool stops with a message. Nothing has been
+// written at that point, so stopping loses nothing.
+class ReadingWatch {
+public:
+    explicit ReadingWatch(const QString& path)
+    {
+        const qint64 megabytes = QFileInfo(path).size() / (1024 * 1024);
+        const QByteArray text = QStringLiteral("ledgerdb import-jet: reading \"%1\" takes too long; the file is "
+                                               "probably damaged. Nothing was written.\n")
+                                    .arg(shown(path))
+                                    .toUtf8();
+        message_ = text;
+        s_message = message_.constData();
+        s_messageLength = std::size_t(message_.size());
+        if (log_.open()) {
+            std::fflush(stderr);
+            saved_ = dup(STDERR_FILENO);
+            if (saved_ >= 0)
+                dup2(log_.handle(), STDERR_FILENO);
+        }
+        s_savedStderr = saved_;
+        std::signal(SIGALRM, &ReadingWatch::timeUp);
+        alarm(unsigned(60 + megabytes));
+    }
+    ~ReadingWatch()
+    {
+        alarm(0);
+        std::signal(SIGALRM, SIG_DFL);
+        restore();
+    }
+    ReadingWatch(const ReadingWatch&) = delete;
+    ReadingWatch& operator=(const ReadingWatch&) = delete;
+
+    // What libmdb said, at most a few lines of it.
+    QString said()
+    {
+        restore();
+        log_.seek(0);
+        QStringList lines;
+        while (lines.size() < 3 && !log_.atEnd())
+            lines << QString::fromUtf8(log_.readLine()).trimmed();
+        return lines.join(QStringLiteral(" / "));
+    }
+
+private:
+    void restore()
+    {
+        if (saved_ < 0)
+            return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+        saved_ = -1;
+        s_savedStderr = -1;
+    }
+
+    static void timeUp(int)
+    {
+        // Only what is safe in a signal handler.
+        if (s_savedStderr >= 0)
+            dup2(s_savedStderr, STDERR_FILENO);
+        [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, s_message, s_messageLength);
+        _exit(1);
+    }
+
+    static inline int s_savedStderr = -1;
+    static inline const char* s_message = nullptr;
+    static inline std::size_t s_messageLength = 0;
+    QByteArray message_;
+    QTemporaryFile log_;
+    int saved_ = -1;
+};
+
+int importJet(const QString& oldPath, const QString& newPath, const QString& tableName, const ColumnNames& names);
+
+int runImportJet(const Arguments& args)
+{
+    const QString oldPath = args.operand(0);
+    const QString tableName = args.value("--table").value_or(ledger::kTableName);
+    const ColumnNames names = parseColumnNames(args.value("--columns").value_or(QString()));
+    const QString newPath = newLedgerPath(oldPath, args.operand(1));
+    if (QFileInfo::exists(newPath))
+        throw DataError(QStringLiteral("\"%1\" already exists; it was left as it is.").arg(shown(newPath)));
+
+    try {
+        return importJet(oldPath, newPath, tableName, names);
+    } catch (const DataError& e) {
+        QString message = e.message();
+        if (!message.endsWith(u'.'))
+            message += u'.';
+        throw DataError(message + QStringLiteral(" Nothing was written."));
+    }
+}
+
+int importJet(const QString& oldPath, const QString& newPath, const QString& tableName, const ColumnNames& names)
+{
+    std::optional<ReadingWatch> watch(std::in_place, oldPath);
+    std::unique_ptr<jet::File> file;
+    std::unique_ptr<jet::Table> table;
+    std::vector<EntryValues> entries;
+    const ledger::EntryFields fields;
+    std::array<int, ledger::kFieldCount> columnOf{};
+    try {
+        file = std::make_unique<jet::File>(oldPath);
+        table = file->table(tableName);
+        columnOf = bindColumns(*table, fields, names);
+        entries = readEntries(*table, fields, columnOf);
+    } catch (const DataError& e) {
+        const QString said = watch->said();
+        if (said.isEmpty())
+            throw;
+        throw DataError(QStringLiteral("%1 (libmdb said: %2)").arg(e.message(), said));
+    }
+    watch.reset();
+    const std::int64_t rowCount = table->rowCount();
+    if (std::int64_t(entries.size()) != rowCount)
+        throw DataError(QStringLiteral("\"%1\" counts %2 rows but %3 were read.").arg(table->name()).arg(rowCount).arg(entries.size()));
+
+    NewLedger ledger(newPath);
+    ledger.file().engine().inTransaction(QStringLiteral("import"), [&] {
+        for (const EntryValues& e : entries)
+            ledger.file().insert(e);
+        const std::int64_t written = ledger.file().entryCount();
+        if (written != rowCount)
+            throw DataError(QStringLiteral("The new ledger holds %1 entries, but \"%2\" counts %3 rows.").arg(written).arg(table->name()).arg(rowCount));
+    });
+    ledger.publish();
+    say(QStringLiteral("Read %1 of the table \"%2\" of %3 (%4), which was only read.\n"
+                       "Wrote them as %5%6 to the new ledger %7\n")
+            .arg(counted(rowCount, "row", "rows"), table->name(), shown(oldPath), file->format(),
+                 counted(rowCount, "entry", "entries"),
+                 columnOf[ledger::kId] >= 0 ? QStringLiteral(", keeping their IDs,") : QStringLiteral(" numbered from 1"),
+                 shown(newPath)));
+    return kOk;
+}
+
+}  // namespace
+
+ColumnNames parseColumnNames(const QString& list)
+{
+    ColumnNames names;
+    if (list.trimmed().isEmpty())
+        return names;
+    for (const QString& item : list.split(u',')) {
+        const qsizetype eq = item.indexOf(u'=');
+        if (eq < 0)
+            throw UsageError(QStringLiteral("--columns: \"%1\" is not FIELD=COLUMN").arg(item.trimmed()));
+        const QString field = item.left(eq).trimmed();
+        int f = 0;
+        while (f < ledger::kFieldCount && field.compare(ledger::fieldName(f), Qt::CaseInsensitive) != 0)
+            ++f;
+        if (f == ledger::kFieldCount)
+            throw UsageError(QStringLiteral("--columns: \"%1\" is not a field of a ledger entry (%2)").arg(field, fieldList()));
+        if (names[std::size_t(f)])
+            throw UsageError(QStringLiteral("--columns: %1 is named twice").arg(ledger::fieldName(f)));
+        names[std::size_t(f)] = item.mid(eq + 1).trimmed();
+    }
+    return names;
+}
+
+const Command kImportJetCommand{
+    "import-jet",
+    "import-jet OLD.MDB [NEW] [--table NAME] [--columns FIELD=COLUMN,...]",
+    "copy a ledger kept in a Microsoft Access (Jet) file into a new ledger",
+    "Reads the table \"AList\" of the Microsoft Access database OLD.MDB (Jet 3 of\n"
+    "Access 97 or Jet 4 of Access 2000 to 2003, through libmdb) and writes its\n"
+    "rows to the new ledger NEW. Without NEW the ledger is LEDGERDB.MDB beside\n"
+    "OLD.MDB, made only when there is no such file yet. An existing file is never\n"
+    "written over, and OLD.MDB is only read: it is left exactly as it was.\n"
+    "\n"
+    "The six fields ID, TypeName, Income, Outcome, Balance and ActName are found\n"
+    "by name, without regard to case, and checked as the window checks its table:\n"
+    "ID must be a whole-number column (an auto-number, Long Integer, Integer or\n"
+    "Byte), the texts Text columns, the amounts Currency, Decimal, Double or\n"
+    "Single columns. Every row keeps its ID.\n"
+    "\n"
+    "Amounts are copied exactly: Currency and Decimal values are exact decimals,\n"
+    "and a Double or Single is taken as the shortest decimal that is the same\n"
+    "binary number (the 0.1 a Double holds is 0.10). A value that does not fit\n"
+    "the ledger -- more than 8 digits before the point or 2 after it, a text\n"
+    "longer than 50 characters -- stops the import, naming the row by its ID.\n"
+    "All rows are written in one transaction and their number is checked\n"
+    "against the table's own count; when anything fails no file is left behind.\n"
+    "\n"
+    "Options:\n"
+    "  --table NAME    read the table NAME instead of \"AList\"\n"
+    "  --columns FIELD=COLUMN,...\n"
+    "                  the columns that stand for the ledger's fields, e.g.\n"
+    "                  --columns ID=Nr,ActName=Text; a field not named is looked\n"
+    "                  for under its own name; FIELD= with no column leaves the\n"
+    "                  field empty (for ID: the entries are numbered from 1)\n"
+    "  -h, --help      show this help and exit\n",
+    {{"--table", true}, {"--columns", true}},
+    1,
+    2,
+    runImportJet,
+};
+
+}  // namespace tool
