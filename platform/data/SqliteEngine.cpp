@@ -56,17 +56,17 @@ QString accessKind(const QString& path)
     return {};
 }
 
-int bindValue(sqlite3_stmt* stmt, int index, const ColumnSpec& spec, const Value& value)
+int bindValue(sqlite3_stmt* stmt, int index, const ColumnSpec& shape, const Value& value)
 {
     if (value.null)
         return sqlite3_bind_null(stmt, index);
-    switch (spec.type) {
+    switch (shape.type) {
     case ValueType::Integer:
         return sqlite3_bind_int64(stmt, index, value.number);
     case ValueType::Decimal: {
         // Written as decimal text so that the column's numeric affinity stores
         // the number itself (12.5, not 1250), as any other program reads it.
-        const std::string text = decimal::formatFixed(value.number, spec.scale);
+        const std::string text = decimal::formatFixed(value.number, shape.scale);
         return sqlite3_bind_text(stmt, index, text.c_str(), int(text.size()), SQLITE_TRANSIENT);
     }
     case ValueType::Text: {
@@ -79,11 +79,11 @@ int bindValue(sqlite3_stmt* stmt, int index, const ColumnSpec& spec, const Value
 
 // "column IS ?" for the value as it was read. Decimals are compared in
 // scaled units, so that 12.5 stored as a binary double matches 1250.
-QString sameAs(const ColumnSpec& spec)
+QString sameAs(const ColumnSpec& shape)
 {
-    if (spec.type == ValueType::Decimal)
-        return QStringLiteral("round(%1 * %2) IS ?").arg(sqlIdentifier(spec.name)).arg(decimal::pow10(spec.scale));
-    return sqlIdentifier(spec.name) + QStringLiteral(" IS ?");
+    if (shape.type == ValueType::Decimal)
+        return QStringLiteral("round(%1 * %2) IS ?").arg(sqlIdentifier(shape.name)).arg(decimal::pow10(shape.scale));
+    return sqlIdentifier(shape.name) + QStringLiteral(" IS ?");
 }
 
 // " AND ..." checking that a row still holds what was read in `columns`.
