@@ -17,4 +17,7 @@ private:
 class ConflictError : public DataError {
 public:
     using DataError::DataError;
+    // What every engine says when a store or a delete found the row changed.
+    static ConflictError onStore();
+    static ConflictError onDelete();
 };
