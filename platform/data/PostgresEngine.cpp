@@ -207,7 +207,7 @@ QString connectReason(const QString& detail)
     if (has("no pg_hba.conf entry"))
         return QStringLiteral("the server does not let this user in from this computer");
     if (has("Connection refused") || has("No such file or directory"))
-        return QStringLiteral("no server answers there (it may not be running)");
+        return QStringLiteral("no server answers there; it may not be running");
     if (has("could not translate host name"))
         return QStringLiteral("there is no computer of that name");
     if (has("timeout expired"))
@@ -227,7 +227,9 @@ QString shownNameOf(const PGconn* conn)
     const char* db = PQdb(conn);
     const char* host = PQhost(conn);
     const char* port = PQport(conn);
-    const QString name = db && *db ? QStringLiteral("\"%1\"").arg(QString::fromUtf8(db)) : QStringLiteral("the database");
+    if (!db || !*db)
+        return QStringLiteral("named by the connection string");
+    const QString name = QStringLiteral("\"%1\"").arg(QString::fromUtf8(db));
     if (!host || !*host)
         return name;
     QString where = QString::fromUtf8(host);
