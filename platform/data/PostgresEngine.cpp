@@ -8,6 +8,7 @@
 #include <libpq-fe.h>
 
 #include <charconv>
+#include <poll.h>
 #include <utility>
 
 // A result that clears itself.
@@ -345,8 +346,14 @@ void PostgresEngine::ensureConnected()
     // first, so that the next statement goes to a fresh connection instead of
     // failing.
     if (PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) == PQTRANS_IDLE) {
-        if (PQconsumeInput(conn_))
-            PQisBusy(conn_);
+        // Its last words come first, then the end of the stream: read while
+        // there is something to read.
+        pollfd waiting{PQsocket(conn_), POLLIN, 0};
+        while (PQstatus(conn_) == CONNECTION_OK && poll(&waiting, 1, 0) > 0) {
+            if (!PQconsumeInput(conn_))
+                break;
+            PQisBusy(conn_);  // handles what came, as a notice
+        }
     }
     if (PQstatus(conn_) == CONNECTION_OK)
         return;
