@@ -268,8 +268,14 @@ std::vector<Entry> TestLedger::rows() const
         PQclear(r);
         return out;
     }
+    return rowsOf(path());
+}
+
+std::vector<Entry> TestLedger::rowsOf(const QString& path)
+{
+    std::vector<Entry> out;
     sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path()).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db, "SELECT ID, TypeName, Income, Outcome, Balance, ActName FROM AList ORDER BY ID", -1, &stmt,
                        nullptr);

@@ -55,6 +55,8 @@ public:
     // What the ledger holds now, read by a connection of its own; amounts as
     // plain decimals ("12.5", "13").
     std::vector<Entry> rows() const;
+    // What the ledger file at `path` holds.
+    static std::vector<Entry> rowsOf(const QString& path);
     // Runs SQL on a connection of its own, as another program would. Write
     // identifiers in double quotes ("AList"), as both engines read them.
     void exec(const QString& sql) const;
