@@ -2,12 +2,19 @@
 // 10,000, 100,000 and 1,000,000 rows, each figure set against a floor
 // measured in the same run. Prints Google Benchmark's table, then a table of
 // the figures and their ratios.
+//
+// With LEDGER_BENCH_PG set to a libpq connection string, the same ledgers of
+// 10,000 and 100,000 rows are also copied to that server (schemas
+// ledger_bench_N) and opening and storing are measured there, against a bare
+// COPY ... TO STDOUT of the table and a bare UPDATE.
 #include "app/Unit1.h"
 #include "ledger/LedgerSchema.h"
 #include "ledger/LedgerStore.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/Decimal.h"
 #include "platform/data/Field.h"
+#include "platform/data/SqlIdentifier.h"
 #include "platform/datagrid/DataGrid.h"
 #include "platform/shell/Application.h"
 #include "platform/shell/Dialogs.h"
@@ -19,6 +26,7 @@
 #include <QTest>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <chrono>
@@ -65,11 +73,11 @@ void generate(int rows)
         const bool income = random.bounded(3) == 0;
         const long long cents = income ? random.bounded(1000, 500000) : random.bounded(50, 80000);
         balance += income ? cents : -cents;
-        const std::string amount = std::to_string(cents / 100) + "." + std::to_string(100 + cents % 100).substr(1);
-        const std::string total = (balance < 0 ? "-" : "") + std::to_string(std::llabs(balance) / 100) + "." +
-                                  std::to_string(100 + std::llabs(balance) % 100).substr(1);
+        const std::string amount = decimal::formatFixed(cents, 2);
+        const std::string total = decimal::formatFixed(balance, 2);
         std::string name = random.bounded(10) == 0 ? chinese[random.bounded(6)] : words[random.bounded(12)];
-        name += " " + std::to_string(random.bounded(1000));
+        name += ' ';
+        name += std::to_string(random.bounded(1000));
         sqlite3_bind_text(insert, 1, income ? "Income" : "Outcome", -1, SQLITE_STATIC);
         if (income) {
             sqlite3_bind_text(insert, 2, amount.c_str(), -1, SQLITE_TRANSIENT);
@@ -100,9 +108,9 @@ struct Table {
     Connection* connection = new Connection(&owner);
     DataSet* table = new DataSet(&owner);
     TextField* name;
-    Table()
+    explicit Table(const ledger::Location& where = ledger::Location())
     {
-        ledger::designConnection(*connection);
+        ledger::designConnection(*connection, where);
         ledger::designTable(*table, *connection);
         ledger::createIdField(&owner, *table);
         ledger::createTypeNameField(&owner, *table);
@@ -307,6 +315,142 @@ void thousandMoves(benchmark::State& state)
     state.counters["notices"] = boxes.shown;
 }
 
+// ---------------------------------------------------------------------------
+// The same ledgers on a PostgreSQL server.
+
+const std::vector<int> kServerSizes{10000, 100000};
+
+QString benchServer()
+{
+    return qEnvironmentVariable("LEDGER_BENCH_PG");
+}
+
+QString schemaFor(int rows)
+{
+    return QStringLiteral("ledger_bench_%1").arg(rows);
+}
+
+QString serverFor(int rows)
+{
+    return benchServer() + QStringLiteral(" options='-c search_path=%1'").arg(schemaFor(rows));
+}
+
+PGconn* connectTo(const QString& info)
+{
+    PGconn* conn = PQconnectdb(info.toUtf8().constData());
+    if (PQstatus(conn) != CONNECTION_OK) {
+        std::fprintf(stderr, "cannot reach the benchmark server: %s", PQerrorMessage(conn));
+        std::exit(1);
+    }
+    PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
+    return conn;
+}
+
+void run(PGconn* conn, const QString& sql)
+{
+    PGresult* r = PQexec(conn, sql.toUtf8().constData());
+    if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK) {
+        std::fprintf(stderr, "benchmark setup failed: %s", PQerrorMessage(conn));
+        std::exit(1);
+    }
+    PQclear(r);
+}
+
+// The file ledger of `rows` rows, copied to the server once by the tool's own copy.
+void generateOnServer(int rows)
+{
+    PGconn* conn = connectTo(benchServer());
+    const QString schema = sqlIdentifier(schemaFor(rows));
+    PGresult* count = PQexec(conn, QStringLiteral("SELECT count(*) FROM %1.\"AList\"").arg(schema).toUtf8().constData());
+    const bool there = PQresultStatus(count) == PGRES_TUPLES_OK && QByteArray(PQgetvalue(count, 0, 0)).toInt() == rows;
+    PQclear(count);
+    if (!there) {
+        run(conn, QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE; CREATE SCHEMA %1").arg(schema));
+        ledger::copy(ledger::Location::inFile(QDir(folderFor(rows)).filePath(QStringLiteral("LEDGERDB.MDB"))),
+                     ledger::Location::onServer(serverFor(rows)));
+        run(conn, QStringLiteral("VACUUM ANALYZE %1.\"AList\"").arg(schema));
+    }
+    PQfinish(conn);
+}
+
+// The floor: connecting and a bare COPY of the table's rows, in key order,
+// to the client as text, each row taken and dropped.
+void serverFloorCopy(benchmark::State& state)
+{
+    const QString info = serverFor(int(state.range(0)));
+    for (auto _ : state) {
+        PGconn* conn = connectTo(info);
+        PGresult* r = PQexec(conn, "COPY (SELECT \"ID\", \"TypeName\", \"Income\", \"Outcome\", \"Balance\", \"ActName\""
+                                   " FROM \"AList\" ORDER BY \"ID\") TO STDOUT");
+        if (PQresultStatus(r) != PGRES_COPY_OUT)
+            state.SkipWithError(PQerrorMessage(conn));
+        PQclear(r);
+        std::size_t bytes = 0;
+        char* line = nullptr;
+        int n = 0;
+        while ((n = PQgetCopyData(conn, &line, 0)) > 0) {
+            bytes += std::size_t(n);
+            PQfreemem(line);
+        }
+        while ((r = PQgetResult(conn)))
+            PQclear(r);
+        PQfinish(conn);
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+
+void serverOpen(benchmark::State& state)
+{
+    const ledger::Location where = ledger::Location::onServer(serverFor(int(state.range(0))));
+    for (auto _ : state) {
+        Table t(where);
+        t.table->open();
+        if (t.table->rowCount() != state.range(0))
+            state.SkipWithError("wrong row count");
+    }
+}
+
+void serverStoreRow(benchmark::State& state)
+{
+    Table t(ledger::Location::onServer(serverFor(int(state.range(0)))));
+    t.table->open();
+    int i = 0;
+    for (auto _ : state) {
+        t.table->moveTo(i % 1000);
+        t.name->setAsString(QStringLiteral("Edited %1").arg(i));
+        t.table->post();
+        ++i;
+    }
+}
+
+// The floor for a store: one UPDATE by its key, committed on its own.
+void serverBareUpdate(benchmark::State& state)
+{
+    PGconn* conn = connectTo(serverFor(int(state.range(0))));
+    int i = 0;
+    for (auto _ : state) {
+        const QByteArray name = "Bare " + QByteArray::number(i), id = QByteArray::number(1 + i % 1000);
+        const char* values[] = {name.constData(), id.constData()};
+        PGresult* r = PQexecParams(conn, "UPDATE \"AList\" SET \"ActName\" = $1 WHERE \"ID\" = $2", 2, nullptr, values,
+                                   nullptr, nullptr, 0);
+        if (PQresultStatus(r) != PGRES_COMMAND_OK)
+            state.SkipWithError(PQerrorMessage(conn));
+        PQclear(r);
+        ++i;
+    }
+    PQfinish(conn);
+}
+
+// One round trip that changes nothing: what the network and the server's
+// loop cost without a commit.
+void serverRoundTrip(benchmark::State& state)
+{
+    PGconn* conn = connectTo(benchServer());
+    for (auto _ : state)
+        PQclear(PQexecParams(conn, "SELECT 1", 0, nullptr, nullptr, nullptr, nullptr, 0));
+    PQfinish(conn);
+}
+
 // Keeps each run's time, for the table of ratios.
 class Collector : public benchmark::ConsoleReporter {
 public:
@@ -345,6 +489,17 @@ void printTable(const Collector& c)
     const double small = t("thousandMoves", 1000), big = t("thousandMoves", 1000000);
     std::printf("\n1000 moves (Down, Tab, click; notices recorded): %.1f ms on 1,000 rows, %.1f ms on 1,000,000 rows (x %.2f)\n",
                 small * 1e3, big * 1e3, big / small);
+    if (benchServer().isEmpty())
+        return;
+    std::printf("\nPostgreSQL (LEDGER_BENCH_PG); one round trip without a commit: %.3f ms\n"
+                "\n| rows | COPY floor ms | open ms (x floor) | store ms (x bare UPDATE) |\n|---:|---:|---:|---:|\n",
+                c.seconds.count("serverRoundTrip") ? c.seconds.at("serverRoundTrip") * 1e3 : 0.0);
+    for (int rows : kServerSizes) {
+        const double floor = t("serverFloorCopy", rows);
+        std::printf("| %d | %.1f | %.1f (%.2f) | %.3f (%.2f) |\n", rows, floor * 1e3, t("serverOpen", rows) * 1e3,
+                    t("serverOpen", rows) / floor, t("serverStoreRow", rows) * 1e3,
+                    t("serverStoreRow", rows) / t("serverBareUpdate", rows));
+    }
 }
 
 }  // namespace
@@ -367,6 +522,16 @@ int main(int argc, char** argv)
     }
     for (int rows : {1000, 1000000})
         benchmark::RegisterBenchmark("thousandMoves", thousandMoves)->Arg(rows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+    if (!benchServer().isEmpty()) {
+        benchmark::RegisterBenchmark("serverRoundTrip", serverRoundTrip)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+        for (int rows : kServerSizes) {
+            generateOnServer(rows);
+            benchmark::RegisterBenchmark("serverFloorCopy", serverFloorCopy)->Arg(rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+            benchmark::RegisterBenchmark("serverOpen", serverOpen)->Arg(rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+            benchmark::RegisterBenchmark("serverStoreRow", serverStoreRow)->Arg(rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+            benchmark::RegisterBenchmark("serverBareUpdate", serverBareUpdate)->Arg(rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+        }
+    }
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
     printTable(collector);

@@ -79,8 +79,7 @@ std::vector<ColumnSpec> entryColumns(const TableInfo& table)
 QString create(const Location& where)
 {
     if (where.isServer()) {
-        PostgresEngine::create(where.server, kServerSchemaSql);
-        return PostgresEngine::open(where.server)->shownName();
+        return PostgresEngine::create(where.server, kServerSchemaSql);
     }
     SqliteEngine::create(where.file, kSchemaSql);
     return shownFile(where.file);

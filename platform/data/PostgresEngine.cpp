@@ -296,13 +296,13 @@ std::unique_ptr<PostgresEngine> PostgresEngine::open(const QString& connectionSt
     return engine;
 }
 
-void PostgresEngine::create(const QString& connectionString, const char* schemaSql)
+QString PostgresEngine::create(const QString& connectionString, const char* schemaSql)
 {
     auto engine = open(connectionString);
     // Statements sent together without BEGIN run as one transaction.
     Result result(PQexec(engine->conn_, schemaSql));
     if (PQresultStatus(result.get()) == PGRES_COMMAND_OK)
-        return;
+        return engine->shown_;
     const char* state = PQresultErrorField(result.get(), PG_DIAG_SQLSTATE);
     if (state && qstrcmp(state, "42P07") == 0) {  // duplicate_table
         throw DataError(QStringLiteral("The database %1 has that table already (%2); it was left as it is.")
@@ -355,8 +355,12 @@ void PostgresEngine::ensureConnected()
             PQisBusy(conn_);  // handles what came, as a notice
         }
     }
-    if (PQstatus(conn_) == CONNECTION_OK)
+    if (PQstatus(conn_) == CONNECTION_OK) {
+        // Every statement here runs outside a transaction; one left open by a
+        // failure half-way is ended first.
+        rollbackQuietly();
         return;
+    }
     PQreset(conn_);
     if (PQstatus(conn_) != CONNECTION_OK)
         throw connectFailure(conn_, shown_);
@@ -610,32 +614,15 @@ public:
     Loader(PostgresEngine& engine, const TableInfo& table, const std::vector<ColumnSpec>& columns)
         : engine_(engine), table_(table), columns_(columns)
     {
-        engine_.ensureConnected();
-        engine_.exec("BEGIN", doing_);
-        inTransaction_ = true;
-        const QString name = sqlIdentifier(table.name);
-        engine_.exec(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(name).toUtf8().constData(), doing_);
-        const Result any = engine_.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(name).toUtf8().constData(), doing_);
-        if (valueOf(any.get(), 0, 0) == "t")
-            throw DataError(QStringLiteral("The table \"%1\" in the database %2 already holds rows; nothing was added to it.")
-                                .arg(table.name, engine_.shown_));
-        QStringList names;
-        for (const ColumnSpec& c : columns)
-            names << sqlIdentifier(c.name);
-        engine_.exec(QStringLiteral("COPY %1 (%2) FROM STDIN").arg(name, names.join(u',')).toUtf8().constData(), doing_);
-        copying_ = true;
+        try {
+            start();
+        } catch (...) {
+            abandon();
+            throw;
+        }
     }
 
-    ~Loader() override
-    {
-        if (copying_) {
-            PQputCopyEnd(engine_.conn_, "abandoned");
-            while (PGresult* r = PQgetResult(engine_.conn_))
-                PQclear(r);
-        }
-        if (inTransaction_)
-            engine_.rollbackQuietly();
-    }
+    ~Loader() override { abandon(); }
 
     void add(const std::vector<Value>& values) override
     {
@@ -689,6 +676,38 @@ public:
     }
 
 private:
+    void start()
+    {
+        engine_.ensureConnected();
+        engine_.exec("BEGIN", doing_);
+        inTransaction_ = true;
+        const QString name = sqlIdentifier(table_.name);
+        engine_.exec(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(name).toUtf8().constData(), doing_);
+        const Result any = engine_.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(name).toUtf8().constData(), doing_);
+        if (valueOf(any.get(), 0, 0) == "t")
+            throw DataError(QStringLiteral("The table \"%1\" in the database %2 already holds rows; nothing was added to it.")
+                                .arg(table_.name, engine_.shown_));
+        QStringList names;
+        for (const ColumnSpec& c : columns_)
+            names << sqlIdentifier(c.name);
+        engine_.exec(QStringLiteral("COPY %1 (%2) FROM STDIN").arg(name, names.join(u',')).toUtf8().constData(), doing_);
+        copying_ = true;
+    }
+
+    // Ends the COPY and the transaction without storing anything.
+    void abandon()
+    {
+        if (copying_) {
+            PQputCopyEnd(engine_.conn_, "abandoned");
+            while (PGresult* r = PQgetResult(engine_.conn_))
+                PQclear(r);
+            copying_ = false;
+        }
+        if (inTransaction_)
+            engine_.rollbackQuietly();
+        inTransaction_ = false;
+    }
+
     // COPY's text format: backslash escapes for the characters that separate
     // values and rows.
     void appendText(const ColumnSpec& column, const QString& text)

@@ -37,8 +37,8 @@ public:
     static std::unique_ptr<PostgresEngine> open(const QString& connectionString, Timeouts timeouts);
     static std::unique_ptr<PostgresEngine> open(const QString& connectionString) { return open(connectionString, Timeouts()); }
     // Runs `schemaSql` in one transaction: for making tables. Refuses to touch
-    // a table that is there already.
-    static void create(const QString& connectionString, const char* schemaSql);
+    // a table that is there already. Returns the database's shown name.
+    static QString create(const QString& connectionString, const char* schemaSql);
     // Raises a DataError when the connection string can't be read or holds a
     // password. The message never repeats the string.
     static void checkConnectionString(const QString& connectionString);
