@@ -6,7 +6,8 @@
 // With LEDGER_BENCH_PG set to a libpq connection string, the same ledgers of
 // 10,000 and 100,000 rows are also copied to that server (schemas
 // ledger_bench_N) and opening and storing are measured there, against a bare
-// COPY ... TO STDOUT of the table and a bare UPDATE.
+// COPY ... TO STDOUT of the table and a bare UPDATE, each run alternating
+// with its floor.
 #include "app/Unit1.h"
 #include "ledger/LedgerSchema.h"
 #include "ledger/LedgerStore.h"
@@ -375,70 +376,92 @@ void generateOnServer(int rows)
 
 // The floor: connecting and a bare COPY of the table's rows, in key order,
 // to the client as text, each row taken and dropped.
-void serverFloorCopy(benchmark::State& state)
+Clock::duration floorCopy(const QString& info)
 {
-    const QString info = serverFor(int(state.range(0)));
-    for (auto _ : state) {
-        PGconn* conn = connectTo(info);
-        PGresult* r = PQexec(conn, "COPY (SELECT \"ID\", \"TypeName\", \"Income\", \"Outcome\", \"Balance\", \"ActName\""
-                                   " FROM \"AList\" ORDER BY \"ID\") TO STDOUT");
-        if (PQresultStatus(r) != PGRES_COPY_OUT)
-            state.SkipWithError(PQerrorMessage(conn));
-        PQclear(r);
-        std::size_t bytes = 0;
-        char* line = nullptr;
-        int n = 0;
-        while ((n = PQgetCopyData(conn, &line, 0)) > 0) {
-            bytes += std::size_t(n);
-            PQfreemem(line);
-        }
-        while ((r = PQgetResult(conn)))
-            PQclear(r);
-        PQfinish(conn);
-        benchmark::DoNotOptimize(bytes);
+    const auto start = Clock::now();
+    PGconn* conn = connectTo(info);
+    PGresult* r = PQexec(conn, "COPY (SELECT \"ID\", \"TypeName\", \"Income\", \"Outcome\", \"Balance\", \"ActName\""
+                               " FROM \"AList\" ORDER BY \"ID\") TO STDOUT");
+    if (PQresultStatus(r) != PGRES_COPY_OUT) {
+        std::fprintf(stderr, "COPY failed: %s", PQerrorMessage(conn));
+        std::exit(1);
     }
+    PQclear(r);
+    std::size_t bytes = 0;
+    char* line = nullptr;
+    int n = 0;
+    while ((n = PQgetCopyData(conn, &line, 0)) > 0) {
+        bytes += std::size_t(n);
+        PQfreemem(line);
+    }
+    while ((r = PQgetResult(conn)))
+        PQclear(r);
+    PQfinish(conn);
+    benchmark::DoNotOptimize(bytes);
+    return Clock::now() - start;
 }
 
+// Opening the ledger on the server (connecting, the table's design, every
+// row into the data set), against the floor. The two alternate, so that both
+// meet the machine in the same mood.
 void serverOpen(benchmark::State& state)
 {
-    const ledger::Location where = ledger::Location::onServer(serverFor(int(state.range(0))));
+    const QString info = serverFor(int(state.range(0)));
+    Clock::duration opens{}, floors{};
+    int n = 0;
     for (auto _ : state) {
-        Table t(where);
-        t.table->open();
-        if (t.table->rowCount() != state.range(0))
-            state.SkipWithError("wrong row count");
+        floors += floorCopy(info);
+        const auto start = Clock::now();
+        {
+            Table t(ledger::Location::onServer(info));
+            t.table->open();
+            if (t.table->rowCount() != state.range(0))
+                state.SkipWithError("wrong row count");
+        }
+        const Clock::duration open = Clock::now() - start;
+        opens += open;
+        state.SetIterationTime(seconds(open));
+        ++n;
     }
+    state.counters["floor_ms"] = seconds(floors) * 1e3 / n;
+    state.counters["x_floor"] = seconds(opens) / seconds(floors);
 }
 
+// A store through the data set, against the floor of one bare UPDATE by the
+// row's key, committed on its own. The two alternate, so that both meet the
+// same disk: a commit waits for the server's log to reach it, and that wait
+// is most of either figure and varies from moment to moment.
 void serverStoreRow(benchmark::State& state)
 {
-    Table t(ledger::Location::onServer(serverFor(int(state.range(0)))));
+    const QString info = serverFor(int(state.range(0)));
+    Table t(ledger::Location::onServer(info));
     t.table->open();
+    PGconn* conn = connectTo(info);
+    Clock::duration stores{}, bare{};
     int i = 0;
     for (auto _ : state) {
+        auto start = Clock::now();
         t.table->moveTo(i % 1000);
         t.name->setAsString(QStringLiteral("Edited %1").arg(i));
         t.table->post();
-        ++i;
-    }
-}
+        const Clock::duration store = Clock::now() - start;
+        stores += store;
+        state.SetIterationTime(seconds(store));
 
-// The floor for a store: one UPDATE by its key, committed on its own.
-void serverBareUpdate(benchmark::State& state)
-{
-    PGconn* conn = connectTo(serverFor(int(state.range(0))));
-    int i = 0;
-    for (auto _ : state) {
-        const QByteArray name = "Bare " + QByteArray::number(i), id = QByteArray::number(1 + i % 1000);
+        const QByteArray name = "Bare " + QByteArray::number(i), id = QByteArray::number(1001 + i % 1000);
         const char* values[] = {name.constData(), id.constData()};
+        start = Clock::now();
         PGresult* r = PQexecParams(conn, "UPDATE \"AList\" SET \"ActName\" = $1 WHERE \"ID\" = $2", 2, nullptr, values,
                                    nullptr, nullptr, 0);
-        if (PQresultStatus(r) != PGRES_COMMAND_OK)
+        bare += Clock::now() - start;
+        if (PQresultStatus(r) != PGRES_COMMAND_OK || qstrcmp(PQcmdTuples(r), "1") != 0)
             state.SkipWithError(PQerrorMessage(conn));
         PQclear(r);
         ++i;
     }
     PQfinish(conn);
+    state.counters["bare_update_ms"] = seconds(bare) * 1e3 / i;
+    state.counters["x_bare"] = seconds(stores) / seconds(bare);
 }
 
 // One round trip that changes nothing: what the network and the server's
@@ -456,12 +479,35 @@ class Collector : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> seconds;
     std::map<std::string, double> counters;
+
+    // The run of `bench` with argument `rows` (0: none), whatever Google
+    // Benchmark adds to its name ("/min_time:1.000", "/manual_time").
+    const std::string* find(const std::string& bench, int rows) const
+    {
+        const std::string prefix = rows ? bench + "/" + std::to_string(rows) : bench;
+        for (const auto& [name, value] : seconds) {
+            if (name == prefix || name.rfind(prefix + "/", 0) == 0)
+                return &name;
+        }
+        return nullptr;
+    }
+    double time(const std::string& bench, int rows) const
+    {
+        const std::string* name = find(bench, rows);
+        return name ? seconds.at(*name) : 0.0;
+    }
+    double counter(const std::string& bench, int rows, const std::string& key) const
+    {
+        const std::string* name = find(bench, rows);
+        const auto it = name ? counters.find(*name + ":" + key) : counters.end();
+        return it == counters.end() ? 0.0 : it->second;
+    }
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
             const std::string name = r.benchmark_name();
-            seconds[name] = r.GetAdjustedRealTime() / 1e9;  // time unit: ns
+            seconds[name] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
             for (const auto& [key, counter] : r.counters)
                 counters[name + ":" + key] = counter.value;
         }
@@ -470,19 +516,15 @@ public:
 
 void printTable(const Collector& c)
 {
-    auto t = [&](const char* bench, int rows) {
-        const auto it = c.seconds.find(std::string(bench) + "/" + std::to_string(rows) +
-                                       (std::string(bench) == "firstPaint" ? "/manual_time" : ""));
-        return it == c.seconds.end() ? 0.0 : it->second;
-    };
+    auto t = [&](const char* bench, int rows) { return c.time(bench, rows); };
     std::printf("\n| rows | floor ms | open ms (x floor) | first paint ms (x floor) | bytes/row | store ms (x bare UPDATE) "
                 "| search ms (x floor) |\n|---:|---:|---:|---:|---:|---:|---:|\n");
     for (int rows : kSizes) {
         const double floor = t("floorRead", rows);
-        const auto bytes = c.counters.find("memoryPerRow/" + std::to_string(rows) + "/iterations:1:bytes_per_row");
+        const double bytes = c.counter("memoryPerRow", rows, "bytes_per_row");
         std::printf("| %d | %.1f | %.1f (%.2f) | %.1f (%.2f) | %.0f | %.3f (%.2f) | %.1f (%.2f) |\n", rows, floor * 1e3,
                     t("programOpen", rows) * 1e3, t("programOpen", rows) / floor, t("firstPaint", rows) * 1e3,
-                    t("firstPaint", rows) / floor, bytes == c.counters.end() ? 0.0 : bytes->second,
+                    t("firstPaint", rows) / floor, bytes,
                     t("storeRow", rows) * 1e3, t("storeRow", rows) / t("bareUpdate", rows), t("searchMissing", rows) * 1e3,
                     t("searchMissing", rows) / floor);
     }
@@ -493,12 +535,11 @@ void printTable(const Collector& c)
         return;
     std::printf("\nPostgreSQL (LEDGER_BENCH_PG); one round trip without a commit: %.3f ms\n"
                 "\n| rows | COPY floor ms | open ms (x floor) | store ms (x bare UPDATE) |\n|---:|---:|---:|---:|\n",
-                c.seconds.count("serverRoundTrip") ? c.seconds.at("serverRoundTrip") * 1e3 : 0.0);
+                c.time("serverRoundTrip", 0) * 1e3);
     for (int rows : kServerSizes) {
-        const double floor = t("serverFloorCopy", rows);
-        std::printf("| %d | %.1f | %.1f (%.2f) | %.3f (%.2f) |\n", rows, floor * 1e3, t("serverOpen", rows) * 1e3,
-                    t("serverOpen", rows) / floor, t("serverStoreRow", rows) * 1e3,
-                    t("serverStoreRow", rows) / t("serverBareUpdate", rows));
+        std::printf("| %d | %.1f | %.1f (%.2f) | %.3f (%.2f; bare %.3f) |\n", rows, c.counter("serverOpen", rows, "floor_ms"),
+                    t("serverOpen", rows) * 1e3, c.counter("serverOpen", rows, "x_floor"), t("serverStoreRow", rows) * 1e3,
+                    c.counter("serverStoreRow", rows, "x_bare"), c.counter("serverStoreRow", rows, "bare_update_ms"));
     }
 }
 
@@ -526,10 +567,8 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("serverRoundTrip", serverRoundTrip)->Unit(benchmark::kMillisecond)->MinTime(1.0);
         for (int rows : kServerSizes) {
             generateOnServer(rows);
-            benchmark::RegisterBenchmark("serverFloorCopy", serverFloorCopy)->Arg(rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-            benchmark::RegisterBenchmark("serverOpen", serverOpen)->Arg(rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-            benchmark::RegisterBenchmark("serverStoreRow", serverStoreRow)->Arg(rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-            benchmark::RegisterBenchmark("serverBareUpdate", serverBareUpdate)->Arg(rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+            benchmark::RegisterBenchmark("serverOpen", serverOpen)->Arg(rows)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(rows > 10000 ? 20 : 60);
+            benchmark::RegisterBenchmark("serverStoreRow", serverStoreRow)->Arg(rows)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2000);
         }
     }
     Collector collector;

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QTest>
 #include <libpq-fe.h>
@@ -329,26 +330,72 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DataError, t.table->deleteCurrent());
     }
 
-    void snapshotReadsEveryBatch()
+    // The snapshot streams the rows in COPY's text: every row, every
+    // character that format escapes, nulls apart from the text "\N".
+    void snapshotReadsEveryRowAndCharacter()
     {
         TestLedger file({}, true, Backend::Server);
-        const int rows = PostgresEngine::kFetchRows * 2 + 7;
+        const int rows = 25000;
         file.exec(QStringLiteral("INSERT INTO \"AList\" (\"TypeName\", \"Outcome\", \"ActName\")"
                                  " SELECT 'Outcome', n / 100.0, 'row ' || n FROM generate_series(1, %1) AS n")
                       .arg(rows));
+        const QStringList odd{QStringLiteral("tab\there"), QStringLiteral("line\nbreak\r"), QStringLiteral("back\\slash\\"),
+                              QStringLiteral("\\N"), QString::fromUtf8("\b\f\v\x01\x1f end"), QStringLiteral("\\t not a tab"),
+                              QStringLiteral("")};
+        {
+            Table t(file.location());
+            t.open();
+            for (const QString& text : odd) {
+                t.table->append();
+                t.name->setAsString(text);
+                t.type->setAsString(text.isEmpty() ? QString() : QStringLiteral("x"));
+                t.table->post();
+            }
+        }
         Table t(file.location());
         t.open();
-        QCOMPARE(t.table->rowCount(), rows);
-        for (int row : {0, PostgresEngine::kFetchRows - 1, PostgresEngine::kFetchRows, rows - 1}) {
+        QCOMPARE(t.table->rowCount(), rows + int(odd.size()));
+        for (int row : {0, 9999, 10000, rows - 1}) {
             QCOMPARE(t.text(row, 0), QString::number(row + 1));
             QCOMPARE(t.text(row, 3), QString::number((row + 1) / 100.0, 'f', 2).remove(QRegularExpression(QStringLiteral("\\.?0+$"))));
             QCOMPARE(t.text(row, 5), QStringLiteral("row %1").arg(row + 1));
+        }
+        for (int i = 0; i < int(odd.size()); ++i) {
+            QCOMPARE(t.text(rows + i, 5), odd[i]);
+            QCOMPARE(t.table->value(rows + i, 5).null, odd[i].isEmpty());
+            QCOMPARE(t.table->value(rows + i, 2).null, true);
         }
         // The read left no transaction open: a store after it is stored.
         t.table->moveTo(rows - 1);
         t.name->setAsString(QStringLiteral("last"));
         t.table->post();
-        QCOMPARE(file.rows().back().name, QStringLiteral("last"));
+        QCOMPARE(file.rows()[std::size_t(rows - 1)].name, QStringLiteral("last"));
+    }
+
+    // A read given up half-way (here: the receiver of the rows fails) ends
+    // the server's side of it too; the connection goes on working.
+    void readGivenUpHalfWayLeavesTheConnectionUsable()
+    {
+        TestLedger file({}, true, Backend::Server);
+        file.exec(QStringLiteral("INSERT INTO \"AList\" (\"ActName\") SELECT 'row ' || n FROM generate_series(1, 50000) AS n"));
+        auto engine = PostgresEngine::open(file.location().server);
+        const TableInfo table = engine->describeTable(ledger::kTableName);
+        const std::vector<ColumnSpec> name{{QStringLiteral("ActName"), ValueType::Text, 0}};
+        int seen = 0;
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, engine->readRows(table, name, [&](const RowReader&) {
+            if (++seen == 100)
+                throw std::runtime_error("enough");
+        }));
+        QCOMPARE(PQtransactionStatus(engine->handle()), PQTRANS_IDLE);
+        const std::int64_t key = engine->insertRow(table, name, {Value::ofText(QStringLiteral("after"))});
+        QCOMPARE(key, 50001);
+        seen = 0;
+        engine->readRows(table, name, [&](const RowReader& r) {
+            ++seen;
+            if (r.integer(1) == key)
+                QCOMPARE(r.text(0), std::string_view("after"));
+        });
+        QCOMPARE(seen, 50001);
     }
 
     void windowOverTheServerLooksAsOverTheFile()

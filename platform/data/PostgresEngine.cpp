@@ -8,6 +8,7 @@
 #include <libpq-fe.h>
 
 #include <charconv>
+#include <cstring>
 #include <poll.h>
 #include <utility>
 
@@ -50,11 +51,35 @@ std::int64_t integerOf(std::string_view text)
     return n;
 }
 
-class PostgresRowReader : public RowReader {
+// One row of COPY's text format: values separated by tabs, "\\N" for null,
+// and backslash escapes for a backslash and the control characters.
+class CopyRowReader : public RowReader {
 public:
-    explicit PostgresRowReader(const PGresult* result) : result_(result) {}
-    void setRow(int row) { row_ = row; }
-    bool isNull(int column) const override { return PQgetisnull(result_, row_, column) != 0; }
+    explicit CopyRowReader(int columns) : values_(std::size_t(columns)), nulls_(std::size_t(columns)), unescaped_(std::size_t(columns)) {}
+
+    // Takes one line as PQgetCopyData gives it; false when it does not hold
+    // as many values as there are columns. The line must outlive the row.
+    bool parse(const char* line, int length)
+    {
+        const char* p = line;
+        const char* end = line + length;
+        if (end > p && end[-1] == '\n')
+            --end;
+        for (std::size_t c = 0; c < values_.size(); ++c) {
+            if (p > end)
+                return false;
+            const char* stop = static_cast<const char*>(std::memchr(p, '\t', std::size_t(end - p)));
+            if (!stop)
+                stop = end;
+            const std::string_view value(p, std::size_t(stop - p));
+            nulls_[c] = value == "\\N";
+            values_[c] = value.find('\\') == std::string_view::npos ? value : unescape(c, value);
+            p = stop + 1;
+        }
+        return p == end + 1;
+    }
+
+    bool isNull(int column) const override { return nulls_[std::size_t(column)]; }
     std::int64_t integer(int column) const override { return integerOf(text(column)); }
     std::optional<std::int64_t> decimal(int column, int scale) const override
     {
@@ -64,11 +89,34 @@ public:
             return std::nullopt;
         return r.scaled;
     }
-    std::string_view text(int column) const override { return valueOf(result_, row_, column); }
+    std::string_view text(int column) const override { return values_[std::size_t(column)]; }
 
 private:
-    const PGresult* result_;
-    int row_ = 0;
+    std::string_view unescape(std::size_t column, std::string_view value)
+    {
+        std::string& out = unescaped_[column];
+        out.clear();
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            char c = value[i];
+            if (c == '\\' && i + 1 < value.size()) {
+                switch (c = value[++i]) {
+                case 'b': c = '\b'; break;
+                case 'f': c = '\f'; break;
+                case 'n': c = '\n'; break;
+                case 'r': c = '\r'; break;
+                case 't': c = '\t'; break;
+                case 'v': c = '\v'; break;
+                default: break;  // "\\" and any other character stand for themselves
+                }
+            }
+            out += c;
+        }
+        return out;
+    }
+
+    std::vector<std::string_view> values_;
+    std::vector<bool> nulls_;
+    std::vector<std::string> unescaped_;
 };
 
 // The text a value is sent as; the server converts it to the column's type.
@@ -386,7 +434,8 @@ PostgresEngine::Result PostgresEngine::execParams(const QString& sql, const std:
 void PostgresEngine::checkResult(const Result& result, const QString& doing) const
 {
     const ExecStatusType status = PQresultStatus(result.get());
-    if (!result.get() || (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_COPY_IN))
+    if (!result.get() || (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_COPY_IN &&
+                          status != PGRES_COPY_OUT))
         fail(result.get(), doing);
 }
 
@@ -502,30 +551,59 @@ void PostgresEngine::readRows(const TableInfo& table, const std::vector<ColumnSp
         names << selected(table, c);
     names << (table.keyIsColumn ? sqlIdentifier(table.key) : QStringLiteral("0"));
     const QString order = table.keyIsColumn ? QStringLiteral(" ORDER BY ") + sqlIdentifier(table.key) : QString();
-    // One read-only transaction and a cursor, fetched in batches: the rows are
-    // one snapshot, and libpq never holds more than a batch of them.
-    const QByteArray fetch = QByteArrayLiteral("FETCH FORWARD ") + QByteArray::number(kFetchRows) + " FROM ledger_rows";
-    const QByteArray start = QStringLiteral("BEGIN READ ONLY; DECLARE ledger_rows NO SCROLL CURSOR FOR SELECT %1 FROM %2%3; %4")
-                                 .arg(names.join(u','), sqlIdentifier(table.name), order, QString::fromLatin1(fetch))
-                                 .toUtf8();
+    // The rows come as COPY's text, streamed: the server sends them as fast
+    // as it makes them, one snapshot, and the client holds one row at a time
+    // (a query's result would cost libpq twice the time, and all the rows'
+    // memory at once). Reading a large ledger over a slow line may take longer
+    // than a store may; it gets a time limit of its own.
+    const QByteArray copy = QStringLiteral("COPY (SELECT %1 FROM %2%3) TO STDOUT")
+                                .arg(names.join(u','), sqlIdentifier(table.name), order)
+                                .toUtf8();
+    const QByteArray readTimeout = QByteArray::number(qlonglong(std::max(timeouts_.statement, kReadTimeout).count()));
+    bool copying = false;
     try {
-        Result batch = exec(start.constData(), kRead);
+        exec("BEGIN READ ONLY", kRead);
+        execParams(QStringLiteral("SELECT set_config('statement_timeout', $1, true)"), {readTimeout.constData()}, kRead);
+        exec(copy.constData(), kRead);
+        copying = true;
+        CopyRowReader reader(int(columns.size()) + 1);
         for (;;) {
-            PostgresRowReader reader(batch.get());
-            const int rows = PQntuples(batch.get());
-            for (int row = 0; row < rows; ++row) {
-                reader.setRow(row);
-                eachRow(reader);
-            }
-            if (rows < kFetchRows)
+            char* data = nullptr;
+            const int length = PQgetCopyData(conn_, &data, 0);
+            if (length < 0)
                 break;
-            batch = exec(fetch.constData(), kRead);
+            const std::unique_ptr<char, void (*)(void*)> line(data, PQfreemem);
+            if (!reader.parse(line.get(), length))
+                throw DataError(QStringLiteral("The database %1 sent a row this program cannot read.").arg(shown_));
+            eachRow(reader);
         }
+        copying = false;
+        Result end(PQgetResult(conn_));
+        while (PGresult* extra = PQgetResult(conn_))
+            PQclear(extra);
+        checkResult(end, kRead);
         exec("COMMIT", kRead);
     } catch (...) {
+        if (copying)
+            abandonCopyOut();
         rollbackQuietly();
         throw;
     }
+}
+
+void PostgresEngine::abandonCopyOut()
+{
+    // Ask the server to stop, and let what it sent meanwhile go.
+    if (PGcancel* cancel = PQgetCancel(conn_)) {
+        char error[256];
+        PQcancel(cancel, error, int(sizeof error));
+        PQfreeCancel(cancel);
+    }
+    char* data = nullptr;
+    while (PQgetCopyData(conn_, &data, 0) >= 0)
+        PQfreemem(data);
+    while (PGresult* r = PQgetResult(conn_))
+        PQclear(r);
 }
 
 std::int64_t PostgresEngine::insertRow(const TableInfo& table, const std::vector<ColumnSpec>& columns,

@@ -26,8 +26,8 @@ class PostgresEngine : public Engine {
 public:
     static constexpr std::chrono::milliseconds kDefaultLockTimeout{3000};
     static constexpr std::chrono::milliseconds kDefaultStatementTimeout{30000};
-    // Rows the snapshot read fetches at a time.
-    static constexpr int kFetchRows = 10000;
+    // The longest a snapshot read may take.
+    static constexpr std::chrono::milliseconds kReadTimeout{600000};
 
     struct Timeouts {
         std::chrono::milliseconds lock = kDefaultLockTimeout;
@@ -76,6 +76,7 @@ private:
     void checkResult(const Result& result, const QString& doing) const;
     [[noreturn]] void fail(const pg_result* result, const QString& doing) const;
     void rollbackQuietly();
+    void abandonCopyOut();
 
     pg_conn* conn_;
     Timeouts timeouts_;
