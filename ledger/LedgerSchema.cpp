@@ -56,22 +56,22 @@ QString shownFile(const QString& path)
 // The columns of an entry as they are copied: the key "ID" first.
 std::vector<ColumnSpec> entryColumns(const TableInfo& table)
 {
-    std::vector<ColumnSpec> specs{
+    std::vector<ColumnSpec> wanted{
         {QStringLiteral("ID"), ValueType::Integer, 0},         {QStringLiteral("TypeName"), ValueType::Text, 0},
         {QStringLiteral("Income"), ValueType::Decimal, kAmountScale}, {QStringLiteral("Outcome"), ValueType::Decimal, kAmountScale},
         {QStringLiteral("Balance"), ValueType::Decimal, kAmountScale}, {QStringLiteral("ActName"), ValueType::Text, 0},
     };
-    for (ColumnSpec& spec : specs) {
-        const auto column = std::find_if(table.columns.begin(), table.columns.end(), [&](const ColumnInfo& c) {
-            return c.name.compare(spec.name, Qt::CaseInsensitive) == 0;
+    for (ColumnSpec& column : wanted) {
+        const auto found = std::find_if(table.columns.begin(), table.columns.end(), [&](const ColumnInfo& c) {
+            return c.name.compare(column.name, Qt::CaseInsensitive) == 0;
         });
-        if (column == table.columns.end())
-            throw DataError(QStringLiteral("The table \"%1\" has no field \"%2\".").arg(table.name, spec.name));
-        spec.name = column->name;
+        if (found == table.columns.end())
+            throw DataError(QStringLiteral("The table \"%1\" has no field \"%2\".").arg(table.name, column.name));
+        column.name = found->name;
     }
-    if (!table.keyIsColumn || table.key != specs[0].name)
-        throw DataError(QStringLiteral("In the table \"%1\", \"%2\" is not the key of the rows.").arg(table.name, specs[0].name));
-    return specs;
+    if (!table.keyIsColumn || table.key != wanted[0].name)
+        throw DataError(QStringLiteral("In the table \"%1\", \"%2\" is not the key of the rows.").arg(table.name, wanted[0].name));
+    return wanted;
 }
 
 }  // namespace

@@ -15,7 +15,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QTest>
 #include <libpq-fe.h>
@@ -357,7 +356,7 @@ private slots:
         QCOMPARE(t.table->rowCount(), rows + int(odd.size()));
         for (int row : {0, 9999, 10000, rows - 1}) {
             QCOMPARE(t.text(row, 0), QString::number(row + 1));
-            QCOMPARE(t.text(row, 3), QString::number((row + 1) / 100.0, 'f', 2).remove(QRegularExpression(QStringLiteral("\\.?0+$"))));
+            QCOMPARE(t.text(row, 3), QString::number((row + 1) / 100.0, 'g', 12));
             QCOMPARE(t.text(row, 5), QStringLiteral("row %1").arg(row + 1));
         }
         for (int i = 0; i < int(odd.size()); ++i) {

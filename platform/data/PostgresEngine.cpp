@@ -4,7 +4,7 @@
 #include "platform/data/Decimal.h"
 #include "platform/data/PostgresTypes.h"
 
-#include <QRegularExpression>
+#include <QStringList>
 #include <libpq-fe.h>
 
 #include <charconv>
@@ -51,7 +51,7 @@ std::int64_t integerOf(std::string_view text)
     return n;
 }
 
-// One row of COPY's text format: values separated by tabs, "\\N" for null,
+// One row of COPY's text format: values separated by tabs, "\N" for null,
 // and backslash escapes for a backslash and the control characters.
 class CopyRowReader : public RowReader {
 public:
@@ -124,25 +124,25 @@ private:
 // their places ("12.50"), so that nothing passes through binary floating point.
 class Parameters {
 public:
-    void add(const ColumnSpec& spec, const Value& value)
+    void add(const ColumnSpec& col, const Value& value)
     {
         if (value.null) {
             add(QByteArray(), true);
             return;
         }
-        switch (spec.type) {
+        switch (col.type) {
         case ValueType::Integer:
             add(QByteArray::number(qlonglong(value.number)));
             return;
         case ValueType::Decimal:
-            add(QByteArray::fromStdString(decimal::formatFixed(value.number, spec.scale)));
+            add(QByteArray::fromStdString(decimal::formatFixed(value.number, col.scale)));
             return;
         case ValueType::Text: {
             QByteArray utf8 = value.text.toUtf8();
             if (utf8.contains('\0'))
                 throw DataError(QStringLiteral("The database refused the row: \"%1\" holds the character U+0000, "
                                                "which a PostgreSQL text cannot hold. The change was not stored.")
-                                    .arg(spec.name));
+                                    .arg(col.name));
             add(std::move(utf8));
             return;
         }
@@ -181,38 +181,42 @@ const ColumnInfo* findColumn(const TableInfo& table, const QString& name)
 // The decimal places a "numeric(p,s)" column declares; -1 for any other type.
 int declaredScale(const ColumnInfo* column)
 {
-    static const QRegularExpression numeric(QStringLiteral("^numeric\\(\\d+,(\\d+)\\)$"));
-    const auto match = column ? numeric.match(column->declaredType) : QRegularExpressionMatch();
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
+    const QString prefix = QStringLiteral("numeric(");
+    if (!column || !column->declaredType.startsWith(prefix) || !column->declaredType.endsWith(u')'))
+        return -1;
+    const QStringList sizes = column->declaredType.mid(prefix.size()).chopped(1).split(u',');
+    bool ok = sizes.size() == 2;
+    const int scale = ok ? sizes[1].toInt(&ok) : -1;
+    return ok ? scale : -1;
 }
 
 // A column as the snapshot reads it. Decimals come as exact numeric text,
 // rounded to the field's places where the column holds more (or is a float or
 // money), as the file engine rounds what it reads.
-QString selected(const TableInfo& table, const ColumnSpec& spec)
+QString selected(const TableInfo& table, const ColumnSpec& col)
 {
-    const QString name = sqlIdentifier(spec.name);
-    if (spec.type != ValueType::Decimal)
+    const QString name = sqlIdentifier(col.name);
+    if (col.type != ValueType::Decimal)
         return name;
-    const int scale = declaredScale(findColumn(table, spec.name));
-    if (scale >= 0 && scale <= spec.scale)
+    const int scale = declaredScale(findColumn(table, col.name));
+    if (scale >= 0 && scale <= col.scale)
         return name;
-    return QStringLiteral("round(%1::numeric, %2)").arg(name).arg(spec.scale);
+    return QStringLiteral("round(%1::numeric, %2)").arg(name).arg(col.scale);
 }
 
 // "column holds the value as read", compared as the snapshot read it:
 // decimals in scaled units, so that 12.5 held as a float matches 1250.
-QString sameAs(const ColumnSpec& spec, Parameters& params, const Value& before)
+QString sameAs(const ColumnSpec& col, Parameters& params, const Value& before)
 {
-    const QString name = sqlIdentifier(spec.name);
-    if (spec.type == ValueType::Decimal) {
+    const QString name = sqlIdentifier(col.name);
+    if (col.type == ValueType::Decimal) {
         params.add(before.null ? QByteArray() : QByteArray::number(qlonglong(before.number)), before.null);
         return QStringLiteral("round(%1::numeric * %2) IS NOT DISTINCT FROM %3")
             .arg(name)
-            .arg(decimal::pow10(spec.scale))
+            .arg(decimal::pow10(col.scale))
             .arg(params.mark());
     }
-    params.add(spec, before);
+    params.add(col, before);
     return QStringLiteral("%1 IS NOT DISTINCT FROM %2").arg(name, params.mark());
 }
 
