@@ -1,12 +1,21 @@
+#include "app/CommandLine.h"
 #include "app/Unit1.h"
 #include "platform/shell/Application.h"
+#include "platform/shell/ErrorBox.h"
 
 int main(int argc, char** argv)
 {
     Application application(argc, argv);
     // Lets the desktop match the window to its entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.cashledger.CashLedger"));
-    TForm1 form;
+    ledger::Location where;
+    try {
+        where = locationFromArguments(QCoreApplication::arguments());
+    } catch (...) {
+        errorbox::showCurrentException();
+        return 2;
+    }
+    TForm1 form(where);
     Form1 = &form;
     form.show();
     return application.exec();

@@ -34,9 +34,11 @@ void finishLoading(F f)
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent)
+TForm1::TForm1(QWidget* parent) : TForm1(ledger::Location(), parent) {}
+
+TForm1::TForm1(const ledger::Location& where, QWidget* parent) : QWidget(parent)
 {
-    loadDesign();
+    loadDesign(where);
     FormCreate(this);
 }
 
@@ -46,7 +48,7 @@ TForm1::~TForm1()
         Form1 = nullptr;
 }
 
-void TForm1::loadDesign()
+void TForm1::loadDesign(const ledger::Location& where)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
@@ -76,7 +78,7 @@ void TForm1::loadDesign()
     DataSource1 = new DataSource(this);
     DataSource1->setObjectName(QStringLiteral("DataSource1"));
 
-    ledger::designConnection(*ADOConnection1);
+    ledger::designConnection(*ADOConnection1, where);
     ledger::designTable(*ADOTable1, *ADOConnection1);
     ledger::designDataSource(*DataSource1, *ADOTable1);
     ledgergrid::design(*DBGridEh1, *DataSource1, font);

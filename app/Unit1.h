@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ledger/LedgerSchema.h"
+
 #include <QWidget>
 
 class Connection;
@@ -15,6 +17,9 @@ class TForm1 : public QWidget {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
+    // The window over the ledger at `where` (by default LEDGERDB.MDB in the
+    // working directory); the design is the same whatever holds the ledger.
+    explicit TForm1(const ledger::Location& where, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // Members, in the order the window creates them; the window owns them all.
@@ -37,7 +42,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void loadDesign();
+    void loadDesign(const ledger::Location& where);
 };
 
 // The main window while the program runs.

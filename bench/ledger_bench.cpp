@@ -2,12 +2,20 @@
 // 10,000, 100,000 and 1,000,000 rows, each figure set against a floor
 // measured in the same run. Prints Google Benchmark's table, then a table of
 // the figures and their ratios.
+//
+// With LEDGER_BENCH_PG set to a libpq connection string, the same ledgers of
+// 10,000 and 100,000 rows are also copied to that server (schemas
+// ledger_bench_N) and opening and storing are measured there, against a bare
+// COPY ... TO STDOUT of the table and a bare UPDATE, each run alternating
+// with its floor.
 #include "app/Unit1.h"
 #include "ledger/LedgerSchema.h"
 #include "ledger/LedgerStore.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/Decimal.h"
 #include "platform/data/Field.h"
+#include "platform/data/SqlIdentifier.h"
 #include "platform/datagrid/DataGrid.h"
 #include "platform/shell/Application.h"
 #include "platform/shell/Dialogs.h"
@@ -19,6 +27,7 @@
 #include <QTest>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <chrono>
@@ -65,22 +74,21 @@ void generate(int rows)
         const bool income = random.bounded(3) == 0;
         const long long cents = income ? random.bounded(1000, 500000) : random.bounded(50, 80000);
         balance += income ? cents : -cents;
-        char amount[32], total[32], name[96];
-        std::snprintf(amount, sizeof amount, "%lld.%02lld", cents / 100, cents % 100);
-        std::snprintf(total, sizeof total, "%s%lld.%02lld", balance < 0 ? "-" : "", std::llabs(balance) / 100,
-                      std::llabs(balance) % 100);
-        std::snprintf(name, sizeof name, "%s %u", random.bounded(10) == 0 ? chinese[random.bounded(6)] : words[random.bounded(12)],
-                      random.bounded(1000));
+        const std::string amount = decimal::formatFixed(cents, 2);
+        const std::string total = decimal::formatFixed(balance, 2);
+        std::string name = random.bounded(10) == 0 ? chinese[random.bounded(6)] : words[random.bounded(12)];
+        name += ' ';
+        name += std::to_string(random.bounded(1000));
         sqlite3_bind_text(insert, 1, income ? "Income" : "Outcome", -1, SQLITE_STATIC);
         if (income) {
-            sqlite3_bind_text(insert, 2, amount, -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 2, amount.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_null(insert, 3);
         } else {
             sqlite3_bind_null(insert, 2);
-            sqlite3_bind_text(insert, 3, amount, -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 3, amount.c_str(), -1, SQLITE_TRANSIENT);
         }
-        sqlite3_bind_text(insert, 4, total, -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 5, name, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 4, total.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 5, name.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_step(insert);
         sqlite3_reset(insert);
     }
@@ -101,9 +109,9 @@ struct Table {
     Connection* connection = new Connection(&owner);
     DataSet* table = new DataSet(&owner);
     TextField* name;
-    Table()
+    explicit Table(const ledger::Location& where = ledger::Location())
     {
-        ledger::designConnection(*connection);
+        ledger::designConnection(*connection, where);
         ledger::designTable(*table, *connection);
         ledger::createIdField(&owner, *table);
         ledger::createTypeNameField(&owner, *table);
@@ -258,10 +266,9 @@ void bareUpdate(benchmark::State& state)
     sqlite3_prepare_v2(db, "UPDATE AList SET ActName = ? WHERE ID = ?", -1, &update, nullptr);
     int i = 0;
     for (auto _ : state) {
-        char name[32];
-        std::snprintf(name, sizeof name, "Bare %d", i);
+        const std::string name = "Bare " + std::to_string(i);
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_bind_text(update, 1, name, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(update, 1, name.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_int(update, 2, 1 + i % 1000);
         sqlite3_step(update);
         sqlite3_reset(update);
@@ -309,16 +316,197 @@ void thousandMoves(benchmark::State& state)
     state.counters["notices"] = boxes.shown;
 }
 
+// ---------------------------------------------------------------------------
+// The same ledgers on a PostgreSQL server.
+
+const std::vector<int> kServerSizes{10000, 100000};
+
+QString benchServer()
+{
+    return qEnvironmentVariable("LEDGER_BENCH_PG");
+}
+
+QString schemaFor(int rows)
+{
+    return QStringLiteral("ledger_bench_%1").arg(rows);
+}
+
+QString serverFor(int rows)
+{
+    return benchServer() + QStringLiteral(" options='-c search_path=%1'").arg(schemaFor(rows));
+}
+
+PGconn* connectTo(const QString& info)
+{
+    PGconn* conn = PQconnectdb(info.toUtf8().constData());
+    if (PQstatus(conn) != CONNECTION_OK) {
+        std::fprintf(stderr, "cannot reach the benchmark server: %s", PQerrorMessage(conn));
+        std::exit(1);
+    }
+    PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
+    return conn;
+}
+
+void run(PGconn* conn, const QString& sql)
+{
+    PGresult* r = PQexec(conn, sql.toUtf8().constData());
+    if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK) {
+        std::fprintf(stderr, "benchmark setup failed: %s", PQerrorMessage(conn));
+        std::exit(1);
+    }
+    PQclear(r);
+}
+
+// The file ledger of `rows` rows, copied to the server once by the tool's own copy.
+void generateOnServer(int rows)
+{
+    PGconn* conn = connectTo(benchServer());
+    const QString schema = sqlIdentifier(schemaFor(rows));
+    PGresult* count = PQexec(conn, QStringLiteral("SELECT count(*) FROM %1.\"AList\"").arg(schema).toUtf8().constData());
+    const bool there = PQresultStatus(count) == PGRES_TUPLES_OK && QByteArray(PQgetvalue(count, 0, 0)).toInt() == rows;
+    PQclear(count);
+    if (!there) {
+        run(conn, QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE; CREATE SCHEMA %1").arg(schema));
+        ledger::copy(ledger::Location::inFile(QDir(folderFor(rows)).filePath(QStringLiteral("LEDGERDB.MDB"))),
+                     ledger::Location::onServer(serverFor(rows)));
+        run(conn, QStringLiteral("VACUUM ANALYZE %1.\"AList\"").arg(schema));
+    }
+    PQfinish(conn);
+}
+
+// The floor: connecting and a bare COPY of the table's rows, in key order,
+// to the client as text, each row taken and dropped.
+Clock::duration floorCopy(const QString& info)
+{
+    const auto start = Clock::now();
+    PGconn* conn = connectTo(info);
+    PGresult* r = PQexec(conn, "COPY (SELECT \"ID\", \"TypeName\", \"Income\", \"Outcome\", \"Balance\", \"ActName\""
+                               " FROM \"AList\" ORDER BY \"ID\") TO STDOUT");
+    if (PQresultStatus(r) != PGRES_COPY_OUT) {
+        std::fprintf(stderr, "COPY failed: %s", PQerrorMessage(conn));
+        std::exit(1);
+    }
+    PQclear(r);
+    std::size_t bytes = 0;
+    char* line = nullptr;
+    int n = 0;
+    while ((n = PQgetCopyData(conn, &line, 0)) > 0) {
+        bytes += std::size_t(n);
+        PQfreemem(line);
+    }
+    while ((r = PQgetResult(conn)))
+        PQclear(r);
+    PQfinish(conn);
+    benchmark::DoNotOptimize(bytes);
+    return Clock::now() - start;
+}
+
+// Opening the ledger on the server (connecting, the table's design, every
+// row into the data set), against the floor. The two alternate, so that both
+// meet the machine in the same mood.
+void serverOpen(benchmark::State& state)
+{
+    const QString info = serverFor(int(state.range(0)));
+    Clock::duration opens{}, floors{};
+    int n = 0;
+    for (auto _ : state) {
+        floors += floorCopy(info);
+        const auto start = Clock::now();
+        {
+            Table t(ledger::Location::onServer(info));
+            t.table->open();
+            if (t.table->rowCount() != state.range(0))
+                state.SkipWithError("wrong row count");
+        }
+        const Clock::duration open = Clock::now() - start;
+        opens += open;
+        state.SetIterationTime(seconds(open));
+        ++n;
+    }
+    state.counters["floor_ms"] = seconds(floors) * 1e3 / n;
+    state.counters["x_floor"] = seconds(opens) / seconds(floors);
+}
+
+// A store through the data set, against the floor of one bare UPDATE by the
+// row's key, committed on its own. The two alternate, so that both meet the
+// same disk: a commit waits for the server's log to reach it, and that wait
+// is most of either figure and varies from moment to moment.
+void serverStoreRow(benchmark::State& state)
+{
+    const QString info = serverFor(int(state.range(0)));
+    Table t(ledger::Location::onServer(info));
+    t.table->open();
+    PGconn* conn = connectTo(info);
+    Clock::duration stores{}, bare{};
+    int i = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        t.table->moveTo(i % 1000);
+        t.name->setAsString(QStringLiteral("Edited %1").arg(i));
+        t.table->post();
+        const Clock::duration store = Clock::now() - start;
+        stores += store;
+        state.SetIterationTime(seconds(store));
+
+        const QByteArray name = "Bare " + QByteArray::number(i), id = QByteArray::number(1001 + i % 1000);
+        const char* values[] = {name.constData(), id.constData()};
+        start = Clock::now();
+        PGresult* r = PQexecParams(conn, "UPDATE \"AList\" SET \"ActName\" = $1 WHERE \"ID\" = $2", 2, nullptr, values,
+                                   nullptr, nullptr, 0);
+        bare += Clock::now() - start;
+        if (PQresultStatus(r) != PGRES_COMMAND_OK || qstrcmp(PQcmdTuples(r), "1") != 0)
+            state.SkipWithError(PQerrorMessage(conn));
+        PQclear(r);
+        ++i;
+    }
+    PQfinish(conn);
+    state.counters["bare_update_ms"] = seconds(bare) * 1e3 / i;
+    state.counters["x_bare"] = seconds(stores) / seconds(bare);
+}
+
+// One round trip that changes nothing: what the network and the server's
+// loop cost without a commit.
+void serverRoundTrip(benchmark::State& state)
+{
+    PGconn* conn = connectTo(benchServer());
+    for (auto _ : state)
+        PQclear(PQexecParams(conn, "SELECT 1", 0, nullptr, nullptr, nullptr, nullptr, 0));
+    PQfinish(conn);
+}
+
 // Keeps each run's time, for the table of ratios.
 class Collector : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> seconds;
     std::map<std::string, double> counters;
+
+    // The run of `bench` with argument `rows` (0: none), whatever Google
+    // Benchmark adds to its name ("/min_time:1.000", "/manual_time").
+    const std::string* find(const std::string& bench, int rows) const
+    {
+        const std::string prefix = rows ? bench + "/" + std::to_string(rows) : bench;
+        for (const auto& [name, value] : seconds) {
+            if (name == prefix || name.rfind(prefix + "/", 0) == 0)
+                return &name;
+        }
+        return nullptr;
+    }
+    double time(const std::string& bench, int rows) const
+    {
+        const std::string* name = find(bench, rows);
+        return name ? seconds.at(*name) : 0.0;
+    }
+    double counter(const std::string& bench, int rows, const std::string& key) const
+    {
+        const std::string* name = find(bench, rows);
+        const auto it = name ? counters.find(*name + ":" + key) : counters.end();
+        return it == counters.end() ? 0.0 : it->second;
+    }
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
-            const std::string name = r.run_name.function_name + "/" + r.run_name.args;
+            const std::string name = r.benchmark_name();
             seconds[name] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
             for (const auto& [key, counter] : r.counters)
                 counters[name + ":" + key] = counter.value;
@@ -328,24 +516,31 @@ public:
 
 void printTable(const Collector& c)
 {
-    auto t = [&](const char* bench, int rows) {
-        const auto it = c.seconds.find(std::string(bench) + "/" + std::to_string(rows));
-        return it == c.seconds.end() ? 0.0 : it->second;
-    };
+    auto t = [&](const char* bench, int rows) { return c.time(bench, rows); };
     std::printf("\n| rows | floor ms | open ms (x floor) | first paint ms (x floor) | bytes/row | store ms (x bare UPDATE) "
                 "| search ms (x floor) |\n|---:|---:|---:|---:|---:|---:|---:|\n");
     for (int rows : kSizes) {
         const double floor = t("floorRead", rows);
-        const auto bytes = c.counters.find("memoryPerRow/" + std::to_string(rows) + ":bytes_per_row");
+        const double bytes = c.counter("memoryPerRow", rows, "bytes_per_row");
         std::printf("| %d | %.1f | %.1f (%.2f) | %.1f (%.2f) | %.0f | %.3f (%.2f) | %.1f (%.2f) |\n", rows, floor * 1e3,
                     t("programOpen", rows) * 1e3, t("programOpen", rows) / floor, t("firstPaint", rows) * 1e3,
-                    t("firstPaint", rows) / floor, bytes == c.counters.end() ? 0.0 : bytes->second,
+                    t("firstPaint", rows) / floor, bytes,
                     t("storeRow", rows) * 1e3, t("storeRow", rows) / t("bareUpdate", rows), t("searchMissing", rows) * 1e3,
                     t("searchMissing", rows) / floor);
     }
     const double small = t("thousandMoves", 1000), big = t("thousandMoves", 1000000);
     std::printf("\n1000 moves (Down, Tab, click; notices recorded): %.1f ms on 1,000 rows, %.1f ms on 1,000,000 rows (x %.2f)\n",
                 small * 1e3, big * 1e3, big / small);
+    if (benchServer().isEmpty())
+        return;
+    std::printf("\nPostgreSQL (LEDGER_BENCH_PG); one round trip without a commit: %.3f ms\n"
+                "\n| rows | COPY floor ms | open ms (x floor) | store ms (x bare UPDATE) |\n|---:|---:|---:|---:|\n",
+                c.time("serverRoundTrip", 0) * 1e3);
+    for (int rows : kServerSizes) {
+        std::printf("| %d | %.1f | %.1f (%.2f) | %.3f (%.2f; bare %.3f) |\n", rows, c.counter("serverOpen", rows, "floor_ms"),
+                    t("serverOpen", rows) * 1e3, c.counter("serverOpen", rows, "x_floor"), t("serverStoreRow", rows) * 1e3,
+                    c.counter("serverStoreRow", rows, "x_bare"), c.counter("serverStoreRow", rows, "bare_update_ms"));
+    }
 }
 
 }  // namespace
@@ -353,11 +548,6 @@ void printTable(const Collector& c)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The offscreen platform's remarks would drown the tables.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-        if (type != QtDebugMsg && type != QtInfoMsg && !message.contains(QLatin1String("propagateSizeHints")))
-            std::fprintf(stderr, "%s\n", qPrintable(message));
-    });
     Application app(argc, argv);
     benchmark::Initialize(&argc, argv);
     for (int rows : {0, 1000, 10000, 100000, 1000000})
@@ -373,6 +563,14 @@ int main(int argc, char** argv)
     }
     for (int rows : {1000, 1000000})
         benchmark::RegisterBenchmark("thousandMoves", thousandMoves)->Arg(rows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+    if (!benchServer().isEmpty()) {
+        benchmark::RegisterBenchmark("serverRoundTrip", serverRoundTrip)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+        for (int rows : kServerSizes) {
+            generateOnServer(rows);
+            benchmark::RegisterBenchmark("serverOpen", serverOpen)->Arg(rows)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(rows > 10000 ? 20 : 60);
+            benchmark::RegisterBenchmark("serverStoreRow", serverStoreRow)->Arg(rows)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2000);
+        }
+    }
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
     printTable(collector);

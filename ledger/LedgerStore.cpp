@@ -8,9 +8,9 @@
 
 namespace ledger {
 
-void designConnection(Connection& connection)
+void designConnection(Connection& connection, const Location& where)
 {
-    connection.setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + kFileName);
+    connection.setConnectionString(where.connectionString());
     connection.setLoginPrompt(false);
     connection.setShareMode(Connection::ShareMode::DenyNone);
     connection.setConnectedAtLoad(true);

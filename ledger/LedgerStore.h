@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ledger/LedgerSchema.h"
+
 class Connection;
 class DataSet;
 class DataSource;
@@ -12,9 +14,10 @@ class TextField;
 // table's six fields, as the window's design sets them.
 namespace ledger {
 
-// "Data Source=LEDGERDB.MDB": the file in the working directory. No login;
-// other programs may use the file at the same time; opened as the window loads.
-void designConnection(Connection& connection);
+// The ledger at `where`: by default "Data Source=LEDGERDB.MDB", the file in
+// the working directory; or a PostgreSQL server. No login; other programs may
+// use the ledger at the same time; opened as the window loads.
+void designConnection(Connection& connection, const Location& where = Location());
 
 // The table "AList" over `connection`, opened as the window loads.
 void designTable(DataSet& table, Connection& connection);

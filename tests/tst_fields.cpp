@@ -1,6 +1,7 @@
 #include "ledger/LedgerStore.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Field.h"
+#include "platform/data/PostgresTypes.h"
 #include "platform/data/SqliteTypes.h"
 
 #include <QTest>
@@ -51,6 +52,45 @@ private slots:
         QFETCH(bool, autoIncrement);
         QFETCH(QString, kind);
         QCOMPARE(columnKindName(sqliteColumnKind(declared, autoIncrement)), kind);
+    }
+
+    void postgresKinds_data()
+    {
+        QTest::addColumn<QString>("typeName");
+        QTest::addColumn<bool>("generated");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("smallint") << "int2" << false << "SmallInt";
+        QTest::newRow("integer") << "int4" << false << "Integer";
+        QTest::newRow("serial") << "int4" << true << "AutoInc";
+        QTest::newRow("bigint") << "int8" << false << "LargeInt";
+        QTest::newRow("bigserial") << "int8" << true << "LargeInt";
+        QTest::newRow("generated smallint") << "int2" << true << "SmallInt";
+        QTest::newRow("numeric") << "numeric" << false << "BCD";
+        QTest::newRow("money") << "money" << false << "Currency";
+        QTest::newRow("real") << "float4" << false << "Float";
+        QTest::newRow("double precision") << "float8" << false << "Float";
+        QTest::newRow("varchar") << "varchar" << false << "WideString";
+        QTest::newRow("text") << "text" << false << "WideString";
+        QTest::newRow("char(n)") << "bpchar" << false << "WideString";
+        QTest::newRow("catalog char") << "char" << false << "String";
+        QTest::newRow("upper case") << "VARCHAR" << false << "WideString";
+        QTest::newRow("boolean") << "bool" << false << "Boolean";
+        QTest::newRow("jsonb") << "jsonb" << false << "WideMemo";
+        QTest::newRow("date") << "date" << false << "Date";
+        QTest::newRow("time with zone") << "timetz" << false << "Time";
+        QTest::newRow("timestamp") << "timestamp" << false << "DateTime";
+        QTest::newRow("timestamp with zone") << "timestamptz" << false << "DateTime";
+        QTest::newRow("bytea") << "bytea" << false << "Blob";
+        QTest::newRow("array") << "_int4" << false << "Unknown";
+        QTest::newRow("uuid") << "uuid" << false << "Unknown";
+        QTest::newRow("sql name, not catalog name") << "integer" << false << "Unknown";
+    }
+    void postgresKinds()
+    {
+        QFETCH(QString, typeName);
+        QFETCH(bool, generated);
+        QFETCH(QString, kind);
+        QCOMPARE(columnKindName(postgresColumnKind(typeName, generated)), kind);
     }
 
     void textLimit_data()

@@ -1,3 +1,4 @@
+#include "support/LedgerTable.h"
 #include "support/TestLedger.h"
 
 #include <QDir>
@@ -62,6 +63,94 @@ private slots:
         QVERIFY2(r.err.contains(QLatin1String("Cannot create")), qPrintable(r.err));
     }
 
+    void createOnAServer()
+    {
+        if (testServer().isEmpty())
+            QSKIP(kNoServer);
+        TestLedger server({}, /*create=*/false, Backend::Server);
+        Run r = ledgerdb({QStringLiteral("create"), QStringLiteral("--database"), server.location().server});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.startsWith(QLatin1String("Made the empty ledger \"ledgertest\" at ")), qPrintable(r.out));
+        QVERIFY(server.rows().empty());
+        server.add(sampleEntries());
+        r = ledgerdb({QStringLiteral("create"), QStringLiteral("--database=") + server.location().server});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(QLatin1String("has that table already")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QLatin1String("it was left as it is")), qPrintable(r.err));
+        QCOMPARE(server.rows().size(), std::size_t(4));
+    }
+
+    void passwordsAreRefused()
+    {
+        TestLedger dir({}, false);
+        const Run r = ledgerdb({QStringLiteral("create"), QStringLiteral("--database"),
+                                QStringLiteral("host=/nonexistent dbname=ledger password=Hunter2secret")});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(QLatin1String("holds a password")), qPrintable(r.err));
+        QVERIFY(!r.err.contains(QLatin1String("Hunter2")));
+    }
+
+    // A file to a server and back: every entry whole, IDs kept, and new rows
+    // numbered past the highest ID on both sides.
+    void copyBetweenFileAndServer()
+    {
+        if (testServer().isEmpty())
+            QSKIP(kNoServer);
+        std::vector<Entry> entries = sampleEntries();
+        entries.push_back(Entry{7, QStringLiteral("Outcome"), {}, QStringLiteral("0.01"), QStringLiteral("-99999999.99"),
+                                QStringLiteral("tab\tand \\ 午餐 😀")});
+        entries.push_back(Entry{12, {}, {}, {}, {}, {}});
+        TestLedger file(entries);
+        TestLedger server({}, /*create=*/false, Backend::Server);
+        const QString pg = QStringLiteral("pg:") + server.location().server;
+
+        Run r = ledgerdb({QStringLiteral("copy"), file.path(), pg});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.startsWith(QStringLiteral("Copied 6 entries from %1 to \"ledgertest\" at ").arg(file.path())), qPrintable(r.out));
+        QCOMPARE(server.rows(), file.rows());
+
+        // Into a ledger that holds entries: refused, nothing changed.
+        r = ledgerdb({QStringLiteral("copy"), file.path(), pg});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(QLatin1String("already holds rows; nothing was added")), qPrintable(r.err));
+        QCOMPARE(server.rows().size(), entries.size());
+
+        const QString back = QDir(file.dir()).filePath(QStringLiteral("back.mdb"));
+        r = ledgerdb({QStringLiteral("copy"), pg, back});
+        QCOMPARE(r.status, 0);
+        TestLedger copied({}, false);
+        QVERIFY(QFile::copy(back, copied.path()));
+        QCOMPARE(copied.rows(), file.rows());
+
+        for (TestLedger* ledger : {&server, &copied}) {
+            Table t(ledger->location());
+            t.open();
+            t.table->append();
+            t.name->setAsString(QStringLiteral("next"));
+            t.table->post();
+            QCOMPARE(t.id->asString(), QStringLiteral("13"));
+        }
+
+        // Onto an existing file: refused, the file as it was.
+        r = ledgerdb({QStringLiteral("copy"), pg, back});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(QLatin1String("already exists")), qPrintable(r.err));
+        QCOMPARE(TestLedger::rowsOf(back).size(), entries.size());
+    }
+
+    void copyOfAnAmountThatDoesNotFitCopiesNothing()
+    {
+        if (testServer().isEmpty())
+            QSKIP(kNoServer);
+        TestLedger file(sampleEntries());
+        file.exec(QStringLiteral("UPDATE AList SET Income = 'lots' WHERE ID = 4"));
+        TestLedger server({}, /*create=*/false, Backend::Server);
+        const Run r = ledgerdb({QStringLiteral("copy"), file.path(), QStringLiteral("pg:") + server.location().server});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(QLatin1String("The entry with ID 4 holds \"lots\" as its \"Income\"")), qPrintable(r.err));
+        QVERIFY(server.rows().empty());
+    }
+
     void usage_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -69,6 +158,9 @@ private slots:
         QTest::newRow("nothing") << QStringList{} << 2;
         QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2;
         QTest::newRow("two files") << QStringList{"create", "a", "b"} << 2;
+        QTest::newRow("database without connection") << QStringList{"create", "--database"} << 2;
+        QTest::newRow("demo without file") << QStringList{"demo"} << 2;
+        QTest::newRow("copy to nowhere") << QStringList{"copy", "LEDGERDB.MDB"} << 2;
         QTest::newRow("help") << QStringList{"--help"} << 0;
         QTest::newRow("short help") << QStringList{"-h"} << 0;
         QTest::newRow("help command") << QStringList{"help"} << 0;

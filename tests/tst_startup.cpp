@@ -1,4 +1,6 @@
+#include "app/CommandLine.h"
 #include "platform/data/Connection.h"
+#include "platform/data/DataError.h"
 #include "platform/data/DataSet.h"
 #include "platform/datagrid/DataGrid.h"
 #include "ledger/LedgerSchema.h"
@@ -149,6 +151,65 @@ private slots:
         w.type(QStringLiteral("x"));
         w.key(Qt::Key_Tab);
         QCOMPARE(w.boxes().boxes.size(), std::size_t(boxes.size()));
+    }
+
+    void commandLineChoosesTheLedger_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("error");
+        const QString none;
+        QTest::newRow("nothing: the file") << QStringList{} << none << none;
+        QTest::newRow("service") << QStringList{"--database", "service=ledger"} << "service=ledger" << none;
+        QTest::newRow("connection string") << QStringList{"--database", "host=db.example dbname=ledger user=anna"}
+                                           << "host=db.example dbname=ledger user=anna" << none;
+        QTest::newRow("with =") << QStringList{"--database=service=ledger"} << "service=ledger" << none;
+        QTest::newRow("database name") << QStringList{"--database", "ledger"} << "ledger" << none;
+        QTest::newRow("address") << QStringList{"--database", "postgresql://db.example/ledger"} << "postgresql://db.example/ledger" << none;
+        QTest::newRow("nothing after it") << QStringList{"--database"} << none << "--database needs the server's connection string";
+        QTest::newRow("empty") << QStringList{"--database", " "} << none << "--database needs the server's connection string";
+        QTest::newRow("unknown") << QStringList{"--verbose"} << none << "Unknown command-line argument \"--verbose\"";
+        QTest::newRow("password") << QStringList{"--database", "service=ledger password=Hunter2secret"} << none
+                                  << "holds a password, which this program never takes";
+        QTest::newRow("password in address") << QStringList{"--database=postgresql://anna:Hunter2secret@db.example/ledger"} << none
+                                             << "holds a password, which this program never takes";
+        QTest::newRow("unknown with password") << QStringList{"password=Hunter2secret"} << none
+                                               << "Unknown command-line argument number 1.";
+        QTest::newRow("unreadable") << QStringList{"--database", "host='db.example"} << none
+                                    << "connection string cannot be read";
+    }
+    void commandLineChoosesTheLedger()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, server);
+        QFETCH(QString, error);
+        try {
+            const ledger::Location where = locationFromArguments(QStringList{QStringLiteral("Project1")} + arguments);
+            QVERIFY2(error.isEmpty(), "accepted");
+            QCOMPARE(where.server, server);
+            QCOMPARE(where.isServer(), !server.isEmpty());
+            if (server.isEmpty())
+                QCOMPARE(where.connectionString(), QStringLiteral("Provider=SQLite;Data Source=LEDGERDB.MDB"));
+            else
+                QCOMPARE(where.connectionString(), QStringLiteral("Provider=PostgreSQL;Data Source=") + server);
+        } catch (const DataError& e) {
+            QVERIFY2(!error.isEmpty(), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(error), qPrintable(e.message()));
+            QVERIFY2(!e.message().contains(QLatin1String("Hunter2")), qPrintable(e.message()));
+        }
+    }
+
+    // A connection string with ";" or quotes survives the trip through the
+    // connection's own "Key=Value;..." string.
+    void connectionStringKeepsTheServersWhole()
+    {
+        const QString server = QStringLiteral("host=db.example application_name='a;b' options='-c x=\"y\"'");
+        Connection c;
+        c.setConnectionString(ledger::Location::onServer(server).connectionString() + QStringLiteral(";Mode=Share"));
+        QCOMPARE(c.connectionValue(QStringLiteral("Provider")), QStringLiteral("PostgreSQL"));
+        QCOMPARE(c.connectionValue(QStringLiteral("data source")), server);
+        QCOMPARE(c.connectionValue(QStringLiteral("Mode")), QStringLiteral("Share"));
+        QCOMPARE(c.connectionValue(QStringLiteral("Other")), QString());
     }
 
     void closingStoresThePendingEdit()

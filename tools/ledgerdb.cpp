@@ -3,6 +3,7 @@
 #include "platform/data/DataError.h"
 #include "tools/Balance.h"
 #include "tools/Command.h"
+#include "tools/Copy.h"
 #include "tools/Create.h"
 #include "tools/CsvTransfer.h"
 #include "tools/JetImport.h"
@@ -14,7 +15,7 @@ using namespace tool;
 namespace {
 
 const Command* const kCommands[] = {
-    &kCreateCommand, &kDemoCommand, &kImportJetCommand, &kExportCommand, &kImportCsvCommand, &kBalanceCommand,
+    &kCreateCommand, &kDemoCommand, &kImportJetCommand, &kExportCommand, &kImportCsvCommand, &kBalanceCommand, &kCopyCommand,
 };
 
 const Command* find(const QString& name)

@@ -7,8 +7,12 @@
 #include <memory>
 
 // The connection to a database, described by a connection string of
-// "Key=Value" pairs separated by ";". "Data Source" names the database file,
-// relative to the working directory unless it has a folder of its own.
+// "Key=Value" pairs separated by ";"; a value holding ";" is written in double
+// quotes, with inner quotes doubled. "Provider" names the engine: "SQLite"
+// (the default), where "Data Source" names the database file, relative to the
+// working directory unless it has a folder of its own; or "PostgreSQL", where
+// "Data Source" is the server's libpq connection string or service
+// ("Provider=PostgreSQL;Data Source=service=ledger").
 class Connection : public QObject {
     Q_OBJECT
 public:
@@ -22,6 +26,8 @@ public:
     void setConnectionString(const QString& text) { connectionString_ = text; }
     // The value of one key of the connection string, keys compared without case.
     QString connectionValue(const QString& key) const;
+    // `value` as written in a connection string: quoted when it needs to be.
+    static QString quoteValue(const QString& value);
 
     bool loginPrompt() const { return loginPrompt_; }
     void setLoginPrompt(bool prompt) { loginPrompt_ = prompt; }

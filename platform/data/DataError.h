@@ -17,6 +17,9 @@ private:
 class ConflictError : public DataError {
 public:
     using DataError::DataError;
+    // What every engine says when a store or a delete found the row changed.
+    static ConflictError onStore();
+    static ConflictError onDelete();
 };
 
 // A file that is a database of another kind, which this engine cannot open.

@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,18 @@ public:
     virtual std::string_view text(int column) const = 0;
 };
 
+// Fills an empty table in one transaction: nothing is stored unless commit()
+// is reached; destroying the loader before that stores nothing.
+class TableLoader {
+public:
+    virtual ~TableLoader() = default;
+    // One row, its values in the order of the loader's columns.
+    virtual void add(const std::vector<Value>& values) = 0;
+    // Stores every row added; the database numbers later rows past the
+    // highest key loaded.
+    virtual void commit() = 0;
+};
+
 // A database that holds tables. Every failure is raised as a DataError whose
 // message says in plain words what went wrong.
 class Engine {
@@ -65,4 +78,9 @@ public:
     // ConflictError otherwise.
     virtual void deleteRow(const TableInfo& table, std::int64_t key, const std::vector<ColumnSpec>& columns,
                            const std::vector<Value>& before) = 0;
+
+    // Starts filling `table`, which must hold no rows, with rows whose values
+    // include their keys (the key column is one of `columns`). Raises a
+    // DataError when the table holds rows.
+    virtual std::unique_ptr<TableLoader> loadTable(const TableInfo& table, const std::vector<ColumnSpec>& columns) = 0;
 };

@@ -106,9 +106,6 @@ void bindAsRead(sqlite3_stmt* stmt, int index, const std::vector<ColumnSpec>& co
     }
 }
 
-const QString kConflict = QStringLiteral(
-    "The row was changed or deleted by another program after it was read; %1. "
-    "Open the ledger again to see the row as it is now.");
 
 class SqliteRowReader : public RowReader {
 public:
@@ -149,13 +146,6 @@ private:
 };
 
 }  // namespace
-
-QString sqlIdentifier(const QString& name)
-{
-    QString quoted = name;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
-}
 
 // BEGIN IMMEDIATE ... COMMIT, rolled back when left by an exception. Inside
 // a transaction already open it does nothing: the outer one decides.
@@ -432,7 +422,7 @@ void SqliteEngine::updateRow(const TableInfo& table, std::int64_t key, const std
     if (rc != SQLITE_DONE)
         fail(rc, doing);
     if (sqlite3_changes(db_) != 1)
-        throw ConflictError(kConflict.arg(QStringLiteral("your change was not stored")));
+        throw ConflictError::onStore();
     transaction.commit();
 }
 
@@ -453,6 +443,67 @@ void SqliteEngine::deleteRow(const TableInfo& table, std::int64_t key, const std
     if (rc != SQLITE_DONE)
         fail(rc, doing);
     if (sqlite3_changes(db_) != 1)
-        throw ConflictError(kConflict.arg(QStringLiteral("it was not deleted")));
+        throw ConflictError::onDelete();
     transaction.commit();
+}
+
+// One IMMEDIATE transaction around every row added; an AUTOINCREMENT table
+// keeps its numbering past the highest key inserted by itself.
+class SqliteEngine::Loader : public TableLoader {
+public:
+    Loader(SqliteEngine& engine, const TableInfo& table, const std::vector<ColumnSpec>& columns)
+        : engine_(engine), columns_(columns), transaction_(engine, QStringLiteral("insert"))
+    {
+        const QString doing = QStringLiteral("insert");
+        int rc = 0;
+        {
+            Statement any(engine_.db_, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(sqlIdentifier(table.name)), &rc);
+            if (rc != SQLITE_OK)
+                engine_.fail(rc, doing);
+            rc = sqlite3_step(any.get());
+            if (rc != SQLITE_ROW)
+                engine_.fail(rc, doing);
+            if (sqlite3_column_int(any.get(), 0) != 0)
+                throw DataError(QStringLiteral("The table \"%1\" in \"%2\" already holds rows; nothing was added to it.")
+                                    .arg(table.name, displayPath(engine_.path_)));
+        }
+        QStringList names, marks;
+        for (const ColumnSpec& c : columns) {
+            names << sqlIdentifier(c.name);
+            marks << QStringLiteral("?");
+        }
+        insert_ = std::make_unique<Statement>(
+            engine_.db_,
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(sqlIdentifier(table.name), names.join(u','), marks.join(u',')),
+            &rc);
+        if (rc != SQLITE_OK)
+            engine_.fail(rc, doing);
+    }
+
+    void add(const std::vector<Value>& values) override
+    {
+        for (std::size_t i = 0; i < columns_.size(); ++i)
+            bindValue(insert_->get(), int(i) + 1, columns_[i], values[i]);
+        const int rc = sqlite3_step(insert_->get());
+        sqlite3_reset(insert_->get());
+        if (rc != SQLITE_DONE)
+            engine_.fail(rc, QStringLiteral("insert"));
+    }
+
+    void commit() override
+    {
+        insert_.reset();
+        transaction_.commit();
+    }
+
+private:
+    SqliteEngine& engine_;
+    std::vector<ColumnSpec> columns_;
+    Transaction transaction_;
+    std::unique_ptr<Statement> insert_;
+};
+
+std::unique_ptr<TableLoader> SqliteEngine::loadTable(const TableInfo& table, const std::vector<ColumnSpec>& columns)
+{
+    return std::make_unique<Loader>(*this, table, columns);
 }

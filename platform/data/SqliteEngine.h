@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data/Engine.h"
+#include "platform/data/SqlIdentifier.h"
 
 #include <QString>
 #include <chrono>
@@ -42,6 +43,7 @@ public:
                    const std::vector<Value>& before, const std::vector<Value>& after) override;
     void deleteRow(const TableInfo& table, std::int64_t key, const std::vector<ColumnSpec>& columns,
                    const std::vector<Value>& before) override;
+    std::unique_ptr<TableLoader> loadTable(const TableInfo& table, const std::vector<ColumnSpec>& columns) override;
 
     // Runs `work` as one IMMEDIATE transaction: every insert, update and
     // delete it makes is stored together or, when it raises, not at all; its
@@ -60,10 +62,8 @@ private:
     [[noreturn]] void fail(int rc, const QString& doing) const;
     void exec(const char* sql, const QString& doing);
     class Transaction;
+    class Loader;
 
     sqlite3* db_;
     QString path_;
 };
-
-// Quotes an identifier for SQL: "Name", with inner quotes doubled.
-QString sqlIdentifier(const QString& name);

@@ -19,10 +19,11 @@ struct Table {
     DecimalField* balance;
     TextField* name;
 
-    Table()
+    // The ledger at `where`: by default LEDGERDB.MDB in the working directory.
+    explicit Table(const ledger::Location& where = ledger::Location())
     {
         table->setObjectName(QStringLiteral("ADOTable1"));
-        ledger::designConnection(*connection);
+        ledger::designConnection(*connection, where);
         ledger::designTable(*table, *connection);
         id = ledger::createIdField(&owner, *table);
         type = ledger::createTypeNameField(&owner, *table);

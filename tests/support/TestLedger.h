@@ -1,12 +1,13 @@
 #pragma once
 
+#include "ledger/LedgerSchema.h"
+
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 #include <optional>
 #include <vector>
-
-class SqliteEngine;
 
 // One ledger entry as a test writes or reads it; amounts as decimal text.
 struct Entry {
@@ -21,25 +22,61 @@ struct Entry {
 
 QString describe(const Entry& e);
 
-// A ledger file "LEDGERDB.MDB" in a temporary folder of its own, which becomes
-// the working directory while the object lives.
+// What holds a test's ledger: the file, or the test server.
+enum class Backend { File, Server };
+
+// The test server's connection string, from LEDGER_TEST_PG ("host=/tmp/x
+// dbname=ledgertest user=ledgertest"); empty when it is not set. scripts/test
+// starts a server of its own and sets it.
+QString testServer();
+// The second user of the test server (LEDGER_TEST_PG_USER2).
+QString testServerSecondUser();
+inline constexpr const char* kNoServer =
+    "LEDGER_TEST_PG is not set: no PostgreSQL server to test against (scripts/test starts one)";
+
+// A test's ledger. For the file: "LEDGERDB.MDB" in a temporary folder of its
+// own. For the server: the table "AList" in a schema of its own on the test
+// server, dropped at the end, so that tests may run side by side. Either way
+// the temporary folder is the working directory while the object lives.
 class TestLedger {
 public:
-    explicit TestLedger(const std::vector<Entry>& entries = {}, bool create = true);
+    explicit TestLedger(const std::vector<Entry>& entries = {}, bool create = true, Backend backend = Backend::File);
     ~TestLedger();
+    TestLedger(const TestLedger&) = delete;
+    TestLedger& operator=(const TestLedger&) = delete;
 
+    Backend backend() const { return backend_; }
     QString dir() const { return dir_.path(); }
     QString path() const;
+    // Where the program finds this ledger; on the server as `user` when given.
+    ledger::Location location(const QString& user = {}) const;
 
     void add(const std::vector<Entry>& entries);
-    // What the file holds now, read by a connection of its own.
+    // What the ledger holds now, read by a connection of its own; amounts as
+    // plain decimals ("12.5", "13").
     std::vector<Entry> rows() const;
-    // Runs SQL on a connection of its own, as another program would.
+    // What the ledger file at `path` holds.
+    static std::vector<Entry> rowsOf(const QString& path);
+    // Runs SQL on a connection of its own, as another program would. Write
+    // identifiers in double quotes ("AList"), as both engines read them.
     void exec(const QString& sql) const;
+    // Makes the table "AList" with these column definitions, in the backend's SQL.
+    void makeTable(const QString& columns) const;
+    // Makes every update of the ledger's rows fail with "refused", or no longer.
+    void refuseUpdates(bool refuse) const;
+
+    // Another program that holds a write lock on the ledger while it lives.
+    class Lock {
+    public:
+        virtual ~Lock() = default;
+    };
+    std::unique_ptr<Lock> lockByAnotherProgram() const;
 
 private:
     QTemporaryDir dir_;
     QString previous_;
+    Backend backend_;
+    QString schema_;
 };
 
 // A few entries of both kinds.
