@@ -19,6 +19,9 @@
 #include <QTest>
 #include <libpq-fe.h>
 
+#include <cstdio>
+#include <functional>
+
 namespace {
 
 QString openError(Table& t)
@@ -210,6 +213,52 @@ private slots:
         PQclear(r);
         PQfinish(conn);
         QCOMPARE(got, QStringList({"12.50", "0.10", "-99999999.99", "numeric", "t"}));
+    }
+
+    // A store, a new row and a delete each go to the server as one statement
+    // in one message exchange: no BEGIN or COMMIT of their own (the server
+    // runs the statement as its own transaction), one Sync, one answer.
+    void eachStoreIsOneRoundTrip()
+    {
+        TestLedger file(sampleEntries(), true, Backend::Server);
+        Table t(file.location());
+        t.open();
+        PGconn* conn = static_cast<PostgresEngine&>(t.connection->engine()).handle();
+        const auto messagesOf = [&](const std::function<void()>& work) {
+            std::FILE* trace = std::tmpfile();
+            PQtrace(conn, trace);
+            PQsetTraceFlags(conn, PQTRACE_SUPPRESS_TIMESTAMPS);
+            work();
+            PQuntrace(conn);
+            std::rewind(trace);
+            QStringList sent;
+            char line[4096];
+            while (std::fgets(line, sizeof line, trace)) {
+                const QStringList parts = QString::fromUtf8(line).trimmed().split(u'\t');
+                if (parts.size() > 2 && parts[0] == QLatin1String("F"))
+                    sent << parts[2];
+                else if (parts.size() > 2 && parts[2] == QLatin1String("ReadyForQuery"))
+                    sent << QStringLiteral("(answer)");
+            }
+            std::fclose(trace);
+            return sent;
+        };
+        const QStringList oneStatement{"Parse", "Bind", "Describe", "Execute", "Sync", "(answer)"};
+        QCOMPARE(messagesOf([&] {
+                     t.name->setAsString(QStringLiteral("Changed"));
+                     t.table->post();
+                 }),
+                 oneStatement);
+        QCOMPARE(messagesOf([&] {
+                     t.table->append();
+                     t.name->setAsString(QStringLiteral("New"));
+                     t.table->post();
+                 }),
+                 oneStatement);
+        QCOMPARE(t.id->asString(), QStringLiteral("5"));
+        QCOMPARE(messagesOf([&] { t.table->deleteCurrent(); }), oneStatement);
+        QCOMPARE(file.rows().size(), std::size_t(4));
+        QCOMPARE(file.rows()[0].name, QStringLiteral("Changed"));
     }
 
     void tableMadeByCreateHasTheLedgersColumns()

@@ -763,6 +763,9 @@ private:
         engine_.ensureConnected();
         engine_.exec("BEGIN", doing_);
         inTransaction_ = true;
+        // Many rows take longer than one store may, as a snapshot read does.
+        const QByteArray timeout = QByteArray::number(qlonglong(std::max(engine_.timeouts_.statement, kReadTimeout).count()));
+        engine_.execParams(QStringLiteral("SELECT set_config('statement_timeout', $1, true)"), {timeout.constData()}, doing_);
         const QString name = sqlIdentifier(table_.name);
         engine_.exec(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(name).toUtf8().constData(), doing_);
         const Result any = engine_.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(name).toUtf8().constData(), doing_);

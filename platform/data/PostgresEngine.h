@@ -26,7 +26,7 @@ class PostgresEngine : public Engine {
 public:
     static constexpr std::chrono::milliseconds kDefaultLockTimeout{3000};
     static constexpr std::chrono::milliseconds kDefaultStatementTimeout{30000};
-    // The longest a snapshot read may take.
+    // The longest a snapshot read, or the load of a table, may take.
     static constexpr std::chrono::milliseconds kReadTimeout{600000};
 
     struct Timeouts {
