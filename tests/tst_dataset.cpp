@@ -18,16 +18,6 @@ Q_DECLARE_METATYPE(Backend)
 
 namespace {
 
-QString openError(Table& t)
-{
-    try {
-        t.open();
-    } catch (const DataError& e) {
-        return e.message();
-    }
-    return QString();
-}
-
 // The ledger's columns as `create` declares them, in each engine's SQL.
 QStringList ledgerColumns(Backend backend)
 {
@@ -88,7 +78,7 @@ private slots:
         file->makeTable(QStringLiteral("x integer"));
         file->exec(QStringLiteral("ALTER TABLE AList RENAME TO Other"));
         Table t(file->location());
-        const QString error = openError(t);
+        const QString error = t.openError();
         QVERIFY2(error.startsWith(QLatin1String("ADOTable1: The database ")), qPrintable(error));
         QVERIFY2(error.endsWith(QLatin1String(" has no table \"AList\".")), qPrintable(error));
         QVERIFY(!t.table->isActive());
@@ -109,7 +99,7 @@ private slots:
         columns.removeIf([&](const QString& c) { return c.startsWith(field + u' '); });
         file->makeTable(columns.join(QStringLiteral(", ")) + QStringLiteral(", Extra TEXT"));
         Table t(file->location());
-        QCOMPARE(openError(t), QStringLiteral("ADOTable1: Field '%1' not found").arg(field));
+        QCOMPARE(t.openError(), QStringLiteral("ADOTable1: Field '%1' not found").arg(field));
     }
 
     // The same kinds of column bind, or fail with the same message, whichever
@@ -166,7 +156,7 @@ private slots:
             columns << QStringLiteral("Row serial PRIMARY KEY");
         file->makeTable(columns.join(QStringLiteral(", ")));
         Table t(file->location());
-        QCOMPARE(openError(t), error.isEmpty() ? QString() : QStringLiteral("ADOTable1: ") + error);
+        QCOMPARE(t.openError(), error.isEmpty() ? QString() : QStringLiteral("ADOTable1: ") + error);
     }
 
     void tableAndFieldNamesBindWithoutLetterCase()
@@ -177,7 +167,7 @@ private slots:
                             : QStringLiteral("id INTEGER PRIMARY KEY, TYPENAME TEXT, income REAL, OUTCOME REAL, balance REAL, actname TEXT"));
         file->exec(QStringLiteral("INSERT INTO alist (typename, income, outcome, balance) VALUES ('Income', 1.25, 2.5, 3.75)"));
         Table t(file->location());
-        QCOMPARE(openError(t), QString());
+        QCOMPARE(t.openError(), QString());
         QCOMPARE(t.text(0, 1), QStringLiteral("Income"));
         QCOMPARE(t.text(0, 2), QStringLiteral("1.25"));
         QCOMPARE(t.text(0, 3), QStringLiteral("2.5"));

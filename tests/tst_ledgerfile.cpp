@@ -14,20 +14,6 @@
 #include <QTest>
 #include <sqlite3.h>
 
-namespace {
-
-QString openError(Table& t)
-{
-    try {
-        t.open();
-    } catch (const DataError& e) {
-        return e.message();
-    }
-    return QString();
-}
-
-}  // namespace
-
 class TestLedgerFile : public QObject {
     Q_OBJECT
 private slots:
@@ -70,7 +56,7 @@ private slots:
         }
         f.close();
         Table t;
-        const QString error = openError(t);
+        const QString error = t.openError();
         QVERIFY2(error.startsWith(QLatin1String("ADOTable1: ")), qPrintable(error));
         QVERIFY2(error.contains(message), qPrintable(error));
         QVERIFY(!t.table->isActive());
@@ -158,7 +144,7 @@ private slots:
             f.write(QByteArray(8192, '\xA5'));
         }
         Table t;
-        const QString error = openError(t);
+        const QString error = t.openError();
         QVERIFY2(error.contains(QLatin1String("is damaged")), qPrintable(error));
         QVERIFY(!t.table->isActive());
     }

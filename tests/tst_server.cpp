@@ -24,16 +24,6 @@
 
 namespace {
 
-QString openError(Table& t)
-{
-    try {
-        t.open();
-    } catch (const DataError& e) {
-        return e.message();
-    }
-    return QString();
-}
-
 // Runs SQL on the test server as its test user; fails the test when it fails.
 void serverExec(const QString& info, const QString& sql)
 {
@@ -124,7 +114,7 @@ private slots:
         QFETCH(QString, detail);
         TestLedger file({}, true, Backend::Server);
         Table t(ledger::Location::onServer(server.replace(QLatin1String("%1"), testServer())));
-        const QString error = openError(t);
+        const QString error = t.openError();
         QVERIFY2(error.startsWith(QLatin1String("ADOTable1: Cannot open the database ")), qPrintable(error));
         QVERIFY2(error.contains(QStringLiteral(": %1 (").arg(reason)), qPrintable(error));
         QVERIFY2(error.contains(detail), qPrintable(error));
@@ -145,7 +135,7 @@ private slots:
         QFETCH(QString, server);
         TestLedger file(sampleEntries(), true, Backend::Server);
         Table t(ledger::Location::onServer(server.replace(QLatin1String("%1"), file.location().server)));
-        const QString error = openError(t);
+        const QString error = t.openError();
         QVERIFY2(error.contains(QLatin1String("holds a password, which this program never takes")), qPrintable(error));
         QVERIFY2(!error.contains(QLatin1String("Hunter2")), qPrintable(error));
         QVERIFY(!t.connection->isConnected());
@@ -159,14 +149,14 @@ private slots:
         role.mayRead(file);
         {
             Table t(file.location(role.name()));
-            const QString error = openError(t);
+            const QString error = t.openError();
             QVERIFY2(error.contains(QLatin1String("did not accept the user name and password (fe_sendauth: no password supplied)")),
                      qPrintable(error));
         }
         role.usePasswordFile(QStringLiteral("wrong") + role.password());
         {
             Table t(file.location(role.name()));
-            const QString error = openError(t);
+            const QString error = t.openError();
             QVERIFY2(error.contains(QStringLiteral("did not accept the user name and password (password authentication failed for user \"%1\")")
                                         .arg(role.name())),
                      qPrintable(error));

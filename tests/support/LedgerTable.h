@@ -2,6 +2,7 @@
 
 #include "ledger/LedgerStore.h"
 #include "platform/data/Connection.h"
+#include "platform/data/DataError.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 
@@ -33,5 +34,15 @@ struct Table {
         name = ledger::createActNameField(&owner, *table);
     }
     void open() { table->open(); }
+    // The message of a failed open; empty when the table opened.
+    QString openError()
+    {
+        try {
+            open();
+        } catch (const DataError& e) {
+            return e.message();
+        }
+        return QString();
+    }
     QString text(int row, int field) const { return table->text(row, field); }
 };
