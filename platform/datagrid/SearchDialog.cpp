@@ -3,6 +3,7 @@
 #include "platform/datagrid/DataGrid.h"
 #include "platform/shell/Dialogs.h"
 #include "platform/shell/ErrorBox.h"
+#include "platform/shell/WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 SearchDialog::SearchDialog(DataGrid* grid, const SearchDialogTexts& texts)
@@ -103,8 +103,9 @@ SearchRequest SearchDialog::request() const
 void SearchDialog::run(const QString& text, int column)
 {
     prepare(text, column);
-    if (const QScreen* screen = grid_->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    // Centred on the screen that shows the grid, as the user sees the
+    // dialog: with its frame and title bar.
+    windowplacement::centreOnScreen(this, grid_->window()->screen());
     exec();
 }
 

@@ -1,5 +1,7 @@
 #include "platform/shell/Dialogs.h"
 
+#include "platform/shell/WindowPlacement.h"
+
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -52,6 +54,8 @@ Answer showModal(const Box& box)
     mb.setEscapeButton(standard(escape));
     mb.setAccessibleName(box.title.isEmpty() ? box.text : box.title);
     mb.setAccessibleDescription(box.text);
+    if (box.title.isEmpty())
+        windowplacement::showEmptyTitle(&mb);
     const int result = mb.exec();
     switch (result) {
     case QMessageBox::Cancel: return Answer::Cancel;
