@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/data/Engine.h"
-#include "platform/data/SqliteEngine.h"
+#include "platform/data/sqlite/SqliteEngine.h"
 #include "platform/data/Value.h"
 
 #include <QObject>

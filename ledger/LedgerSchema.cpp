@@ -3,8 +3,8 @@
 #include "ledger/LedgerStore.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataError.h"
-#include "platform/data/PostgresEngine.h"
-#include "platform/data/SqliteEngine.h"
+#include "platform/data/postgres/PostgresEngine.h"
+#include "platform/data/sqlite/SqliteEngine.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,9 +79,11 @@ std::vector<ColumnSpec> entryColumns(const TableInfo& table)
 QString create(const Location& where)
 {
     if (where.isServer()) {
-        return PostgresEngine::create(where.server, kServerSchemaSql);
+        const auto engine = PostgresEngine::open(where.server);
+        engine->createTables(QLatin1String(kServerSchemaSql));
+        return engine->name();
     }
-    SqliteEngine::create(where.file, kSchemaSql);
+    SqliteEngine::create(where.file, QLatin1String(kSchemaSql));
     return shownFile(where.file);
 }
 

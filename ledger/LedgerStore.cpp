@@ -11,8 +11,11 @@ namespace ledger {
 void designConnection(Connection& connection, const Location& where)
 {
     connection.setConnectionString(where.connectionString());
-    connection.setLoginPrompt(false);
-    connection.setShareMode(Connection::ShareMode::DenyNone);
+    // The design asks for no login prompt and shares the ledger with every
+    // other program (deny none). Neither needs a setting: no engine ever asks
+    // for a login (a file has no users; libpq finds a server's password where
+    // the user keeps it), and both let other programs read and write the
+    // ledger meanwhile, each write whole under the engine's own locking.
     connection.setConnectedAtLoad(true);
     // A ledger kept in a Microsoft Access file is converted by the companion
     // tool; the old file is only read.

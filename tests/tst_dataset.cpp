@@ -7,7 +7,7 @@
 #include "platform/data/DataError.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
-#include "platform/data/SqliteEngine.h"
+#include "support/ErrorMessage.h"
 #include "support/LedgerTable.h"
 #include "support/TestLedger.h"
 
@@ -578,33 +578,57 @@ private slots:
         QCOMPARE(t.table->state(), DataSet::State::Browse);
     }
 
+    // Many changes as one transaction, on any engine: all of them or, when
+    // the work fails, none; a transaction opened inside one joins it.
     void oneTransactionStoresAllOrNothing()
     {
-        TestLedger file;
-        auto engine = SqliteEngine::open(file.path());
-        const TableInfo table = engine->describeTable(QStringLiteral("AList"));
+        auto file = ledger();
+        Connection connection;
+        connection.setConnectionString(file->location().connectionString());
+        connection.open();
+        Engine& engine = connection.engine();
+        const TableInfo table = engine.describeTable(QStringLiteral("AList"));
         const std::vector<ColumnSpec> name{{QStringLiteral("ActName"), ValueType::Text, 0}};
-        auto insert = [&](const char* text) { engine->insertRow(table, name, {Value::ofText(QString::fromLatin1(text))}); };
-        try {
-            engine->inTransaction(QStringLiteral("test"), [&] {
-                insert("first");
-                engine->inTransaction(QStringLiteral("inner"), [&] { insert("second"); });
-                QCOMPARE(engine->rowCount(table), 2);
-                throw DataError(QStringLiteral("stop"));
-            });
-            QFAIL("the work's error was swallowed");
-        } catch (const DataError& e) {
-            QCOMPARE(e.message(), QStringLiteral("stop"));
-        }
-        QVERIFY(file.rows().empty());
-        engine->inTransaction(QStringLiteral("test"), [&] {
+        auto insert = [&](const char* text) { engine.insertRow(table, name, {Value::ofText(QString::fromLatin1(text))}); };
+        QCOMPARE(errorMessage([&] {
+                     engine.inTransaction([&] {
+                         insert("first");
+                         engine.inTransaction([&] { insert("second"); });
+                         QCOMPARE(engine.rowCount(table), 2);
+                         throw DataError(QStringLiteral("stop"));
+                     });
+                 }),
+                 QStringLiteral("stop"));
+        QVERIFY(file->rows().empty());
+        QVERIFY(!engine.transactionOpen());
+        engine.inTransaction([&] {
             insert("first");
-            engine->inTransaction(QStringLiteral("inner"), [&] { insert("second"); });
+            engine.inTransaction([&] { insert("second"); });
         });
-        QCOMPARE(file.rows().size(), std::size_t(2));
-        QCOMPARE(engine->rowCount(table), 2);
+        QCOMPARE(file->rows().size(), std::size_t(2));
+        QCOMPARE(engine.rowCount(table), 2);
         insert("after");  // the connection is back to a transaction of its own per store
-        QCOMPARE(file.rows().size(), std::size_t(3));
+        QCOMPARE(file->rows().size(), std::size_t(3));
+
+        // A part that failed and was passed over fails the whole.
+        const QString error = errorMessage([&] {
+            engine.inTransaction([&] {
+                insert("fourth");
+                try {
+                    engine.inTransaction([&] { throw DataError(QStringLiteral("part")); });
+                } catch (const DataError&) {
+                }
+            });
+        });
+        QVERIFY2(error.contains(QLatin1String("part of the work failed")), qPrintable(error));
+        QCOMPARE(file->rows().size(), std::size_t(3));
+
+        // Other programs see nothing of the work before it is done.
+        engine.inTransaction([&] {
+            insert("fifth");
+            QCOMPARE(file->rows().size(), std::size_t(3));
+        });
+        QCOMPARE(file->rows().size(), std::size_t(4));
     }
 };
 

@@ -1,8 +1,8 @@
 #include "ledger/LedgerStore.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Field.h"
-#include "platform/data/PostgresTypes.h"
-#include "platform/data/SqliteTypes.h"
+#include "platform/data/postgres/PostgresTypes.h"
+#include "platform/data/sqlite/SqliteTypes.h"
 
 #include <QTest>
 

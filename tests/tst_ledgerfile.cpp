@@ -5,7 +5,7 @@
 #include "platform/data/DataError.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
-#include "platform/data/SqliteEngine.h"
+#include "platform/data/sqlite/SqliteEngine.h"
 #include "support/LedgerTable.h"
 #include "support/TestLedger.h"
 

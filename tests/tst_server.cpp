@@ -6,7 +6,7 @@
 #include "platform/data/DataError.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
-#include "platform/data/PostgresEngine.h"
+#include "platform/data/postgres/PostgresEngine.h"
 #include "platform/datagrid/DataGrid.h"
 #include "support/BoxRecorder.h"
 #include "support/LedgerTable.h"

@@ -44,7 +44,7 @@ int runBalance(const Arguments& args)
         // Read and rewrite in one transaction, so that no other program's
         // change comes in between; a program holding the write lock makes
         // this fail after kToolBusyTimeout rather than wait for it.
-        file.engine().inTransaction(QStringLiteral("fix"), [&] {
+        file.engine().inTransaction([&] {
             check();
             for (const WrongBalance& w : wrong)
                 file.updateBalance(w.id, w.stored, Value::ofNumber(w.expected));

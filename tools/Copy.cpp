@@ -1,7 +1,7 @@
 #include "tools/Copy.h"
 
 #include "ledger/LedgerSchema.h"
-#include "platform/data/PostgresEngine.h"
+#include "platform/data/postgres/PostgresEngine.h"
 
 namespace tool {
 

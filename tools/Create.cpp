@@ -89,7 +89,7 @@ int runDemo(const Arguments& args)
     NewLedger ledger(path);
     const ledger::EntryFields& fields = ledger.file().fields();
     auto value = [&](int field, const char* text) { return fields[field].parse(text ? QString::fromUtf8(text) : QString()); };
-    ledger.file().engine().inTransaction(QStringLiteral("demo"), [&] {
+    ledger.file().engine().inTransaction([&] {
         for (const Example& e : examples) {
             ledger.file().insert(ledger::EntryValues{Value{}, value(ledger::kTypeName, e.type), value(ledger::kIncome, e.income),
                                                      value(ledger::kOutcome, e.outcome), value(ledger::kBalance, e.balance),

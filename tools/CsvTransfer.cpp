@@ -168,7 +168,7 @@ QByteArray readInput(const QString& path)
 std::pair<std::int64_t, std::int64_t> store(ledger::LedgerFile& file, const std::vector<Row>& rows, bool keepIds)
 {
     std::int64_t first = 0, last = 0;
-    file.engine().inTransaction(QStringLiteral("import"), [&] {
+    file.engine().inTransaction([&] {
         const std::int64_t before = file.entryCount();
         for (const Row& row : rows) {
             EntryValues values = row.values;
@@ -217,7 +217,7 @@ int runImportCsv(const Arguments& args)
         ledger::LedgerFile file(path);
         bool keepIds = false;
         std::pair<std::int64_t, std::int64_t> ids;
-        file.engine().inTransaction(QStringLiteral("import"), [&] {
+        file.engine().inTransaction([&] {
             keepIds = file.entryCount() == 0;
             ids = store(file, rows, keepIds);
         });

@@ -239,7 +239,7 @@ int importJet(const QString& oldPath, const QString& newPath, const QString& tab
         throw DataError(QStringLiteral("\"%1\" counts %2 rows but %3 were read.").arg(table->name()).arg(rowCount).arg(entries.size()));
 
     NewLedger ledger(newPath);
-    ledger.file().engine().inTransaction(QStringLiteral("import"), [&] {
+    ledger.file().engine().inTransaction([&] {
         for (const EntryValues& e : entries)
             ledger.file().insert(e);
         const std::int64_t written = ledger.file().entryCount();
