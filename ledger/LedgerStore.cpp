@@ -4,7 +4,6 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
-#include "platform/data/Field.h"
 
 namespace ledger {
 
@@ -30,42 +29,6 @@ void designTable(DataSet& table, Connection& connection)
     table.setConnection(&connection);
     table.setTableName(kTableName);
     table.setActiveAtLoad(true);
-}
-
-IntegerField* createIdField(QObject* owner, DataSet& table)
-{
-    auto* f = new IntegerField(owner, /*autoIncrement=*/true);
-    f->setObjectName(QStringLiteral("ADOTable1ID"));
-    f->setFieldName(QStringLiteral("ID"));
-    f->setDataSet(&table);
-    return f;
-}
-
-TextField* createTypeNameField(QObject* owner, DataSet& table)
-{
-    auto* f = new TextField(owner, kTextSize);
-    f->setObjectName(QStringLiteral("ADOTable1TypeName"));
-    f->setFieldName(QStringLiteral("TypeName"));
-    f->setDataSet(&table);
-    return f;
-}
-
-DecimalField* createAmountField(QObject* owner, DataSet& table, const char* name)
-{
-    auto* f = new DecimalField(owner, kAmountPrecision, kAmountScale);
-    f->setObjectName(QStringLiteral("ADOTable1") + QLatin1String(name));
-    f->setFieldName(QLatin1String(name));
-    f->setDataSet(&table);
-    return f;
-}
-
-TextField* createActNameField(QObject* owner, DataSet& table)
-{
-    auto* f = new TextField(owner, kTextSize);
-    f->setObjectName(QStringLiteral("ADOTable1ActName"));
-    f->setFieldName(QStringLiteral("ActName"));
-    f->setDataSet(&table);
-    return f;
 }
 
 void designDataSource(DataSource& source, DataSet& table)

@@ -92,6 +92,16 @@ public:
     virtual void deleteRow(const TableInfo& table, std::int64_t key, const std::vector<ColumnSpec>& columns,
                            const std::vector<Value>& before) = 0;
 
+    // Inside a transaction: keeps other programs from changing the table
+    // until it ends (they may go on reading it), so that what the work reads
+    // stays as it was read. Waits for their locks as a change does.
+    virtual void lockTable(const TableInfo& table) = 0;
+
+    // Makes the database give rows stored later keys past the highest one
+    // the table holds (rows stored with keys of their own do not move it on
+    // every engine), and never a key it gave before.
+    virtual void continueNumbering(const TableInfo& table) = 0;
+
     // Starts filling `table`, which must hold no rows, with rows whose values
     // include their keys (the key column is one of `columns`). Raises a
     // DataError when the table holds rows.
@@ -120,10 +130,10 @@ public:
     void inTransaction(const std::function<void()>& work);
     bool transactionOpen() const { return depth_ > 0; }
 
-protected:
     // Raises NotEmpty unless the table holds no rows.
     void requireEmpty(const TableInfo& table);
 
+protected:
     // The engine's own steps of the outermost transaction. rollbackTransaction
     // never raises: it runs while a failure is on its way out.
     virtual void beginTransaction() = 0;

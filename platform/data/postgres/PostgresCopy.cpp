@@ -154,7 +154,7 @@ void PostgresLoader::start()
     // Many rows take longer than one store may, as a snapshot read does.
     session_.setStatementTimeout(std::max(session_.timeouts().statement, PostgresSession::kReadTimeout), Operation::Load);
     const QString name = sqlIdentifier(table_.name);
-    session_.exec(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(name).toUtf8().constData(), Operation::Load);
+    engine_.lockTable(table_);
     engine_.requireEmpty(table_);
     QStringList names;
     for (const ColumnSpec& c : columns_)
@@ -201,16 +201,7 @@ void PostgresLoader::commit()
     while (PGresult* r = PQgetResult(conn))
         PQclear(r);
     session_.check(copied, Operation::Load);
-    if (table_.keyIsColumn) {
-        // Never back: a key the sequence gave out before is not given again.
-        const QString sql = QStringLiteral(
-            "SELECT pg_catalog.setval(s, greatest(m, coalesce(pg_catalog.pg_sequence_last_value(s::regclass), 0)))"
-            " FROM (SELECT pg_catalog.pg_get_serial_sequence($1, $2) AS s, (SELECT max(%1) FROM %2) AS m) AS q"
-            " WHERE s IS NOT NULL AND m IS NOT NULL")
-                                .arg(sqlIdentifier(table_.key), sqlIdentifier(table_.name));
-        const QByteArray table = sqlIdentifier(table_.name).toUtf8(), key = table_.key.toUtf8();
-        session_.execParams(sql, {table.constData(), key.constData()}, Operation::Load);
-    }
+    engine_.continueNumbering(table_);
     transaction_->commit();
     transaction_.reset();
 }

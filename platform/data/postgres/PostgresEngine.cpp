@@ -244,6 +244,30 @@ void PostgresEngine::deleteRow(const TableInfo& table, std::int64_t key, const s
         raise(Failure{FailureKind::Conflict, Operation::Delete, name(), {}, table.name, {}});
 }
 
+void PostgresEngine::lockTable(const TableInfo& table)
+{
+    session_.ensureConnected(transactionOpen(), Operation::Write);
+    // The strongest lock that still lets others read; it conflicts with
+    // itself, so two such works on the table wait for each other.
+    session_.exec(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(sqlIdentifier(table.name)).toUtf8().constData(),
+                  Operation::Write);
+}
+
+void PostgresEngine::continueNumbering(const TableInfo& table)
+{
+    if (!table.keyIsColumn)
+        return;
+    session_.ensureConnected(transactionOpen(), Operation::Insert);
+    // Never back: a key the sequence gave out before is not given again.
+    const QString sql = QStringLiteral(
+        "SELECT pg_catalog.setval(s, greatest(m, coalesce(pg_catalog.pg_sequence_last_value(s::regclass), 0)))"
+        " FROM (SELECT pg_catalog.pg_get_serial_sequence($1, $2) AS s, (SELECT max(%1) FROM %2) AS m) AS q"
+        " WHERE s IS NOT NULL AND m IS NOT NULL")
+                            .arg(sqlIdentifier(table.key), sqlIdentifier(table.name));
+    const QByteArray name = sqlIdentifier(table.name).toUtf8(), key = table.key.toUtf8();
+    session_.execParams(sql, {name.constData(), key.constData()}, Operation::Insert);
+}
+
 std::unique_ptr<TableLoader> PostgresEngine::loadTable(const TableInfo& table, const std::vector<ColumnSpec>& columns)
 {
     return std::make_unique<PostgresLoader>(*this, table, columns);

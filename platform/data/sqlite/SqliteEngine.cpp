@@ -392,6 +392,18 @@ void SqliteEngine::deleteRow(const TableInfo& table, std::int64_t key, const std
     transaction.commit();
 }
 
+void SqliteEngine::lockTable(const TableInfo&)
+{
+    // The transaction holds the file's write lock from its start (BEGIN
+    // IMMEDIATE): no other program changes anything meanwhile.
+}
+
+void SqliteEngine::continueNumbering(const TableInfo&)
+{
+    // SQLite does so by itself: a rowid is one past the highest, and an
+    // AUTOINCREMENT table keeps the highest key it ever held.
+}
+
 // One IMMEDIATE transaction around every row added; an AUTOINCREMENT table
 // keeps its numbering past the highest key inserted by itself.
 class SqliteEngine::Loader : public TableLoader {

@@ -48,6 +48,8 @@ public:
                    const std::vector<Value>& before, const std::vector<Value>& after) override;
     void deleteRow(const TableInfo& table, std::int64_t key, const std::vector<ColumnSpec>& columns,
                    const std::vector<Value>& before) override;
+    void lockTable(const TableInfo& table) override;
+    void continueNumbering(const TableInfo& table) override;
     std::unique_ptr<TableLoader> loadTable(const TableInfo& table, const std::vector<ColumnSpec>& columns) override;
 
     // The raw handle, for tests and tools that need a pragma of their own.
