@@ -1,7 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "platform/data/DataError.h"
-#include "platform/data/PostgresEngine.h"
+#include "platform/data/postgres/PostgresEngine.h"
 
 ledger::Location locationFromArguments(const QStringList& arguments)
 {

@@ -69,12 +69,13 @@ void TForm1::loadDesign(const ledger::Location& where)
     ADOConnection1->setObjectName(QStringLiteral("ADOConnection1"));
     ADOTable1 = new DataSet(this);
     ADOTable1->setObjectName(QStringLiteral("ADOTable1"));
-    ADOTable1ID = ledger::createIdField(this, *ADOTable1);
-    ADOTable1TypeName = ledger::createTypeNameField(this, *ADOTable1);
-    ADOTable1Income = ledger::createAmountField(this, *ADOTable1, "Income");
-    ADOTable1Outcome = ledger::createAmountField(this, *ADOTable1, "Outcome");
-    ADOTable1Balance = ledger::createAmountField(this, *ADOTable1, "Balance");
-    ADOTable1ActName = ledger::createActNameField(this, *ADOTable1);
+    const ledger::WindowFields fields = ledger::createFields(this, *ADOTable1);
+    ADOTable1ID = fields.id;
+    ADOTable1TypeName = fields.typeName;
+    ADOTable1Income = fields.income;
+    ADOTable1Outcome = fields.outcome;
+    ADOTable1Balance = fields.balance;
+    ADOTable1ActName = fields.actName;
     DataSource1 = new DataSource(this);
     DataSource1->setObjectName(QStringLiteral("DataSource1"));
 

@@ -9,6 +9,7 @@
 // COPY ... TO STDOUT of the table and a bare UPDATE, each run alternating
 // with its floor.
 #include "app/Unit1.h"
+#include "ledger/LedgerCopy.h"
 #include "ledger/LedgerSchema.h"
 #include "ledger/LedgerStore.h"
 #include "platform/data/Connection.h"
@@ -113,12 +114,7 @@ struct Table {
     {
         ledger::designConnection(*connection, where);
         ledger::designTable(*table, *connection);
-        ledger::createIdField(&owner, *table);
-        ledger::createTypeNameField(&owner, *table);
-        ledger::createAmountField(&owner, *table, "Income");
-        ledger::createAmountField(&owner, *table, "Outcome");
-        ledger::createAmountField(&owner, *table, "Balance");
-        name = ledger::createActNameField(&owner, *table);
+        name = ledger::createFields(&owner, *table).actName;
     }
 };
 

@@ -1,39 +1,30 @@
 #include "ledger/LedgerFile.h"
 
-#include "ledger/LedgerSchema.h"
-#include "ledger/LedgerStore.h"
+#include "platform/data/Connection.h"
 #include "platform/data/DataError.h"
-#include "platform/data/DataSet.h"
-#include "platform/data/Decimal.h"
 #include "platform/data/Field.h"
 
 namespace ledger {
 
-QString fieldName(int field)
+LedgerFile::LedgerFile(const Location& where, std::chrono::milliseconds busyTimeout, Unbound)
+    : where_(where), connection_(std::make_unique<Connection>())
 {
-    static const char* const names[kFieldCount] = {"ID", "TypeName", "Income", "Outcome", "Balance", "ActName"};
-    return QLatin1String(names[field]);
+    connection_->setConnectionString(where.connectionString());
+    connection_->setLockTimeout(busyTimeout);
+    connection_->open();
 }
 
-EntryFields::EntryFields() : owner_(std::make_unique<QObject>())
+LedgerFile::LedgerFile(const Location& where, std::chrono::milliseconds busyTimeout)
+    : LedgerFile(where, busyTimeout, Unbound{})
 {
-    // The fields belong to a data set of their own that never opens: they are
-    // used for their names, kinds and checks only.
-    auto* holder = new DataSet(owner_.get());
-    fields_[kId] = createIdField(owner_.get(), *holder);
-    fields_[kTypeName] = createTypeNameField(owner_.get(), *holder);
-    fields_[kIncome] = createAmountField(owner_.get(), *holder, "Income");
-    fields_[kOutcome] = createAmountField(owner_.get(), *holder, "Outcome");
-    fields_[kBalance] = createAmountField(owner_.get(), *holder, "Balance");
-    fields_[kActName] = createActNameField(owner_.get(), *holder);
+    bind();
 }
 
-EntryFields::~EntryFields() = default;
+LedgerFile::~LedgerFile() = default;
 
-LedgerFile::LedgerFile(const QString& path, std::chrono::milliseconds busyTimeout)
-    : path_(path), engine_(SqliteEngine::open(path, busyTimeout))
+void LedgerFile::bind()
 {
-    table_ = engine_->describeTable(kTableName);
+    table_ = engine().describeTable(kTableName);
     if (!table_.keyIsColumn)
         throw DataError(QStringLiteral("%1: the table has no ID column numbered by the database.").arg(table_.name));
     for (int f = 0; f < kFieldCount; ++f) {
@@ -49,17 +40,29 @@ LedgerFile::LedgerFile(const QString& path, std::chrono::milliseconds busyTimeou
         throw DataError(QStringLiteral("%1: the column \"%2\" is not the table's key.").arg(table_.name, columns_[kId].name));
 }
 
+QString LedgerFile::name() const
+{
+    if (where_.isServer())
+        return connection_->engine().name();
+    return shownPath(where_.file);
+}
+
+Engine& LedgerFile::engine()
+{
+    return connection_->engine();
+}
+
 std::vector<EntryValues> LedgerFile::read()
 {
-    // Amounts are read as the text SQLite gives for them, and parsed exactly:
-    // a stored 12.345 is reported rather than read as 12.35.
+    // Amounts are read as the text the database gives for them, and parsed
+    // exactly: a stored 12.345 is reported rather than read as 12.35.
     std::vector<ColumnSpec> asked(columns_.begin(), columns_.end());
     for (ColumnSpec& c : asked) {
         if (c.type == ValueType::Decimal)
             c.type = ValueType::Text;
     }
     std::vector<EntryValues> entries;
-    engine_->readRows(table_, asked, [&](const RowReader& r) {
+    engine().readRows(table_, asked, [&](const RowReader& r) {
         EntryValues e;
         e[kId] = Value::ofNumber(r.integer(kId));
         for (int f = kTypeName; f < kFieldCount; ++f) {
@@ -92,19 +95,17 @@ std::int64_t LedgerFile::insert(const EntryValues& entry)
         columns.push_back(columns_[std::size_t(f)]);
         values.push_back(entry[std::size_t(f)]);
     }
-    return engine_->insertRow(table_, columns, values);
+    return engine().insertRow(table_, columns, values);
 }
 
 void LedgerFile::updateBalance(std::int64_t id, const Value& before, const Value& after)
 {
-    engine_->updateRow(table_, id, {columns_[kBalance]}, {before}, {after});
+    engine().updateRow(table_, id, {columns_[kBalance]}, {before}, {after});
 }
 
-QString amountText(const Value& amount)
+std::int64_t LedgerFile::entryCount()
 {
-    if (amount.null)
-        return {};
-    return QString::fromStdString(decimal::formatFixed(amount.number, kAmountScale));
+    return engine().rowCount(table_);
 }
 
 }  // namespace ledger

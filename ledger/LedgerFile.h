@@ -1,63 +1,46 @@
 #pragma once
 
+#include "ledger/LedgerFields.h"
+#include "ledger/LedgerSchema.h"
 #include "platform/data/Engine.h"
-#include "platform/data/SqliteEngine.h"
 #include "platform/data/Value.h"
 
-#include <QObject>
 #include <QString>
 #include <array>
 #include <chrono>
 #include <memory>
-#include <optional>
 #include <vector>
 
-class DataSet;
-class Field;
+class Connection;
 
-// A ledger file as the companion tool reads and writes it, outside the window
-// but with the window's fields and their checks.
+// A ledger as the companion tool reads and writes it, outside the window but
+// with the window's fields and their checks, in a file or on a server.
 namespace ledger {
-
-// The six fields of an entry, in the table's order.
-enum EntryField { kId, kTypeName, kIncome, kOutcome, kBalance, kActName, kFieldCount };
-using EntryValues = std::array<Value, kFieldCount>;
-
-// The fields' names: "ID", "TypeName", "Income", "Outcome", "Balance", "ActName".
-QString fieldName(int field);
-
-// The six fields as the window makes them (ID numbered by the database, texts
-// of at most 50 characters, amounts decimal(10,2)), for checking values
-// that come from elsewhere: Field::parse gives the window's messages.
-class EntryFields {
-public:
-    EntryFields();
-    ~EntryFields();
-    EntryFields(const EntryFields&) = delete;
-    EntryFields& operator=(const EntryFields&) = delete;
-
-    const Field& operator[](int field) const { return *fields_[std::size_t(field)]; }
-
-private:
-    std::unique_ptr<QObject> owner_;
-    std::array<Field*, kFieldCount> fields_{};
-};
 
 // How long a tool waits for another program's write lock before it gives up.
 constexpr std::chrono::milliseconds kToolBusyTimeout{1000};
 
-// An open ledger: the file, its table "AList" and the columns of the six
+// An open ledger: its database, its table "AList" and the columns of the six
 // fields, bound as the window binds them.
 class LedgerFile {
 public:
     // Opens an existing ledger; raises a DataError that says what is wrong
-    // with the file, e.g. "AList: Field 'Balance' not found".
-    explicit LedgerFile(const QString& path, std::chrono::milliseconds busyTimeout = kToolBusyTimeout);
+    // with it, e.g. "AList: Field 'Balance' not found".
+    explicit LedgerFile(const Location& where, std::chrono::milliseconds busyTimeout = kToolBusyTimeout);
+    explicit LedgerFile(const QString& path) : LedgerFile(Location::inFile(path)) {}
+    ~LedgerFile();
+    LedgerFile(const LedgerFile&) = delete;
+    LedgerFile& operator=(const LedgerFile&) = delete;
 
-    QString path() const { return path_; }
-    SqliteEngine& engine() { return *engine_; }
+    const Location& location() const { return where_; }
+    // The ledger as the tools name it: the file's full path, or the database
+    // on the server ("ledger" at db.example:5432).
+    QString name() const;
+    Engine& engine();
     const TableInfo& table() const { return table_; }
     const EntryFields& fields() const { return fields_; }
+    // The table's columns for the six fields, in their order.
+    std::vector<ColumnSpec> columns() const { return {columns_.begin(), columns_.end()}; }
 
     // Every entry in ID order. Amounts must be exact amounts: a value another
     // program stored that is not (text, or more than two decimals) raises an
@@ -71,17 +54,20 @@ public:
     // Writes `after` over the entry's balance, provided it still is `before`.
     void updateBalance(std::int64_t id, const Value& before, const Value& after);
 
-    std::int64_t entryCount() { return engine_->rowCount(table_); }
+    std::int64_t entryCount();
 
 private:
-    QString path_;
-    std::unique_ptr<SqliteEngine> engine_;
+    friend class NewLedger;
+    // Opens the database only; bind() finds the table.
+    struct Unbound {};
+    LedgerFile(const Location& where, std::chrono::milliseconds busyTimeout, Unbound);
+    void bind();
+
+    Location where_;
+    std::unique_ptr<Connection> connection_;
     TableInfo table_;
     EntryFields fields_;
     std::array<ColumnSpec, kFieldCount> columns_;
 };
-
-// "12.50": an amount as the tools write it, with two decimals; empty for null.
-QString amountText(const Value& amount);
 
 }  // namespace ledger

@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// The ledger: one table "AList" of entries, in a file or on a server.
+// The ledger: one table "AList" of entries, in a file or on a server, and
+// where it is kept.
 namespace ledger {
 
 // The ledger's file name, found in the working directory.
@@ -28,13 +29,8 @@ struct Location {
 // anything else is a file ("./pg:x" for a file of that name).
 Location parseLocation(const QString& text);
 
-// The table as `create` makes it: "ID" numbered by the database and never
-// reused, the texts as Unicode text of at most 50 characters, the amounts as
-// decimal numbers, so that any other SQLite program reads 12.5 as 12.5.
-extern const char* const kSchemaSql;
-// The same table on a PostgreSQL server: "ID" an identity column the server
-// numbers, amounts NUMERIC(10,2), texts VARCHAR(50).
-extern const char* const kServerSchemaSql;
+// A file's path as messages show it: absolute, with the system's separators.
+QString shownPath(const QString& path);
 
 // Makes an empty ledger: a new file (an existing file is never touched), or
 // the table on a server (refused when the database has it already). Returns
@@ -42,10 +38,8 @@ extern const char* const kServerSchemaSql;
 QString create(const Location& where);
 inline QString create(const QString& path) { return create(Location::inFile(path)); }
 
-// Copies every entry of the ledger `from` into a new or empty ledger `to`, in
-// one transaction, IDs kept: a file is made, a server's table is made when it
-// is not there. Later entries of `to` are numbered past the highest ID copied.
-// Returns the number of entries copied.
-int copy(const Location& from, const Location& to);
+// Whether there is a ledger at `where` to open: the file (or a link of that
+// name), or the table on the server.
+bool exists(const Location& where);
 
 }  // namespace ledger

@@ -7,14 +7,13 @@
 #include "platform/data/DataError.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
-#include "platform/data/SqliteEngine.h"
+#include "support/BothEngines.h"
+#include "support/ErrorMessage.h"
 #include "support/LedgerTable.h"
 #include "support/TestLedger.h"
 
 #include <QRandomGenerator>
 #include <QTest>
-
-Q_DECLARE_METATYPE(Backend)
 
 namespace {
 
@@ -30,32 +29,9 @@ QStringList ledgerColumns(Backend backend)
 
 }  // namespace
 
-class TestDataSet : public QObject {
+class TestDataSet : public BothEngines {
     Q_OBJECT
-    Backend backend_ = Backend::File;
-
-    // The ledger of this run's engine.
-    std::unique_ptr<TestLedger> ledger(const std::vector<Entry>& entries = {}, bool create = true)
-    {
-        return std::make_unique<TestLedger>(entries, create, backend_);
-    }
-
 private slots:
-    void initTestCase_data()
-    {
-        QTest::addColumn<Backend>("backend");
-        QTest::newRow("sqlite") << Backend::File;
-        QTest::newRow("postgresql") << Backend::Server;
-    }
-
-    void init()
-    {
-        QFETCH_GLOBAL(Backend, backend);
-        backend_ = backend;
-        if (backend_ == Backend::Server && testServer().isEmpty())
-            QSKIP(kNoServer);
-    }
-
     void opensSnapshotWithFirstRowCurrent()
     {
         auto file = ledger(sampleEntries());
@@ -95,7 +71,7 @@ private slots:
     {
         QFETCH(QString, field);
         auto file = ledger({}, false);
-        QStringList columns = ledgerColumns(backend_);
+        QStringList columns = ledgerColumns(backend());
         columns.removeIf([&](const QString& c) { return c.startsWith(field + u' '); });
         file->makeTable(columns.join(QStringLiteral(", ")) + QStringLiteral(", Extra TEXT"));
         Table t(file->location());
@@ -142,17 +118,17 @@ private slots:
         QFETCH(QString, sqlite);
         QFETCH(QString, postgresql);
         QFETCH(QString, error);
-        const QString declared = backend_ == Backend::Server ? postgresql : sqlite;
+        const QString declared = onServer() ? postgresql : sqlite;
         if (declared == QLatin1String("-"))
             QSKIP("no such type in this engine");
         auto file = ledger({}, false);
-        QStringList columns = ledgerColumns(backend_);
+        QStringList columns = ledgerColumns(backend());
         for (QString& c : columns) {
             if (c.startsWith(field + u' '))
                 c = field + u' ' + declared;
         }
         // Without a key "ID" the server's table gets one of its own, as the file has its rowid.
-        if (field == QLatin1String("ID") && backend_ == Backend::Server && !declared.contains(QLatin1String("PRIMARY KEY")))
+        if (field == QLatin1String("ID") && onServer() && !declared.contains(QLatin1String("PRIMARY KEY")))
             columns << QStringLiteral("Row serial PRIMARY KEY");
         file->makeTable(columns.join(QStringLiteral(", ")));
         Table t(file->location());
@@ -162,7 +138,7 @@ private slots:
     void tableAndFieldNamesBindWithoutLetterCase()
     {
         auto file = ledger({}, false);
-        file->makeTable(backend_ == Backend::Server
+        file->makeTable(onServer()
                             ? QStringLiteral("id serial PRIMARY KEY, TYPENAME text, income real, OUTCOME numeric, balance money, actname text")
                             : QStringLiteral("id INTEGER PRIMARY KEY, TYPENAME TEXT, income REAL, OUTCOME REAL, balance REAL, actname TEXT"));
         file->exec(QStringLiteral("INSERT INTO alist (typename, income, outcome, balance) VALUES ('Income', 1.25, 2.5, 3.75)"));
@@ -189,7 +165,7 @@ private slots:
         file->exec(QStringLiteral("DELETE FROM \"AList\" WHERE \"ID\" = 10"));
         Table t(file->location());
         t.open();
-        t.table->append();
+        t.table->insert(DataSet::Position::AtEnd);
         t.type->setAsString(QStringLiteral("Income"));
         t.income->setAsString(QStringLiteral("12.5"));
         t.name->setAsString(QStringLiteral("Refund"));
@@ -207,7 +183,7 @@ private slots:
         Table t(file->location());
         t.open();
         t.table->moveTo(2);
-        t.table->insert();
+        t.table->insert(DataSet::Position::BeforeCurrent);
         QCOMPARE(t.table->rowCount(), 5);
         QCOMPARE(t.table->currentRow(), 2);
         t.table->moveTo(4);  // the row that was 4th before the insert
@@ -252,13 +228,9 @@ private slots:
         file->refuseUpdates(true);
         t.name->setAsString(QStringLiteral("Changed"));
         t.income->setAsString(QStringLiteral("5"));
-        try {
-            t.table->moveTo(1);
-            QFAIL("stored through a refusing trigger");
-        } catch (const DataError& e) {
-            QVERIFY2(e.message().contains(QLatin1String("refused")), qPrintable(e.message()));
-            QVERIFY2(e.message().endsWith(QLatin1String("The change was not stored.")), qPrintable(e.message()));
-        }
+        const QString error = errorMessage([&] { t.table->moveTo(1); });
+        QVERIFY2(error.contains(QLatin1String("refused")), qPrintable(error));
+        QVERIFY2(error.endsWith(QLatin1String("The change was not stored.")), qPrintable(error));
         QCOMPARE(t.table->state(), DataSet::State::Edit);
         QCOMPARE(t.table->currentRow(), 0);
         QCOMPARE(t.name->asString(), QStringLiteral("Changed"));
@@ -286,12 +258,8 @@ private slots:
         Table t(file->location());
         t.open();
         t.type->setAsString(QStringLiteral("Outcome"));
-        try {
-            t.table->findField(field)->setAsString(text);
-            QFAIL("accepted");
-        } catch (const DataError& e) {
-            QVERIFY2(e.message().startsWith(field + QStringLiteral(": ")), qPrintable(e.message()));
-        }
+        const QString error = errorMessage([&] { t.table->findField(field)->setAsString(text); });
+        QVERIFY2(error.startsWith(field + QStringLiteral(": ")), qPrintable(error));
         QCOMPARE(t.type->asString(), QStringLiteral("Outcome"));
         QCOMPARE(t.income->asString(), QStringLiteral("100"));
         QCOMPARE(t.name->asString(), QStringLiteral("Salary"));
@@ -305,7 +273,7 @@ private slots:
         auto file = ledger();
         Table t(file->location());
         t.open();
-        t.table->append();
+        t.table->insert(DataSet::Position::AtEnd);
         t.income->setAsString(QStringLiteral("99999999.99"));
         t.outcome->setAsString(QStringLiteral("-99999999.99"));
         t.balance->setAsString(QStringLiteral("-0.01"));
@@ -331,7 +299,7 @@ private slots:
         {
             Table t(file->location());
             t.open();
-            t.table->append();
+            t.table->insert(DataSet::Position::AtEnd);
             t.name->setAsString(text);
             t.table->post();
         }
@@ -346,7 +314,7 @@ private slots:
         Table t(file->location());
         t.open();
         file->exec(QStringLiteral("INSERT INTO \"AList\" (\"TypeName\", \"ActName\") VALUES ('Outcome', 'theirs')"));
-        t.table->append();
+        t.table->insert(DataSet::Position::AtEnd);
         t.name->setAsString(QStringLiteral("ours"));
         t.table->post();
         t.table->moveTo(2);
@@ -368,12 +336,7 @@ private slots:
         file->exec(QStringLiteral("UPDATE \"AList\" SET \"Outcome\" = 13 WHERE \"ID\" = 2"));
         t.table->moveTo(1);
         t.outcome->setAsString(QStringLiteral("14"));
-        try {
-            t.table->post();
-            QFAIL("overwrote another program's change");
-        } catch (const ConflictError& e) {
-            QCOMPARE(e.message(), ConflictError::onStore().message());
-        }
+        QCOMPARE(errorMessage<ConflictError>([&] { t.table->post(); }), ConflictError::onStore().message());
         QCOMPARE(t.table->state(), DataSet::State::Edit);
         QCOMPARE(t.outcome->asString(), QStringLiteral("14"));
         QCOMPARE(file->rows()[1].outcome, QStringLiteral("13"));
@@ -397,12 +360,7 @@ private slots:
         t.name->setAsString(QStringLiteral("Taxi"));
         QVERIFY_THROWS_EXCEPTION(ConflictError, t.table->post());
         t.table->cancel();
-        try {
-            t.table->deleteCurrent();
-            QFAIL("deleted a row that was gone");
-        } catch (const ConflictError& e) {
-            QCOMPARE(e.message(), ConflictError::onDelete().message());
-        }
+        QCOMPARE(errorMessage<ConflictError>([&] { t.table->deleteCurrent(); }), ConflictError::onDelete().message());
         QCOMPARE(t.table->rowCount(), 4);
         QCOMPARE(file->rows().size(), std::size_t(3));
     }
@@ -413,8 +371,8 @@ private slots:
     void twoUsersStoringTheSameRows()
     {
         auto file = ledger(sampleEntries());
-        const QString second = backend_ == Backend::Server ? testServerSecondUser() : QString();
-        if (backend_ == Backend::Server && second.isEmpty())
+        const QString second = onServer() ? testServerSecondUser() : QString();
+        if (onServer() && second.isEmpty())
             QSKIP("LEDGER_TEST_PG_USER2 is not set: no second user on the test server");
         Table anna(file->location());
         Table ben(file->location(second));
@@ -452,10 +410,10 @@ private slots:
 
         // Both add rows: each gets its own ID, and both are kept.
         for (int i = 0; i < 3; ++i) {
-            anna.table->append();
+            anna.table->insert(DataSet::Position::AtEnd);
             anna.name->setAsString(QStringLiteral("anna %1").arg(i));
             anna.table->post();
-            ben.table->append();
+            ben.table->insert(DataSet::Position::AtEnd);
             ben.name->setAsString(QStringLiteral("ben %1").arg(i));
             ben.table->post();
         }
@@ -482,13 +440,9 @@ private slots:
         {
             const auto lock = file->lockByAnotherProgram();
             t.name->setAsString(QStringLiteral("Bonus"));
-            try {
-                t.table->post();
-                QFAIL("stored through a lock");
-            } catch (const DataError& e) {
-                QVERIFY2(e.message().contains(QLatin1String("is locked by another program. The change was not stored. Try again")),
-                         qPrintable(e.message()));
-            }
+            const QString error = errorMessage([&] { t.table->post(); });
+            QVERIFY2(error.contains(QLatin1String("is locked by another program. The change was not stored. Try again")),
+                     qPrintable(error));
             QCOMPARE(t.table->state(), DataSet::State::Edit);
         }
         t.table->post();
@@ -524,12 +478,12 @@ private slots:
             Table t(file->location());
             t.open();
             for (const QString& s : texts) {
-                t.table->append();
+                t.table->insert(DataSet::Position::AtEnd);
                 t.name->setAsString(s);
                 t.type->setAsString(s.left(50));
                 t.table->post();
             }
-            t.table->append();
+            t.table->insert(DataSet::Position::AtEnd);
             QVERIFY_THROWS_EXCEPTION(DataError, t.name->setAsString(QString(51, u'x')));
             QVERIFY_THROWS_EXCEPTION(DataError, t.name->setAsString(QStringLiteral("😀").repeated(25) + u'x'));
         }
@@ -550,15 +504,11 @@ private slots:
         const QString text = QString::fromUtf8("with\0NUL", 8);
         Table t(file->location());
         t.open();
-        t.table->append();
+        t.table->insert(DataSet::Position::AtEnd);
         t.name->setAsString(text);
-        if (backend_ == Backend::Server) {
-            try {
-                t.table->post();
-                QFAIL("stored a text the server cannot hold");
-            } catch (const DataError& e) {
-                QVERIFY2(e.message().contains(QLatin1String("\"ActName\" holds the character U+0000")), qPrintable(e.message()));
-            }
+        if (onServer()) {
+            const QString error = errorMessage([&] { t.table->post(); });
+            QVERIFY2(error.contains(QLatin1String("\"ActName\" holds the character U+0000")), qPrintable(error));
             QCOMPARE(t.table->state(), DataSet::State::Insert);
             QVERIFY(file->rows().empty());
             return;
@@ -578,33 +528,57 @@ private slots:
         QCOMPARE(t.table->state(), DataSet::State::Browse);
     }
 
+    // Many changes as one transaction, on any engine: all of them or, when
+    // the work fails, none; a transaction opened inside one joins it.
     void oneTransactionStoresAllOrNothing()
     {
-        TestLedger file;
-        auto engine = SqliteEngine::open(file.path());
-        const TableInfo table = engine->describeTable(QStringLiteral("AList"));
+        auto file = ledger();
+        Connection connection;
+        connection.setConnectionString(file->location().connectionString());
+        connection.open();
+        Engine& engine = connection.engine();
+        const TableInfo table = engine.describeTable(QStringLiteral("AList"));
         const std::vector<ColumnSpec> name{{QStringLiteral("ActName"), ValueType::Text, 0}};
-        auto insert = [&](const char* text) { engine->insertRow(table, name, {Value::ofText(QString::fromLatin1(text))}); };
-        try {
-            engine->inTransaction(QStringLiteral("test"), [&] {
-                insert("first");
-                engine->inTransaction(QStringLiteral("inner"), [&] { insert("second"); });
-                QCOMPARE(engine->rowCount(table), 2);
-                throw DataError(QStringLiteral("stop"));
-            });
-            QFAIL("the work's error was swallowed");
-        } catch (const DataError& e) {
-            QCOMPARE(e.message(), QStringLiteral("stop"));
-        }
-        QVERIFY(file.rows().empty());
-        engine->inTransaction(QStringLiteral("test"), [&] {
+        auto insert = [&](const char* text) { engine.insertRow(table, name, {Value::ofText(QString::fromLatin1(text))}); };
+        QCOMPARE(errorMessage([&] {
+                     engine.inTransaction([&] {
+                         insert("first");
+                         engine.inTransaction([&] { insert("second"); });
+                         QCOMPARE(engine.rowCount(table), 2);
+                         throw DataError(QStringLiteral("stop"));
+                     });
+                 }),
+                 QStringLiteral("stop"));
+        QVERIFY(file->rows().empty());
+        QVERIFY(!engine.transactionOpen());
+        engine.inTransaction([&] {
             insert("first");
-            engine->inTransaction(QStringLiteral("inner"), [&] { insert("second"); });
+            engine.inTransaction([&] { insert("second"); });
         });
-        QCOMPARE(file.rows().size(), std::size_t(2));
-        QCOMPARE(engine->rowCount(table), 2);
+        QCOMPARE(file->rows().size(), std::size_t(2));
+        QCOMPARE(engine.rowCount(table), 2);
         insert("after");  // the connection is back to a transaction of its own per store
-        QCOMPARE(file.rows().size(), std::size_t(3));
+        QCOMPARE(file->rows().size(), std::size_t(3));
+
+        // A part that failed and was passed over fails the whole.
+        const QString error = errorMessage([&] {
+            engine.inTransaction([&] {
+                insert("fourth");
+                try {
+                    engine.inTransaction([&] { throw DataError(QStringLiteral("part")); });
+                } catch (const DataError&) {
+                }
+            });
+        });
+        QVERIFY2(error.contains(QLatin1String("part of the work failed")), qPrintable(error));
+        QCOMPARE(file->rows().size(), std::size_t(3));
+
+        // Other programs see nothing of the work before it is done.
+        engine.inTransaction([&] {
+            insert("fifth");
+            QCOMPARE(file->rows().size(), std::size_t(3));
+        });
+        QCOMPARE(file->rows().size(), std::size_t(4));
     }
 };
 

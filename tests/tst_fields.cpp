@@ -1,8 +1,9 @@
 #include "ledger/LedgerStore.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Field.h"
-#include "platform/data/PostgresTypes.h"
-#include "platform/data/SqliteTypes.h"
+#include "platform/data/postgres/PostgresTypes.h"
+#include "platform/data/sqlite/SqliteTypes.h"
+#include "support/ErrorMessage.h"
 
 #include <QTest>
 
@@ -136,12 +137,7 @@ private slots:
         QFETCH(QString, message);
         DecimalField field(nullptr, ledger::kAmountPrecision, ledger::kAmountScale);
         field.setFieldName(QStringLiteral("Income"));
-        try {
-            field.parse(text);
-            QFAIL("accepted");
-        } catch (const DataError& e) {
-            QCOMPARE(e.message(), message);
-        }
+        QCOMPARE(errorMessage([&] { field.parse(text); }), message);
     }
 
     void amountsShowAsPlainDecimals()

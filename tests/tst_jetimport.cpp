@@ -1,7 +1,9 @@
 // "ledgerdb import-jet": ledgers kept in Microsoft Access (Jet) files. The
 // reader is tested on real Jet 3 and Jet 4 files made by others (see
-// shared/testdata/jet/README.md), read where they are.
+// shared/testdata/jet/README.md), read where they are. The imports into a
+// ledger on both engines are in tst_commands.cpp.
 #include "platform/data/DataError.h"
+#include "support/JetFiles.h"
 #include "support/LedgerDb.h"
 #include "support/TestLedger.h"
 #include "tools/Command.h"
@@ -14,30 +16,10 @@
 
 namespace {
 
-QString jetFile(const char* name)
-{
-    return QDir(QStringLiteral(JET_TESTDATA)).filePath(QLatin1String(name));
-}
-
-#define REQUIRE_JET_TESTDATA()                                                                                        \
-    do {                                                                                                              \
-        if (!QFileInfo::exists(jetFile("testV2003.mdb")))                                                             \
-            QSKIP("The Jet test files are not there (shared/testdata/jet beside the checkout); nothing to read.");   \
-    } while (false)
-
 QByteArray hex(const char* text)
 {
     return QByteArray::fromHex(text);
 }
-
-// Files in the folder whose names start with the new ledger's: the ledger
-// itself and any temporary file of it.
-QStringList leftovers(const QString& dir, const QString& name)
-{
-    return QDir(dir).entryList({name + u'*'}, QDir::Files | QDir::Hidden);
-}
-
-const QString kTable1Columns = QStringLiteral("ID=E,TypeName=A,ActName=B,Income=H,Outcome=,Balance=H");
 
 }  // namespace
 
@@ -260,56 +242,6 @@ private slots:
 
     // --- the whole import ---------------------------------------------------
 
-    void importsTable1IntoANewLedger_data()
-    {
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<QString>("columns");
-        QTest::addColumn<QStringList>("ids");
-        QTest::newRow("Jet 3, ID from a long integer") << "testV1997.mdb" << kTable1Columns << QStringList{"0", "333333333"};
-        QTest::newRow("Jet 4, ID from a long integer") << "testV2003.mdb" << kTable1Columns << QStringList{"0", "333333333"};
-        QTest::newRow("Jet 4, ID from an integer") << "testV2003.mdb" << QString(kTable1Columns).replace("ID=E", "ID=D")
-                                                   << QStringList{"0", "222"};
-        QTest::newRow("Jet 3, ID from a byte") << "testV1997.mdb" << QString(kTable1Columns).replace("ID=E", "ID=C")
-                                               << QStringList{"0", "2"};
-    }
-    void importsTable1IntoANewLedger()
-    {
-        REQUIRE_JET_TESTDATA();
-        QFETCH(QString, file);
-        QFETCH(QString, columns);
-        QFETCH(QStringList, ids);
-        TestLedger dir({}, false);
-        const QString old = jetFile(qPrintable(file));
-        const QByteArray before = fileBytes(old);
-        const ToolRun r = ledgerdb({QStringLiteral("import-jet"), old, dir.path(), QStringLiteral("--table"),
-                                    QStringLiteral("Table1"), QStringLiteral("--columns"), columns});
-        QCOMPARE(r.status, 0);
-        QVERIFY2(r.outText().contains(QLatin1String("Read 2 rows of the table \"Table1\"")), qPrintable(r.outText()));
-        QVERIFY2(r.outText().contains(dir.path()), qPrintable(r.outText()));
-        const std::vector<Entry> expected{
-            {ids[0].toLongLong(), "a", "0", {}, "0", "b"},
-            {ids[1].toLongLong(), "abcdefg", "3.5", {}, "3.5", "hijklmnop"},
-        };
-        QCOMPARE(dir.rows(), expected);
-        QCOMPARE(fileBytes(old), before);
-        QCOMPARE(leftovers(dir.dir(), QStringLiteral("LEDGERDB.MDB")), QStringList{"LEDGERDB.MDB"});
-        // The new ledger opens as any other and goes on numbering after the kept IDs.
-        dir.add({{std::nullopt, "Income", "1", {}, "4.5", "next"}});
-        QCOMPARE(dir.rows().back().id, ids[1].toLongLong() + 1);
-    }
-
-    void importsDecimalColumnsAndNumbersEntriesWithoutAnIdColumn()
-    {
-        REQUIRE_JET_TESTDATA();
-        TestLedger dir({}, false);
-        const ToolRun r = ledgerdb({QStringLiteral("import-jet"), jetFile("fixedNumericTestV2000.mdb"), dir.path(),
-                                    QStringLiteral("--table=test"),
-                                    QStringLiteral("--columns=ID=,TypeName=,ActName=,Income=col2,Outcome=col5,Balance=col6")});
-        QCOMPARE(r.status, 0);
-        QVERIFY2(r.outText().contains(QLatin1String("numbered from 1")), qPrintable(r.outText()));
-        QCOMPARE(dir.rows(), std::vector<Entry>({{1, {}, "1", "4", "-1", {}}}));
-    }
-
     void goesBesideTheOldFileOnlyWhenNoLedgerIsThere()
     {
         REQUIRE_JET_TESTDATA();
@@ -332,60 +264,6 @@ private slots:
         QVERIFY2(second.err.contains(QLatin1String("beside the old file already")), qPrintable(second.err));
         QVERIFY2(second.err.contains(QLatin1String("ledgerdb import-jet OLD.MDB NEW.MDB")), qPrintable(second.err));
         QCOMPARE(fileBytes(dir.path()), made);
-    }
-
-    void neverWritesOverAnExistingFile()
-    {
-        REQUIRE_JET_TESTDATA();
-        TestLedger dir(sampleEntries());
-        const QByteArray before = fileBytes(dir.path());
-        const ToolRun r = ledgerdb({QStringLiteral("import-jet"), jetFile("testV2003.mdb"), dir.path(),
-                                    QStringLiteral("--table"), QStringLiteral("Table1"), QStringLiteral("--columns"), kTable1Columns});
-        QCOMPARE(r.status, 1);
-        QVERIFY2(r.err.contains(QLatin1String("already exists; it was left as it is")), qPrintable(r.err));
-        QCOMPARE(fileBytes(dir.path()), before);
-    }
-
-    void refusesAndLeavesNoFile_data()
-    {
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<QStringList>("options");
-        QTest::addColumn<QString>("error");
-        const QStringList table1{"--table", "Table1", "--columns"};
-        QTest::newRow("too many decimals") << "testV2003.mdb" << (table1 + QStringList{QString(kTable1Columns).replace("Outcome=", "Outcome=F")})
-                                           << "the row with ID 333333333 of \"Table1\": Outcome: 444.555 has more than 2 decimal places. "
-                                              "Nothing was written.";
-        QTest::newRow("a whole number is no amount")
-            << "testV1997.mdb" << (table1 + QStringList{"ID=E,TypeName=A,ActName=B,Income=E,Outcome=,Balance="})
-            << "Table1: Type mismatch for field 'Income', expecting: BCD actual: Integer (the column \"E\" of --columns)";
-        QTest::newRow("a date is no text") << "testV2003.mdb" << (table1 + QStringList{QString(kTable1Columns).replace("TypeName=A", "TypeName=G")})
-                                           << "Table1: Type mismatch for field 'TypeName', expecting: WideString actual: DateTime";
-        QTest::newRow("text too long")
-            << "testUnicodeCompV2003.mdb"
-            << QStringList{"--table", "Table", "--columns", "TypeName=Unicode,Income=,Outcome=,Balance=,ActName="}
-            << "the row with ID 8 of \"Table\": TypeName: the text is ";
-        QTest::newRow("no such column") << "testV2003.mdb" << (table1 + QStringList{"ID=Z"})
-                                        << "Table1: Field 'ID' not found (the column \"Z\" of --columns)";
-        QTest::newRow("field under its own name") << "testV2003.mdb" << QStringList{"--table", "Table1"}
-                                                  << "Table1: Field 'ID' not found. Nothing was written.";
-        QTest::newRow("no such table") << "testV1997.mdb" << QStringList{"--table", "Nope"}
-                                       << "has no table \"Nope\"; its tables are: Table1, Table2, Table3, Table4.";
-        QTest::newRow("no AList") << "testV2003.mdb" << QStringList{} << "has no table \"AList\"";
-    }
-    void refusesAndLeavesNoFile()
-    {
-        REQUIRE_JET_TESTDATA();
-        QFETCH(QString, file);
-        QFETCH(QStringList, options);
-        QFETCH(QString, error);
-        TestLedger dir({}, false);
-        const QByteArray before = fileBytes(jetFile(qPrintable(file)));
-        const ToolRun r = ledgerdb(QStringList{QStringLiteral("import-jet"), jetFile(qPrintable(file)), QStringLiteral("NEW.MDB")} + options);
-        QCOMPARE(r.status, 1);
-        QVERIFY2(r.err.contains(error), qPrintable(r.err));
-        QVERIFY2(r.err.startsWith(QLatin1String("ledgerdb import-jet: ")), qPrintable(r.err));
-        QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
-        QCOMPARE(fileBytes(jetFile(qPrintable(file))), before);
     }
 
     void theOldFileIsLeftExactlyAsItWas()

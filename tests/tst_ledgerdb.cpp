@@ -1,29 +1,12 @@
+// ledgerdb as a whole: its usage and help, and what only a file or only a
+// server has. Every command on both engines is in tst_commands.cpp.
+#include "support/LedgerDb.h"
 #include "support/LedgerTable.h"
 #include "support/TestLedger.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-struct Run {
-    int status;
-    QString out;
-    QString err;
-};
-
-Run ledgerdb(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral(LEDGERDB_PATH), args);
-    p.waitForFinished(30000);
-    return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()), QString::fromLocal8Bit(p.readAllStandardError())};
-}
-
-}  // namespace
 
 class TestLedgerDb : public QObject {
     Q_OBJECT
@@ -31,34 +14,18 @@ private slots:
     void createMakesAnEmptyLedgerInTheWorkingDirectory()
     {
         TestLedger dir({}, /*create=*/false);
-        const Run r = ledgerdb({QStringLiteral("create")});
+        const ToolRun r = ledgerdb({QStringLiteral("create")});
         QCOMPARE(r.status, 0);
-        QVERIFY(r.out.contains(QDir(dir.dir()).filePath(QStringLiteral("LEDGERDB.MDB"))));
+        QVERIFY(r.outText().contains(QDir(dir.dir()).filePath(QStringLiteral("LEDGERDB.MDB"))));
         QVERIFY(dir.rows().empty());
         dir.add(sampleEntries());
         QCOMPARE(dir.rows().size(), std::size_t(4));
     }
 
-    void createNeverOverwrites()
-    {
-        TestLedger dir(sampleEntries());
-        const QByteArray before = [&] {
-            QFile f(dir.path());
-            f.open(QIODevice::ReadOnly);
-            return f.readAll();
-        }();
-        const Run r = ledgerdb({QStringLiteral("create"), dir.path()});
-        QCOMPARE(r.status, 1);
-        QVERIFY2(r.err.contains(QLatin1String("already exists")), qPrintable(r.err));
-        QFile f(dir.path());
-        f.open(QIODevice::ReadOnly);
-        QCOMPARE(f.readAll(), before);
-    }
-
     void createInAFolderThatIsNotThereFails()
     {
         TestLedger dir({}, false);
-        const Run r = ledgerdb({QStringLiteral("create"), QStringLiteral("no/such/folder/L.MDB")});
+        const ToolRun r = ledgerdb({QStringLiteral("create"), QStringLiteral("no/such/folder/L.MDB")});
         QCOMPARE(r.status, 1);
         QVERIFY2(r.err.contains(QLatin1String("Cannot create")), qPrintable(r.err));
     }
@@ -68,9 +35,9 @@ private slots:
         if (testServer().isEmpty())
             QSKIP(kNoServer);
         TestLedger server({}, /*create=*/false, Backend::Server);
-        Run r = ledgerdb({QStringLiteral("create"), QStringLiteral("--database"), server.location().server});
+        ToolRun r = ledgerdb({QStringLiteral("create"), QStringLiteral("--database"), server.location().server});
         QCOMPARE(r.status, 0);
-        QVERIFY2(r.out.startsWith(QLatin1String("Made the empty ledger \"ledgertest\" at ")), qPrintable(r.out));
+        QVERIFY2(r.outText().startsWith(QLatin1String("Made the empty ledger \"ledgertest\" at ")), qPrintable(r.outText()));
         QVERIFY(server.rows().empty());
         server.add(sampleEntries());
         r = ledgerdb({QStringLiteral("create"), QStringLiteral("--database=") + server.location().server});
@@ -83,7 +50,7 @@ private slots:
     void passwordsAreRefused()
     {
         TestLedger dir({}, false);
-        const Run r = ledgerdb({QStringLiteral("create"), QStringLiteral("--database"),
+        const ToolRun r = ledgerdb({QStringLiteral("create"), QStringLiteral("--database"),
                                 QStringLiteral("host=/nonexistent dbname=ledger password=Hunter2secret")});
         QCOMPARE(r.status, 1);
         QVERIFY2(r.err.contains(QLatin1String("holds a password")), qPrintable(r.err));
@@ -104,9 +71,9 @@ private slots:
         TestLedger server({}, /*create=*/false, Backend::Server);
         const QString pg = QStringLiteral("pg:") + server.location().server;
 
-        Run r = ledgerdb({QStringLiteral("copy"), file.path(), pg});
+        ToolRun r = ledgerdb({QStringLiteral("copy"), file.path(), pg});
         QCOMPARE(r.status, 0);
-        QVERIFY2(r.out.startsWith(QStringLiteral("Copied 6 entries from %1 to \"ledgertest\" at ").arg(file.path())), qPrintable(r.out));
+        QVERIFY2(r.outText().startsWith(QStringLiteral("Copied 6 entries from %1 to \"ledgertest\" at ").arg(file.path())), qPrintable(r.outText()));
         QCOMPARE(server.rows(), file.rows());
 
         // Into a ledger that holds entries: refused, nothing changed.
@@ -122,14 +89,8 @@ private slots:
         QVERIFY(QFile::copy(back, copied.path()));
         QCOMPARE(copied.rows(), file.rows());
 
-        for (TestLedger* ledger : {&server, &copied}) {
-            Table t(ledger->location());
-            t.open();
-            t.table->append();
-            t.name->setAsString(QStringLiteral("next"));
-            t.table->post();
-            QCOMPARE(t.id->asString(), QStringLiteral("13"));
-        }
+        for (TestLedger* ledger : {&server, &copied})
+            QCOMPARE(idOfNextEntry(ledger->location()), QStringLiteral("13"));
 
         // Onto an existing file: refused, the file as it was.
         r = ledgerdb({QStringLiteral("copy"), pg, back});
@@ -145,10 +106,30 @@ private slots:
         TestLedger file(sampleEntries());
         file.exec(QStringLiteral("UPDATE AList SET Income = 'lots' WHERE ID = 4"));
         TestLedger server({}, /*create=*/false, Backend::Server);
-        const Run r = ledgerdb({QStringLiteral("copy"), file.path(), QStringLiteral("pg:") + server.location().server});
+        const ToolRun r = ledgerdb({QStringLiteral("copy"), file.path(), QStringLiteral("pg:") + server.location().server});
         QCOMPARE(r.status, 1);
         QVERIFY2(r.err.contains(QLatin1String("The entry with ID 4 holds \"lots\" as its \"Income\"")), qPrintable(r.err));
         QVERIFY(server.rows().empty());
+        // The table made for the copy went with it.
+        QVERIFY(!server.exists());
+    }
+
+    // Without a ledger, a command takes LEDGERDB.MDB in the working directory,
+    // the file the window opens.
+    void commandsWithoutALedgerUseTheOneInTheWorkingDirectory()
+    {
+        TestLedger file(sampleEntries());
+        ToolRun r = ledgerdb({QStringLiteral("export")});
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.out.endsWith("4,Income,19.99,,100.24,Gift\r\n"));
+        r = ledgerdb({QStringLiteral("balance")});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.outText(), QStringLiteral("All 4 balances of %1 are right\n").arg(file.path()));
+        r = ledgerdb({QStringLiteral("import-csv"), QStringLiteral("-")}, "ID,TypeName,Income,Outcome,Balance,ActName\n,Income,1,,101.24,more\n");
+        QCOMPARE(r.status, 0);
+        QCOMPARE(file.rows().size(), std::size_t(5));
+        r = ledgerdb({QStringLiteral("balance"), QStringLiteral("--fix")});
+        QCOMPARE(r.status, 0);
     }
 
     void usage_data()
@@ -171,9 +152,9 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(int, status);
         TestLedger dir({}, false);
-        const Run r = ledgerdb(args);
+        const ToolRun r = ledgerdb(args);
         QCOMPARE(r.status, status);
-        QVERIFY((status == 0 ? r.out : r.err).contains(QLatin1String("Usage: ledgerdb")));
+        QVERIFY((status == 0 ? r.outText() : r.err).contains(QLatin1String("Usage: ledgerdb")));
         QVERIFY(!QFile::exists(QStringLiteral("LEDGERDB.MDB")));
     }
 
@@ -187,14 +168,14 @@ private slots:
     {
         QFETCH(QString, command);
         TestLedger dir({}, false);
-        const Run overview = ledgerdb({QStringLiteral("--help")});
-        QVERIFY2(overview.out.contains(QStringLiteral("\n  ") + command + u' '), qPrintable(overview.out));
-        const Run asked = ledgerdb({QStringLiteral("help"), command});
-        const Run option = ledgerdb({command, QStringLiteral("--help")});
+        const ToolRun overview = ledgerdb({QStringLiteral("--help")});
+        QVERIFY2(overview.outText().contains(QStringLiteral("\n  ") + command + u' '), qPrintable(overview.outText()));
+        const ToolRun asked = ledgerdb({QStringLiteral("help"), command});
+        const ToolRun option = ledgerdb({command, QStringLiteral("--help")});
         QCOMPARE(asked.status, 0);
         QCOMPARE(option.status, 0);
-        QVERIFY2(asked.out.startsWith(QStringLiteral("Usage: ledgerdb ") + command), qPrintable(asked.out));
-        QVERIFY(asked.out.contains(QLatin1String("-h, --help")));
+        QVERIFY2(asked.outText().startsWith(QStringLiteral("Usage: ledgerdb ") + command), qPrintable(asked.outText()));
+        QVERIFY(asked.outText().contains(QLatin1String("-h, --help")));
         QCOMPARE(option.out, asked.out);
         QVERIFY(asked.err.isEmpty());
         QVERIFY(QDir().entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
@@ -215,7 +196,7 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(QString, error);
         TestLedger dir({}, false);
-        const Run r = ledgerdb(args);
+        const ToolRun r = ledgerdb(args);
         QCOMPARE(r.status, 2);
         QVERIFY2(r.err.startsWith(error), qPrintable(r.err));
         QVERIFY2(r.err.contains(QStringLiteral("Try 'ledgerdb help %1' for more information.").arg(args.first())), qPrintable(r.err));
@@ -226,9 +207,9 @@ private slots:
     {
         TestLedger dir(sampleEntries());
         QFile::copy(dir.path(), QStringLiteral("--fix"));
-        const Run r = ledgerdb({QStringLiteral("balance"), QStringLiteral("--"), QStringLiteral("--fix")});
+        const ToolRun r = ledgerdb({QStringLiteral("balance"), QStringLiteral("--"), QStringLiteral("--fix")});
         QCOMPARE(r.status, 0);
-        QVERIFY2(r.out.contains(QDir(dir.dir()).filePath(QStringLiteral("--fix"))), qPrintable(r.out));
+        QVERIFY2(r.outText().contains(QDir(dir.dir()).filePath(QStringLiteral("--fix"))), qPrintable(r.outText()));
     }
 };
 

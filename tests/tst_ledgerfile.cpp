@@ -5,7 +5,7 @@
 #include "platform/data/DataError.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
-#include "platform/data/SqliteEngine.h"
+#include "platform/data/sqlite/SqliteEngine.h"
 #include "support/LedgerTable.h"
 #include "support/TestLedger.h"
 
@@ -68,7 +68,7 @@ private slots:
         TestLedger file;
         Table t;
         t.open();
-        t.table->append();
+        t.table->insert(DataSet::Position::AtEnd);
         t.income->setAsString(QStringLiteral("12.50"));
         t.outcome->setAsString(QStringLiteral("99999999.99"));
         t.balance->setAsString(QStringLiteral("-0.01"));
@@ -109,7 +109,7 @@ private slots:
         int stored = 0;
         QString error;
         for (int i = 0; i < 2000 && error.isEmpty(); ++i) {
-            t.table->append();
+            t.table->insert(DataSet::Position::AtEnd);
             t.name->setAsString(QString(50, QChar(u'a' + i % 26)));
             t.outcome->setAsString(QString::number(i));
             try {

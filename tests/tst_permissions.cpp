@@ -1,4 +1,5 @@
 #include "platform/data/DataError.h"
+#include "support/ErrorMessage.h"
 #include "support/LedgerTable.h"
 #include "support/TestLedger.h"
 
@@ -18,12 +19,8 @@ private slots:
         TestLedger file(sampleEntries());
         QVERIFY(QFile::setPermissions(file.path(), QFile::WriteOwner));
         Table t;
-        try {
-            t.open();
-            QFAIL("opened a file that cannot be read");
-        } catch (const DataError& e) {
-            QVERIFY2(e.message().contains(QLatin1String("you do not have permission to read it")), qPrintable(e.message()));
-        }
+        const QString error = errorMessage([&] { t.open(); });
+        QVERIFY2(error.contains(QLatin1String("you do not have permission to read it")), qPrintable(error));
         QVERIFY(!t.table->isActive());
     }
 
@@ -36,13 +33,9 @@ private slots:
         QCOMPARE(t.table->rowCount(), 4);
         QCOMPARE(t.text(1, 5), QStringLiteral("Lunch"));
         t.name->setAsString(QStringLiteral("Changed"));
-        try {
-            t.table->post();
-            QFAIL("stored into a read-only file");
-        } catch (const DataError& e) {
-            QVERIFY2(e.message().contains(QLatin1String("is read-only")), qPrintable(e.message()));
-            QVERIFY(e.message().contains(QLatin1String("not stored")));
-        }
+        const QString error = errorMessage([&] { t.table->post(); });
+        QVERIFY2(error.contains(QLatin1String("is read-only")), qPrintable(error));
+        QVERIFY(error.contains(QLatin1String("not stored")));
         QCOMPARE(t.table->state(), DataSet::State::Edit);
         QCOMPARE(t.name->asString(), QStringLiteral("Changed"));
         QVERIFY_THROWS_EXCEPTION(DataError, t.table->deleteCurrent());

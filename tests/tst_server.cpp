@@ -6,8 +6,9 @@
 #include "platform/data/DataError.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
-#include "platform/data/PostgresEngine.h"
+#include "platform/data/postgres/PostgresEngine.h"
 #include "platform/datagrid/DataGrid.h"
+#include "support/ErrorMessage.h"
 #include "support/BoxRecorder.h"
 #include "support/LedgerTable.h"
 #include "support/TestLedger.h"
@@ -170,15 +171,11 @@ private slots:
 
         // Reading is all this role may do.
         t.name->setAsString(QStringLiteral("Changed"));
-        try {
-            t.table->post();
-            QFAIL("stored without permission");
-        } catch (const DataError& e) {
-            QVERIFY2(e.message().startsWith(QLatin1String("You do not have permission to change the database ")),
-                     qPrintable(e.message()));
-            QVERIFY2(e.message().endsWith(QLatin1String("(permission denied for table AList). The change was not stored.")),
-                     qPrintable(e.message()));
-        }
+        const QString error = errorMessage([&] { t.table->post(); });
+        QVERIFY2(error.startsWith(QLatin1String("You do not have permission to change the database ")),
+                 qPrintable(error));
+        QVERIFY2(error.endsWith(QLatin1String("(permission denied for table AList). The change was not stored.")),
+                 qPrintable(error));
         QCOMPARE(t.table->state(), DataSet::State::Edit);
         QCOMPARE(file.rows()[0].name, QStringLiteral("Salary"));
     }
@@ -188,7 +185,7 @@ private slots:
         TestLedger file({}, true, Backend::Server);
         Table t(file.location());
         t.open();
-        t.table->append();
+        t.table->insert(DataSet::Position::AtEnd);
         t.income->setAsString(QStringLiteral("12.5"));
         t.outcome->setAsString(QStringLiteral("0.1"));
         t.balance->setAsString(QStringLiteral("-99999999.99"));
@@ -240,7 +237,7 @@ private slots:
                  }),
                  oneStatement);
         QCOMPARE(messagesOf([&] {
-                     t.table->append();
+                     t.table->insert(DataSet::Position::AtEnd);
                      t.name->setAsString(QStringLiteral("New"));
                      t.table->post();
                  }),
@@ -296,13 +293,9 @@ private slots:
         const int pid = PQbackendPID(static_cast<PostgresEngine&>(t.connection->engine()).handle());
         file.exec(QStringLiteral("SELECT pg_terminate_backend(%1, 5000)").arg(pid));
         t.name->setAsString(QStringLiteral("Changed"));
-        try {
-            t.table->post();
-            QFAIL("stored without a connection");
-        } catch (const DataError& e) {
-            QVERIFY2(e.message().startsWith(QLatin1String("Cannot open the database ")), qPrintable(e.message()));
-            QVERIFY2(e.message().contains(QLatin1String("password authentication failed")), qPrintable(e.message()));
-        }
+        const QString error = errorMessage([&] { t.table->post(); });
+        QVERIFY2(error.startsWith(QLatin1String("Cannot open the database ")), qPrintable(error));
+        QVERIFY2(error.contains(QLatin1String("password authentication failed")), qPrintable(error));
         QCOMPARE(t.table->state(), DataSet::State::Edit);
         QCOMPARE(t.name->asString(), QStringLiteral("Changed"));
     }
@@ -315,14 +308,12 @@ private slots:
         auto engine = PostgresEngine::open(file.location().server, {std::chrono::milliseconds(1000), std::chrono::milliseconds(200)});
         const TableInfo table = engine->describeTable(ledger::kTableName);
         const std::vector<ColumnSpec> name{{QStringLiteral("ActName"), ValueType::Text, 0}};
-        try {
+        const QString error = errorMessage([&] {
             engine->updateRow(table, 1, name, {Value::ofText(QStringLiteral("Salary"))}, {Value::ofText(QStringLiteral("Slow"))});
-            QFAIL("a store ran past its time");
-        } catch (const DataError& e) {
-            QVERIFY2(e.message().contains(QLatin1String("took too long to answer (canceling statement due to statement timeout)")),
-                     qPrintable(e.message()));
-            QVERIFY(e.message().contains(QLatin1String("The change was not stored.")));
-        }
+        });
+        QVERIFY2(error.contains(QLatin1String("took too long to answer (canceling statement due to statement timeout)")),
+                 qPrintable(error));
+        QVERIFY(error.contains(QLatin1String("The change was not stored.")));
         QCOMPARE(file.rows()[0].name, QStringLiteral("Salary"));
     }
 
@@ -336,12 +327,8 @@ private slots:
         QVERIFY(t.connection->engine().isReadOnly());
         QCOMPARE(t.table->rowCount(), 4);
         t.name->setAsString(QStringLiteral("Changed"));
-        try {
-            t.table->post();
-            QFAIL("stored into a read-only database");
-        } catch (const DataError& e) {
-            QVERIFY2(e.message().endsWith(QLatin1String("is read-only. The change was not stored.")), qPrintable(e.message()));
-        }
+        const QString error = errorMessage([&] { t.table->post(); });
+        QVERIFY2(error.endsWith(QLatin1String("is read-only. The change was not stored.")), qPrintable(error));
         QVERIFY_THROWS_EXCEPTION(DataError, t.table->deleteCurrent());
         QCOMPARE(file.rows().size(), std::size_t(4));
     }
@@ -358,12 +345,8 @@ private slots:
         t.open();
         QCOMPARE(t.table->rowCount(), 2);
         t.name->setAsString(QStringLiteral("two"));
-        try {
-            t.table->post();
-            QFAIL("stored without a key");
-        } catch (const DataError& e) {
-            QVERIFY2(e.message().contains(QLatin1String("has no primary key of one whole-number column")), qPrintable(e.message()));
-        }
+        const QString error = errorMessage([&] { t.table->post(); });
+        QVERIFY2(error.contains(QLatin1String("has no primary key of one whole-number column")), qPrintable(error));
         t.table->cancel();
         QVERIFY_THROWS_EXCEPTION(DataError, t.table->deleteCurrent());
     }
@@ -384,7 +367,7 @@ private slots:
             Table t(file.location());
             t.open();
             for (const QString& text : odd) {
-                t.table->append();
+                t.table->insert(DataSet::Position::AtEnd);
                 t.name->setAsString(text);
                 t.type->setAsString(text.isEmpty() ? QString() : QStringLiteral("x"));
                 t.table->post();

@@ -4,7 +4,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/datagrid/DataGrid.h"
 #include "ledger/LedgerSchema.h"
-#include "platform/data/SqliteEngine.h"
+#include "platform/data/sqlite/SqliteEngine.h"
 #include "support/LedgerWindow.h"
 
 #include <QDir>

@@ -1,7 +1,6 @@
 #include "tools/Balance.h"
 
-#include "ledger/LedgerSchema.h"
-#include "ledger/LedgerStore.h"
+#include "ledger/LedgerFields.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Decimal.h"
 
@@ -29,9 +28,8 @@ QString describe(const WrongBalance& w, const ledger::EntryValues& e)
 
 int runBalance(const Arguments& args)
 {
-    const QString path = args.operand(0, ledger::kFileName);
     const bool fix = args.has("--fix");
-    ledger::LedgerFile file(path);
+    ledger::LedgerFile file(ledgerOperand(args, 0));
     std::vector<ledger::EntryValues> entries;
     std::vector<WrongBalance> wrong;
     auto check = [&] {
@@ -41,10 +39,12 @@ int runBalance(const Arguments& args)
     if (!fix) {
         check();
     } else {
-        // Read and rewrite in one transaction, so that no other program's
-        // change comes in between; a program holding the write lock makes
-        // this fail after kToolBusyTimeout rather than wait for it.
-        file.engine().inTransaction(QStringLiteral("fix"), [&] {
+        // Read and rewrite in one transaction, the table locked, so that no
+        // other program's change comes in between; a program holding the
+        // write lock makes this fail after kToolBusyTimeout rather than wait
+        // for it.
+        file.engine().inTransaction([&] {
+            file.engine().lockTable(file.table());
             check();
             for (const WrongBalance& w : wrong)
                 file.updateBalance(w.id, w.stored, Value::ofNumber(w.expected));
@@ -57,17 +57,17 @@ int runBalance(const Arguments& args)
         say(describe(w, entries[next]) + u'\n');
     }
     if (wrong.empty()) {
-        say(QStringLiteral("All %1 balances of %2 are right\n").arg(entries.size()).arg(shown(path)));
+        say(QStringLiteral("All %1 balances of %2 are right\n").arg(entries.size()).arg(file.name()));
         return kOk;
     }
     if (fix) {
-        say(QStringLiteral("Changed the balance of %1 of %2 entries in %3\n").arg(wrong.size()).arg(entries.size()).arg(shown(path)));
+        say(QStringLiteral("Changed the balance of %1 of %2 entries in %3\n").arg(wrong.size()).arg(entries.size()).arg(file.name()));
         return kOk;
     }
     say(QStringLiteral("%1 of %2 balances of %3 are wrong; \"ledgerdb balance --fix\" corrects them\n")
             .arg(wrong.size())
             .arg(entries.size())
-            .arg(shown(path)));
+            .arg(file.name()));
     return kFailure;
 }
 

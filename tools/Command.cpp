@@ -2,9 +2,6 @@
 
 #include "platform/data/DataError.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -71,7 +68,15 @@ Arguments parseArguments(const Command& command, const QStringList& args)
 
 QString helpText(const Command& command)
 {
-    return QStringLiteral("Usage: ledgerdb %1\n\n%2").arg(QLatin1String(command.synopsis), QString::fromUtf8(command.help));
+    // Every command takes ledgers, each either kind.
+    static const char* const ledgers =
+        "\n"
+        "A ledger is a file, or pg:CONNECTION for the table \"AList\" on a PostgreSQL\n"
+        "server (./pg:x for a file of that name). CONNECTION is a libpq connection\n"
+        "string or service, e.g. pg:service=ledger, and never holds a password: keep\n"
+        "that in ~/.pgpass, a service file or PGPASSWORD.\n";
+    return QStringLiteral("Usage: ledgerdb %1\n\n%2%3")
+        .arg(QLatin1String(command.synopsis), QString::fromUtf8(command.help), QLatin1String(ledgers));
 }
 
 void say(const QString& text)
@@ -101,7 +106,12 @@ QString counted(qint64 n, const char* one, const char* many)
 
 QString shown(const QString& path)
 {
-    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    return ledger::shownPath(path);
+}
+
+ledger::Location ledgerOperand(const Arguments& args, qsizetype index)
+{
+    return ledger::parseLocation(args.operand(index, ledger::kFileName));
 }
 
 }  // namespace tool

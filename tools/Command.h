@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ledger/LedgerSchema.h"
+
 #include <QString>
 #include <QStringList>
 #include <map>
@@ -76,5 +78,9 @@ QString counted(qint64 n, const char* one, const char* many);
 
 // A path as shown to the user: absolute, with the system's separators.
 QString shown(const QString& path);
+
+// The ledger a command names at operand `index`: a file, or pg:CONNECTION
+// for a server; LEDGERDB.MDB in the working directory when it names none.
+ledger::Location ledgerOperand(const Arguments& args, qsizetype index);
 
 }  // namespace tool

@@ -1,37 +1,33 @@
 #include "tools/Create.h"
 
-#include "ledger/LedgerFile.h"
 #include "ledger/LedgerSchema.h"
+#include "ledger/NewLedger.h"
 #include "platform/data/Field.h"
-#include "platform/data/Connection.h"
-#include "platform/data/Engine.h"
-#include "tools/NewLedger.h"
 
 namespace tool {
 
 namespace {
 
-// --database CONNECTION, or nothing when the ledger is a file.
-std::optional<QString> serverArgument(const Arguments& args)
+// The new ledger: FILE or pg:CONNECTION, or --database CONNECTION;
+// `fallback` when the command names none.
+std::optional<ledger::Location> newLedgerArgument(const Arguments& args, std::optional<ledger::Location> fallback)
 {
     const auto server = args.value("--database");
     if (server && !args.operands.isEmpty())
         throw UsageError(QStringLiteral("name a file or --database, not both"));
     if (server && server->isEmpty())
         throw UsageError(QStringLiteral("--database needs a connection string"));
-    return server;
+    if (server)
+        return ledger::Location::onServer(*server);
+    if (!args.operands.isEmpty())
+        return ledger::parseLocation(args.operand(0));
+    return fallback;
 }
 
 int runCreate(const Arguments& args)
 {
-    if (const auto server = serverArgument(args)) {
-        const QString name = ledger::create(ledger::Location::onServer(*server));
-        say(QStringLiteral("Made the empty ledger %1\n").arg(name));
-        return kOk;
-    }
-    const QString path = args.operand(0, ledger::kFileName);
-    ledger::create(path);
-    say(QStringLiteral("Made the empty ledger %1\n").arg(shown(path)));
+    const QString name = ledger::create(*newLedgerArgument(args, ledger::Location()));
+    say(QStringLiteral("Made the empty ledger %1\n").arg(name));
     return kOk;
 }
 
@@ -54,50 +50,21 @@ const Example kExamples[] = {
         {"Income", "2500", nullptr, "3983.96", "Salary April"},
 };
 
-// The examples on a server: its new table, one transaction for each entry.
-int demoOnServer(const QString& server)
-{
-    const QString name = ledger::create(ledger::Location::onServer(server));
-    Connection connection;
-    connection.setConnectionString(ledger::Location::onServer(server).connectionString());
-    connection.open();
-    Engine& engine = connection.engine();
-    const TableInfo table = engine.describeTable(ledger::kTableName);
-    const ledger::EntryFields fields;
-    std::vector<ColumnSpec> columns;
-    for (int f : {ledger::kTypeName, ledger::kIncome, ledger::kOutcome, ledger::kBalance, ledger::kActName})
-        columns.push_back(ColumnSpec{fields[f].fieldName(), fields[f].valueType(), fields[f].scale()});
-    auto value = [&](int field, const char* text) { return fields[field].parse(text ? QString::fromUtf8(text) : QString()); };
-    for (const Example& e : kExamples) {
-        engine.insertRow(table, columns,
-                         {value(ledger::kTypeName, e.type), value(ledger::kIncome, e.income),
-                          value(ledger::kOutcome, e.outcome), value(ledger::kBalance, e.balance),
-                          value(ledger::kActName, e.name)});
-    }
-    say(QStringLiteral("Made the example ledger %1 with %2 entries\n").arg(name).arg(std::size(kExamples)));
-    return kOk;
-}
-
 int runDemo(const Arguments& args)
 {
-    if (const auto server = serverArgument(args))
-        return demoOnServer(*server);
-    if (args.operands.size() != 1)
-        throw UsageError(QStringLiteral("name the new file, or --database and a connection string"));
-    const QString path = args.operand(0);
-    const auto& examples = kExamples;
-    NewLedger ledger(path);
+    const auto where = newLedgerArgument(args, std::nullopt);
+    if (!where)
+        throw UsageError(QStringLiteral("name the new ledger: a file, pg:CONNECTION or --database CONNECTION"));
+    ledger::NewLedger ledger(*where);
     const ledger::EntryFields& fields = ledger.file().fields();
     auto value = [&](int field, const char* text) { return fields[field].parse(text ? QString::fromUtf8(text) : QString()); };
-    ledger.file().engine().inTransaction(QStringLiteral("demo"), [&] {
-        for (const Example& e : examples) {
-            ledger.file().insert(ledger::EntryValues{Value{}, value(ledger::kTypeName, e.type), value(ledger::kIncome, e.income),
-                                                     value(ledger::kOutcome, e.outcome), value(ledger::kBalance, e.balance),
-                                                     value(ledger::kActName, e.name)});
-        }
-    });
+    for (const Example& e : kExamples) {
+        ledger.file().insert(ledger::EntryValues{Value{}, value(ledger::kTypeName, e.type), value(ledger::kIncome, e.income),
+                                                 value(ledger::kOutcome, e.outcome), value(ledger::kBalance, e.balance),
+                                                 value(ledger::kActName, e.name)});
+    }
     ledger.publish();
-    say(QStringLiteral("Made the example ledger %1 with %2 entries\n").arg(shown(path)).arg(std::size(examples)));
+    say(QStringLiteral("Made the example ledger %1 with %2 entries\n").arg(ledger.name()).arg(std::size(kExamples)));
     return kOk;
 }
 
@@ -105,18 +72,16 @@ int runDemo(const Arguments& args)
 
 #define LEDGERDB_SERVER_HELP \
     "  --database CONNECTION\n" \
-    "                  the ledger's table on a PostgreSQL server instead: a\n" \
-    "                  libpq connection string or service, e.g. \"service=ledger\".\n" \
-    "                  It never holds a password: keep that in ~/.pgpass, a\n" \
-    "                  service file or PGPASSWORD.\n"
+    "                  the same as LEDGER pg:CONNECTION: the ledger's table on\n" \
+    "                  a PostgreSQL server\n"
 
 const Command kCreateCommand{
     "create",
-    "create [FILE | --database CONNECTION]",
+    "create [LEDGER | --database CONNECTION]",
     "make an empty ledger",
-    "Makes an empty ledger FILE (default: LEDGERDB.MDB in the working\n"
-    "directory), or the table \"AList\" on a server. An existing file or table\n"
-    "is never touched.\n"
+    "Makes an empty ledger LEDGER (default: LEDGERDB.MDB in the working\n"
+    "directory): a new file, or the table \"AList\" on a server. An existing file\n"
+    "or table is never touched.\n"
     "\n"
     "Options:\n"
     LEDGERDB_SERVER_HELP
@@ -129,10 +94,12 @@ const Command kCreateCommand{
 
 const Command kDemoCommand{
     "demo",
-    "demo FILE | demo --database CONNECTION",
+    "demo LEDGER | demo --database CONNECTION",
     "make a new ledger holding a few example entries",
-    "Makes the new ledger FILE (or the table on a server) holding eight example\n"
-    "entries, with Chinese texts among them. An existing file is never touched.\n"
+    "Makes the new ledger LEDGER holding eight example entries, with Chinese\n"
+    "texts among them, in one transaction: a new file (an existing one is never\n"
+    "touched), or on a server the table \"AList\", made when it is not there,\n"
+    "else it must hold no entries.\n"
     "\n"
     "Options:\n"
     LEDGERDB_SERVER_HELP

@@ -5,7 +5,7 @@
 #include "platform/data/DataError.h"
 #include "platform/data/Field.h"
 #include "tools/Csv.h"
-#include "tools/NewLedger.h"
+#include "ledger/NewLedger.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -68,13 +68,12 @@ void writeNewFile(const QString& path, const QByteArray& bytes)
 
 int runExport(const Arguments& args)
 {
-    const QString path = args.operand(0, ledger::kFileName);
-    ledger::LedgerFile file(path);
+    ledger::LedgerFile file(ledgerOperand(args, 0));
     const std::vector<EntryValues> entries = file.read();
     const QByteArray out = toCsv(entries);
     if (const auto output = args.value("--output"); output && *output != QLatin1String("-")) {
         writeNewFile(*output, out);
-        say(QStringLiteral("Exported %1 of %2 to %3\n").arg(counted(qint64(entries.size()), "entry", "entries"), shown(path), shown(*output)));
+        say(QStringLiteral("Exported %1 of %2 to %3\n").arg(counted(qint64(entries.size()), "entry", "entries"), file.name(), shown(*output)));
     } else {
         writeOut(out);
     }
@@ -98,14 +97,11 @@ std::vector<Row> readEntries(const QByteArray& bytes, const ledger::EntryFields&
     columnOf.fill(-1);
     for (std::size_t c = 0; c < header.fields.size(); ++c) {
         const QString name = header.fields[c].text.trimmed();
-        int field = 0;
-        while (field < ledger::kFieldCount && name.compare(ledger::fieldName(field), Qt::CaseInsensitive) != 0)
-            ++field;
-        if (field == ledger::kFieldCount)
-            throw DataError(QStringLiteral("line %1: the header names \"%2\", which is not a field of a ledger entry "
-                                           "(ID, TypeName, Income, Outcome, Balance, ActName)")
+        const int field = ledger::fieldNamed(name);
+        if (field < 0)
+            throw DataError(QStringLiteral("line %1: the header names \"%2\", which is not a field of a ledger entry (%3)")
                                 .arg(header.line)
-                                .arg(name));
+                                .arg(name, ledger::fieldNames()));
         if (columnOf[std::size_t(field)] >= 0)
             throw DataError(QStringLiteral("line %1: the header names %2 twice").arg(header.line).arg(ledger::fieldName(field)));
         columnOf[std::size_t(field)] = int(c);
@@ -164,11 +160,13 @@ QByteArray readInput(const QString& path)
 }
 
 // Stores the rows in one transaction; the ledger's own count must grow by as
-// many. Keeps their IDs when asked, else the database numbers them.
+// many. Keeps their IDs when asked (the database then numbers later entries
+// past them), else the database numbers them.
 std::pair<std::int64_t, std::int64_t> store(ledger::LedgerFile& file, const std::vector<Row>& rows, bool keepIds)
 {
     std::int64_t first = 0, last = 0;
-    file.engine().inTransaction(QStringLiteral("import"), [&] {
+    file.engine().inTransaction([&] {
+        file.engine().lockTable(file.table());
         const std::int64_t before = file.entryCount();
         for (const Row& row : rows) {
             EntryValues values = row.values;
@@ -187,6 +185,8 @@ std::pair<std::int64_t, std::int64_t> store(ledger::LedgerFile& file, const std:
         const std::int64_t after = file.entryCount();
         if (after - before != std::int64_t(rows.size()))
             throw DataError(QStringLiteral("the ledger holds %1 more entries after the import, not %2").arg(after - before).arg(rows.size()));
+        if (keepIds)
+            file.engine().continueNumbering(file.table());
     });
     return {first, last};
 }
@@ -194,7 +194,7 @@ std::pair<std::int64_t, std::int64_t> store(ledger::LedgerFile& file, const std:
 int runImportCsv(const Arguments& args)
 {
     const QString input = args.operand(0);
-    const QString path = args.operand(1, ledger::kFileName);
+    const ledger::Location where = ledgerOperand(args, 1);
     const QString from = input == QLatin1String("-") ? QStringLiteral("the standard input") : shown(input);
     const QString nothing = QStringLiteral(" Nothing was imported.");
     const QByteArray bytes = readInput(input);
@@ -206,29 +206,30 @@ int runImportCsv(const Arguments& args)
         throw DataError(QStringLiteral("%1: %2.%3").arg(from, e.message(), nothing));
     }
     try {
-        if (!QFileInfo::exists(path)) {
-            NewLedger ledger(path);
+        if (!ledger::exists(where)) {
+            ledger::NewLedger ledger(where);
             store(ledger.file(), rows, true);
             ledger.publish();
             say(QStringLiteral("Imported %1 from %2 into the new ledger %3, keeping their IDs\n")
-                    .arg(counted(qint64(rows.size()), "entry", "entries"), from, shown(path)));
+                    .arg(counted(qint64(rows.size()), "entry", "entries"), from, ledger.name()));
             return kOk;
         }
-        ledger::LedgerFile file(path);
+        ledger::LedgerFile file(where);
         bool keepIds = false;
         std::pair<std::int64_t, std::int64_t> ids;
-        file.engine().inTransaction(QStringLiteral("import"), [&] {
+        file.engine().inTransaction([&] {
+            file.engine().lockTable(file.table());
             keepIds = file.entryCount() == 0;
             ids = store(file, rows, keepIds);
         });
         if (rows.empty())
-            say(QStringLiteral("%1 holds no entries; %2 was left as it is\n").arg(from, shown(path)));
+            say(QStringLiteral("%1 holds no entries; %2 was left as it is\n").arg(from, file.name()));
         else if (keepIds)
             say(QStringLiteral("Imported %1 from %2 into the empty ledger %3, keeping their IDs\n")
-                    .arg(counted(qint64(rows.size()), "entry", "entries"), from, shown(path)));
+                    .arg(counted(qint64(rows.size()), "entry", "entries"), from, file.name()));
         else
             say(QStringLiteral("Added %1 from %2 to %3 with the new IDs %4 to %5\n")
-                    .arg(counted(qint64(rows.size()), "entry", "entries"), from, shown(path))
+                    .arg(counted(qint64(rows.size()), "entry", "entries"), from, file.name())
                     .arg(ids.first)
                     .arg(ids.second));
     } catch (const DataError& e) {
@@ -277,9 +278,10 @@ const Command kImportCsvCommand{
     "working directory). The first line must name the six fields in any order;\n"
     "CRLF and LF line ends and a UTF-8 byte order mark are accepted.\n"
     "\n"
-    "Into a ledger that does not exist yet, or one without entries, the entries\n"
-    "keep their IDs (an empty ID is numbered by the database). To a ledger that\n"
-    "has entries they are added with new IDs from the database.\n"
+    "Into a ledger that does not exist yet (no file; on a server, no table), or\n"
+    "one without entries, the entries keep their IDs (an empty ID is numbered by\n"
+    "the database, and later entries are numbered past the highest). To a ledger\n"
+    "that has entries they are added with new IDs from the database.\n"
     "\n"
     "Every value is checked as the window checks what is typed: texts of at most\n"
     "50 characters, amounts of at most 8 digits before the point and 2 after.\n"

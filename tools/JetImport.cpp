@@ -5,7 +5,7 @@
 #include "platform/data/DataError.h"
 #include "platform/data/Field.h"
 #include "tools/JetFile.h"
-#include "tools/NewLedger.h"
+#include "ledger/NewLedger.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,25 +21,17 @@ namespace {
 
 using ledger::EntryValues;
 
-QString fieldList()
-{
-    QStringList names;
-    for (int f = 0; f < ledger::kFieldCount; ++f)
-        names << ledger::fieldName(f);
-    return names.join(QStringLiteral(", "));
-}
-
 // Where the entries go: NEW, or LEDGERDB.MDB beside the old file when it is
 // not there yet.
-QString newLedgerPath(const QString& oldPath, const QString& given)
+ledger::Location newLedgerLocation(const QString& oldPath, const QString& given)
 {
     if (!given.isEmpty())
-        return given;
-    const QString beside = QFileInfo(oldPath).absoluteDir().filePath(ledger::kFileName);
-    if (QFileInfo::exists(beside) || QFileInfo(beside).isSymLink())
+        return ledger::parseLocation(given);
+    const auto beside = ledger::Location::inFile(QFileInfo(oldPath).absoluteDir().filePath(ledger::kFileName));
+    if (ledger::exists(beside))
         throw DataError(QStringLiteral("There is a \"%1\" beside the old file already; it was left as it is. "
                                        "Name the new ledger: ledgerdb import-jet OLD.MDB NEW.MDB.")
-                            .arg(shown(beside)));
+                            .arg(shown(beside.file)));
     return beside;
 }
 
@@ -193,19 +185,20 @@ private:
     int saved_ = -1;
 };
 
-int importJet(const QString& oldPath, const QString& newPath, const QString& tableName, const ColumnNames& names);
+int importJet(const QString& oldPath, const ledger::Location& target, const QString& tableName, const ColumnNames& names);
 
 int runImportJet(const Arguments& args)
 {
     const QString oldPath = args.operand(0);
     const QString tableName = args.value("--table").value_or(ledger::kTableName);
     const ColumnNames names = parseColumnNames(args.value("--columns").value_or(QString()));
-    const QString newPath = newLedgerPath(oldPath, args.operand(1));
-    if (QFileInfo::exists(newPath))
-        throw DataError(QStringLiteral("\"%1\" already exists; it was left as it is.").arg(shown(newPath)));
+    const ledger::Location target = newLedgerLocation(oldPath, args.operand(1));
+    // Said before the old file is read; a server's table is looked at later.
+    if (!target.isServer() && ledger::exists(target))
+        throw DataError(QStringLiteral("\"%1\" already exists; it was left as it is.").arg(shown(target.file)));
 
     try {
-        return importJet(oldPath, newPath, tableName, names);
+        return importJet(oldPath, target, tableName, names);
     } catch (const DataError& e) {
         QString message = e.message();
         if (!message.endsWith(u'.'))
@@ -214,7 +207,7 @@ int runImportJet(const Arguments& args)
     }
 }
 
-int importJet(const QString& oldPath, const QString& newPath, const QString& tableName, const ColumnNames& names)
+int importJet(const QString& oldPath, const ledger::Location& target, const QString& tableName, const ColumnNames& names)
 {
     std::optional<ReadingWatch> watch(std::in_place, oldPath);
     std::unique_ptr<jet::File> file;
@@ -238,21 +231,19 @@ int importJet(const QString& oldPath, const QString& newPath, const QString& tab
     if (std::int64_t(entries.size()) != rowCount)
         throw DataError(QStringLiteral("\"%1\" counts %2 rows but %3 were read.").arg(table->name()).arg(rowCount).arg(entries.size()));
 
-    NewLedger ledger(newPath);
-    ledger.file().engine().inTransaction(QStringLiteral("import"), [&] {
-        for (const EntryValues& e : entries)
-            ledger.file().insert(e);
-        const std::int64_t written = ledger.file().entryCount();
-        if (written != rowCount)
-            throw DataError(QStringLiteral("The new ledger holds %1 entries, but \"%2\" counts %3 rows.").arg(written).arg(table->name()).arg(rowCount));
-    });
+    ledger::NewLedger ledger(target);
+    for (const EntryValues& e : entries)
+        ledger.file().insert(e);
+    const std::int64_t written = ledger.file().entryCount();
+    if (written != rowCount)
+        throw DataError(QStringLiteral("The new ledger holds %1 entries, but \"%2\" counts %3 rows.").arg(written).arg(table->name()).arg(rowCount));
     ledger.publish();
     say(QStringLiteral("Read %1 of the table \"%2\" of %3 (%4), which was only read.\n"
                        "Wrote them as %5%6 to the new ledger %7\n")
             .arg(counted(rowCount, "row", "rows"), table->name(), shown(oldPath), file->format(),
                  counted(rowCount, "entry", "entries"),
                  columnOf[ledger::kId] >= 0 ? QStringLiteral(", keeping their IDs,") : QStringLiteral(" numbered from 1"),
-                 shown(newPath)));
+                 ledger.name()));
     return kOk;
 }
 
@@ -268,11 +259,9 @@ ColumnNames parseColumnNames(const QString& list)
         if (eq < 0)
             throw UsageError(QStringLiteral("--columns: \"%1\" is not FIELD=COLUMN").arg(item.trimmed()));
         const QString field = item.left(eq).trimmed();
-        int f = 0;
-        while (f < ledger::kFieldCount && field.compare(ledger::fieldName(f), Qt::CaseInsensitive) != 0)
-            ++f;
-        if (f == ledger::kFieldCount)
-            throw UsageError(QStringLiteral("--columns: \"%1\" is not a field of a ledger entry (%2)").arg(field, fieldList()));
+        const int f = ledger::fieldNamed(field);
+        if (f < 0)
+            throw UsageError(QStringLiteral("--columns: \"%1\" is not a field of a ledger entry (%2)").arg(field, ledger::fieldNames()));
         if (names[std::size_t(f)])
             throw UsageError(QStringLiteral("--columns: %1 is named twice").arg(ledger::fieldName(f)));
         names[std::size_t(f)] = item.mid(eq + 1).trimmed();
@@ -286,9 +275,11 @@ const Command kImportJetCommand{
     "copy a ledger kept in a Microsoft Access (Jet) file into a new ledger",
     "Reads the table \"AList\" of the Microsoft Access database OLD.MDB (Jet 3 of\n"
     "Access 97 or Jet 4 of Access 2000 to 2003, through libmdb) and writes its\n"
-    "rows to the new ledger NEW. Without NEW the ledger is LEDGERDB.MDB beside\n"
-    "OLD.MDB, made only when there is no such file yet. An existing file is never\n"
-    "written over, and OLD.MDB is only read: it is left exactly as it was.\n"
+    "rows to the new ledger NEW: a new file, or on a server the table \"AList\",\n"
+    "made when it is not there, else it must hold no entries. Without NEW the\n"
+    "ledger is LEDGERDB.MDB beside OLD.MDB, made only when there is no such file\n"
+    "yet. An existing file is never written over, and OLD.MDB is only read: it is\n"
+    "left exactly as it was.\n"
     "\n"
     "The six fields ID, TypeName, Income, Outcome, Balance and ActName are found\n"
     "by name, without regard to case, and checked as the window checks its table:\n"
@@ -302,7 +293,8 @@ const Command kImportJetCommand{
     "the ledger -- more than 8 digits before the point or 2 after it, a text\n"
     "longer than 50 characters -- stops the import, naming the row by its ID.\n"
     "All rows are written in one transaction and their number is checked\n"
-    "against the table's own count; when anything fails no file is left behind.\n"
+    "against the table's own count; when anything fails nothing is left behind,\n"
+    "neither a file nor a table.\n"
     "\n"
     "Options:\n"
     "  --table NAME    read the table NAME instead of \"AList\"\n"

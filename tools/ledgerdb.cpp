@@ -1,4 +1,5 @@
-// ledgerdb: the cash ledger's companion tool for ledger files. Each command
+// ledgerdb: the cash ledger's companion tool for ledgers, in files or on a
+// server. Each command
 // lives in a file of its own; this one finds it and runs it.
 #include "platform/data/DataError.h"
 #include "tools/Balance.h"
@@ -34,9 +35,11 @@ QString overview()
         text += QStringLiteral("  %1%2\n").arg(QString::fromLatin1(c->name).leftJustified(12)).arg(QLatin1String(c->summary));
     text += QStringLiteral(
         "\n"
-        "A LEDGER is a ledger file; without one a command uses LEDGERDB.MDB in the\n"
-        "working directory. \"ledgerdb help COMMAND\" or \"ledgerdb COMMAND --help\"\n"
-        "tells more about a command; \"man ledgerdb\" tells all.\n"
+        "A LEDGER is a ledger file, or pg:CONNECTION for the table \"AList\" on a\n"
+        "PostgreSQL server (CONNECTION: a libpq connection string or service, e.g.\n"
+        "pg:service=ledger); without one a command uses LEDGERDB.MDB in the working\n"
+        "directory. \"ledgerdb help COMMAND\" or \"ledgerdb COMMAND --help\" tells\n"
+        "more about a command; \"man ledgerdb\" tells all.\n"
         "\n"
         "Options:\n"
         "  -h, --help    show this help and exit\n"

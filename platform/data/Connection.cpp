@@ -1,8 +1,8 @@
 #include "platform/data/Connection.h"
 
 #include "platform/data/DataError.h"
-#include "platform/data/PostgresEngine.h"
-#include "platform/data/SqliteEngine.h"
+#include "platform/data/postgres/PostgresEngine.h"
+#include "platform/data/sqlite/SqliteEngine.h"
 
 Connection::Connection(QObject* owner) : QObject(owner) {}
 
@@ -85,14 +85,16 @@ void Connection::open()
     if (server) {
         // The server knows its users; libpq finds the password, if one is
         // needed, where the user keeps it, so no login is asked for here either.
-        engine_ = PostgresEngine::open(source);
+        PostgresEngine::Timeouts timeouts;
+        timeouts.lock = lockTimeout_;
+        engine_ = PostgresEngine::open(source, timeouts);
         return;
     }
     // No login is asked for: a database file has no users of its own. Other
     // programs may read and write the file meanwhile; SQLite's locking keeps
     // each write whole.
     try {
-        engine_ = SqliteEngine::open(source);
+        engine_ = SqliteEngine::open(source, lockTimeout_);
     } catch (const ForeignFormatError& e) {
         if (foreignFormatAdvice_.isEmpty())
             throw;

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <memory>
 
 // The connection to a database, described by a connection string of
@@ -16,9 +17,6 @@
 class Connection : public QObject {
     Q_OBJECT
 public:
-    // Who else may use the database while it is open here.
-    enum class ShareMode { DenyNone, DenyWrite, Exclusive };
-
     explicit Connection(QObject* owner = nullptr);
     ~Connection() override;
 
@@ -29,10 +27,9 @@ public:
     // `value` as written in a connection string: quoted when it needs to be.
     static QString quoteValue(const QString& value);
 
-    bool loginPrompt() const { return loginPrompt_; }
-    void setLoginPrompt(bool prompt) { loginPrompt_ = prompt; }
-    ShareMode shareMode() const { return shareMode_; }
-    void setShareMode(ShareMode mode) { shareMode_ = mode; }
+    // How long a change waits for another program's lock before it fails.
+    std::chrono::milliseconds lockTimeout() const { return lockTimeout_; }
+    void setLockTimeout(std::chrono::milliseconds timeout) { lockTimeout_ = timeout; }
 
     // Added to the message when the database turns out to be of a kind the
     // engine cannot open (see ForeignFormatError), to tell what to do with it.
@@ -55,8 +52,7 @@ signals:
 
 private:
     QString connectionString_;
-    bool loginPrompt_ = false;
-    ShareMode shareMode_ = ShareMode::DenyNone;
+    std::chrono::milliseconds lockTimeout_ = kDefaultLockTimeout;
     QString foreignFormatAdvice_;
     bool connectedAtLoad_ = false;
     std::unique_ptr<Engine> engine_;

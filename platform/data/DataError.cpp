@@ -1,5 +1,7 @@
 #include "platform/data/DataError.h"
 
+#include "platform/data/Failure.h"
+
 DataError::DataError(const QString& message)
     : std::runtime_error(message.toStdString()), message_(message)
 {
@@ -7,12 +9,10 @@ DataError::DataError(const QString& message)
 
 ConflictError ConflictError::onStore()
 {
-    return ConflictError(QStringLiteral("The row was changed or deleted by another program after it was read; "
-                                        "your change was not stored. Open the ledger again to see the row as it is now."));
+    return ConflictError(describe(Failure{FailureKind::Conflict, Operation::Update, {}, {}, {}, {}}));
 }
 
 ConflictError ConflictError::onDelete()
 {
-    return ConflictError(QStringLiteral("The row was changed or deleted by another program after it was read; "
-                                        "it was not deleted. Open the ledger again to see the row as it is now."));
+    return ConflictError(describe(Failure{FailureKind::Conflict, Operation::Delete, {}, {}, {}, {}}));
 }

@@ -105,7 +105,6 @@ void DataSet::open()
     current_ = store_.rowCount() > 0 ? 0 : -1;
     state_ = State::Browse;
     notify([](DataLink& l) { l.dataSetOpened(); });
-    emit stateChanged();
 }
 
 void DataSet::bindFields(const TableInfo& table)
@@ -167,12 +166,6 @@ void DataSet::close()
     modified_ = false;
     current_ = -1;
     notify([](DataLink& l) { l.dataSetClosed(); });
-    emit stateChanged();
-}
-
-bool DataSet::canModify() const
-{
-    return isActive();
 }
 
 Value DataSet::storedValue(int row, int field) const
@@ -219,7 +212,6 @@ void DataSet::setState(State state)
         return;
     state_ = state;
     notify([](DataLink& l) { l.stateChanged(); });
-    emit stateChanged();
 }
 
 void DataSet::beginEditing(State state)
@@ -241,36 +233,23 @@ void DataSet::edit()
     if (state_ != State::Browse)
         return;
     if (store_.rowCount() == 0) {
-        append();
+        insert(Position::AtEnd);
         return;
     }
     beginEditing(State::Edit);
 }
 
-void DataSet::insert()
+void DataSet::insert(Position where)
 {
     if (!isActive())
         raise(QStringLiteral("Cannot perform this operation on a closed table."));
+    // Leaving the row may drop it: the place is known only afterwards.
     leaveRow();
-    const int at = std::max(current_, 0);
+    const int at = where == Position::AtEnd ? store_.rowCount() : std::max(current_, 0);
     notify([at](DataLink& l) { l.rowAboutToBeInserted(at); });
     store_.insertRow(at);
     if (keyField_ < 0)
         store_.setNumber(int(specs_.size()), at, 0);
-    current_ = at;
-    notify([at](DataLink& l) { l.rowInserted(at); });
-    beginEditing(State::Insert);
-    notify([](DataLink& l) { l.currentRowChanged(); });
-}
-
-void DataSet::append()
-{
-    if (!isActive())
-        raise(QStringLiteral("Cannot perform this operation on a closed table."));
-    leaveRow();
-    const int at = store_.rowCount();
-    notify([at](DataLink& l) { l.rowAboutToBeInserted(at); });
-    store_.insertRow(at);
     current_ = at;
     notify([at](DataLink& l) { l.rowInserted(at); });
     beginEditing(State::Insert);
@@ -356,7 +335,6 @@ void DataSet::cancel()
         current_ = std::min(row, store_.rowCount() - 1);
         notify([row](DataLink& l) { l.rowRemoved(row); });
         notify([](DataLink& l) { l.stateChanged(); });
-        emit stateChanged();
         notify([](DataLink& l) { l.currentRowChanged(); });
     }
 }

@@ -40,6 +40,8 @@ class DataSet : public QObject {
     Q_OBJECT
 public:
     enum class State { Inactive, Browse, Edit, Insert };
+    // Where a new row goes.
+    enum class Position { BeforeCurrent, AtEnd };
 
     explicit DataSet(QObject* owner = nullptr);
     ~DataSet() override;
@@ -65,7 +67,6 @@ public:
 
     State state() const { return state_; }
     bool isModified() const { return modified_; }
-    bool canModify() const;
 
     int rowCount() const { return store_.rowCount(); }
     int currentRow() const { return current_; }
@@ -74,8 +75,9 @@ public:
     // an unmodified one). Raises the store's error and stays where it was.
     void moveTo(int row);
     void edit();
-    void insert();  // a new row before the current one
-    void append();  // a new row at the end
+    // A new row, in Insert state, first storing a modified current row (or
+    // dropping an unmodified one).
+    void insert(Position where);
     void post();
     void cancel();
     void deleteCurrent();
@@ -88,14 +90,9 @@ public:
 
     // The snapshot as held, for fast scans; pending edits are not in it.
     const RowStore& store() const { return store_; }
-    // Bytes the snapshot holds, for measurement.
-    std::size_t bytesUsed() const { return store_.bytesUsed(); }
 
     void addLink(DataLink* link);
     void removeLink(DataLink* link);
-
-signals:
-    void stateChanged();
 
 private:
     friend class Field;

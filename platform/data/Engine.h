@@ -4,6 +4,7 @@
 #include "platform/data/Value.h"
 
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -52,18 +53,30 @@ public:
     virtual void commit() = 0;
 };
 
+// How long a change waits for another program's lock, unless told otherwise.
+inline constexpr std::chrono::milliseconds kDefaultLockTimeout{3000};
+
 // A database that holds tables. Every failure is raised as a DataError whose
-// message says in plain words what went wrong.
+// message says in plain words what went wrong (see Failure.h).
 class Engine {
 public:
     virtual ~Engine() = default;
 
+    // The database as messages show it, quotes included.
+    virtual QString name() const = 0;
     virtual bool isReadOnly() const = 0;
+    // The name of the table or view `table` names, matched without letter
+    // case (an exact match first); nothing when there is none.
+    virtual std::optional<QString> findTable(const QString& table) = 0;
     virtual TableInfo describeTable(const QString& table) = 0;
+    // Runs statements that make tables; raises a DataError (TableExists)
+    // when one of them is there already.
+    virtual void createTables(const QString& schemaSql) = 0;
 
     // Calls eachRow once for every row of the table, in key order.
     virtual void readRows(const TableInfo& table, const std::vector<ColumnSpec>& columns,
                           const std::function<void(const RowReader&)>& eachRow) = 0;
+    virtual std::int64_t rowCount(const TableInfo& table) = 0;
 
     // Stores a new row in one transaction and returns its key, given by the database.
     virtual std::int64_t insertRow(const TableInfo& table, const std::vector<ColumnSpec>& columns,
@@ -79,8 +92,55 @@ public:
     virtual void deleteRow(const TableInfo& table, std::int64_t key, const std::vector<ColumnSpec>& columns,
                            const std::vector<Value>& before) = 0;
 
+    // Inside a transaction: keeps other programs from changing the table
+    // until it ends (they may go on reading it), so that what the work reads
+    // stays as it was read. Waits for their locks as a change does.
+    virtual void lockTable(const TableInfo& table) = 0;
+
+    // Makes the database give rows stored later keys past the highest one
+    // the table holds (rows stored with keys of their own do not move it on
+    // every engine), and never a key it gave before.
+    virtual void continueNumbering(const TableInfo& table) = 0;
+
     // Starts filling `table`, which must hold no rows, with rows whose values
     // include their keys (the key column is one of `columns`). Raises a
     // DataError when the table holds rows.
     virtual std::unique_ptr<TableLoader> loadTable(const TableInfo& table, const std::vector<ColumnSpec>& columns) = 0;
+
+    // One transaction while it lives: every change made meanwhile is stored
+    // by commit() or, when the scope ends without it, not at all; a table
+    // made meanwhile goes with it. A scope opened inside another joins that
+    // transaction, and the outer one decides.
+    class Transaction {
+    public:
+        explicit Transaction(Engine& engine);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        void commit();
+
+    private:
+        Engine& engine_;
+        bool outermost_;
+        bool open_ = true;
+    };
+
+    // Runs `work` as one transaction (see Transaction): all of it or, when
+    // it raises, nothing.
+    void inTransaction(const std::function<void()>& work);
+    bool transactionOpen() const { return depth_ > 0; }
+
+    // Raises NotEmpty unless the table holds no rows.
+    void requireEmpty(const TableInfo& table);
+
+protected:
+    // The engine's own steps of the outermost transaction. rollbackTransaction
+    // never raises: it runs while a failure is on its way out.
+    virtual void beginTransaction() = 0;
+    virtual void commitTransaction() = 0;
+    virtual void rollbackTransaction() noexcept = 0;
+
+private:
+    int depth_ = 0;
+    bool partFailed_ = false;  // a joined scope ended without its commit
 };

@@ -19,16 +19,6 @@ void RowStore::clear()
     rows_ = 0;
 }
 
-void RowStore::reserve(int rows)
-{
-    for (Column& c : columns_) {
-        if (c.type == Type::Number)
-            c.numbers.reserve(std::size_t(rows));
-        else
-            c.texts.reserve(std::size_t(rows));
-    }
-}
-
 void RowStore::insertRow(int at)
 {
     for (Column& c : columns_) {
@@ -124,12 +114,4 @@ void RowStore::compact(Column& c)
     }
     c.buffer = std::move(fresh);
     c.garbage = 0;
-}
-
-std::size_t RowStore::bytesUsed() const
-{
-    std::size_t n = sizeof(*this);
-    for (const Column& c : columns_)
-        n += c.numbers.capacity() * sizeof(std::int64_t) + c.texts.capacity() * sizeof(TextRef) + c.buffer.capacity();
-    return n;
 }

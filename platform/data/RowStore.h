@@ -21,7 +21,6 @@ public:
     Type type(int column) const { return columns_[std::size_t(column)].type; }
 
     void clear();
-    void reserve(int rows);
     void insertRow(int at);  // all values null
     void removeRow(int at);
 
@@ -32,9 +31,6 @@ public:
     void setNull(int column, int row);
     void setNumber(int column, int row, std::int64_t value);
     void setText(int column, int row, std::string_view utf8);
-
-    // Bytes held, for measurement.
-    std::size_t bytesUsed() const;
 
 private:
     static constexpr std::int64_t kNullNumber = std::numeric_limits<std::int64_t>::min();

@@ -592,7 +592,7 @@ void DataGrid::handleKey(QKeyEvent* event)
         if (mods == Qt::NoModifier) {
             commitEditor();
             closeCellEditor();
-            linked_->insert();
+            linked_->insert(DataSet::Position::BeforeCurrent);
         }
         return;
     case Qt::Key_Delete:
@@ -665,7 +665,7 @@ void DataGrid::tabForward()
     if (isUneditedNewRowAtEnd()) {
         // Nothing to store or append: stay in this new row.
     } else if (linked_->currentRow() >= lastRow()) {
-        linked_->append();
+        linked_->insert(DataSet::Position::AtEnd);
     } else {
         linked_->moveTo(linked_->currentRow() + 1);
     }
@@ -698,7 +698,7 @@ void DataGrid::rowDown()
     if (isUneditedNewRowAtEnd())
         return;
     if (linked_->currentRow() >= lastRow())
-        linked_->append();
+        linked_->insert(DataSet::Position::AtEnd);
     else
         linked_->moveTo(linked_->currentRow() + 1);
 }

@@ -26,12 +26,13 @@ struct Table {
         table->setObjectName(QStringLiteral("ADOTable1"));
         ledger::designConnection(*connection, where);
         ledger::designTable(*table, *connection);
-        id = ledger::createIdField(&owner, *table);
-        type = ledger::createTypeNameField(&owner, *table);
-        income = ledger::createAmountField(&owner, *table, "Income");
-        outcome = ledger::createAmountField(&owner, *table, "Outcome");
-        balance = ledger::createAmountField(&owner, *table, "Balance");
-        name = ledger::createActNameField(&owner, *table);
+        const ledger::WindowFields fields = ledger::createFields(&owner, *table);
+        id = fields.id;
+        type = fields.typeName;
+        income = fields.income;
+        outcome = fields.outcome;
+        balance = fields.balance;
+        name = fields.actName;
     }
     void open() { table->open(); }
     // The message of a failed open; empty when the table opened.
@@ -46,3 +47,14 @@ struct Table {
     }
     QString text(int row, int field) const { return table->text(row, field); }
 };
+
+// The ID the database gives the next entry the window stores at `where`.
+inline QString idOfNextEntry(const ledger::Location& where)
+{
+    Table t(where);
+    t.open();
+    t.table->insert(DataSet::Position::AtEnd);
+    t.name->setAsString(QStringLiteral("next"));
+    t.table->post();
+    return t.id->asString();
+}

@@ -45,6 +45,8 @@ public:
     ServerLink(const ServerLink&) = delete;
     ServerLink& operator=(const ServerLink&) = delete;
 
+    PGconn* get() const { return conn_; }
+
     // Runs SQL, with its parameters bound; fails the test when it fails.
     PGresult* run(const QString& sql, const QStringList& params = {}) const
     {
@@ -161,6 +163,25 @@ ledger::Location TestLedger::location(const QString& user) const
     return ledger::Location::onServer(info);
 }
 
+QString TestLedger::argument() const
+{
+    return backend_ == Backend::File ? path() : QStringLiteral("pg:") + location().server;
+}
+
+QString TestLedger::name() const
+{
+    if (backend_ == Backend::File)
+        return path();
+    ServerLink link(testServer());
+    return QStringLiteral("\"%1\" at %2:%3")
+        .arg(QString::fromUtf8(PQdb(link.get())), QString::fromUtf8(PQhost(link.get())), QString::fromUtf8(PQport(link.get())));
+}
+
+bool TestLedger::exists() const
+{
+    return ledger::exists(backend_ == Backend::File ? ledger::Location::inFile(path()) : location());
+}
+
 namespace {
 
 QString sqlText(const QString& s, bool numeric)
@@ -256,6 +277,8 @@ std::vector<Entry> TestLedger::rows() const
 {
     std::vector<Entry> out;
     if (backend_ == Backend::Server) {
+        if (!exists())
+            return out;
         ServerLink link(location().server);
         PGresult* r = link.run(QStringLiteral(
             "SELECT \"ID\", \"TypeName\", trim_scale(\"Income\"::numeric), trim_scale(\"Outcome\"::numeric),"

@@ -2,6 +2,7 @@
 
 #include "ledger/LedgerSchema.h"
 
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -24,6 +25,7 @@ QString describe(const Entry& e);
 
 // What holds a test's ledger: the file, or the test server.
 enum class Backend { File, Server };
+Q_DECLARE_METATYPE(Backend)
 
 // The test server's connection string, from LEDGER_TEST_PG ("host=/tmp/x
 // dbname=ledgertest user=ledgertest"); empty when it is not set. scripts/test
@@ -50,10 +52,16 @@ public:
     QString path() const;
     // Where the program finds this ledger; on the server as `user` when given.
     ledger::Location location(const QString& user = {}) const;
+    // The ledger as ledgerdb takes it: the file's path, or pg:CONNECTION.
+    QString argument() const;
+    // The ledger as ledgerdb names it: the file's path, or "ledgertest" at HOST:PORT.
+    QString name() const;
+    // Whether the ledger is there: the file, or the table on the server.
+    bool exists() const;
 
     void add(const std::vector<Entry>& entries);
     // What the ledger holds now, read by a connection of its own; amounts as
-    // plain decimals ("12.5", "13").
+    // plain decimals ("12.5", "13"). Nothing when there is no ledger.
     std::vector<Entry> rows() const;
     // What the ledger file at `path` holds.
     static std::vector<Entry> rowsOf(const QString& path);

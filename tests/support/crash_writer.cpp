@@ -24,12 +24,12 @@ int main(int argc, char** argv)
     DataSet table(&owner);
     ledger::designConnection(connection);
     ledger::designTable(table, connection);
-    IntegerField* id = ledger::createIdField(&owner, table);
-    ledger::createTypeNameField(&owner, table);
-    DecimalField* income = ledger::createAmountField(&owner, table, "Income");
-    DecimalField* outcome = ledger::createAmountField(&owner, table, "Outcome");
-    DecimalField* balance = ledger::createAmountField(&owner, table, "Balance");
-    TextField* name = ledger::createActNameField(&owner, table);
+    const ledger::WindowFields fields = ledger::createFields(&owner, table);
+    IntegerField* id = fields.id;
+    DecimalField* income = fields.income;
+    DecimalField* outcome = fields.outcome;
+    DecimalField* balance = fields.balance;
+    TextField* name = fields.actName;
     table.open();
     auto fill = [&](long long v) {
         const QString amount = QStringLiteral("%1.%2").arg(v / 100).arg(v % 100, 2, 10, QLatin1Char('0'));
@@ -45,7 +45,7 @@ int main(int argc, char** argv)
             table.post();
             std::printf("updated %s %lld\n", qPrintable(id->asString()), n);
         } else {
-            table.append();
+            table.insert(DataSet::Position::AtEnd);
             fill(n);
             table.post();
             std::printf("stored %s %lld\n", qPrintable(id->asString()), n);

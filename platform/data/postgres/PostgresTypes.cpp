@@ -1,4 +1,4 @@
-#include "platform/data/PostgresTypes.h"
+#include "platform/data/postgres/PostgresTypes.h"
 
 #include <array>
 #include <utility>

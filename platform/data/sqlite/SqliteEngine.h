@@ -1,7 +1,8 @@
 #pragma once
 
 #include "platform/data/Engine.h"
-#include "platform/data/SqlIdentifier.h"
+#include "platform/data/Failure.h"
+#include "platform/data/SqlDialect.h"
 
 #include <QString>
 #include <chrono>
@@ -19,51 +20,58 @@ struct sqlite3;
 // A write that meets another program's lock waits busyTimeout and then fails.
 class SqliteEngine : public Engine {
 public:
-    static constexpr std::chrono::milliseconds kDefaultBusyTimeout{3000};
+    static const SqlDialect kDialect;
 
     // Opens an existing file for reading and writing (read-only when the file
     // can't be written); never creates one.
     static std::unique_ptr<SqliteEngine> open(const QString& path,
-                                              std::chrono::milliseconds busyTimeout = kDefaultBusyTimeout);
+                                              std::chrono::milliseconds busyTimeout = kDefaultLockTimeout);
     // Makes a new file holding what `schemaSql` creates; refuses to touch an
     // existing file.
-    static void create(const QString& path, const char* schemaSql);
+    static void create(const QString& path, const QString& schemaSql);
 
     ~SqliteEngine() override;
     SqliteEngine(const SqliteEngine&) = delete;
     SqliteEngine& operator=(const SqliteEngine&) = delete;
 
+    QString name() const override;
     bool isReadOnly() const override;
+    std::optional<QString> findTable(const QString& table) override;
     TableInfo describeTable(const QString& table) override;
+    void createTables(const QString& schemaSql) override;
     void readRows(const TableInfo& table, const std::vector<ColumnSpec>& columns,
                   const std::function<void(const RowReader&)>& eachRow) override;
+    std::int64_t rowCount(const TableInfo& table) override;
     std::int64_t insertRow(const TableInfo& table, const std::vector<ColumnSpec>& columns,
                            const std::vector<Value>& values) override;
     void updateRow(const TableInfo& table, std::int64_t key, const std::vector<ColumnSpec>& columns,
                    const std::vector<Value>& before, const std::vector<Value>& after) override;
     void deleteRow(const TableInfo& table, std::int64_t key, const std::vector<ColumnSpec>& columns,
                    const std::vector<Value>& before) override;
+    void lockTable(const TableInfo& table) override;
+    void continueNumbering(const TableInfo& table) override;
     std::unique_ptr<TableLoader> loadTable(const TableInfo& table, const std::vector<ColumnSpec>& columns) override;
-
-    // Runs `work` as one IMMEDIATE transaction: every insert, update and
-    // delete it makes is stored together or, when it raises, not at all; its
-    // reads see no other program's changes meanwhile. `doing` names the work
-    // in messages. A call inside another's work joins that transaction.
-    void inTransaction(const QString& doing, const std::function<void()>& work);
-
-    // The number of rows the table holds.
-    std::int64_t rowCount(const TableInfo& table);
 
     // The raw handle, for tests and tools that need a pragma of their own.
     sqlite3* handle() const { return db_; }
 
+protected:
+    // BEGIN IMMEDIATE: the write lock is taken at once, so that the work's
+    // reads see no other program's changes until it ends.
+    void beginTransaction() override;
+    void commitTransaction() override;
+    void rollbackTransaction() noexcept override;
+
 private:
-    SqliteEngine(sqlite3* db, QString path);
-    [[noreturn]] void fail(int rc, const QString& doing) const;
-    void exec(const char* sql, const QString& doing);
-    class Transaction;
+    class Statement;
     class Loader;
+    SqliteEngine(sqlite3* db, QString path);
+    [[noreturn]] void fail(int rc, Operation operation) const;
+    void exec(const char* sql, Operation operation);
+    // Runs a statement that changes rows; returns how many it changed.
+    int change(const SqlStatement& statement, Operation operation);
 
     sqlite3* db_;
     QString path_;
+    SqlStatements sql_{kDialect};
 };

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "platform/data/Engine.h"
-#include "platform/data/SqlIdentifier.h"
+#include "platform/data/Failure.h"
+#include "platform/data/SqlDialect.h"
+#include "platform/data/postgres/PostgresSession.h"
 
 #include <QString>
 #include <chrono>
 #include <memory>
 
 struct pg_conn;
-struct pg_result;
 
 // A database on a PostgreSQL server, reached through libpq.
 //
@@ -24,62 +25,60 @@ struct pg_result;
 // connection is made again before the next statement.
 class PostgresEngine : public Engine {
 public:
-    static constexpr std::chrono::milliseconds kDefaultLockTimeout{3000};
-    static constexpr std::chrono::milliseconds kDefaultStatementTimeout{30000};
-    // The longest a snapshot read, or the load of a table, may take.
-    static constexpr std::chrono::milliseconds kReadTimeout{600000};
+    static const SqlDialect kDialect;
 
-    struct Timeouts {
-        std::chrono::milliseconds lock = kDefaultLockTimeout;
-        std::chrono::milliseconds statement = kDefaultStatementTimeout;
-    };
+    using Timeouts = PostgresSession::Timeouts;
 
     static std::unique_ptr<PostgresEngine> open(const QString& connectionString, Timeouts timeouts);
     static std::unique_ptr<PostgresEngine> open(const QString& connectionString) { return open(connectionString, Timeouts()); }
-    // Runs `schemaSql` in one transaction: for making tables. Refuses to touch
-    // a table that is there already. Returns the database's shown name.
-    static QString create(const QString& connectionString, const char* schemaSql);
     // Raises a DataError when the connection string can't be read or holds a
     // password. The message never repeats the string.
-    static void checkConnectionString(const QString& connectionString);
+    static void checkConnectionString(const QString& connectionString)
+    {
+        PostgresSession::checkConnectionString(connectionString);
+    }
 
     ~PostgresEngine() override;
     PostgresEngine(const PostgresEngine&) = delete;
     PostgresEngine& operator=(const PostgresEngine&) = delete;
 
-    bool isReadOnly() const override { return readOnly_; }
+    QString name() const override { return session_.shownName(); }
+    bool isReadOnly() const override { return session_.isReadOnly(); }
+    std::optional<QString> findTable(const QString& table) override;
     TableInfo describeTable(const QString& table) override;
+    void createTables(const QString& schemaSql) override;
     void readRows(const TableInfo& table, const std::vector<ColumnSpec>& columns,
                   const std::function<void(const RowReader&)>& eachRow) override;
+    std::int64_t rowCount(const TableInfo& table) override;
     std::int64_t insertRow(const TableInfo& table, const std::vector<ColumnSpec>& columns,
                            const std::vector<Value>& values) override;
     void updateRow(const TableInfo& table, std::int64_t key, const std::vector<ColumnSpec>& columns,
                    const std::vector<Value>& before, const std::vector<Value>& after) override;
     void deleteRow(const TableInfo& table, std::int64_t key, const std::vector<ColumnSpec>& columns,
                    const std::vector<Value>& before) override;
+    void lockTable(const TableInfo& table) override;
+    void continueNumbering(const TableInfo& table) override;
     std::unique_ptr<TableLoader> loadTable(const TableInfo& table, const std::vector<ColumnSpec>& columns) override;
 
     // The database as the user sees it in messages: "ledger" at db.example:5432.
-    QString shownName() const { return shown_; }
+    QString shownName() const { return session_.shownName(); }
     // The raw handle, for tests and tools.
-    pg_conn* handle() const { return conn_; }
+    pg_conn* handle() const { return session_.handle(); }
+    PostgresSession& session() { return session_; }
+
+protected:
+    void beginTransaction() override;
+    void commitTransaction() override;
+    void rollbackTransaction() noexcept override;
 
 private:
-    class Result;
-    class Loader;
-    PostgresEngine(pg_conn* conn, Timeouts timeouts);
-    void setUpSession();
-    void ensureConnected();
-    // Runs SQL without parameters; raises a DataError unless it succeeded.
-    Result exec(const char* sql, const QString& doing);
-    Result execParams(const QString& sql, const std::vector<const char*>& params, const QString& doing);
-    void checkResult(const Result& result, const QString& doing) const;
-    [[noreturn]] void fail(const pg_result* result, const QString& doing) const;
-    void rollbackQuietly();
-    void abandonCopyOut();
+    friend class PostgresLoader;
+    PostgresEngine(const QString& connectionString, Timeouts timeouts);
+    // Runs one statement of the row work, its parameters sent as text.
+    PostgresResult run(const SqlStatement& statement, Operation operation);
+    // Refuses to change a table whose rows nothing names for good.
+    void requireKey(const TableInfo& table, Operation operation) const;
 
-    pg_conn* conn_;
-    Timeouts timeouts_;
-    QString shown_;
-    bool readOnly_ = false;
+    PostgresSession session_;
+    SqlStatements sql_{kDialect};
 };

@@ -1,4 +1,4 @@
-#include "platform/data/SqliteTypes.h"
+#include "platform/data/sqlite/SqliteTypes.h"
 
 #include <array>
 #include <utility>

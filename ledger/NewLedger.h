@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ledger/LedgerFile.h"
+#include "ledger/LedgerSchema.h"
+#include "platform/data/Engine.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace ledger {
+
+// A new ledger, filled in one transaction and there for others only once it
+// is complete. A file is made under a temporary name in the same folder and
+// renamed by publish(), which never replaces a file; until then, or when
+// publish() is never called, no file of that name exists and the temporary
+// one is removed again. On a server the table is made when it is not there,
+// or taken when it holds no entries, and everything up to publish() is one
+// transaction: without publish() nothing is left, not even the table.
+class NewLedger {
+public:
+    // Refuses, with a DataError, a file that exists and a table that holds
+    // entries.
+    explicit NewLedger(const Location& where);
+    ~NewLedger();
+    NewLedger(const NewLedger&) = delete;
+    NewLedger& operator=(const NewLedger&) = delete;
+
+    LedgerFile& file() { return *file_; }
+    // The ledger as the tools name it (the file's name, not the temporary one).
+    QString name() const { return name_; }
+    // Stores everything, gives the ledger its name and closes it.
+    void publish();
+
+private:
+    void openFile();
+    void openTable();
+    void discard();
+
+    Location where_;
+    QString name_;
+    QString temporary_;
+    std::unique_ptr<LedgerFile> file_;
+    std::optional<Engine::Transaction> transaction_;
+    bool published_ = false;
+};
+
+}  // namespace ledger

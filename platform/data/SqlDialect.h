@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/data/Engine.h"
+#include "platform/data/SqlIdentifier.h"
+#include "platform/data/Value.h"
+
+#include <QString>
+#include <vector>
+
+// Where the engines' SQL differs; every statement is written once, in
+// SqlStatements, and each engine names its dialect.
+struct SqlDialect {
+    // "$1", "$2", ... rather than "?" for the parameters.
+    bool numberedParameters = false;
+    // Equality that holds between two nulls: "IS", "IS NOT DISTINCT FROM".
+    const char* nullSafeEqual = "IS";
+    // Makes a decimal column something to compute with, whatever its type
+    // (a float, money): "::numeric", or nothing where every number computes.
+    const char* asNumber = "";
+    // An insert can give back the new row's key (RETURNING).
+    bool insertReturnsKey = false;
+    // A decimal column declared with more places than its field, or with
+    // none, is read rounded to the field's places by the database; else the
+    // engine's reader rounds what it reads.
+    bool roundsDecimalsWhenRead = false;
+};
+
+// One value a statement takes, as the column it goes to (or is compared
+// with) takes it.
+struct SqlParameter {
+    ColumnSpec column;
+    Value value;
+};
+
+// A statement's text and its parameters, in the order the text takes them.
+struct SqlStatement {
+    QString text;
+    std::vector<SqlParameter> parameters;
+};
+
+// The statements the engines run on a table's rows.
+class SqlStatements {
+public:
+    explicit SqlStatements(const SqlDialect& dialect) : dialect_(dialect) {}
+
+    // Every row, `columns` then the row key, in key order.
+    QString select(const TableInfo& table, const std::vector<ColumnSpec>& columns) const;
+    QString count(const TableInfo& table) const;
+
+    // A new row; with the dialect's RETURNING, the new key comes back.
+    SqlStatement insert(const TableInfo& table, const std::vector<ColumnSpec>& columns, const std::vector<Value>& values) const;
+    // Writes `after` over the row `key`, where it still holds `before`.
+    SqlStatement update(const TableInfo& table, std::int64_t key, const std::vector<ColumnSpec>& columns,
+                        const std::vector<Value>& before, const std::vector<Value>& after) const;
+    // Removes the row `key`, where it still holds `before`.
+    SqlStatement remove(const TableInfo& table, std::int64_t key, const std::vector<ColumnSpec>& columns,
+                        const std::vector<Value>& before) const;
+
+private:
+    class Builder;
+    // The row key as SQL: its column, the engine's own row number, or 0 for none.
+    static QString keyOf(const TableInfo& table);
+
+    SqlDialect dialect_;
+};

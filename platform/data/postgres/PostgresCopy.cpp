@@ -1,0 +1,246 @@
+#include "platform/data/postgres/PostgresCopy.h"
+
+#include "platform/data/Decimal.h"
+#include "platform/data/Failure.h"
+#include "platform/data/SqlIdentifier.h"
+#include "platform/data/postgres/PostgresEngine.h"
+#include "platform/data/postgres/PostgresSession.h"
+
+#include <QStringList>
+#include <libpq-fe.h>
+
+#include <charconv>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// One row of COPY's text format.
+class CopyRowReader : public RowReader {
+public:
+    explicit CopyRowReader(int columns) : values_(std::size_t(columns)), nulls_(std::size_t(columns)), unescaped_(std::size_t(columns)) {}
+
+    // Takes one line as PQgetCopyData gives it; false when it does not hold
+    // as many values as there are columns. The line must outlive the row.
+    bool parse(const char* line, int length)
+    {
+        const char* p = line;
+        const char* end = line + length;
+        if (end > p && end[-1] == '\n')
+            --end;
+        for (std::size_t c = 0; c < values_.size(); ++c) {
+            if (p > end)
+                return false;
+            const char* stop = static_cast<const char*>(std::memchr(p, '\t', std::size_t(end - p)));
+            if (!stop)
+                stop = end;
+            const std::string_view value(p, std::size_t(stop - p));
+            nulls_[c] = value == "\\N";
+            values_[c] = value.find('\\') == std::string_view::npos ? value : unescape(c, value);
+            p = stop + 1;
+        }
+        return p == end + 1;
+    }
+
+    bool isNull(int column) const override { return nulls_[std::size_t(column)]; }
+    std::int64_t integer(int column) const override
+    {
+        const std::string_view t = text(column);
+        std::int64_t n = 0;
+        std::from_chars(t.data(), t.data() + t.size(), n);
+        return n;
+    }
+    std::optional<std::int64_t> decimal(int column, int scale) const override
+    {
+        // Text as the server writes numerics: exact, never through a double.
+        const auto r = decimal::parse(text(column), 18, scale);
+        if (r.error != decimal::ParseError::None)
+            return std::nullopt;
+        return r.scaled;
+    }
+    std::string_view text(int column) const override { return values_[std::size_t(column)]; }
+
+private:
+    std::string_view unescape(std::size_t column, std::string_view value)
+    {
+        std::string& out = unescaped_[column];
+        out.clear();
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            char c = value[i];
+            if (c == '\\' && i + 1 < value.size()) {
+                switch (c = value[++i]) {
+                case 'b': c = '\b'; break;
+                case 'f': c = '\f'; break;
+                case 'n': c = '\n'; break;
+                case 'r': c = '\r'; break;
+                case 't': c = '\t'; break;
+                case 'v': c = '\v'; break;
+                default: break;  // "\\" and any other character stand for themselves
+                }
+            }
+            out += c;
+        }
+        return out;
+    }
+
+    std::vector<std::string_view> values_;
+    std::vector<bool> nulls_;
+    std::vector<std::string> unescaped_;
+};
+
+// Asks the server to stop sending, and lets what it sent meanwhile go.
+void abandonCopyOut(PGconn* conn)
+{
+    if (PGcancel* cancel = PQgetCancel(conn)) {
+        char error[256];
+        PQcancel(cancel, error, int(sizeof error));
+        PQfreeCancel(cancel);
+    }
+    char* data = nullptr;
+    while (PQgetCopyData(conn, &data, 0) >= 0)
+        PQfreemem(data);
+    while (PGresult* r = PQgetResult(conn))
+        PQclear(r);
+}
+
+}  // namespace
+
+void readCopy(PostgresSession& session, const QByteArray& copy, int columns,
+              const std::function<void(const RowReader&)>& eachRow)
+{
+    PGconn* conn = session.handle();
+    session.exec(copy.constData(), Operation::Read);
+    try {
+        CopyRowReader reader(columns);
+        for (;;) {
+            char* data = nullptr;
+            const int length = PQgetCopyData(conn, &data, 0);
+            if (length < 0)
+                break;
+            const std::unique_ptr<char, void (*)(void*)> line(data, PQfreemem);
+            if (!reader.parse(line.get(), length))
+                raise(Failure{FailureKind::UnreadableRow, Operation::Read, session.shownName(), {}, {}, {}});
+            eachRow(reader);
+        }
+    } catch (...) {
+        abandonCopyOut(conn);
+        throw;
+    }
+    PostgresResult end(PQgetResult(conn));
+    while (PGresult* extra = PQgetResult(conn))
+        PQclear(extra);
+    session.check(end, Operation::Read);
+}
+
+PostgresLoader::PostgresLoader(PostgresEngine& engine, const TableInfo& table, const std::vector<ColumnSpec>& columns)
+    : engine_(engine), session_(engine.session()), table_(table), columns_(columns)
+{
+    try {
+        start();
+    } catch (...) {
+        abandon();
+        throw;
+    }
+}
+
+PostgresLoader::~PostgresLoader()
+{
+    abandon();
+}
+
+void PostgresLoader::start()
+{
+    transaction_.emplace(engine_);
+    // Many rows take longer than one store may, as a snapshot read does.
+    session_.setStatementTimeout(std::max(session_.timeouts().statement, PostgresSession::kReadTimeout), Operation::Load);
+    const QString name = sqlIdentifier(table_.name);
+    engine_.lockTable(table_);
+    engine_.requireEmpty(table_);
+    QStringList names;
+    for (const ColumnSpec& c : columns_)
+        names << sqlIdentifier(c.name);
+    session_.exec(QStringLiteral("COPY %1 (%2) FROM STDIN").arg(name, names.join(u',')).toUtf8().constData(), Operation::Load);
+    copying_ = true;
+}
+
+void PostgresLoader::add(const std::vector<Value>& values)
+{
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        if (i > 0)
+            buffer_ += '\t';
+        const Value& v = values[i];
+        if (v.null) {
+            buffer_ += "\\N";
+            continue;
+        }
+        switch (columns_[i].type) {
+        case ValueType::Integer:
+            buffer_ += QByteArray::number(qlonglong(v.number));
+            break;
+        case ValueType::Decimal:
+            buffer_ += decimal::formatFixed(v.number, columns_[i].scale);
+            break;
+        case ValueType::Text:
+            appendText(columns_[i], v.text);
+            break;
+        }
+    }
+    buffer_ += '\n';
+    if (buffer_.size() >= 1 << 16)
+        flush();
+}
+
+void PostgresLoader::commit()
+{
+    PGconn* conn = session_.handle();
+    flush();
+    copying_ = false;
+    if (PQputCopyEnd(conn, nullptr) != 1)
+        session_.fail(nullptr, Operation::Load);
+    PostgresResult copied(PQgetResult(conn));
+    while (PGresult* r = PQgetResult(conn))
+        PQclear(r);
+    session_.check(copied, Operation::Load);
+    engine_.continueNumbering(table_);
+    transaction_->commit();
+    transaction_.reset();
+}
+
+void PostgresLoader::abandon() noexcept
+{
+    if (copying_) {
+        PQputCopyEnd(session_.handle(), "abandoned");
+        while (PGresult* r = PQgetResult(session_.handle()))
+            PQclear(r);
+        copying_ = false;
+    }
+    transaction_.reset();
+}
+
+// Backslash escapes for the characters that separate values and rows.
+void PostgresLoader::appendText(const ColumnSpec& column, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    for (const char c : utf8) {
+        switch (c) {
+        case '\\': buffer_ += "\\\\"; break;
+        case '\t': buffer_ += "\\t"; break;
+        case '\n': buffer_ += "\\n"; break;
+        case '\r': buffer_ += "\\r"; break;
+        case '\0':
+            raise(Failure{FailureKind::Refused, Operation::Load, session_.shownName(),
+                          QStringLiteral("\"%1\" holds the character U+0000, which a PostgreSQL text cannot hold").arg(column.name),
+                          {}, {}});
+        default: buffer_ += c;
+        }
+    }
+}
+
+void PostgresLoader::flush()
+{
+    if (buffer_.isEmpty())
+        return;
+    if (PQputCopyData(session_.handle(), buffer_.constData(), int(buffer_.size())) != 1)
+        session_.fail(nullptr, Operation::Load);
+    buffer_.clear();
+}

@@ -1,0 +1,274 @@
+#include "platform/data/postgres/PostgresEngine.h"
+
+#include "platform/data/DataError.h"
+#include "platform/data/Decimal.h"
+#include "platform/data/postgres/PostgresCopy.h"
+#include "platform/data/postgres/PostgresTypes.h"
+
+#include <libpq-fe.h>
+
+#include <charconv>
+
+const SqlDialect PostgresEngine::kDialect{/*numberedParameters=*/true, "IS NOT DISTINCT FROM", "::numeric",
+                                          /*insertReturnsKey=*/true, /*roundsDecimalsWhenRead=*/true};
+
+namespace {
+
+// The text a value is sent as; the server converts it to the column's type.
+// Texts go as UTF-8 (the connection's client encoding), decimals with all
+// their places ("12.50"), so that nothing passes through binary floating point.
+class Parameters {
+public:
+    Parameters(const std::vector<SqlParameter>& parameters, Operation operation, const QString& database)
+    {
+        for (const SqlParameter& p : parameters)
+            add(p.column, p.value, operation, database);
+        for (std::size_t i = 0; i < texts_.size(); ++i)
+            pointers_.push_back(nulls_[i] ? nullptr : texts_[i].constData());
+    }
+    // Valid while this object lives.
+    const std::vector<const char*>& pointers() const { return pointers_; }
+
+private:
+    void add(const ColumnSpec& column, const Value& value, Operation operation, const QString& database)
+    {
+        nulls_.push_back(value.null);
+        if (value.null) {
+            texts_.emplace_back();
+            return;
+        }
+        switch (column.type) {
+        case ValueType::Integer:
+            texts_.push_back(QByteArray::number(qlonglong(value.number)));
+            return;
+        case ValueType::Decimal:
+            texts_.push_back(QByteArray::fromStdString(decimal::formatFixed(value.number, column.scale)));
+            return;
+        case ValueType::Text:
+            texts_.push_back(value.text.toUtf8());
+            if (texts_.back().contains('\0'))
+                raise(Failure{FailureKind::Refused, operation, database,
+                              QStringLiteral("\"%1\" holds the character U+0000, which a PostgreSQL text cannot hold").arg(column.name),
+                              {}, {}});
+            return;
+        }
+    }
+
+    std::vector<QByteArray> texts_;
+    std::vector<bool> nulls_;
+    std::vector<const char*> pointers_;
+};
+
+// The table that `table` names without letter case, as the file engine
+// matches it: an exact match first.
+const char* const kFindTable =
+    "SELECT c.oid, c.relname FROM pg_catalog.pg_class c"
+    " WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') AND pg_catalog.pg_table_is_visible(c.oid)"
+    " AND lower(c.relname) = lower($1)"
+    " ORDER BY c.relname = $1 DESC, c.relname LIMIT 1";
+
+}  // namespace
+
+std::unique_ptr<PostgresEngine> PostgresEngine::open(const QString& connectionString, Timeouts timeouts)
+{
+    return std::unique_ptr<PostgresEngine>(new PostgresEngine(connectionString, timeouts));
+}
+
+PostgresEngine::PostgresEngine(const QString& connectionString, Timeouts timeouts) : session_(connectionString, timeouts) {}
+
+PostgresEngine::~PostgresEngine() = default;
+
+void PostgresEngine::beginTransaction()
+{
+    session_.ensureConnected(false, Operation::Write);
+    session_.exec("BEGIN", Operation::Write);
+}
+
+void PostgresEngine::commitTransaction()
+{
+    const PostgresResult result = session_.exec("COMMIT", Operation::Write);
+    // A transaction a failed statement has spoiled answers COMMIT by rolling back.
+    if (qstrcmp(PQcmdStatus(result.get()), "COMMIT") != 0)
+        raise(Failure{FailureKind::Other, Operation::Write, name(), QStringLiteral("the transaction was rolled back"), {}, {}});
+}
+
+void PostgresEngine::rollbackTransaction() noexcept
+{
+    session_.rollbackQuietly();
+}
+
+std::optional<QString> PostgresEngine::findTable(const QString& table)
+{
+    session_.ensureConnected(transactionOpen(), Operation::Read);
+    const QByteArray name = table.toUtf8();
+    const PostgresResult result = session_.execParams(QLatin1String(kFindTable), {name.constData()}, Operation::Read);
+    if (PQntuples(result.get()) == 0)
+        return std::nullopt;
+    return QString::fromUtf8(PQgetvalue(result.get(), 0, 1));
+}
+
+TableInfo PostgresEngine::describeTable(const QString& table)
+{
+    session_.ensureConnected(transactionOpen(), Operation::Read);
+    // The table with its columns: the type's catalog name (a domain's base
+    // type), whether the server numbers the column, and whether it alone is
+    // the primary key.
+    const QString sql = QStringLiteral(
+        "WITH t AS (%1)"
+        " SELECT t.relname, a.attname, pg_catalog.format_type(a.atttypid, a.atttypmod),"
+        " CASE WHEN ty.typtype = 'd' THEN bt.typname ELSE ty.typname END,"
+        " a.attidentity <> '' OR pg_catalog.pg_get_serial_sequence(t.oid::regclass::text, a.attname) IS NOT NULL,"
+        " EXISTS (SELECT 1 FROM pg_catalog.pg_index i WHERE i.indrelid = t.oid AND i.indisprimary"
+        "  AND i.indnkeyatts = 1 AND i.indkey[0] = a.attnum)"
+        " FROM t LEFT JOIN pg_catalog.pg_attribute a ON a.attrelid = t.oid AND a.attnum > 0 AND NOT a.attisdropped"
+        " LEFT JOIN pg_catalog.pg_type ty ON ty.oid = a.atttypid"
+        " LEFT JOIN pg_catalog.pg_type bt ON bt.oid = ty.typbasetype"
+        " ORDER BY a.attnum").arg(QLatin1String(kFindTable));
+    const QByteArray name = table.toUtf8();
+    const PostgresResult result = session_.execParams(sql, {name.constData()}, Operation::Read);
+    const PGresult* r = result.get();
+    if (PQntuples(r) == 0)
+        raise(Failure{FailureKind::NoSuchTable, Operation::Read, this->name(), {}, table, {}});
+    TableInfo info;
+    info.name = QString::fromUtf8(PQgetvalue(r, 0, 0));
+    for (int row = 0; row < PQntuples(r); ++row) {
+        if (PQgetisnull(r, row, 1))
+            continue;  // a table without columns
+        ColumnInfo c;
+        c.name = QString::fromUtf8(PQgetvalue(r, row, 1));
+        c.declaredType = QString::fromUtf8(PQgetvalue(r, row, 2));
+        const QString typeName = QString::fromUtf8(PQgetvalue(r, row, 3));
+        c.kind = postgresColumnKind(typeName, result.value(row, 4) == "t");
+        const bool integer = typeName == QLatin1String("int2") || typeName == QLatin1String("int4") ||
+                             typeName == QLatin1String("int8");
+        if (result.value(row, 5) == "t" && integer) {
+            info.key = c.name;
+            info.keyIsColumn = true;
+        }
+        info.columns.push_back(c);
+    }
+    // A table without a primary key of one whole-number column can be read
+    // but not changed: nothing else names one row for good (a row's place,
+    // ctid, moves with every update).
+    return info;
+}
+
+void PostgresEngine::createTables(const QString& schemaSql)
+{
+    session_.ensureConnected(transactionOpen(), Operation::Create);
+    // Statements sent together without BEGIN run as one transaction; inside
+    // one they join it.
+    session_.exec(schemaSql.toUtf8().constData(), Operation::Create);
+}
+
+void PostgresEngine::readRows(const TableInfo& table, const std::vector<ColumnSpec>& columns,
+                              const std::function<void(const RowReader&)>& eachRow)
+{
+    const bool joined = transactionOpen();
+    session_.ensureConnected(joined, Operation::Read);
+    // The rows come as COPY's text, streamed: the server sends them as fast
+    // as it makes them, one snapshot, and the client holds one row at a time
+    // (a query's result would cost libpq twice the time, and all the rows'
+    // memory at once). Reading a large ledger over a slow line may take longer
+    // than a store may; it gets a time limit of its own.
+    const QByteArray copy = QStringLiteral("COPY (%1) TO STDOUT").arg(sql_.select(table, columns)).toUtf8();
+    const auto& timeouts = session_.timeouts();
+    try {
+        if (!joined)
+            session_.exec("BEGIN READ ONLY", Operation::Read);
+        session_.setStatementTimeout(std::max(timeouts.statement, PostgresSession::kReadTimeout), Operation::Read);
+        readCopy(session_, copy, int(columns.size()) + 1, eachRow);
+        if (joined)
+            session_.setStatementTimeout(timeouts.statement, Operation::Read);
+        else
+            session_.exec("COMMIT", Operation::Read);
+    } catch (...) {
+        if (!joined)
+            session_.rollbackQuietly();
+        throw;
+    }
+}
+
+std::int64_t PostgresEngine::rowCount(const TableInfo& table)
+{
+    session_.ensureConnected(transactionOpen(), Operation::Read);
+    const PostgresResult result = session_.exec(sql_.count(table).toUtf8().constData(), Operation::Read);
+    const std::string_view text = result.value(0, 0);
+    std::int64_t n = 0;
+    std::from_chars(text.data(), text.data() + text.size(), n);
+    return n;
+}
+
+PostgresResult PostgresEngine::run(const SqlStatement& statement, Operation operation)
+{
+    const Parameters params(statement.parameters, operation, name());
+    session_.ensureConnected(transactionOpen(), operation);
+    return session_.execParams(statement.text, params.pointers(), operation);
+}
+
+void PostgresEngine::requireKey(const TableInfo& table, Operation operation) const
+{
+    if (!table.keyIsColumn)
+        raise(Failure{FailureKind::NoRowKey, operation, name(), {}, table.name, {}});
+}
+
+std::int64_t PostgresEngine::insertRow(const TableInfo& table, const std::vector<ColumnSpec>& columns,
+                                       const std::vector<Value>& values)
+{
+    const PostgresResult result = run(sql_.insert(table, columns, values), Operation::Insert);
+    if (!table.keyIsColumn)
+        return 0;
+    const std::string_view text = result.value(0, 0);
+    std::int64_t key = 0;
+    std::from_chars(text.data(), text.data() + text.size(), key);
+    return key;
+}
+
+// The key is the primary key: the statement changes one row or none, and as a
+// transaction of its own it is stored whole or not at all.
+void PostgresEngine::updateRow(const TableInfo& table, std::int64_t key, const std::vector<ColumnSpec>& columns,
+                               const std::vector<Value>& before, const std::vector<Value>& after)
+{
+    requireKey(table, Operation::Update);
+    const PostgresResult result = run(sql_.update(table, key, columns, before, after), Operation::Update);
+    if (qstrcmp(PQcmdTuples(result.get()), "1") != 0)
+        raise(Failure{FailureKind::Conflict, Operation::Update, name(), {}, table.name, {}});
+}
+
+void PostgresEngine::deleteRow(const TableInfo& table, std::int64_t key, const std::vector<ColumnSpec>& columns,
+                               const std::vector<Value>& before)
+{
+    requireKey(table, Operation::Delete);
+    const PostgresResult result = run(sql_.remove(table, key, columns, before), Operation::Delete);
+    if (qstrcmp(PQcmdTuples(result.get()), "1") != 0)
+        raise(Failure{FailureKind::Conflict, Operation::Delete, name(), {}, table.name, {}});
+}
+
+void PostgresEngine::lockTable(const TableInfo& table)
+{
+    session_.ensureConnected(transactionOpen(), Operation::Write);
+    // The strongest lock that still lets others read; it conflicts with
+    // itself, so two such works on the table wait for each other.
+    session_.exec(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(sqlIdentifier(table.name)).toUtf8().constData(),
+                  Operation::Write);
+}
+
+void PostgresEngine::continueNumbering(const TableInfo& table)
+{
+    if (!table.keyIsColumn)
+        return;
+    session_.ensureConnected(transactionOpen(), Operation::Insert);
+    // Never back: a key the sequence gave out before is not given again.
+    const QString sql = QStringLiteral(
+        "SELECT pg_catalog.setval(s, greatest(m, coalesce(pg_catalog.pg_sequence_last_value(s::regclass), 0)))"
+        " FROM (SELECT pg_catalog.pg_get_serial_sequence($1, $2) AS s, (SELECT max(%1) FROM %2) AS m) AS q"
+        " WHERE s IS NOT NULL AND m IS NOT NULL")
+                            .arg(sqlIdentifier(table.key), sqlIdentifier(table.name));
+    const QByteArray name = sqlIdentifier(table.name).toUtf8(), key = table.key.toUtf8();
+    session_.execParams(sql, {name.constData(), key.constData()}, Operation::Insert);
+}
+
+std::unique_ptr<TableLoader> PostgresEngine::loadTable(const TableInfo& table, const std::vector<ColumnSpec>& columns)
+{
+    return std::make_unique<PostgresLoader>(*this, table, columns);
+}

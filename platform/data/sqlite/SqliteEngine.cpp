@@ -1,0 +1,445 @@
+#include "platform/data/sqlite/SqliteEngine.h"
+
+#include "platform/data/DataError.h"
+#include "platform/data/Decimal.h"
+#include "platform/data/sqlite/SqliteTypes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+#include <limits>
+
+const SqlDialect SqliteEngine::kDialect{/*numberedParameters=*/false, "IS", "", /*insertReturnsKey=*/false,
+                                        /*roundsDecimalsWhenRead=*/false};
+
+// A prepared statement that finalizes itself.
+class SqliteEngine::Statement {
+public:
+    Statement(const SqliteEngine& engine, const QString& sql, Operation operation)
+    {
+        const QByteArray utf8 = sql.toUtf8();
+        const int rc = sqlite3_prepare_v2(engine.db_, utf8.constData(), int(utf8.size()), &stmt_, nullptr);
+        if (rc != SQLITE_OK)
+            engine.fail(rc, operation);
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    sqlite3_stmt* get() const { return stmt_; }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+namespace {
+
+QString displayPath(const QString& path)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+// The kind of Microsoft Access database the file is, by its header: Jet files
+// (Access 97 to 2003) start with 00 01 00 00 "Standard Jet DB", ACE files
+// (Access 2007 and later) with 00 01 00 00 "Standard ACE DB". Empty when the
+// file is neither or can't be read.
+QString accessKind(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = file.read(19);
+    static const QByteArray magic("\x00\x01\x00\x00", 4);
+    if (!head.startsWith(magic))
+        return {};
+    const QByteArray name = head.mid(4);
+    if (name == "Standard Jet DB")
+        return QStringLiteral("Microsoft Access (Jet)");
+    if (name == "Standard ACE DB")
+        return QStringLiteral("Microsoft Access (ACE)");
+    return {};
+}
+
+int bindValue(sqlite3_stmt* stmt, int index, const ColumnSpec& shape, const Value& value)
+{
+    if (value.null)
+        return sqlite3_bind_null(stmt, index);
+    switch (shape.type) {
+    case ValueType::Integer:
+        return sqlite3_bind_int64(stmt, index, value.number);
+    case ValueType::Decimal: {
+        // Written as decimal text so that the column's numeric affinity stores
+        // the number itself (12.5, not 1250), as any other program reads it.
+        const std::string text = decimal::formatFixed(value.number, shape.scale);
+        return sqlite3_bind_text(stmt, index, text.c_str(), int(text.size()), SQLITE_TRANSIENT);
+    }
+    case ValueType::Text: {
+        const QByteArray utf8 = value.text.toUtf8();
+        return sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    }
+    }
+    return SQLITE_MISUSE;
+}
+
+void bindAll(sqlite3_stmt* stmt, const std::vector<SqlParameter>& parameters)
+{
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+        bindValue(stmt, int(i) + 1, parameters[i].column, parameters[i].value);
+}
+
+QString columnText(sqlite3_stmt* stmt, int column)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)));
+}
+
+class SqliteRowReader : public RowReader {
+public:
+    explicit SqliteRowReader(sqlite3_stmt* stmt) : stmt_(stmt) {}
+    bool isNull(int column) const override { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+    std::int64_t integer(int column) const override { return sqlite3_column_int64(stmt_, column); }
+    std::optional<std::int64_t> decimal(int column, int scale) const override
+    {
+        switch (sqlite3_column_type(stmt_, column)) {
+        case SQLITE_INTEGER: {
+            const std::int64_t v = sqlite3_column_int64(stmt_, column);
+            const std::int64_t p = decimal::pow10(scale);
+            if (v > std::numeric_limits<std::int64_t>::max() / p || v < std::numeric_limits<std::int64_t>::min() / p)
+                return std::nullopt;
+            return v * p;
+        }
+        case SQLITE_FLOAT:
+            return decimal::fromDouble(sqlite3_column_double(stmt_, column), scale);
+        case SQLITE_TEXT: {
+            const auto r = decimal::parse(text(column), 18, scale);
+            if (r.error != decimal::ParseError::None)
+                return std::nullopt;
+            return r.scaled;
+        }
+        default:
+            return std::nullopt;
+        }
+    }
+    std::string_view text(int column) const override
+    {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        const int n = sqlite3_column_bytes(stmt_, column);
+        return p ? std::string_view(p, std::size_t(n)) : std::string_view();
+    }
+
+private:
+    sqlite3_stmt* stmt_;
+};
+
+}  // namespace
+
+std::unique_ptr<SqliteEngine> SqliteEngine::open(const QString& path, std::chrono::milliseconds busyTimeout)
+{
+    const QFileInfo info(path);
+    const QString shown = QStringLiteral("\"%1\"").arg(displayPath(path));
+    auto cannotOpen = [&](const char* reason) {
+        raise(Failure{FailureKind::CannotOpen, Operation::Open, shown, {}, {}, QLatin1String(reason)});
+    };
+    if (!info.exists())
+        cannotOpen("there is no such file");
+    if (info.isDir())
+        cannotOpen("it is a folder, not a file");
+    if (!info.isReadable())
+        raise(Failure{FailureKind::NoPermission, Operation::Open, shown, {}, {}, {}});
+    // SQLite would only call such a file "not a database"; say what it is.
+    if (const QString kind = accessKind(path); !kind.isEmpty())
+        throw ForeignFormatError(
+            QStringLiteral("%1 is a %2 database, not a SQLite one, and cannot be opened as it is.").arg(shown, kind), kind);
+
+    sqlite3* db = nullptr;
+    const QByteArray file = QFile::encodeName(path);
+    const int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::unique_ptr<SqliteEngine> engine(new SqliteEngine(db, path));
+    if (rc != SQLITE_OK)
+        engine->fail(rc, Operation::Open);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, int(busyTimeout.count()));
+    // The first read tells whether the file is a database at all.
+    engine->exec("PRAGMA synchronous = FULL; SELECT count(*) FROM sqlite_schema", Operation::Open);
+    return engine;
+}
+
+void SqliteEngine::create(const QString& path, const QString& schemaSql)
+{
+    const QString shown = displayPath(path);
+    QFile file(path);
+    // NewOnly makes the file only when nothing of that name is there, in one step.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (QFileInfo::exists(path))
+            throw DataError(QStringLiteral("\"%1\" already exists; it was left as it is.").arg(shown));
+        throw DataError(QStringLiteral("Cannot create \"%1\": %2.").arg(shown, file.errorString()));
+    }
+    file.close();
+    try {
+        open(path)->createTables(schemaSql);
+    } catch (...) {
+        QFile::remove(path);
+        throw;
+    }
+}
+
+SqliteEngine::SqliteEngine(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
+
+SqliteEngine::~SqliteEngine()
+{
+    sqlite3_close_v2(db_);
+}
+
+QString SqliteEngine::name() const
+{
+    return QStringLiteral("\"%1\"").arg(displayPath(path_));
+}
+
+void SqliteEngine::fail(int rc, Operation operation) const
+{
+    Failure f{FailureKind::Other, operation, name(), QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)), {}, {}};
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        f.kind = FailureKind::Locked;
+        break;
+    case SQLITE_READONLY:
+        f.kind = FailureKind::ReadOnly;
+        break;
+    case SQLITE_NOTADB:
+        f.kind = FailureKind::NotADatabase;
+        break;
+    case SQLITE_CORRUPT:
+        f.kind = FailureKind::Damaged;
+        f.detail.clear();  // SQLite only says "malformed" again
+        break;
+    case SQLITE_FULL:
+        f.kind = FailureKind::DiskFull;
+        break;
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        f.kind = FailureKind::CannotOpen;
+        f.reason = QStringLiteral("you do not have permission, or the file is gone");
+        f.detail.clear();
+        break;
+    case SQLITE_IOERR:
+        f.kind = FailureKind::InputOutput;
+        break;
+    case SQLITE_CONSTRAINT:
+        f.kind = FailureKind::Refused;
+        break;
+    case SQLITE_ERROR:
+        if (operation == Operation::Create && f.detail.contains(QLatin1String("already exists")))
+            f.kind = FailureKind::TableExists;
+        break;
+    default:
+        break;
+    }
+    raise(f);
+}
+
+void SqliteEngine::exec(const char* sql, Operation operation)
+{
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc, operation);
+}
+
+void SqliteEngine::beginTransaction()
+{
+    exec("BEGIN IMMEDIATE", Operation::Write);
+}
+
+void SqliteEngine::commitTransaction()
+{
+    exec("COMMIT", Operation::Write);
+}
+
+void SqliteEngine::rollbackTransaction() noexcept
+{
+    // Some failures (a full disk) have ended the transaction already.
+    if (sqlite3_get_autocommit(db_) == 0)
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+bool SqliteEngine::isReadOnly() const
+{
+    return sqlite3_db_readonly(db_, "main") == 1;
+}
+
+std::optional<QString> SqliteEngine::findTable(const QString& table)
+{
+    // SQLite's names are unique without letter case: one match at most.
+    Statement find(*this, QStringLiteral("SELECT name FROM sqlite_schema WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE"),
+                   Operation::Read);
+    const QByteArray name = table.toUtf8();
+    sqlite3_bind_text(find.get(), 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(find.get());
+    if (rc == SQLITE_DONE)
+        return std::nullopt;
+    if (rc != SQLITE_ROW)
+        fail(rc, Operation::Read);
+    return columnText(find.get(), 0);
+}
+
+TableInfo SqliteEngine::describeTable(const QString& table)
+{
+    TableInfo info;
+    const std::optional<QString> found = findTable(table);
+    if (!found)
+        raise(Failure{FailureKind::NoSuchTable, Operation::Read, name(), {}, table, {}});
+    info.name = *found;
+    Statement columns(*this, QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?1)"), Operation::Read);
+    const QByteArray tableName = info.name.toUtf8();
+    sqlite3_bind_text(columns.get(), 1, tableName.constData(), int(tableName.size()), SQLITE_TRANSIENT);
+    int keyColumns = 0;
+    QString keyName, keyType;
+    int rc = 0;
+    while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) {
+        ColumnInfo c;
+        c.name = columnText(columns.get(), 0);
+        c.declaredType = columnText(columns.get(), 1);
+        if (sqlite3_column_int(columns.get(), 2) > 0) {
+            ++keyColumns;
+            keyName = c.name;
+            keyType = c.declaredType;
+        }
+        info.columns.push_back(c);
+    }
+    if (rc != SQLITE_DONE)
+        fail(rc, Operation::Read);
+    // A single INTEGER PRIMARY KEY is SQLite's own row number; any other table
+    // is keyed by rowid.
+    info.keyIsColumn = keyColumns == 1 && keyType.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+    info.key = info.keyIsColumn ? keyName : QStringLiteral("rowid");
+    for (ColumnInfo& c : info.columns) {
+        int autoInc = 0;
+        const QByteArray column = c.name.toUtf8();
+        sqlite3_table_column_metadata(db_, "main", tableName.constData(), column.constData(), nullptr, nullptr, nullptr,
+                                      nullptr, &autoInc);
+        c.kind = sqliteColumnKind(c.declaredType, autoInc != 0);
+    }
+    return info;
+}
+
+void SqliteEngine::createTables(const QString& schemaSql)
+{
+    Transaction transaction(*this);
+    exec(schemaSql.toUtf8().constData(), Operation::Create);
+    transaction.commit();
+}
+
+void SqliteEngine::readRows(const TableInfo& table, const std::vector<ColumnSpec>& columns,
+                            const std::function<void(const RowReader&)>& eachRow)
+{
+    Statement select(*this, sql_.select(table, columns), Operation::Read);
+    SqliteRowReader reader(select.get());
+    int rc = 0;
+    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW)
+        eachRow(reader);
+    if (rc != SQLITE_DONE)
+        fail(rc, Operation::Read);
+}
+
+std::int64_t SqliteEngine::rowCount(const TableInfo& table)
+{
+    Statement count(*this, sql_.count(table), Operation::Read);
+    const int rc = sqlite3_step(count.get());
+    if (rc != SQLITE_ROW)
+        fail(rc, Operation::Read);
+    return sqlite3_column_int64(count.get(), 0);
+}
+
+int SqliteEngine::change(const SqlStatement& statement, Operation operation)
+{
+    Statement s(*this, statement.text, operation);
+    bindAll(s.get(), statement.parameters);
+    const int rc = sqlite3_step(s.get());
+    if (rc != SQLITE_DONE)
+        fail(rc, operation);
+    return sqlite3_changes(db_);
+}
+
+std::int64_t SqliteEngine::insertRow(const TableInfo& table, const std::vector<ColumnSpec>& columns,
+                                     const std::vector<Value>& values)
+{
+    const SqlStatement insert = sql_.insert(table, columns, values);
+    Transaction transaction(*this);
+    change(insert, Operation::Insert);
+    const std::int64_t key = sqlite3_last_insert_rowid(db_);
+    transaction.commit();
+    return key;
+}
+
+void SqliteEngine::updateRow(const TableInfo& table, std::int64_t key, const std::vector<ColumnSpec>& columns,
+                             const std::vector<Value>& before, const std::vector<Value>& after)
+{
+    const SqlStatement update = sql_.update(table, key, columns, before, after);
+    Transaction transaction(*this);
+    if (change(update, Operation::Update) != 1)
+        raise(Failure{FailureKind::Conflict, Operation::Update, name(), {}, table.name, {}});
+    transaction.commit();
+}
+
+void SqliteEngine::deleteRow(const TableInfo& table, std::int64_t key, const std::vector<ColumnSpec>& columns,
+                             const std::vector<Value>& before)
+{
+    const SqlStatement remove = sql_.remove(table, key, columns, before);
+    Transaction transaction(*this);
+    if (change(remove, Operation::Delete) != 1)
+        raise(Failure{FailureKind::Conflict, Operation::Delete, name(), {}, table.name, {}});
+    transaction.commit();
+}
+
+void SqliteEngine::lockTable(const TableInfo&)
+{
+    // The transaction holds the file's write lock from its start (BEGIN
+    // IMMEDIATE): no other program changes anything meanwhile.
+}
+
+void SqliteEngine::continueNumbering(const TableInfo&)
+{
+    // SQLite does so by itself: a rowid is one past the highest, and an
+    // AUTOINCREMENT table keeps the highest key it ever held.
+}
+
+// One IMMEDIATE transaction around every row added; an AUTOINCREMENT table
+// keeps its numbering past the highest key inserted by itself.
+class SqliteEngine::Loader : public TableLoader {
+public:
+    Loader(SqliteEngine& engine, const TableInfo& table, const std::vector<ColumnSpec>& columns)
+        : engine_(engine), columns_(columns), transaction_(engine)
+    {
+        engine_.requireEmpty(table);
+        const std::vector<Value> none(columns.size());
+        insert_ = std::make_unique<Statement>(engine_, engine_.sql_.insert(table, columns, none).text, Operation::Load);
+    }
+
+    void add(const std::vector<Value>& values) override
+    {
+        for (std::size_t i = 0; i < columns_.size(); ++i)
+            bindValue(insert_->get(), int(i) + 1, columns_[i], values[i]);
+        const int rc = sqlite3_step(insert_->get());
+        sqlite3_reset(insert_->get());
+        if (rc != SQLITE_DONE)
+            engine_.fail(rc, Operation::Load);
+    }
+
+    void commit() override
+    {
+        insert_.reset();
+        transaction_.commit();
+    }
+
+private:
+    SqliteEngine& engine_;
+    std::vector<ColumnSpec> columns_;
+    Transaction transaction_;
+    std::unique_ptr<Statement> insert_;
+};
+
+std::unique_ptr<TableLoader> SqliteEngine::loadTable(const TableInfo& table, const std::vector<ColumnSpec>& columns)
+{
+    return std::make_unique<Loader>(*this, table, columns);
+}
