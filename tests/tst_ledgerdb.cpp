@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -177,10 +178,36 @@ private slots:
         QVERIFY(!QFile::exists(QStringLiteral("LEDGERDB.MDB")));
     }
 
+    void versionIsTheProjects()
+    {
+        const Run r = ledgerdb({QStringLiteral("--version")});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, QStringLiteral("ledgerdb " LEDGER_VERSION "\n"));
+        QVERIFY(ledgerdb({QStringLiteral("--help")}).out.contains(QLatin1String("--version")));
+    }
+
+    // The man page names every command and every option its help names.
+    void manPageDocumentsEveryCommandAndOption_data() { everyCommandHasItsHelp_data(); }
+    void manPageDocumentsEveryCommandAndOption()
+    {
+        QFETCH(QString, command);
+        QFile page(QStringLiteral(LEDGER_SOURCE_DIR "/doc/ledgerdb.1"));
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QString man = QString::fromUtf8(page.readAll());
+        auto roff = [](QString text) { return text.replace(u'-', QLatin1String("\\-")); };
+        QVERIFY2(man.contains(QStringLiteral("\n.B ") + roff(command) + u'\n'), qPrintable(command));  // synopsis
+        QVERIFY2(man.contains(QRegularExpression(QStringLiteral("\n\\.TP\n\\.B[IR]? ") + QRegularExpression::escape(roff(command)) + QStringLiteral("[\\s\"]"))),
+                 qPrintable(command));  // its own paragraph
+        const Run help = ledgerdb({QStringLiteral("help"), command});
+        QRegularExpression option(QStringLiteral("(?<![\\w-])--[a-z][a-z-]*"));
+        for (const QRegularExpressionMatch& m : option.globalMatch(help.out))
+            QVERIFY2(man.contains(roff(m.captured())), qPrintable(command + u' ' + m.captured()));
+    }
+
     void everyCommandHasItsHelp_data()
     {
         QTest::addColumn<QString>("command");
-        for (const char* c : {"create", "demo", "import-jet", "export", "import-csv", "balance"})
+        for (const char* c : {"create", "demo", "import-jet", "export", "import-csv", "balance", "copy"})
             QTest::newRow(c) << QString::fromLatin1(c);
     }
     void everyCommandHasItsHelp()
