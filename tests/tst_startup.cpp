@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScrollBar>
+#include <QHeaderView>
 #include <QTest>
 #include <map>
 
@@ -94,6 +96,36 @@ private slots:
         QCOMPARE(w.cell(3, 5), QStringLiteral("Gift"));
         QVERIFY(w.boxes().boxes.empty());
         QVERIFY(w.grid().hasFocus());
+    }
+
+    // The designed 663-pixel grid shows all six columns whole, with no
+    // horizontal scroll bar, also when the rows need a vertical one.
+    void allColumnsFitTheDesignedWidth_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("four rows") << 4;
+        QTest::newRow("a screenful and more") << 100;
+    }
+    void allColumnsFitTheDesignedWidth()
+    {
+        QFETCH(int, rows);
+        std::vector<Entry> entries;
+        for (int i = 1; i <= rows; ++i)
+            entries.push_back(Entry{i, QStringLiteral("Outcome"), {}, QStringLiteral("99999999.99"), QStringLiteral("-99999999.99"),
+                                    QString(50, u'W')});
+        LedgerWindow w(entries);
+        DataGrid& g = w.grid();
+        QCOMPARE(w.form().size(), QSize(663, 320));
+        QCOMPARE(g.verticalScrollBar()->isVisible(), rows > 10);
+        QCOMPARE(g.horizontalScrollBar()->maximum(), 0);
+        QVERIFY(!g.horizontalScrollBar()->isVisible());
+        QCOMPARE(g.columnWidth(1), 60);
+        for (int i = 0; i < g.columnCount(); ++i)
+            QVERIFY2(g.visualRect(g.model()->index(0, i)).right() < g.viewport()->width(), qPrintable(QString::number(i)));
+        // The widest amount and an ID of seven digits show whole.
+        const QFontMetrics metrics(g.font());
+        QVERIFY(metrics.horizontalAdvance(QStringLiteral("-99999999.99")) < g.columnWidth(2));
+        QVERIFY(metrics.horizontalAdvance(QStringLiteral("9999999")) < g.columnWidth(0));
     }
 
     void membersAreCreatedInOrderAndOwnedByTheWindow()
