@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -196,12 +195,23 @@ private slots:
         const QString man = QString::fromUtf8(page.readAll());
         auto roff = [](QString text) { return text.replace(u'-', QLatin1String("\\-")); };
         QVERIFY2(man.contains(QStringLiteral("\n.B ") + roff(command) + u'\n'), qPrintable(command));  // synopsis
-        QVERIFY2(man.contains(QRegularExpression(QStringLiteral("\n\\.TP\n\\.B[IR]? ") + QRegularExpression::escape(roff(command)) + QStringLiteral("[\\s\"]"))),
-                 qPrintable(command));  // its own paragraph
+        bool paragraph = false;  // its own, after .TP
+        for (const char* macro : {".B ", ".BI ", ".BR "})
+            paragraph = paragraph || man.contains(QStringLiteral("\n.TP\n") + QLatin1String(macro) + roff(command) + u' ');
+        QVERIFY2(paragraph, qPrintable(command));
+        // Every "--name" in the help (no regular expression: its JIT upsets memcheck).
         const Run help = ledgerdb({QStringLiteral("help"), command});
-        QRegularExpression option(QStringLiteral("(?<![\\w-])--[a-z][a-z-]*"));
-        for (const QRegularExpressionMatch& m : option.globalMatch(help.out))
-            QVERIFY2(man.contains(roff(m.captured())), qPrintable(command + u' ' + m.captured()));
+        const QString text = help.out;
+        for (qsizetype at = text.indexOf(QLatin1String("--")); at >= 0; at = text.indexOf(QLatin1String("--"), at + 2)) {
+            if (at > 0 && (text[at - 1].isLetterOrNumber() || text[at - 1] == u'-'))
+                continue;
+            qsizetype end = at + 2;
+            while (end < text.size() && (text[end].isLower() || text[end] == u'-'))
+                ++end;
+            const QString option = text.mid(at, end - at);
+            if (option.size() > 2)
+                QVERIFY2(man.contains(roff(option)), qPrintable(command + u' ' + option));
+        }
     }
 
     void everyCommandHasItsHelp_data()

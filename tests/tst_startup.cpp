@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QTest>
 #include <map>
+#include <sys/resource.h>
 
 namespace {
 
@@ -38,6 +39,10 @@ Run runWithoutDisplay(const QString& program, const QStringList& arguments)
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     p.setProcessEnvironment(env);
+    p.setChildProcessModifier([] {
+        const rlimit noCore{0, 0};  // the start without a display aborts: no core file
+        setrlimit(RLIMIT_CORE, &noCore);
+    });
     p.start(program, arguments);
     if (!p.waitForFinished(30000))
         qWarning("%s did not finish", qPrintable(program));
