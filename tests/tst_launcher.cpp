@@ -146,6 +146,12 @@ private slots:
         QCOMPARE(first.value(QStringLiteral("folder")), where);  // Project1 ran there
         QCOMPARE(first.boxes(), QStringList{QStringLiteral("Information: A new, empty ledger was made: ") + ledger});
         QCOMPARE(first.value(QStringLiteral("rows")), QStringLiteral("0"));
+        QCOMPARE(first.value(QStringLiteral("shown")), QStringLiteral("yes"));
+        // How the desktop knows the window: its class and app id, and the
+        // icon that the boxes before the window carry too.
+        QCOMPARE(first.value(QStringLiteral("application")), QStringLiteral("Project1"));
+        QCOMPARE(first.value(QStringLiteral("desktop entry")), QStringLiteral("org.cashledger.CashLedger"));
+        QCOMPARE(first.value(QStringLiteral("icon")), QStringLiteral("yes"));
         QVERIFY2(first.err.contains(QStringLiteral("cash-ledger: made a new, empty ledger: ") + ledger), qPrintable(first.err));
 
         QVERIFY(addEntry(ledger, home.path()));
