@@ -3,34 +3,132 @@
 #include "platform/data/DataError.h"
 #include "platform/data/postgres/PostgresEngine.h"
 
-ledger::Location locationFromArguments(const QStringList& arguments)
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+namespace {
+
+struct Options {
+    QCommandLineOption database{QStringLiteral("database"),
+                                QStringLiteral("The ledger on a PostgreSQL server instead: a libpq connection "
+                                               "string or service, e.g. \"service=ledger\". It never holds a "
+                                               "password: keep that in ~/.pgpass, a service file or PGPASSWORD."),
+                                QStringLiteral("CONNECTION")};
+    QCommandLineOption newLedgerNotice{QStringLiteral("new-ledger-notice"),
+                                       QStringLiteral("Say in a box that the ledger in the working directory was "
+                                                      "just made, and where it is (cash-ledger gives it the first "
+                                                      "time).")};
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                            QStringLiteral("Show this help and exit.")};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                               QStringLiteral("Show the version and exit.")};
+};
+
+void describe(QCommandLineParser& parser, const Options& o)
 {
-    ledger::Location where;
-    const QString option = QStringLiteral("--database");
+    parser.setApplicationDescription(QStringLiteral(
+        "The cash ledger: shows the table \"AList\" of the ledger file LEDGERDB.MDB in the working\n"
+        "directory, or of a PostgreSQL server, in an editable grid. It never makes the file:\n"
+        "\"ledgerdb create\" does, and \"cash-ledger\" starts the program on the ledger in your\n"
+        "documents folder, making it the first time. Qt's own options (-platform, -style, ...)\n"
+        "are taken too. \"man Project1\" tells more."));
+    // Qt's own options are single-dash words ("-platform xcb"); read so, an
+    // unknown one is one name that can be shown as it was typed.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOption(o.database);
+    parser.addOption(o.newLedgerNotice);
+    parser.addOption(o.help);
+    parser.addOption(o.version);
+}
+
+DataError databaseNeedsAValue()
+{
+    return DataError(QStringLiteral("--database needs the server's connection string or service, "
+                                    "for example --database \"service=ledger\"."));
+}
+
+// Where the argument the parser could not place stands: an unknown option
+// `name` or the operand `operand`; -1 when neither is there.
+qsizetype indexOfUnknownOption(const QStringList& arguments, const QString& name)
+{
     for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString& a = arguments[i];
-        QString value;
-        if (a == option) {
-            if (i + 1 >= arguments.size())
-                throw DataError(QStringLiteral("--database needs the server's connection string or service, "
-                                               "for example --database \"service=ledger\"."));
-            value = arguments[++i];
-        } else if (a.startsWith(option + u'=')) {
-            value = a.mid(option.size() + 1);
-        } else {
-            // Not repeated when it might hold a password.
-            const QString shown = a.contains(QLatin1String("password"), Qt::CaseInsensitive)
-                ? QStringLiteral("number %1").arg(i)
-                : QStringLiteral("\"%1\"").arg(a);
-            throw DataError(QStringLiteral("Unknown command-line argument %1. The program takes only "
-                                           "--database followed by a server's connection string or service.")
-                                .arg(shown));
+        for (const QString& dashes : {QStringLiteral("-"), QStringLiteral("--")}) {
+            const QString typed = dashes + name;
+            if (arguments[i] == typed || arguments[i].startsWith(typed + u'='))
+                return i;
         }
-        if (value.trimmed().isEmpty())
-            throw DataError(QStringLiteral("--database needs the server's connection string or service, "
-                                           "for example --database \"service=ledger\"."));
-        PostgresEngine::checkConnectionString(value);
-        where = ledger::Location::onServer(value);
     }
-    return where;
+    return -1;
+}
+
+qsizetype indexOfOperand(const QStringList& arguments, const QString& operand)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == operand && arguments[i - 1] != QLatin1String("--database"))
+            return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
+CommandLine readCommandLine(const QStringList& arguments)
+{
+    const Options o;
+    QCommandLineParser parser;
+    describe(parser, o);
+    const bool parsed = parser.parse(arguments);
+
+    qsizetype unknown = -1;
+    auto note = [&](qsizetype i) {
+        if (i >= 0 && (unknown < 0 || i < unknown))
+            unknown = i;
+    };
+    for (const QString& name : parser.unknownOptionNames())
+        note(indexOfUnknownOption(arguments, name));
+    for (const QString& operand : parser.positionalArguments())
+        note(indexOfOperand(arguments, operand));
+    if (unknown >= 0) {
+        const QString& a = arguments[unknown];
+        // Not repeated when it might hold a password.
+        const QString shown = a.contains(QLatin1String("password"), Qt::CaseInsensitive)
+            ? QStringLiteral("number %1").arg(unknown)
+            : QStringLiteral("\"%1\"").arg(a);
+        throw DataError(QStringLiteral("Unknown command-line argument %1. The program takes --database followed "
+                                       "by a server's connection string or service; \"Project1 --help\" tells "
+                                       "more.")
+                            .arg(shown));
+    }
+    if (!parsed)  // what is left: --database at the end, with nothing after it
+        throw databaseNeedsAValue();
+
+    CommandLine line;
+    line.newLedgerNotice = parser.isSet(o.newLedgerNotice);
+    for (const QString& value : parser.values(o.database)) {
+        if (value.trimmed().isEmpty())
+            throw databaseNeedsAValue();
+        PostgresEngine::checkConnectionString(value);
+        line.where = ledger::Location::onServer(value);
+    }
+    return line;
+}
+
+std::optional<QString> helpOrVersionText(int& argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const Options o;
+    QCommandLineParser parser;
+    describe(parser, o);
+    (void)parser.parse(arguments);  // Qt's own options are unknown here, and that is fine
+    if (parser.isSet(o.help)) {
+        // The usage line names the program as it was started, which the
+        // parser takes from an application object; this one needs no display.
+        QCoreApplication core(argc, argv);
+        return parser.helpText();
+    }
+    if (parser.isSet(o.version))
+        return QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion());
+    return std::nullopt;
 }

@@ -1,22 +1,37 @@
+#include "app/AppIdentity.h"
 #include "app/CommandLine.h"
+#include "app/NewLedgerNotice.h"
+#include "app/QuitAfterShow.h"
 #include "app/Unit1.h"
 #include "platform/shell/Application.h"
 #include "platform/shell/ErrorBox.h"
 
+#include <cstdio>
+
 int main(int argc, char** argv)
 {
+    identity::setBeforeStart();
+    // Answered before the application object, which needs a display.
+    if (const std::optional<QString> text = helpOrVersionText(argc, argv)) {
+        std::fputs(qPrintable(*text), stdout);
+        return 0;
+    }
     Application application(argc, argv);
-    // Lets the desktop match the window to its entry and icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.cashledger.CashLedger"));
-    ledger::Location where;
+    identity::setIcon();
+    const bool quitAfterShow = quitaftershow::start();
+    CommandLine line;
     try {
-        where = locationFromArguments(QCoreApplication::arguments());
+        line = readCommandLine(QCoreApplication::arguments());
     } catch (...) {
         errorbox::showCurrentException();
         return 2;
     }
-    TForm1 form(where);
+    TForm1 form(line.where);
     Form1 = &form;
     form.show();
+    if (line.newLedgerNotice)
+        showNewLedgerNotice(&form);
+    if (quitAfterShow)
+        quitaftershow::quitWhenShown(form);
     return application.exec();
 }

@@ -13,6 +13,7 @@
 #include "platform/shell/Application.h"
 #include "platform/shell/Dialogs.h"
 #include "platform/shell/ErrorBox.h"
+#include "platform/shell/WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QVBoxLayout>
@@ -53,9 +54,11 @@ void TForm1::loadDesign(const ledger::Location& where)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
     setWindowIcon(appIcon());
-    // Outer size 671 x 347 at 337, 255: a client area of 663 x 320.
+    // Outer size 671 x 347 at 337, 255: a client area of 663 x 320. On a
+    // screen too small for it there it is moved just enough to be whole.
     move(337, 255);
     resize(663, 320);
+    placement::keepWhole(*this, QSize(671 - 663, 347 - 320));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
     setPalette(palette);

@@ -21,14 +21,23 @@ void design(DataGrid& grid, DataSource& source, const QFont& font)
     grid.setConfirmDeleteTexts(QStringLiteral("Confirm"), QStringLiteral("Delete record?"));
     grid.setSearchDialogTexts(chineseSearchTexts());
 
-    grid.addColumn(QStringLiteral("ID"));
+    // Widths in pixels of the window's 11-pixel font: all six columns fit the
+    // designed 663-pixel grid beside its row indicator and a vertical scroll
+    // bar (605 of 621 pixels, the rest for wider styles), an ID of seven
+    // digits and the widest amount, -99999999.99, show whole, and ActName
+    // gets what is left.
+    grid.addColumn(QStringLiteral("ID")).setWidth(56);
     GridColumn& typeName = grid.addColumn(QStringLiteral("TypeName"));
     typeName.setWidth(60);
     typeName.setPickList({QStringLiteral("Income"), QStringLiteral("Outcome")});
-    grid.addColumn(QStringLiteral("Income")).setReadOnly(true);
-    grid.addColumn(QStringLiteral("Outcome"));
-    grid.addColumn(QStringLiteral("Balance")).setReadOnly(true);
-    grid.addColumn(QStringLiteral("ActName"));
+    GridColumn& income = grid.addColumn(QStringLiteral("Income"));
+    income.setReadOnly(true);
+    income.setWidth(88);
+    grid.addColumn(QStringLiteral("Outcome")).setWidth(88);
+    GridColumn& balance = grid.addColumn(QStringLiteral("Balance"));
+    balance.setReadOnly(true);
+    balance.setWidth(88);
+    grid.addColumn(QStringLiteral("ActName")).setWidth(225);
 
     grid.setDataSource(&source);
 }

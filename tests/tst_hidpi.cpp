@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTest>
 
 // Lays out the window and the search dialog at a scale factor of 1 and of 2
@@ -34,6 +35,9 @@ QStringList layoutBoxes()
     box(QStringLiteral("viewport"), grid.viewport()->geometry());
     for (int i = 0; i < grid.columnCount(); ++i)
         box(QStringLiteral("column%1").arg(i), grid.visualRect(grid.model()->index(0, i)));
+    out << QStringLiteral("sideways scrolling %1 %2")
+               .arg(grid.horizontalScrollBar()->maximum())
+               .arg(grid.horizontalScrollBar()->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"));
     const QImage shot = form.grab().toImage();
     out << QStringLiteral("shot %1 %2 %3").arg(shot.width()).arg(shot.height()).arg(shot.devicePixelRatio());
     const QPixmap icon = form.windowIcon().pixmap(QSize(32, 32), form.devicePixelRatio());
@@ -88,6 +92,7 @@ private slots:
         QVERIFY(one.contains(QStringLiteral("icon 32")));
         QVERIFY(two.contains(QStringLiteral("icon 64")));  // drawn at 64, not blown up
         QVERIFY(one.contains(QStringLiteral("window 337 255 663 320")));
+        QVERIFY(one.contains(QStringLiteral("sideways scrolling 0 hidden")));  // all six columns fit
     }
 };
 

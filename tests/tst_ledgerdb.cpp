@@ -158,10 +158,47 @@ private slots:
         QVERIFY(!QFile::exists(QStringLiteral("LEDGERDB.MDB")));
     }
 
+    void versionIsTheProjects()
+    {
+        const Run r = ledgerdb({QStringLiteral("--version")});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, QStringLiteral("ledgerdb " LEDGER_VERSION "\n"));
+        QVERIFY(ledgerdb({QStringLiteral("--help")}).out.contains(QLatin1String("--version")));
+    }
+
+    // The man page names every command and every option its help names.
+    void manPageDocumentsEveryCommandAndOption_data() { everyCommandHasItsHelp_data(); }
+    void manPageDocumentsEveryCommandAndOption()
+    {
+        QFETCH(QString, command);
+        QFile page(QStringLiteral(LEDGER_SOURCE_DIR "/doc/ledgerdb.1"));
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QString man = QString::fromUtf8(page.readAll());
+        auto roff = [](QString text) { return text.replace(u'-', QLatin1String("\\-")); };
+        QVERIFY2(man.contains(QStringLiteral("\n.B ") + roff(command) + u'\n'), qPrintable(command));  // synopsis
+        bool paragraph = false;  // its own, after .TP
+        for (const char* macro : {".B ", ".BI ", ".BR "})
+            paragraph = paragraph || man.contains(QStringLiteral("\n.TP\n") + QLatin1String(macro) + roff(command) + u' ');
+        QVERIFY2(paragraph, qPrintable(command));
+        // Every "--name" in the help (no regular expression: its JIT upsets memcheck).
+        const Run help = ledgerdb({QStringLiteral("help"), command});
+        const QString text = help.out;
+        for (qsizetype at = text.indexOf(QLatin1String("--")); at >= 0; at = text.indexOf(QLatin1String("--"), at + 2)) {
+            if (at > 0 && (text[at - 1].isLetterOrNumber() || text[at - 1] == u'-'))
+                continue;
+            qsizetype end = at + 2;
+            while (end < text.size() && (text[end].isLower() || text[end] == u'-'))
+                ++end;
+            const QString option = text.mid(at, end - at);
+            if (option.size() > 2)
+                QVERIFY2(man.contains(roff(option)), qPrintable(command + u' ' + option));
+        }
+    }
+
     void everyCommandHasItsHelp_data()
     {
         QTest::addColumn<QString>("command");
-        for (const char* c : {"create", "demo", "import-jet", "export", "import-csv", "balance"})
+        for (const char* c : {"create", "demo", "import-jet", "export", "import-csv", "balance", "copy"})
             QTest::newRow(c) << QString::fromLatin1(c);
     }
     void everyCommandHasItsHelp()

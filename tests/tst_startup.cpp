@@ -1,3 +1,4 @@
+#include "app/AppIdentity.h"
 #include "app/CommandLine.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataError.h"
@@ -13,7 +14,61 @@
 #include <QFile>
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QScrollBar>
+#include <QHeaderView>
 #include <QTest>
+#include <map>
+#include <sys/resource.h>
+
+namespace {
+
+struct Run {
+    int status;
+    QString out;
+    QString err;
+};
+
+// Runs the program as a user runs it, with no display to connect to.
+Run runWithoutDisplay(const QString& program, const QStringList& arguments)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    p.setProcessEnvironment(env);
+    p.setChildProcessModifier([] {
+        const rlimit noCore{0, 0};  // the start without a display aborts: no core file
+        setrlimit(RLIMIT_CORE, &noCore);
+    });
+    p.start(program, arguments);
+    if (!p.waitForFinished(30000))
+        qWarning("%s did not finish", qPrintable(program));
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAllStandardOutput()),
+            QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
+// The keys of a desktop entry's main group; a key missing reads as empty.
+std::map<QString, QString> desktopEntry(const QString& path)
+{
+    std::map<QString, QString> keys{{QStringLiteral("StartupWMClass"), {}}, {QStringLiteral("Icon"), {}},
+                                    {QStringLiteral("Exec"), {}}};
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return keys;
+    bool inMain = false;
+    for (const QString& line : QString::fromUtf8(f.readAll()).split(u'\n')) {
+        if (line.startsWith(u'['))
+            inMain = line == QLatin1String("[Desktop Entry]");
+        else if (inMain && line.contains(u'='))
+            keys[line.section(u'=', 0, 0).trimmed()] = line.section(u'=', 1).trimmed();
+    }
+    return keys;
+}
+
+}  // namespace
 
 class TestStartup : public QObject {
     Q_OBJECT
@@ -46,6 +101,36 @@ private slots:
         QCOMPARE(w.cell(3, 5), QStringLiteral("Gift"));
         QVERIFY(w.boxes().boxes.empty());
         QVERIFY(w.grid().hasFocus());
+    }
+
+    // The designed 663-pixel grid shows all six columns whole, with no
+    // horizontal scroll bar, also when the rows need a vertical one.
+    void allColumnsFitTheDesignedWidth_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("four rows") << 4;
+        QTest::newRow("a screenful and more") << 100;
+    }
+    void allColumnsFitTheDesignedWidth()
+    {
+        QFETCH(int, rows);
+        std::vector<Entry> entries;
+        for (int i = 1; i <= rows; ++i)
+            entries.push_back(Entry{i, QStringLiteral("Outcome"), {}, QStringLiteral("99999999.99"), QStringLiteral("-99999999.99"),
+                                    QString(50, u'W')});
+        LedgerWindow w(entries);
+        DataGrid& g = w.grid();
+        QCOMPARE(w.form().size(), QSize(663, 320));
+        QCOMPARE(g.verticalScrollBar()->isVisible(), rows > 10);
+        QCOMPARE(g.horizontalScrollBar()->maximum(), 0);
+        QVERIFY(!g.horizontalScrollBar()->isVisible());
+        QCOMPARE(g.columnWidth(1), 60);
+        for (int i = 0; i < g.columnCount(); ++i)
+            QVERIFY2(g.visualRect(g.model()->index(0, i)).right() < g.viewport()->width(), qPrintable(QString::number(i)));
+        // The widest amount and an ID of seven digits show whole.
+        const QFontMetrics metrics(g.font());
+        QVERIFY(metrics.horizontalAdvance(QStringLiteral("-99999999.99")) < g.columnWidth(2));
+        QVERIFY(metrics.horizontalAdvance(QStringLiteral("9999999")) < g.columnWidth(0));
     }
 
     void membersAreCreatedInOrderAndOwnedByTheWindow()
@@ -184,7 +269,7 @@ private slots:
         QFETCH(QString, server);
         QFETCH(QString, error);
         try {
-            const ledger::Location where = locationFromArguments(QStringList{QStringLiteral("Project1")} + arguments);
+            const ledger::Location where = readCommandLine(QStringList{QStringLiteral("Project1")} + arguments).where;
             QVERIFY2(error.isEmpty(), "accepted");
             QCOMPARE(where.server, server);
             QCOMPARE(where.isServer(), !server.isEmpty());
@@ -197,6 +282,79 @@ private slots:
             QVERIFY2(e.message().contains(error), qPrintable(e.message()));
             QVERIFY2(!e.message().contains(QLatin1String("Hunter2")), qPrintable(e.message()));
         }
+    }
+
+    void commandLineTakesTheLaunchersNotice()
+    {
+        QVERIFY(!readCommandLine({QStringLiteral("Project1")}).newLedgerNotice);
+        const CommandLine line = readCommandLine({QStringLiteral("Project1"), QStringLiteral("--new-ledger-notice")});
+        QVERIFY(line.newLedgerNotice);
+        QVERIFY(!line.where.isServer());
+        QVERIFY(readCommandLine({QStringLiteral("Project1"), QStringLiteral("--new-ledger-notice"),
+                                 QStringLiteral("--database"), QStringLiteral("service=ledger")})
+                    .where.isServer());
+    }
+
+    void helpAndVersionNeedNoDisplay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("answer");
+        const QString version = QStringLiteral("Project1 " LEDGER_VERSION "\n");
+        QTest::newRow("--version") << QStringList{"--version"} << version;
+        QTest::newRow("-v") << QStringList{"-v"} << version;
+        QTest::newRow("--help") << QStringList{"--help"} << "Usage: " PROJECT1_PATH " [options]\n";
+        QTest::newRow("-h") << QStringList{"-h"} << "--database <CONNECTION>";
+        QTest::newRow("after Qt's own options") << QStringList{"-platform", "xcb", "-style", "fusion", "--help"}
+                                                << "--new-ledger-notice";
+        QTest::newRow("after --database") << QStringList{"--database", "service=ledger", "--version"} << version;
+    }
+    void helpAndVersionNeedNoDisplay()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, answer);
+        const Run r = runWithoutDisplay(QStringLiteral(PROJECT1_PATH), arguments);
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.contains(answer), qPrintable(r.out));
+        QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+    }
+
+    // Without a display the program cannot start (the check above means something).
+    void theWindowNeedsADisplay()
+    {
+        const Run r = runWithoutDisplay(QStringLiteral(PROJECT1_PATH), {});
+        QVERIFY(r.status != 0);
+        QVERIFY(r.out.isEmpty());
+    }
+
+    // The desktop matches a window to its menu entry by the window's class
+    // (WM_CLASS on X11: the application's name) or its app id (Wayland: the
+    // desktop entry's name); the entry names the program's icon and starts
+    // it through the launcher.
+    void windowClassAgreesWithTheDesktopEntry()
+    {
+        const QString before = QCoreApplication::applicationName();
+        identity::setBeforeStart();
+        const QString entryPath = QStringLiteral(LEDGER_SOURCE_DIR "/data/") + QGuiApplication::desktopFileName()
+            + QStringLiteral(".desktop");
+        QVERIFY2(QFile::exists(entryPath), qPrintable(entryPath));
+        const std::map<QString, QString> entry = desktopEntry(entryPath);
+        QCOMPARE(entry.at(QStringLiteral("StartupWMClass")), QCoreApplication::applicationName());
+        QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Project1"));
+        QCOMPARE(entry.at(QStringLiteral("Icon")), QGuiApplication::desktopFileName());
+        QCOMPARE(entry.at(QStringLiteral("Exec")), QStringLiteral("cash-ledger"));
+        QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral(LEDGER_VERSION));
+        QCoreApplication::setApplicationName(before);
+    }
+
+    // The boxes of a failed open come before the window: they take the
+    // application's icon.
+    void boxesBeforeTheWindowCarryTheIcon()
+    {
+        identity::setIcon();
+        QMessageBox box;
+        QVERIFY(box.windowIcon().availableSizes().contains(QSize(32, 32)));
+        QVERIFY(box.windowIcon().availableSizes().contains(QSize(64, 64)));
+        QApplication::setWindowIcon(QIcon());
     }
 
     // A connection string with ";" or quotes survives the trip through the

@@ -43,6 +43,7 @@ QString overview()
         "\n"
         "Options:\n"
         "  -h, --help    show this help and exit\n"
+        "  --version     show the version and exit\n"
         "\n"
         "Exit status: 0 when done, 1 when the command failed, 2 for wrong usage.\n");
     return text;
@@ -87,6 +88,10 @@ int main(int argc, char** argv)
         return help({});
     if (name == QLatin1String("help"))
         return help(args);
+    if (name == QLatin1String("--version")) {
+        say(QStringLiteral("ledgerdb %1\n").arg(QLatin1String(LEDGER_VERSION)));
+        return kOk;
+    }
     const Command* command = find(name);
     if (!command)
         return usageError(QStringLiteral("ledgerdb"), QStringLiteral("unknown command \"%1\"").arg(name), {});

@@ -105,7 +105,7 @@ void SearchDialog::run(const QString& text, int column)
     prepare(text, column);
     // Centred on the screen that shows the grid, as the user sees the
     // dialog: with its frame and title bar.
-    windowplacement::centreOnScreen(this, grid_->window()->screen());
+    placement::centreOnScreen(this, grid_->window()->screen());
     exec();
 }
 

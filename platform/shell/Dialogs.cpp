@@ -1,6 +1,6 @@
 #include "platform/shell/Dialogs.h"
 
-#include "platform/shell/WindowPlacement.h"
+#include "platform/shell/WindowTitle.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -55,7 +55,7 @@ Answer showModal(const Box& box)
     mb.setAccessibleName(box.title.isEmpty() ? box.text : box.title);
     mb.setAccessibleDescription(box.text);
     if (box.title.isEmpty())
-        windowplacement::showEmptyTitle(&mb);
+        windowtitle::showEmpty(&mb);
     const int result = mb.exec();
     switch (result) {
     case QMessageBox::Cancel: return Answer::Cancel;

@@ -6,23 +6,12 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
-#include <xcb/xcb.h>
 
-#include <cstring>
+#include <algorithm>
 
-namespace windowplacement {
+namespace placement {
 
 namespace {
-
-xcb_atom_t atom(xcb_connection_t* connection, const char* name)
-{
-    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return result;
-}
 
 // The frame around `window` as the window system reports it: nothing until
 // the window manager has framed it.
@@ -91,21 +80,35 @@ private:
 
 }  // namespace
 
-void showEmptyTitle(QWidget* window)
+QRect wholeWithin(const QRect& frame, const QRect& available)
 {
-    window->setWindowTitle(QString());
-    const WId id = window->winId();
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
-        return;
-    xcb_connection_t* connection = x11->connection();
-    const xcb_atom_t name = atom(connection, "_NET_WM_NAME");
-    const xcb_atom_t utf8 = atom(connection, "UTF8_STRING");
-    if (name == XCB_ATOM_NONE || utf8 == XCB_ATOM_NONE)
-        return;
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(id), name, utf8, 8, 0, nullptr);
-    xcb_flush(connection);
+    if (available.isEmpty())
+        return frame;
+    QRect r = frame;
+    r.setWidth(std::min(r.width(), available.width()));
+    r.setHeight(std::min(r.height(), available.height()));
+    r.moveLeft(std::clamp(r.left(), available.left(), available.left() + available.width() - r.width()));
+    r.moveTop(std::clamp(r.top(), available.top(), available.top() + available.height() - r.height()));
+    return r;
 }
+
+void keepWhole(QWidget& window, const QSize& frame)
+{
+    if (!window.isWindow())
+        return;
+    QScreen* screen = QGuiApplication::screenAt(window.pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect outer(window.pos(), window.size() + frame);
+    const QRect placed = wholeWithin(outer, screen->availableGeometry());
+    if (placed == outer)
+        return;
+    window.move(placed.topLeft());
+    window.resize(placed.size() - frame);
+}
+
 
 void centreOnScreen(QWidget* window, const QScreen* screen)
 {
@@ -119,4 +122,4 @@ void centreOnScreen(QWidget* window, const QScreen* screen)
         new Recentre(window, screen, frame);
 }
 
-}  // namespace windowplacement
+}  // namespace placement
