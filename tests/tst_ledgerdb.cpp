@@ -160,10 +160,10 @@ private slots:
 
     void versionIsTheProjects()
     {
-        const Run r = ledgerdb({QStringLiteral("--version")});
+        const ToolRun r = ledgerdb({QStringLiteral("--version")});
         QCOMPARE(r.status, 0);
-        QCOMPARE(r.out, QStringLiteral("ledgerdb " LEDGER_VERSION "\n"));
-        QVERIFY(ledgerdb({QStringLiteral("--help")}).out.contains(QLatin1String("--version")));
+        QCOMPARE(r.outText(), QStringLiteral("ledgerdb " LEDGER_VERSION "\n"));
+        QVERIFY(ledgerdb({QStringLiteral("--help")}).outText().contains(QLatin1String("--version")));
     }
 
     // The man page names every command and every option its help names.
@@ -181,8 +181,8 @@ private slots:
             paragraph = paragraph || man.contains(QStringLiteral("\n.TP\n") + QLatin1String(macro) + roff(command) + u' ');
         QVERIFY2(paragraph, qPrintable(command));
         // Every "--name" in the help (no regular expression: its JIT upsets memcheck).
-        const Run help = ledgerdb({QStringLiteral("help"), command});
-        const QString text = help.out;
+        const ToolRun help = ledgerdb({QStringLiteral("help"), command});
+        const QString text = help.outText();
         for (qsizetype at = text.indexOf(QLatin1String("--")); at >= 0; at = text.indexOf(QLatin1String("--"), at + 2)) {
             if (at > 0 && (text[at - 1].isLetterOrNumber() || text[at - 1] == u'-'))
                 continue;
