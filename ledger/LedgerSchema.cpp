@@ -1,8 +1,8 @@
 #include "ledger/LedgerSchema.h"
 
 #include "ledger/LedgerFields.h"
+#include "ledger/NewLedger.h"
 #include "platform/data/Connection.h"
-#include "platform/data/sqlite/SqliteEngine.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,8 +32,9 @@ QString create(const Location& where)
 {
     if (!where.isServer()) {
         // A file is made whole, in one step, or not at all.
-        SqliteEngine::create(where.file, createTableSql(false));
-        return shownPath(where.file);
+        NewLedger ledger(where);
+        ledger.publish();
+        return ledger.name();
     }
     Connection server;
     server.setConnectionString(where.connectionString());

@@ -2,11 +2,7 @@
 
 #include "ledger/LedgerFields.h"
 #include "platform/data/DataError.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QRandomGenerator>
+#include "platform/data/WorkFile.h"
 
 namespace ledger {
 
@@ -26,24 +22,21 @@ NewLedger::~NewLedger()
 
 void NewLedger::openFile()
 {
-    const QString& path = where_.file;
-    name_ = shownPath(path);
-    if (exists(where_))
-        throw DataError(QStringLiteral("\"%1\" already exists; it was left as it is.").arg(name_));
-    const QFileInfo target(path);
-    if (!target.dir().exists())
-        throw DataError(QStringLiteral("Cannot create \"%1\": there is no folder \"%2\".")
-                            .arg(name_, QDir::toNativeSeparators(target.absolutePath())));
-    temporary_ = target.absoluteFilePath() + QStringLiteral(".part-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    name_ = shownPath(where_.file);
+    work_ = std::make_unique<WorkFile>(where_.file, kUnfinishedSuffix);
+    if (work_->removedStale())
+        removedStale_ = shownPath(work_->path());
     try {
-        create(Location::inFile(temporary_));
-        file_ = std::make_unique<LedgerFile>(Location::inFile(temporary_));
-        transaction_.emplace(file_->engine());
+        // No transaction around the whole: until publish() the file is the
+        // work file, which nobody else opens, and a failure removes it.
+        file_.reset(new LedgerFile(Location::inFile(work_->path()), kToolBusyTimeout, LedgerFile::Unbound{}));
+        file_->engine().createTables(createTableSql(false));
+        file_->bind();
     } catch (const DataError& e) {
         discard();
-        // The temporary name means nothing to the user: name the file asked for.
+        // The work file's name means nothing to the user: name the file asked for.
         QString message = e.message();
-        message.replace(shownPath(temporary_), name_);
+        message.replace(shownPath(where_.file + kUnfinishedSuffix), name_);
         throw DataError(message);
     }
 }
@@ -67,29 +60,20 @@ void NewLedger::discard()
 {
     transaction_.reset();
     file_.reset();
-    if (!temporary_.isEmpty()) {
-        QFile::remove(temporary_);
-        QFile::remove(temporary_ + QStringLiteral("-journal"));
-    }
+    work_.reset();
 }
 
 void NewLedger::publish()
 {
     // Entries stored with IDs of their own: later ones are numbered past them.
     file_->engine().continueNumbering(file_->table());
-    transaction_->commit();
-    transaction_.reset();
-    file_.reset();
-    if (!where_.isServer()) {
-        // QFile::rename never replaces an existing file.
-        QFile file(temporary_);
-        if (!file.rename(where_.file)) {
-            const QString why = QFileInfo::exists(where_.file)
-                ? QStringLiteral("a file of that name appeared meanwhile and was left as it is")
-                : file.errorString();
-            throw DataError(QStringLiteral("Cannot create \"%1\": %2. Nothing was written.").arg(name_, why));
-        }
+    if (transaction_) {
+        transaction_->commit();
+        transaction_.reset();
     }
+    file_.reset();
+    if (work_)
+        work_->publish();
     published_ = true;
 }
 

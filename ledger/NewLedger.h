@@ -8,15 +8,24 @@
 #include <memory>
 #include <optional>
 
+class WorkFile;
+
 namespace ledger {
 
+// What the tools add to a file's name while they make it:
+// "NEW.MDB.ledgerdb-unfinished" (and SQLite's "NEW.MDB.ledgerdb-unfinished-journal").
+inline const QString kUnfinishedSuffix = QStringLiteral(".ledgerdb-unfinished");
+
 // A new ledger, filled in one transaction and there for others only once it
-// is complete. A file is made under a temporary name in the same folder and
-// renamed by publish(), which never replaces a file; until then, or when
-// publish() is never called, no file of that name exists and the temporary
-// one is removed again. On a server the table is made when it is not there,
-// or taken when it holds no entries, and everything up to publish() is one
-// transaction: without publish() nothing is left, not even the table.
+// is complete. A file is made under its work name, NAME.ledgerdb-unfinished
+// in the same folder (see WorkFile), and renamed by publish(), which never
+// replaces a file; until then, or when publish() is never called, no file of
+// that name exists and the work file is removed again. A work file that a
+// killed run left behind is removed when the next one claims the name. The
+// work file's changes need no transaction of their own around them: each
+// store is one, as always. On a server the table is made when it is not
+// there, or taken when it holds no entries, and everything up to publish()
+// is one transaction: without publish() nothing is left, not even the table.
 class NewLedger {
 public:
     // Refuses, with a DataError, a file that exists and a table that holds
@@ -27,8 +36,11 @@ public:
     NewLedger& operator=(const NewLedger&) = delete;
 
     LedgerFile& file() { return *file_; }
-    // The ledger as the tools name it (the file's name, not the temporary one).
+    // The ledger as the tools name it (the file's name, not the work file's).
     QString name() const { return name_; }
+    // The work file a stopped run had left behind and that was removed; empty
+    // when there was none.
+    QString removedStaleWork() const { return removedStale_; }
     // Stores everything, gives the ledger its name and closes it.
     void publish();
 
@@ -39,7 +51,8 @@ private:
 
     Location where_;
     QString name_;
-    QString temporary_;
+    QString removedStale_;
+    std::unique_ptr<WorkFile> work_;
     std::unique_ptr<LedgerFile> file_;
     std::optional<Engine::Transaction> transaction_;
     bool published_ = false;

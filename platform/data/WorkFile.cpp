@@ -1,0 +1,168 @@
+#include "platform/data/WorkFile.h"
+
+#include "platform/data/DataError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString shown(const QString& path)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+QString lastError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+bool exists(const QByteArray& path)
+{
+    struct stat st;
+    return lstat(path.constData(), &st) == 0;
+}
+
+// Whether `path` still names the file open at `fd`.
+bool names(const QByteArray& path, int fd)
+{
+    struct stat open, named;
+    return fstat(fd, &open) == 0 && lstat(path.constData(), &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+}
+
+void syncFolder(const QString& file)
+{
+    const int dir = ::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        fsync(dir);
+        ::close(dir);
+    }
+}
+
+}  // namespace
+
+WorkFile::WorkFile(const QString& target, const QString& suffix) : target_(target), path_(target + suffix)
+{
+    claim();
+    if (exists(QFile::encodeName(target_))) {
+        // Said after the claim, so that a stale work file goes all the same.
+        throw DataError(QStringLiteral("\"%1\" already exists; it was left as it is.").arg(shown(target_)));
+    }
+}
+
+WorkFile::~WorkFile()
+{
+    if (fd_ < 0)
+        return;
+    if (!published_) {
+        const QByteArray work = QFile::encodeName(path_);
+        if (names(work, fd_)) {
+            unlink((work + "-journal").constData());
+            unlink(work.constData());
+        }
+    }
+    ::close(fd_);  // and with it the lock
+}
+
+void WorkFile::claim()
+{
+    const QByteArray work = QFile::encodeName(path_);
+    // A few rounds: another process may remove a stale file, or take the
+    // name, between two steps.
+    for (int round = 0; round < 8; ++round) {
+        fd_ = ::open(work.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ >= 0) {
+            // Made and locked in two steps: another process that found it in
+            // between, unlocked, took it for stale and removed it. Then the
+            // name is no longer ours; claim it again.
+            if (flock(fd_, LOCK_EX | LOCK_NB) == 0 && names(work, fd_)) {
+                // A journal of that name belongs to no database now: SQLite
+                // would take it for the new one's.
+                unlink((work + "-journal").constData());
+                return;
+            }
+            ::close(fd_);
+            fd_ = -1;
+            continue;
+        }
+        if (errno == ENOENT) {
+            throw DataError(QStringLiteral("Cannot create \"%1\": there is no folder \"%2\".")
+                                .arg(shown(target_), QDir::toNativeSeparators(QFileInfo(target_).absolutePath())));
+        }
+        if (errno != EEXIST)
+            throw DataError(QStringLiteral("Cannot create \"%1\": %2.").arg(shown(target_), lastError()));
+        removeStale();
+    }
+    throw DataError(QStringLiteral("Cannot create \"%1\": its work file \"%2\" keeps changing.").arg(shown(target_), shown(path_)));
+}
+
+// The work name is taken: by a process that is making the same file now, or
+// by one that was stopped before it finished.
+void WorkFile::removeStale()
+{
+    const QByteArray work = QFile::encodeName(path_);
+    struct stat st;
+    if (lstat(work.constData(), &st) != 0)
+        return;  // gone meanwhile
+    if (!S_ISREG(st.st_mode)) {
+        throw DataError(QStringLiteral("\"%1\" is in the way of the new file \"%2\": it is not a work file of this program. "
+                                       "Move it away.")
+                            .arg(shown(path_), shown(target_)));
+    }
+    // O_NONBLOCK: whatever it has become meanwhile, opening it never waits.
+    const int other = ::open(work.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+    if (other < 0)
+        return;
+    if (flock(other, LOCK_EX | LOCK_NB) != 0) {
+        ::close(other);
+        throw DataError(QStringLiteral("\"%1\" is being made by another program right now (its work file \"%2\" is in use); "
+                                       "try again when it has finished.")
+                            .arg(shown(target_), shown(path_)));
+    }
+    // No living process holds it: left by one that was killed.
+    if (names(work, other)) {
+        unlink((work + "-journal").constData());
+        unlink(work.constData());
+        removedStale_ = true;
+    }
+    ::close(other);
+}
+
+void WorkFile::publish()
+{
+    const QByteArray work = QFile::encodeName(path_), target = QFile::encodeName(target_);
+    if (fsync(fd_) != 0)
+        throw DataError(QStringLiteral("Writing \"%1\" failed: %2. Nothing was written.").arg(shown(target_), lastError()));
+    // One step that never replaces a file; where the file system has no such
+    // rename, a second name given and the work name taken away.
+    bool done = renameat2(AT_FDCWD, work.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0;
+    if (!done && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)) {
+        done = link(work.constData(), target.constData()) == 0;
+        if (done) {
+            unlink(work.constData());
+        } else if (errno == EPERM || errno == ENOTSUP) {
+            // Nor links (FAT): a look first, then a plain rename.
+            if (exists(target))
+                errno = EEXIST;
+            else
+                done = std::rename(work.constData(), target.constData()) == 0;
+        }
+    }
+    if (!done) {
+        const QString why = errno == EEXIST ? QStringLiteral("a file of that name appeared meanwhile and was left as it is")
+                                            : lastError();
+        throw DataError(QStringLiteral("Cannot create \"%1\": %2. Nothing was written.").arg(shown(target_), why));
+    }
+    published_ = true;
+    syncFolder(target_);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+// A new file made whole or not at all. It is written under a work name beside
+// its final one, `target` + `suffix`, and given its final name only when it
+// is complete, in one step that never replaces a file of that name: the
+// final name never shows a half-made file.
+//
+// While it lives the object holds a lock (flock) on the work file, so that
+// another process can tell a work file in use from one left behind by a
+// process that was killed: such a stale one is removed when the work name is
+// claimed again. The lock is separate from the locks SQLite takes on a
+// database made there.
+class WorkFile {
+public:
+    // Claims the work name and makes the work file, empty. Raises a
+    // DataError when `target` exists, when it cannot be made, or when another
+    // living process holds the work file (or something else is in its way).
+    WorkFile(const QString& target, const QString& suffix);
+    // Removes the work file (and a journal beside it) unless it was published.
+    ~WorkFile();
+    WorkFile(const WorkFile&) = delete;
+    WorkFile& operator=(const WorkFile&) = delete;
+
+    QString target() const { return target_; }
+    QString path() const { return path_; }
+    int handle() const { return fd_; }
+    // Whether a stale work file of the same name was found and removed.
+    bool removedStale() const { return removedStale_; }
+
+    // Makes the content durable and gives the file its final name; raises a
+    // DataError, and keeps it unpublished, when a file of that name appeared
+    // meanwhile or the name cannot be given.
+    void publish();
+
+private:
+    void claim();
+    void removeStale();
+
+    QString target_;
+    QString path_;
+    int fd_ = -1;
+    bool removedStale_ = false;
+    bool published_ = false;
+};
