@@ -3,50 +3,70 @@
 #include "ledger/LedgerFile.h"
 #include "ledger/NewLedger.h"
 #include "platform/data/DataError.h"
+#include "platform/data/Utf8.h"
 
 namespace ledger {
 
-Copied copy(const Location& from, const Location& to)
+Copied copy(const Location& from, const Location& to, const CopyOptions& options)
 {
     if (from == to)
         throw DataError(QStringLiteral("A ledger cannot be copied onto itself."));
     LedgerFile source(from);
     NewLedger target(to);
     LedgerFile& out = target.file();
-    const std::vector<ColumnSpec> columns = source.columns();
-    const auto loader = out.engine().loadTable(out.table(), out.columns());
-    Copied copied{0, source.name(), target.name()};
-    std::vector<Value> values(columns.size());
-    // The rows go over as they are read: the loader holds none of them.
-    source.engine().readRows(source.table(), columns, [&](const RowReader& r) {
-        for (int c = 0; c < int(columns.size()); ++c) {
-            Value& v = values[std::size_t(c)];
-            v = Value();
-            if (r.isNull(c))
-                continue;
-            const std::string_view text = r.text(c);
-            switch (columns[std::size_t(c)].type) {
-            case ValueType::Integer:
-                v = Value::ofNumber(r.integer(c));
-                break;
-            case ValueType::Decimal:
-                if (const auto amount = r.decimal(c, kAmountScale)) {
-                    v = Value::ofNumber(*amount);
-                    break;
-                }
-                throw DataError(QStringLiteral("The entry with ID %1 holds \"%2\" as its \"%3\", which is not an amount "
-                                               "that fits; nothing was copied.")
-                                    .arg(r.integer(kId))
-                                    .arg(QString::fromUtf8(text.data(), qsizetype(text.size())), columns[std::size_t(c)].name));
-            case ValueType::Text:
-                v = Value::ofText(QString::fromUtf8(text.data(), qsizetype(text.size())));
-                break;
+    const std::int64_t largestId = out.largestId();
+    Copied copied{0, source.name(), target.name(), target.removedStaleWork()};
+    EntryValues values;
+    std::int64_t stored = 0;
+    const std::vector<int> all{kId, kTypeName, kIncome, kOutcome, kBalance, kActName};
+    try {
+        // File to file, SQLite copies the rows itself, every value as it is
+        // stored; then every entry of the copy is checked as those copied
+        // one by one are. A copy that fails a check is never published.
+        if (!options.replaceBrokenText) {
+            if (const auto taken = out.engine().copyRows(source.engine(), source.table(), source.columns(), out.table(), out.columns())) {
+                out.forEachEntry(all, [&](const EntryRow& row) {
+                    for (const int f : {kTypeName, kActName}) {
+                        if (const auto text = row.text(f); text && !utf8::isValid(*text))
+                            throw StoredValueError::notUtf8(row.id(), f, *text);
+                    }
+                    ++copied.entries;
+                });
+                if (copied.entries != *taken)
+                    throw DataError(QStringLiteral("%1 holds %2 of the %3 entries; nothing was copied.").arg(target.name()).arg(copied.entries).arg(*taken));
+                target.publish();
+                return copied;
             }
         }
-        loader->add(values);
-        ++copied.entries;
-    });
-    loader->commit();
+        const auto appender = out.appendEntries(/*keepIds=*/true);
+        source.forEachEntry(all, [&](const EntryRow& row) {
+            if (row.id() > largestId)
+                throw DataError(QStringLiteral("The entry with ID %1 cannot be copied: %2 numbers its entries up to %3; "
+                                               "nothing was copied.")
+                                    .arg(row.id())
+                                    .arg(target.name())
+                                    .arg(largestId));
+            values[kId] = Value::ofNumber(row.id());
+            for (const int f : {kIncome, kOutcome, kBalance})
+                values[std::size_t(f)] = row.amount(f);
+            for (const int f : {kTypeName, kActName}) {
+                const std::optional<QString> text = row.decodedText(f, options.replaceBrokenText);
+                values[std::size_t(f)] = text ? Value::ofText(*text) : Value();
+            }
+            appender->add(values);
+            ++copied.entries;
+        });
+        stored = appender->finish();
+    } catch (const StoredValueError& e) {
+        if (!e.isAmount())
+            throw DataError(e.message() + QStringLiteral(" Nothing was copied."));
+        throw DataError(QStringLiteral("The entry with ID %1 holds %2 as its \"%3\", which is not an amount that fits; "
+                                       "nothing was copied.")
+                            .arg(e.id())
+                            .arg(quotedValue(e.stored()), source.column(e.field()).name));
+    }
+    if (stored != copied.entries)
+        throw DataError(QStringLiteral("%1 took %2 of the %3 entries; nothing was copied.").arg(target.name()).arg(stored).arg(copied.entries));
     target.publish();
     return copied;
 }

@@ -2,9 +2,41 @@
 
 #include "platform/data/Connection.h"
 #include "platform/data/DataError.h"
+#include "platform/data/Decimal.h"
 #include "platform/data/Field.h"
+#include "platform/data/Utf8.h"
+
+#include <limits>
 
 namespace ledger {
+
+StoredValueError StoredValueError::notAnAmount(std::int64_t id, int field, const QString& stored, const QString& reason)
+{
+    return StoredValueError(QStringLiteral("The entry with ID %1 holds a value that is not an amount: %2").arg(id).arg(reason), id,
+                            field, stored);
+}
+
+StoredValueError StoredValueError::notUtf8(std::int64_t id, int field, std::string_view stored)
+{
+    const QString shown = utf8::decodeLossy(stored);
+    return StoredValueError(QStringLiteral("The entry with ID %1 holds a text in %2 that is not UTF-8: %3 (U+FFFD stands "
+                                           "for the bytes that are not).")
+                                .arg(id)
+                                .arg(fieldName(field), quotedValue(shown)),
+                            id, field, shown);
+}
+
+std::optional<QString> EntryRow::decodedText(int field, bool lossy) const
+{
+    const std::optional<std::string_view> bytes = text(field);
+    if (!bytes)
+        return std::nullopt;
+    if (lossy)
+        return utf8::decodeLossy(*bytes);
+    if (std::optional<QString> decoded = utf8::decode(*bytes))
+        return decoded;
+    throw StoredValueError::notUtf8(id_, field, *bytes);
+}
 
 LedgerFile::LedgerFile(const Location& where, std::chrono::milliseconds busyTimeout, Unbound)
     : where_(where), connection_(std::make_unique<Connection>())
@@ -32,6 +64,8 @@ void LedgerFile::bind()
         try {
             const ColumnInfo& column = columnFor(field, table_.columns, field.fieldName());
             columns_[std::size_t(f)] = ColumnSpec{column.name, field.valueType(), field.scale()};
+            if (f == kId)
+                idKind_ = column.kind;
         } catch (const DataError& e) {
             throw DataError(QStringLiteral("%1: %2").arg(table_.name, e.message()));
         }
@@ -52,39 +86,54 @@ Engine& LedgerFile::engine()
     return connection_->engine();
 }
 
-std::vector<EntryValues> LedgerFile::read()
+void LedgerFile::forEachEntry(const std::vector<int>& fields, const std::function<void(const EntryRow&)>& each)
 {
-    // Amounts are read as the text the database gives for them, and parsed
-    // exactly: a stored 12.345 is reported rather than read as 12.35.
-    std::vector<ColumnSpec> asked(columns_.begin(), columns_.end());
-    for (ColumnSpec& c : asked) {
+    // The ID is the table's key, which every read gives after the columns
+    // asked for. Amounts are asked for as text, so that no database rounds
+    // them on the way: a stored 12.345 is reported rather than read as 12.35.
+    std::vector<ColumnSpec> asked;
+    std::vector<int> fieldOf;
+    for (const int f : fields) {
+        if (f == kId)
+            continue;
+        ColumnSpec c = columns_[std::size_t(f)];
         if (c.type == ValueType::Decimal)
             c.type = ValueType::Text;
+        asked.push_back(c);
+        fieldOf.push_back(f);
     }
-    std::vector<EntryValues> entries;
+    const int key = int(asked.size());
+    const std::int64_t limit = decimal::maxScaled(kAmountPrecision);
+    EntryRow row;
     engine().readRows(table_, asked, [&](const RowReader& r) {
-        EntryValues e;
-        e[kId] = Value::ofNumber(r.integer(kId));
-        for (int f = kTypeName; f < kFieldCount; ++f) {
-            if (r.isNull(f))
-                continue;
-            const std::string_view t = r.text(f);
-            const QString text = QString::fromUtf8(t.data(), qsizetype(t.size()));
-            if (columns_[std::size_t(f)].type == ValueType::Text) {
-                e[std::size_t(f)] = Value::ofText(text);
+        row.id_ = r.integer(key);
+        for (int i = 0; i < key; ++i) {
+            const auto f = std::size_t(fieldOf[std::size_t(i)]);
+            if (columns_[f].type == ValueType::Text) {
+                row.textNull_[f] = r.isNull(i);
+                row.texts_[f] = row.textNull_[f] ? std::string_view() : r.text(i);
                 continue;
             }
+            Value& v = row.amounts_[f];
+            if (r.isNull(i)) {
+                v = Value();
+                continue;
+            }
+            if (const auto exact = r.exactDecimal(i, columns_[f].scale); exact && *exact <= limit && *exact >= -limit) {
+                v = Value::ofNumber(*exact);
+                continue;
+            }
+            // Not a plain amount: the window's field decides, and words why not.
+            const std::string_view t = r.text(i);
+            const QString text = QString::fromUtf8(t.data(), qsizetype(t.size()));
             try {
-                e[std::size_t(f)] = fields_[f].parse(text);
+                v = fields_[int(f)].parse(text);
             } catch (const DataError& error) {
-                throw DataError(QStringLiteral("The entry with ID %1 holds a value that is not an amount: %2")
-                                    .arg(e[kId].number)
-                                    .arg(error.message()));
+                throw StoredValueError::notAnAmount(row.id_, int(f), text, error.message());
             }
         }
-        entries.push_back(std::move(e));
+        each(row);
     });
-    return entries;
 }
 
 std::int64_t LedgerFile::insert(const EntryValues& entry)
@@ -98,9 +147,40 @@ std::int64_t LedgerFile::insert(const EntryValues& entry)
     return engine().insertRow(table_, columns, values);
 }
 
-void LedgerFile::updateBalance(std::int64_t id, const Value& before, const Value& after)
+std::unique_ptr<LedgerFile::Appender> LedgerFile::appendEntries(bool keepIds)
 {
-    engine().updateRow(table_, id, {columns_[kBalance]}, {before}, {after});
+    std::vector<ColumnSpec> columns(columns_.begin() + (keepIds ? kId : kTypeName), columns_.end());
+    return std::make_unique<Appender>(engine().appendRows(table_, columns), keepIds);
+}
+
+void LedgerFile::Appender::add(const EntryValues& entry)
+{
+    values_.assign(entry.begin() + (keepIds_ ? kId : kTypeName), entry.end());
+    rows_->add(values_);
+}
+
+std::optional<std::int64_t> LedgerFile::highestId()
+{
+    const auto keys = engine().keysAbove(table_, std::numeric_limits<std::int64_t>::min());
+    if (!keys)
+        return std::nullopt;
+    return keys->second;
+}
+
+std::int64_t LedgerFile::largestId() const
+{
+    if (where_.isServer()) {
+        switch (idKind_) {
+        case ColumnKind::SmallInt:
+            return std::numeric_limits<std::int16_t>::max();
+        case ColumnKind::Integer:
+        case ColumnKind::AutoInc:
+            return std::numeric_limits<std::int32_t>::max();
+        default:
+            break;
+        }
+    }
+    return std::numeric_limits<std::int64_t>::max();
 }
 
 std::int64_t LedgerFile::entryCount()

@@ -2,13 +2,17 @@
 
 #include "ledger/LedgerFields.h"
 #include "ledger/LedgerSchema.h"
+#include "platform/data/DataError.h"
 #include "platform/data/Engine.h"
 #include "platform/data/Value.h"
 
 #include <QString>
 #include <array>
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 class Connection;
@@ -19,6 +23,63 @@ namespace ledger {
 
 // How long a tool waits for another program's write lock before it gives up.
 constexpr std::chrono::milliseconds kToolBusyTimeout{1000};
+
+// A stored value that is not what its field may hold, found while reading:
+// an amount of three decimals, a text where a number should be, bytes of a
+// text that are not UTF-8. The message names the entry by its ID and says
+// what is wrong, in the window's words where it has them.
+class StoredValueError : public DataError {
+public:
+    // "The entry with ID 4 holds a value that is not an amount: Income:
+    // 12.345 has more than 2 decimal places."
+    static StoredValueError notAnAmount(std::int64_t id, int field, const QString& stored, const QString& reason);
+    // "The entry with ID 4 holds a text in ActName that is not UTF-8: ..."
+    static StoredValueError notUtf8(std::int64_t id, int field, std::string_view stored);
+
+    std::int64_t id() const { return id_; }
+    int field() const { return field_; }
+    bool isAmount() const { return field_ != kTypeName && field_ != kActName; }
+    // The value as the database gives it in text.
+    QString stored() const { return stored_; }
+
+private:
+    StoredValueError(const QString& message, std::int64_t id, int field, QString stored)
+        : DataError(message), id_(id), field_(field), stored_(std::move(stored))
+    {
+    }
+    std::int64_t id_;
+    int field_;
+    QString stored_;
+};
+
+// One entry as it is read, valid while the call it is handed to runs.
+class EntryRow {
+public:
+    std::int64_t id() const { return id_; }
+    // An amount of the entry (kIncome, kOutcome, kBalance), exact: a number
+    // of cents, or null.
+    const Value& amount(int field) const { return amounts_[std::size_t(field)]; }
+    // A text of the entry (kTypeName, kActName) as stored, its bytes
+    // unchecked (UTF-8, unless another program stored something else);
+    // nothing for no value.
+    std::optional<std::string_view> text(int field) const
+    {
+        if (textNull_[std::size_t(field)])
+            return std::nullopt;
+        return texts_[std::size_t(field)];
+    }
+    // The same as text, every character kept (a leading U+FEFF too). Bytes
+    // that are not UTF-8 raise a StoredValueError, or with `lossy` become
+    // U+FFFD each.
+    std::optional<QString> decodedText(int field, bool lossy) const;
+
+private:
+    friend class LedgerFile;
+    std::int64_t id_ = 0;
+    std::array<Value, kFieldCount> amounts_;
+    std::array<std::string_view, kFieldCount> texts_;
+    std::array<bool, kFieldCount> textNull_{};
+};
 
 // An open ledger: its database, its table "AList" and the columns of the six
 // fields, bound as the window binds them.
@@ -41,18 +102,31 @@ public:
     const EntryFields& fields() const { return fields_; }
     // The table's columns for the six fields, in their order.
     std::vector<ColumnSpec> columns() const { return {columns_.begin(), columns_.end()}; }
+    const ColumnSpec& column(int field) const { return columns_[std::size_t(field)]; }
 
-    // Every entry in ID order. Amounts must be exact amounts: a value another
-    // program stored that is not (text, or more than two decimals) raises an
-    // error naming the entry's ID, so that nothing is silently rounded.
-    std::vector<EntryValues> read();
+    // Hands every entry to `each`, one at a time as they are read, in ID
+    // order, with the ID and the `fields` asked for. Amounts must be exact
+    // amounts: a value another program stored that is not (text, more than
+    // two decimals, more than eight digits before the point) raises a
+    // StoredValueError, so that nothing is silently rounded.
+    void forEachEntry(const std::vector<int>& fields, const std::function<void(const EntryRow&)>& each);
 
     // Stores one new entry; a null ID is given by the database. Returns the ID.
     // Call inside engine().inTransaction() to store many at once.
     std::int64_t insert(const EntryValues& entry);
 
-    // Writes `after` over the entry's balance, provided it still is `before`.
-    void updateBalance(std::int64_t id, const Value& before, const Value& after);
+    // Starts adding entries in the engine's transaction, streamed; see
+    // RowAppender. With `keepIds` false the database numbers every entry,
+    // whatever ID it holds.
+    class Appender;
+    std::unique_ptr<Appender> appendEntries(bool keepIds);
+
+    // The highest ID of the ledger; nothing when it holds no entries.
+    std::optional<std::int64_t> highestId();
+
+    // The highest ID the table can hold: a file's whole numbers are 64-bit;
+    // a server's "integer" column stops at 2,147,483,647.
+    std::int64_t largestId() const;
 
     std::int64_t entryCount();
 
@@ -68,6 +142,21 @@ private:
     TableInfo table_;
     EntryFields fields_;
     std::array<ColumnSpec, kFieldCount> columns_;
+    ColumnKind idKind_ = ColumnKind::Unknown;
+};
+
+// Entries added to a ledger, as RowAppender adds rows.
+class LedgerFile::Appender {
+public:
+    Appender(std::unique_ptr<RowAppender> rows, bool keepIds) : rows_(std::move(rows)), keepIds_(keepIds) {}
+    void add(const EntryValues& entry);
+    // Hands every entry to the database; returns how many it stored.
+    std::int64_t finish() { return rows_->finish(); }
+
+private:
+    std::unique_ptr<RowAppender> rows_;
+    bool keepIds_;
+    std::vector<Value> values_;
 };
 
 }  // namespace ledger

@@ -3,10 +3,18 @@
 #include "ledger/LedgerFields.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Decimal.h"
+#include "tools/Output.h"
+
+#include <algorithm>
+#include <charconv>
+#include <unistd.h>
 
 namespace tool {
 
 namespace {
+
+// How many corrections go to the database at once.
+constexpr std::size_t kBatch = 10000;
 
 std::int64_t cents(const Value& v)
 {
@@ -18,23 +26,80 @@ QString money(std::int64_t cents)
     return ledger::amountText(Value::ofNumber(cents));
 }
 
-QString describe(const WrongBalance& w, const ledger::EntryValues& e)
+void appendMoney(std::string& out, std::int64_t cents)
 {
-    return QStringLiteral("ID %1: Balance is %2, should be %3 (%4 + %5 - %6)")
-        .arg(w.id)
-        .arg(w.stored.null ? QStringLiteral("empty") : money(w.stored.number), money(w.expected), money(w.previous),
-             money(cents(e[ledger::kIncome])), money(cents(e[ledger::kOutcome])));
+    char digits[32];
+    out.append(digits, std::size_t(decimal::formatFixedTo(cents, ledger::kAmountScale, digits)));
+}
+
+// "ID 3: Balance is 80.00, should be 80.25 (87.50 + 0.00 - 7.25)"
+void appendReport(std::string& out, const WrongBalance& w, const Value& income, const Value& outcome)
+{
+    char digits[24];
+    out += "ID ";
+    out.append(digits, std::size_t(std::to_chars(digits, digits + sizeof digits, w.id).ptr - digits));
+    out += ": Balance is ";
+    if (w.stored.null)
+        out += "empty";
+    else
+        appendMoney(out, w.stored.number);
+    out += ", should be ";
+    appendMoney(out, w.expected);
+    out += " (";
+    appendMoney(out, w.previous);
+    out += " + ";
+    appendMoney(out, cents(income));
+    out += " - ";
+    appendMoney(out, cents(outcome));
+    out += ")\n";
+}
+
+// A word of the command line as a shell takes it back: quoted when it must be.
+QString shellWord(const QString& word)
+{
+    static const QString plain = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_./:=@%+,-");
+    const bool quote = word.isEmpty() || word.startsWith(u'-') ||
+                       std::any_of(word.begin(), word.end(), [&](QChar c) { return !plain.contains(c); });
+    if (!quote)
+        return word;
+    QString quoted = word;
+    quoted.replace(u'\'', QStringLiteral("'\\''"));
+    return u'\'' + quoted + u'\'';
 }
 
 int runBalance(const Arguments& args)
 {
     const bool fix = args.has("--fix");
     ledger::LedgerFile file(ledgerOperand(args, 0));
-    std::vector<ledger::EntryValues> entries;
-    std::vector<WrongBalance> wrong;
+    Output out(STDOUT_FILENO, QStringLiteral("the standard output"));
+    BalanceWalk walk;
+    std::int64_t entries = 0, wrong = 0;
+    std::vector<RowChange> corrections;
+    const std::vector<ColumnSpec> balance{file.column(ledger::kBalance)};
+    auto correct = [&] {
+        file.engine().updateRows(file.table(), balance, corrections);
+        corrections.clear();
+    };
     auto check = [&] {
-        entries = file.read();
-        wrong = wrongBalances(entries);
+        file.forEachEntry({ledger::kIncome, ledger::kOutcome, ledger::kBalance}, [&](const ledger::EntryRow& row) {
+            ++entries;
+            const std::optional<WrongBalance> w =
+                walk.step(row.id(), row.amount(ledger::kIncome), row.amount(ledger::kOutcome), row.amount(ledger::kBalance));
+            if (!w)
+                return;
+            ++wrong;
+            appendReport(out.buffer(), *w, row.amount(ledger::kIncome), row.amount(ledger::kOutcome));
+            out.written();
+            if (!fix)
+                return;
+            corrections.push_back(RowChange{w->id, {w->stored}, {Value::ofNumber(w->expected)}});
+            if (corrections.size() >= kBatch)
+                correct();
+        });
+        if (!corrections.empty())
+            correct();
+        // Inside the transaction: a report that cannot be written changes nothing.
+        out.flush();
     };
     if (!fix) {
         check();
@@ -46,49 +111,48 @@ int runBalance(const Arguments& args)
         file.engine().inTransaction([&] {
             file.engine().lockTable(file.table());
             check();
-            for (const WrongBalance& w : wrong)
-                file.updateBalance(w.id, w.stored, Value::ofNumber(w.expected));
         });
     }
-    std::size_t next = 0;
-    for (const WrongBalance& w : wrong) {
-        while (entries[next][ledger::kId].number != w.id)
-            ++next;
-        say(describe(w, entries[next]) + u'\n');
-    }
-    if (wrong.empty()) {
-        say(QStringLiteral("All %1 balances of %2 are right\n").arg(entries.size()).arg(file.name()));
+    if (wrong == 0) {
+        say(QStringLiteral("All %1 balances of %2 are right\n").arg(entries).arg(file.name()));
         return kOk;
     }
     if (fix) {
-        say(QStringLiteral("Changed the balance of %1 of %2 entries in %3\n").arg(wrong.size()).arg(entries.size()).arg(file.name()));
+        say(QStringLiteral("Changed the balance of %1 of %2 entries in %3\n").arg(wrong).arg(entries).arg(file.name()));
         return kOk;
     }
-    say(QStringLiteral("%1 of %2 balances of %3 are wrong; \"ledgerdb balance --fix\" corrects them\n")
-            .arg(wrong.size())
-            .arg(entries.size())
-            .arg(file.name()));
+    // The command that fixes them, for the ledger given.
+    QString command = QStringLiteral("ledgerdb balance");
+    if (!args.operands.isEmpty())
+        command += u' ' + shellWord(args.operand(0));
+    say(QStringLiteral("%1 of %2 balances of %3 are wrong; \"%4 --fix\" corrects them\n").arg(wrong).arg(entries).arg(file.name(), command));
     return kFailure;
 }
 
 }  // namespace
 
+std::optional<WrongBalance> BalanceWalk::step(std::int64_t id, const Value& income, const Value& outcome, const Value& balance)
+{
+    static const std::int64_t limit = decimal::maxScaled(ledger::kAmountPrecision);
+    const std::int64_t previous = balance_;
+    // Each amount is within +-10^10, so the sum can't overflow before the check.
+    balance_ = previous + cents(income) - cents(outcome);
+    if (balance_ > limit || balance_ < -limit)
+        throw DataError(QStringLiteral("The balance after the entry with ID %1 would be %2, more than an amount can hold.")
+                            .arg(id)
+                            .arg(money(balance_)));
+    if (!balance.null && balance.number == balance_)
+        return std::nullopt;
+    return WrongBalance{id, balance, balance_, previous};
+}
+
 std::vector<WrongBalance> wrongBalances(const std::vector<ledger::EntryValues>& entries)
 {
-    const std::int64_t limit = decimal::maxScaled(ledger::kAmountPrecision);
+    BalanceWalk walk;
     std::vector<WrongBalance> wrong;
-    std::int64_t balance = 0;
     for (const ledger::EntryValues& e : entries) {
-        const std::int64_t previous = balance;
-        // Each amount is within +-10^10, so the sum can't overflow before the check.
-        balance = previous + cents(e[ledger::kIncome]) - cents(e[ledger::kOutcome]);
-        if (balance > limit || balance < -limit)
-            throw DataError(QStringLiteral("The balance after the entry with ID %1 would be %2, more than an amount can hold.")
-                                .arg(e[ledger::kId].number)
-                                .arg(money(balance)));
-        const Value& stored = e[ledger::kBalance];
-        if (stored.null || stored.number != balance)
-            wrong.push_back(WrongBalance{e[ledger::kId].number, stored, balance, previous});
+        if (auto w = walk.step(e[ledger::kId].number, e[ledger::kIncome], e[ledger::kOutcome], e[ledger::kBalance]))
+            wrong.push_back(*w);
     }
     return wrong;
 }
@@ -108,7 +172,8 @@ const Command kBalanceCommand{
     "  --fix           rewrite the wrong balances, all in one transaction, and\n"
     "                  report what changed. When another program holds the\n"
     "                  ledger's write lock this fails at once (after a second)\n"
-    "                  and changes nothing.\n"
+    "                  and changes nothing; so does a balance --fix that is\n"
+    "                  stopped, or whose report cannot be written.\n"
     "  -h, --help      show this help and exit\n"
     "\n"
     "Exit status: 0 when every balance is right or was fixed, 1 when some are\n"

@@ -3,6 +3,7 @@
 #include "ledger/LedgerFile.h"
 #include "tools/Command.h"
 
+#include <optional>
 #include <vector>
 
 // "ledgerdb balance": the running balance of a ledger, checked and fixed.
@@ -16,12 +17,23 @@ struct WrongBalance {
     std::int64_t previous;  // the balance it starts from, in cents
 };
 
-// Walks the entries in the order given (ID order) and returns those whose
-// balance is not the previous entry's balance plus its income minus its
-// outcome; no value counts as 0 and the first entry starts from 0. The
-// previous balance is the one that entry should have, so that a wrong one is
-// reported once rather than carried on, and the list is exactly what a fix
-// changes. Raises a DataError when a balance would not fit decimal(10,2).
+// The running balance, walked entry by entry in ID order: each entry's
+// balance should be the previous entry's plus its income minus its outcome;
+// no value counts as 0 and the first entry starts from 0. The previous
+// balance is the one that entry should have, so that a wrong one is reported
+// once rather than carried on, and what the walk finds is exactly what a fix
+// changes. Holds nothing but the balance so far.
+class BalanceWalk {
+public:
+    // The next entry: nothing when its balance is right. Raises a DataError
+    // when the balance would not fit decimal(10,2).
+    std::optional<WrongBalance> step(std::int64_t id, const Value& income, const Value& outcome, const Value& balance);
+
+private:
+    std::int64_t balance_ = 0;
+};
+
+// Every wrong balance of `entries`, walked as above.
 std::vector<WrongBalance> wrongBalances(const std::vector<ledger::EntryValues>& entries);
 
 extern const Command kBalanceCommand;

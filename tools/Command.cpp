@@ -3,6 +3,8 @@
 #include "platform/data/DataError.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 
 namespace tool {
@@ -82,8 +84,9 @@ QString helpText(const Command& command)
 void say(const QString& text)
 {
     const QByteArray utf8 = text.toUtf8();
-    std::fwrite(utf8.constData(), 1, std::size_t(utf8.size()), stdout);
-    std::fflush(stdout);
+    const std::size_t written = std::fwrite(utf8.constData(), 1, std::size_t(utf8.size()), stdout);
+    if (std::fflush(stdout) != 0 || written != std::size_t(utf8.size()))
+        throw DataError(QStringLiteral("Writing to the standard output failed: %1.").arg(QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 void complain(const QString& text)
@@ -92,11 +95,9 @@ void complain(const QString& text)
     std::fwrite(utf8.constData(), 1, std::size_t(utf8.size()), stderr);
 }
 
-void writeOut(const QByteArray& bytes)
+void sayRemovedWork(const QString& path)
 {
-    const std::size_t written = std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
-    if (std::fflush(stdout) != 0 || written != std::size_t(bytes.size()))
-        throw DataError(QStringLiteral("Writing to the standard output failed."));
+    complain(QStringLiteral("ledgerdb: removed \"%1\", the unfinished work of an earlier run that was stopped\n").arg(shown(path)));
 }
 
 QString counted(qint64 n, const char* one, const char* many)

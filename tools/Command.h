@@ -67,11 +67,13 @@ Arguments parseArguments(const Command& command, const QStringList& args);
 // The command's help, as "ledgerdb help NAME" prints it.
 QString helpText(const Command& command);
 
-// Output, in UTF-8: messages to stdout, errors to stderr.
+// Output, in UTF-8: messages to stdout, errors to stderr. say() raises a
+// DataError when the message could not be written: a report that went
+// nowhere is a failure.
 void say(const QString& text);
 void complain(const QString& text);
-// Raises a DataError when the bytes could not all be written.
-void writeOut(const QByteArray& bytes);
+// Tells, on stderr, that the work file a stopped run had left was removed.
+void sayRemovedWork(const QString& path);
 
 // "1 entry", "2 entries".
 QString counted(qint64 n, const char* one, const char* many);

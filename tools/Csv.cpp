@@ -1,127 +1,277 @@
 #include "tools/Csv.h"
 
 #include "platform/data/DataError.h"
+#include "platform/data/Utf8.h"
 
-#include <QStringDecoder>
+#include <QChar>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace csv {
 
 namespace {
 
-[[noreturn]] void bad(int line, const QString& reason)
+[[noreturn]] void bad(std::int64_t line, const QString& reason)
 {
     throw DataError(QStringLiteral("line %1: %2").arg(line).arg(reason));
 }
 
-QString decode(const QByteArray& bytes, int line)
+class MemorySource : public Source {
+public:
+    explicit MemorySource(const QByteArray& bytes) : bytes_(bytes) {}
+    std::size_t read(char* into, std::size_t max) override
+    {
+        const std::size_t n = std::min(max, std::size_t(bytes_.size()) - at_);
+        std::memcpy(into, bytes_.constData() + at_, n);
+        at_ += n;
+        return n;
+    }
+
+private:
+    const QByteArray& bytes_;
+    std::size_t at_ = 0;
+};
+
+// The first and the last character of UTF-8 text, as code points.
+char32_t firstCharacter(std::string_view s)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (utf8.hasError())
-        bad(line, QStringLiteral("the text is not UTF-8"));
-    return text;
+    const auto c = static_cast<unsigned char>(s.front());
+    if (c < 0x80 || s.size() < 2)
+        return c;
+    const int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+    char32_t cp = c & (0x7F >> length);
+    for (int i = 1; i < length && i < int(s.size()); ++i)
+        cp = (cp << 6) | (static_cast<unsigned char>(s[std::size_t(i)]) & 0x3F);
+    return cp;
+}
+
+char32_t lastCharacter(std::string_view s)
+{
+    std::size_t start = s.size() - 1;
+    while (start > 0 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80)
+        --start;
+    return firstCharacter(s.substr(start));
 }
 
 }  // namespace
 
-std::vector<Record> parse(const QByteArray& utf8)
+std::size_t FileSource::read(char* into, std::size_t max)
 {
-    std::vector<Record> records;
-    const char* p = utf8.constData();
-    const char* const end = p + utf8.size();
-    if (utf8.startsWith("\xEF\xBB\xBF"))
-        p += 3;
-    int line = 1;
-    while (p < end) {
-        // An empty line holds no record.
-        if (*p == '\n') {
+    for (;;) {
+        const ssize_t n = ::read(fd_, into, max);
+        if (n >= 0)
+            return std::size_t(n);
+        if (errno != EINTR)
+            throw DataError(QStringLiteral("Reading %1 failed: %2.").arg(name_, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+}
+
+Reader::Reader(Source& source, std::size_t maxRecordBytes) : source_(source), maxRecordBytes_(maxRecordBytes)
+{
+    buffer_.resize(std::min<std::size_t>(1 << 20, maxRecordBytes + 1));
+}
+
+bool Reader::fill()
+{
+    if (begin_ > 0) {
+        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        end_ -= begin_;
+        begin_ = 0;
+    }
+    if (end_ == buffer_.size()) {
+        // One record fills the buffer: it grows, up to the longest record taken.
+        if (end_ > maxRecordBytes_)
+            bad(line_, QStringLiteral("a record longer than %1 MB, which no ledger entry is (is a quote never closed?)")
+                           .arg(maxRecordBytes_ >> 20));
+        buffer_.resize(std::min(buffer_.size() * 2, maxRecordBytes_ + 1));
+    }
+    const std::size_t n = source_.read(buffer_.data() + end_, buffer_.size() - end_);
+    if (n == 0)
+        atEnd_ = true;
+    end_ += n;
+    return n > 0;
+}
+
+bool Reader::next(RecordView& record)
+{
+    if (!started_) {
+        started_ = true;
+        while (end_ < 3 && !atEnd_)
+            fill();
+        if (std::string_view(buffer_.data(), end_).substr(0, 3) == "\xEF\xBB\xBF")
+            begin_ = 3;
+    }
+    for (;;) {
+        if (parse(record) == Parsed::Record)
+            return true;
+        if (atEnd_ && begin_ == end_)
+            return false;
+        fill();
+    }
+}
+
+Reader::Parsed Reader::parse(RecordView& record)
+{
+    const char* const b = buffer_.data();
+    std::size_t p = begin_;
+    // An empty line holds no record; passed over for good.
+    for (;;) {
+        if (p < end_ && b[p] == '\n') {
             ++p;
-            ++line;
-            continue;
-        }
-        if (*p == '\r' && p + 1 < end && p[1] == '\n') {
+            ++line_;
+        } else if (p + 1 < end_ && b[p] == '\r' && b[p + 1] == '\n') {
             p += 2;
-            ++line;
-            continue;
-        }
-        Record record;
-        record.line = line;
-        for (;;) {
-            Field field;
-            QByteArray bytes;
-            const int fieldLine = line;
-            if (p < end && *p == '"') {
-                field.quoted = true;
-                ++p;
-                for (;;) {
-                    if (p >= end)
-                        bad(fieldLine, QStringLiteral("a quoted field is never closed"));
-                    if (*p == '"') {
-                        if (p + 1 < end && p[1] == '"') {
-                            bytes += '"';
-                            p += 2;
-                            continue;
-                        }
-                        ++p;
-                        break;
-                    }
-                    if (*p == '\n')
-                        ++line;
-                    bytes += *p++;
-                }
-                if (p < end && *p != ',' && *p != '\n' && *p != '\r')
-                    bad(line, QStringLiteral("text follows the closing quote of a field"));
-            } else {
-                while (p < end && *p != ',' && *p != '\n' && *p != '\r') {
-                    if (*p == '"')
-                        bad(line, QStringLiteral("a quote in a field that does not start with one"));
-                    bytes += *p++;
-                }
-            }
-            field.text = decode(bytes, fieldLine);
-            record.fields.push_back(std::move(field));
-            if (p < end && *p == ',') {
-                ++p;
-                continue;
-            }
+            ++line_;
+        } else {
             break;
         }
-        // The record ends at a line break or at the end of the text.
-        if (p < end) {
-            if (*p == '\r') {
-                if (p + 1 >= end || p[1] != '\n')
-                    bad(line, QStringLiteral("a carriage return without a line feed"));
+        begin_ = p;
+    }
+    if (p >= end_ || (b[p] == '\r' && p + 1 >= end_ && !atEnd_))
+        return Parsed::NeedMore;
+
+    std::int64_t line = line_;
+    spans_.clear();
+    scratch_.clear();
+    for (;;) {
+        Span span{p, 0, false, false, line};
+        if (p < end_ && b[p] == '"') {
+            span.quoted = true;
+            std::size_t piece = ++p;
+            for (;;) {
+                if (p >= end_) {
+                    if (atEnd_)
+                        bad(span.line, QStringLiteral("a quoted field is never closed"));
+                    return Parsed::NeedMore;
+                }
+                if (b[p] == '"') {
+                    if (p + 1 >= end_ && !atEnd_)
+                        return Parsed::NeedMore;
+                    if (p + 1 < end_ && b[p + 1] == '"') {
+                        // A doubled quote: the text so far and one quote go to the scratch.
+                        if (!span.inScratch) {
+                            span.inScratch = true;
+                            span.start = scratch_.size();
+                        }
+                        scratch_.append(b + piece, p + 1 - piece);
+                        p += 2;
+                        piece = p;
+                        continue;
+                    }
+                    if (span.inScratch) {
+                        scratch_.append(b + piece, p - piece);
+                        span.length = scratch_.size() - span.start;
+                    } else {
+                        span.start = piece;
+                        span.length = p - piece;
+                    }
+                    ++p;
+                    break;
+                }
+                if (b[p] == '\n')
+                    ++line;
                 ++p;
             }
-            ++p;
-            ++line;
+            if (p >= end_ && !atEnd_)
+                return Parsed::NeedMore;
+            if (p < end_ && b[p] != ',' && b[p] != '\n' && b[p] != '\r')
+                bad(line, QStringLiteral("text follows the closing quote of a field"));
+        } else {
+            while (p < end_ && b[p] != ',' && b[p] != '\n' && b[p] != '\r') {
+                if (b[p] == '"')
+                    bad(line, QStringLiteral("a quote in a field that does not start with one"));
+                ++p;
+            }
+            if (p >= end_ && !atEnd_)
+                return Parsed::NeedMore;
+            span.length = p - span.start;
         }
-        records.push_back(std::move(record));
+        spans_.push_back(span);
+        if (p < end_ && b[p] == ',') {
+            ++p;
+            continue;
+        }
+        break;
+    }
+    // The record ends at a line break or at the end of the input.
+    if (p < end_) {
+        if (b[p] == '\r') {
+            if (p + 1 >= end_ && !atEnd_)
+                return Parsed::NeedMore;
+            if (p + 1 >= end_ || b[p + 1] != '\n')
+                bad(line, QStringLiteral("a carriage return without a line feed"));
+            ++p;
+        }
+        ++p;
+        ++line;
+    }
+    record.line = line_;
+    record.fields.resize(spans_.size());
+    for (std::size_t i = 0; i < spans_.size(); ++i) {
+        const Span& s = spans_[i];
+        const std::string_view text(s.inScratch ? scratch_.data() + s.start : b + s.start, s.length);
+        if (!utf8::isValid(text))
+            bad(s.line, QStringLiteral("the text is not UTF-8"));
+        record.fields[i] = FieldView{text, s.quoted};
+    }
+    begin_ = p;
+    line_ = line;
+    return Parsed::Record;
+}
+
+std::vector<Record> parse(const QByteArray& utf8)
+{
+    MemorySource source(utf8);
+    Reader reader(source);
+    RecordView view;
+    std::vector<Record> records;
+    while (reader.next(view)) {
+        Record r;
+        r.line = view.line;
+        for (const FieldView& f : view.fields)
+            r.fields.push_back(Field{*utf8::decode(f.text), f.quoted});
+        records.push_back(std::move(r));
     }
     return records;
 }
 
+void appendField(std::string& out, std::string_view utf8, bool quoteEmpty)
+{
+    bool quote = utf8.empty() ? quoteEmpty
+                              : utf8.find_first_of(",\"\r\n") != std::string_view::npos ||
+                                    QChar::isSpace(firstCharacter(utf8)) || QChar::isSpace(lastCharacter(utf8));
+    if (!quote) {
+        out.append(utf8);
+        return;
+    }
+    out += '"';
+    for (std::size_t from = 0;;) {
+        const std::size_t q = utf8.find('"', from);
+        if (q == std::string_view::npos) {
+            out.append(utf8.substr(from));
+            break;
+        }
+        out.append(utf8.substr(from, q + 1 - from));
+        out += '"';
+        from = q + 1;
+    }
+    out += '"';
+}
+
 QByteArray formatRecord(const std::vector<QString>& fields, const std::vector<bool>& quoteEmpty)
 {
-    QByteArray line;
+    std::string line;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0)
             line += ',';
-        const QString& text = fields[i];
-        const bool needsQuotes =
-            text.contains(u',') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r') ||
-            (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace())) ||
-            (text.isEmpty() && i < quoteEmpty.size() && quoteEmpty[i]);
-        if (!needsQuotes) {
-            line += text.toUtf8();
-            continue;
-        }
-        QString doubled = text;
-        doubled.replace(u'"', QStringLiteral("\"\""));
-        line += '"' + doubled.toUtf8() + '"';
+        const QByteArray utf8 = fields[i].toUtf8();
+        appendField(line, std::string_view(utf8.constData(), std::size_t(utf8.size())), i < quoteEmpty.size() && quoteEmpty[i]);
     }
     line += "\r\n";
-    return line;
+    return QByteArray::fromStdString(line);
 }
 
 }  // namespace csv

@@ -2,243 +2,269 @@
 
 #include "ledger/LedgerFile.h"
 #include "ledger/LedgerSchema.h"
-#include "platform/data/DataError.h"
-#include "platform/data/Field.h"
-#include "tools/Csv.h"
 #include "ledger/NewLedger.h"
+#include "platform/data/DataError.h"
+#include "platform/data/Decimal.h"
+#include "platform/data/Utf8.h"
+#include "platform/data/WorkFile.h"
+#include "tools/Csv.h"
+#include "tools/CsvEntries.h"
+#include "tools/Output.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <cstdio>
-#include <map>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tool {
 
 namespace {
 
+using ledger::EntryRow;
 using ledger::EntryValues;
 
-// A text as written to CSV: no value is nothing, an empty text is "".
-void addText(std::vector<QString>& fields, std::vector<bool>& quoteEmpty, const Value& v)
+struct ExportOptions {
+    bool replaceBrokenText = false;
+    bool spreadsheetSafe = false;
+};
+
+// A text a spreadsheet would take for a formula (or run as one).
+bool startsLikeAFormula(std::string_view text)
 {
-    fields.push_back(v.null ? QString() : v.text);
-    quoteEmpty.push_back(!v.null);
+    return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
 }
 
-QByteArray toCsv(const std::vector<EntryValues>& entries)
+void appendText(std::string& out, const EntryRow& row, int field, const ExportOptions& options)
 {
-    std::vector<QString> header;
-    for (int f = 0; f < ledger::kFieldCount; ++f)
-        header.push_back(ledger::fieldName(f));
-    QByteArray out = csv::formatRecord(header);
-    for (const EntryValues& e : entries) {
-        std::vector<QString> fields;
-        std::vector<bool> quoteEmpty;
-        fields.push_back(QString::number(e[ledger::kId].number));
-        quoteEmpty.push_back(false);
-        addText(fields, quoteEmpty, e[ledger::kTypeName]);
-        for (int f : {ledger::kIncome, ledger::kOutcome, ledger::kBalance}) {
-            fields.push_back(ledger::amountText(e[std::size_t(f)]));
-            quoteEmpty.push_back(false);
-        }
-        addText(fields, quoteEmpty, e[ledger::kActName]);
-        out += csv::formatRecord(fields, quoteEmpty);
+    const std::optional<std::string_view> stored = row.text(field);
+    if (!stored)
+        return;  // no value: an empty field
+    std::string_view text = *stored;
+    std::string replaced;
+    if (!utf8::isValid(text)) {
+        if (!options.replaceBrokenText)
+            throw ledger::StoredValueError::notUtf8(row.id(), field, text);
+        replaced = utf8::decodeLossy(text).toStdString();
+        text = replaced;
     }
-    return out;
+    if (options.spreadsheetSafe && startsLikeAFormula(text)) {
+        replaced = '\'' + std::string(text);
+        text = replaced;
+    }
+    csv::appendField(out, text, /*quoteEmpty=*/true);
 }
 
-// Writes a new file whole or not at all; never over an existing one.
-void writeNewFile(const QString& path, const QByteArray& bytes)
+void appendAmount(std::string& out, const Value& amount)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        if (QFileInfo::exists(path))
-            throw DataError(QStringLiteral("\"%1\" already exists; it was left as it is.").arg(shown(path)));
-        throw DataError(QStringLiteral("Cannot create \"%1\": %2.").arg(shown(path), file.errorString()));
+    if (amount.null)
+        return;
+    char digits[32];
+    out.append(digits, std::size_t(decimal::formatFixedTo(amount.number, ledger::kAmountScale, digits)));
+}
+
+// One entry as a CSV line: ID,TypeName,Income,Outcome,Balance,ActName.
+void appendEntry(std::string& out, const EntryRow& row, const ExportOptions& options)
+{
+    char digits[24];
+    out.append(digits, std::size_t(std::to_chars(digits, digits + sizeof digits, row.id()).ptr - digits));
+    out += ',';
+    appendText(out, row, ledger::kTypeName, options);
+    for (const int f : {ledger::kIncome, ledger::kOutcome, ledger::kBalance}) {
+        out += ',';
+        appendAmount(out, row.amount(f));
     }
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString why = file.errorString();
-        file.close();
-        file.remove();
-        throw DataError(QStringLiteral("Writing \"%1\" failed: %2. The file was removed again.").arg(shown(path), why));
-    }
-    file.close();
+    out += ',';
+    appendText(out, row, ledger::kActName, options);
+    out += "\r\n";
 }
 
 int runExport(const Arguments& args)
 {
+    const ExportOptions options{args.has("--replace-broken-text"), args.has("--spreadsheet-safe")};
     ledger::LedgerFile file(ledgerOperand(args, 0));
-    const std::vector<EntryValues> entries = file.read();
-    const QByteArray out = toCsv(entries);
-    if (const auto output = args.value("--output"); output && *output != QLatin1String("-")) {
-        writeNewFile(*output, out);
-        say(QStringLiteral("Exported %1 of %2 to %3\n").arg(counted(qint64(entries.size()), "entry", "entries"), file.name(), shown(*output)));
-    } else {
-        writeOut(out);
+    // To a file: made under its work name, and given its name once complete.
+    std::unique_ptr<WorkFile> work;
+    const auto output = args.value("--output");
+    if (output && *output != QLatin1String("-")) {
+        work = std::make_unique<WorkFile>(*output, ledger::kUnfinishedSuffix);
+        if (work->removedStale())
+            sayRemovedWork(work->path());
+    }
+    Output out(work ? work->handle() : STDOUT_FILENO,
+               work ? QStringLiteral("\"%1\"").arg(shown(*output)) : QStringLiteral("the standard output"));
+    std::vector<QString> header;
+    for (int f = 0; f < ledger::kFieldCount; ++f)
+        header.push_back(ledger::fieldName(f));
+    out.append(csv::formatRecord(header).toStdString());
+    std::int64_t entries = 0;
+    try {
+        file.forEachEntry({ledger::kId, ledger::kTypeName, ledger::kIncome, ledger::kOutcome, ledger::kBalance, ledger::kActName},
+                          [&](const EntryRow& row) {
+                              appendEntry(out.buffer(), row, options);
+                              out.written();
+                              ++entries;
+                          });
+        out.flush();
+    } catch (const ledger::StoredValueError& e) {
+        QString message = e.message();
+        message += work ? QStringLiteral(" Nothing was written.")
+                        : QStringLiteral(" The export stopped there; the entries before it were written.");
+        if (!e.isAmount())
+            message += QStringLiteral(" (--replace-broken-text writes U+FFFD for such bytes.)");
+        throw DataError(message);
+    }
+    if (work) {
+        work->publish();
+        say(QStringLiteral("Exported %1 of %2 to %3\n").arg(counted(entries, "entry", "entries"), file.name(), shown(*output)));
     }
     return kOk;
 }
 
-// One CSV record checked by the window's fields, with the line it came from.
-struct Row {
-    EntryValues values;
-    int line;
+// The CSV file to read, or the standard input ("-"); and the way to read it
+// again from the start, where there is one.
+struct Input {
+    int fd = -1;
+    bool owned = false;
+    QString name;
+    std::function<std::unique_ptr<csv::Source>()> reopen;
+    ~Input()
+    {
+        if (owned)
+            ::close(fd);
+    }
 };
 
-std::vector<Row> readEntries(const QByteArray& bytes, const ledger::EntryFields& fields)
+void openInput(const QString& path, Input& in)
 {
-    const std::vector<csv::Record> records = csv::parse(bytes);
-    if (records.empty())
-        throw DataError(QStringLiteral("the file is empty; it needs at least a header of the six fields"));
-    // The header names the six fields, in any order, each once.
-    const csv::Record& header = records.front();
-    std::array<int, ledger::kFieldCount> columnOf;
-    columnOf.fill(-1);
-    for (std::size_t c = 0; c < header.fields.size(); ++c) {
-        const QString name = header.fields[c].text.trimmed();
-        const int field = ledger::fieldNamed(name);
-        if (field < 0)
-            throw DataError(QStringLiteral("line %1: the header names \"%2\", which is not a field of a ledger entry (%3)")
-                                .arg(header.line)
-                                .arg(name, ledger::fieldNames()));
-        if (columnOf[std::size_t(field)] >= 0)
-            throw DataError(QStringLiteral("line %1: the header names %2 twice").arg(header.line).arg(ledger::fieldName(field)));
-        columnOf[std::size_t(field)] = int(c);
-    }
-    for (int f = 0; f < ledger::kFieldCount; ++f) {
-        if (columnOf[std::size_t(f)] < 0)
-            throw DataError(QStringLiteral("line %1: the header does not name the field %2").arg(header.line).arg(ledger::fieldName(f)));
-    }
-
-    std::vector<Row> rows;
-    std::map<std::int64_t, int> lineOfId;
-    for (std::size_t r = 1; r < records.size(); ++r) {
-        const csv::Record& record = records[r];
-        if (record.fields.size() != header.fields.size())
-            throw DataError(QStringLiteral("line %1: %2 fields where the header has %3")
-                                .arg(record.line)
-                                .arg(record.fields.size())
-                                .arg(header.fields.size()));
-        Row row{{}, record.line};
-        for (int f = 0; f < ledger::kFieldCount; ++f) {
-            const csv::Field& given = record.fields[std::size_t(columnOf[std::size_t(f)])];
-            try {
-                Value v = fields[f].parse(given.text);
-                // A quoted empty text is an empty text, not no value.
-                if (v.null && given.quoted && given.text.isEmpty() && fields[f].valueType() == ValueType::Text)
-                    v = Value::ofText(QString());
-                row.values[std::size_t(f)] = v;
-            } catch (const DataError& e) {
-                throw DataError(QStringLiteral("line %1: %2").arg(record.line).arg(e.message()));
-            }
-        }
-        if (const Value& id = row.values[ledger::kId]; !id.null) {
-            const auto [it, added] = lineOfId.emplace(id.number, record.line);
-            if (!added)
-                throw DataError(QStringLiteral("line %1: the ID %2 is already on line %3").arg(record.line).arg(id.number).arg(it->second));
-        }
-        rows.push_back(std::move(row));
-    }
-    return rows;
-}
-
-QByteArray readInput(const QString& path)
-{
-    QFile file;
     if (path == QLatin1String("-")) {
-        if (!file.open(stdin, QIODevice::ReadOnly))
-            throw DataError(QStringLiteral("Cannot read the standard input."));
-    } else {
-        file.setFileName(path);
-        if (QFileInfo(path).isDir())
-            throw DataError(QStringLiteral("\"%1\" is a folder, not a file.").arg(shown(path)));
-        if (!file.open(QIODevice::ReadOnly))
-            throw DataError(QStringLiteral("Cannot read \"%1\": %2.").arg(shown(path), file.errorString()));
+        in.fd = STDIN_FILENO;
+        in.name = QStringLiteral("the standard input");
+        // Read again only where the standard input is a file.
+        const off_t start = lseek(STDIN_FILENO, 0, SEEK_CUR);
+        if (start >= 0) {
+            in.reopen = [start]() -> std::unique_ptr<csv::Source> {
+                if (lseek(STDIN_FILENO, start, SEEK_SET) < 0)
+                    return nullptr;
+                return std::make_unique<csv::FileSource>(STDIN_FILENO, QStringLiteral("the standard input"));
+            };
+        }
+        return;
     }
-    return file.readAll();
+    in.name = shown(path);
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (stat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        throw DataError(QStringLiteral("\"%1\" is a folder, not a file.").arg(shown(path)));
+    in.fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (in.fd < 0)
+        throw DataError(QStringLiteral("Cannot read \"%1\": %2.").arg(shown(path), QString::fromLocal8Bit(std::strerror(errno))));
+    in.owned = true;
+    if (S_ISREG(st.st_mode)) {
+        in.reopen = [name, path]() -> std::unique_ptr<csv::Source> {
+            struct Again : csv::FileSource {
+                Again(int fd, const QString& n) : csv::FileSource(fd, n), fd_(fd) {}
+                ~Again() override { ::close(fd_); }
+                int fd_;
+            };
+            const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                return nullptr;
+            return std::make_unique<Again>(fd, shown(path));
+        };
+    }
 }
 
-// Stores the rows in one transaction; the ledger's own count must grow by as
-// many. Keeps their IDs when asked (the database then numbers later entries
-// past them), else the database numbers them.
-std::pair<std::int64_t, std::int64_t> store(ledger::LedgerFile& file, const std::vector<Row>& rows, bool keepIds)
+// What an import stored: how many entries, and the IDs they were given.
+struct Imported {
+    std::int64_t entries = 0;
+    std::optional<std::pair<std::int64_t, std::int64_t>> ids;
+};
+
+// Reads every entry and adds it, in the ledger's transaction; nothing of it
+// stays unless the caller commits.
+Imported addEntries(CsvEntryReader& entries, ledger::LedgerFile& file, bool keepIds)
 {
-    std::int64_t first = 0, last = 0;
-    file.engine().inTransaction([&] {
-        file.engine().lockTable(file.table());
-        const std::int64_t before = file.entryCount();
-        for (const Row& row : rows) {
-            EntryValues values = row.values;
-            if (!keepIds)
-                values[ledger::kId] = Value{};
-            std::int64_t id = 0;
-            try {
-                id = file.insert(values);
-            } catch (const DataError& e) {
-                throw DataError(QStringLiteral("line %1: %2").arg(row.line).arg(e.message()));
-            }
-            if (&row == &rows.front())
-                first = id;
-            last = id;
+    const std::int64_t largestId = file.largestId();
+    const std::optional<std::int64_t> before = file.highestId();
+    Imported imported;
+    const auto appender = file.appendEntries(keepIds);
+    EntryValues entry;
+    while (entries.next(entry)) {
+        const Value& id = entry[ledger::kId];
+        if (keepIds && !id.null && id.number > largestId)
+            throw DataError(QStringLiteral("line %1: ID: %2 is too large for this ledger, which numbers its entries up to %3.")
+                                .arg(entries.line())
+                                .arg(id.number)
+                                .arg(largestId));
+        try {
+            appender->add(entry);
+        } catch (const DataError& e) {
+            throw DataError(QStringLiteral("line %1: %2").arg(entries.line()).arg(e.message()));
         }
-        const std::int64_t after = file.entryCount();
-        if (after - before != std::int64_t(rows.size()))
-            throw DataError(QStringLiteral("the ledger holds %1 more entries after the import, not %2").arg(after - before).arg(rows.size()));
-        if (keepIds)
-            file.engine().continueNumbering(file.table());
-    });
-    return {first, last};
+        ++imported.entries;
+    }
+    const std::int64_t stored = appender->finish();
+    if (stored != imported.entries)
+        throw DataError(QStringLiteral("the ledger took %1 of the %2 entries").arg(stored).arg(imported.entries));
+    if (keepIds)
+        file.engine().continueNumbering(file.table());
+    else
+        imported.ids = file.engine().keysAbove(file.table(), before.value_or(std::numeric_limits<std::int64_t>::min()));
+    return imported;
 }
 
 int runImportCsv(const Arguments& args)
 {
-    const QString input = args.operand(0);
+    const QString inputPath = args.operand(0);
     const ledger::Location where = ledgerOperand(args, 1);
-    const QString from = input == QLatin1String("-") ? QStringLiteral("the standard input") : shown(input);
-    const QString nothing = QStringLiteral(" Nothing was imported.");
-    const QByteArray bytes = readInput(input);
-    const ledger::EntryFields fields;
-    std::vector<Row> rows;
+    Input input;
+    QString from;
     try {
-        rows = readEntries(bytes, fields);
-    } catch (const DataError& e) {
-        throw DataError(QStringLiteral("%1: %2.%3").arg(from, e.message(), nothing));
-    }
-    try {
+        openInput(inputPath, input);
+        from = input.name;
+        csv::FileSource source(input.fd, input.name);
+        CsvEntryReader entries(source, input.reopen);
         if (!ledger::exists(where)) {
             ledger::NewLedger ledger(where);
-            store(ledger.file(), rows, true);
+            if (!ledger.removedStaleWork().isEmpty())
+                sayRemovedWork(ledger.removedStaleWork());
+            const Imported imported = addEntries(entries, ledger.file(), true);
             ledger.publish();
             say(QStringLiteral("Imported %1 from %2 into the new ledger %3, keeping their IDs\n")
-                    .arg(counted(qint64(rows.size()), "entry", "entries"), from, ledger.name()));
+                    .arg(counted(imported.entries, "entry", "entries"), from, ledger.name()));
             return kOk;
         }
         ledger::LedgerFile file(where);
         bool keepIds = false;
-        std::pair<std::int64_t, std::int64_t> ids;
+        Imported imported;
         file.engine().inTransaction([&] {
             file.engine().lockTable(file.table());
-            keepIds = file.entryCount() == 0;
-            ids = store(file, rows, keepIds);
+            keepIds = !file.highestId();
+            imported = addEntries(entries, file, keepIds);
         });
-        if (rows.empty())
+        if (imported.entries == 0)
             say(QStringLiteral("%1 holds no entries; %2 was left as it is\n").arg(from, file.name()));
         else if (keepIds)
             say(QStringLiteral("Imported %1 from %2 into the empty ledger %3, keeping their IDs\n")
-                    .arg(counted(qint64(rows.size()), "entry", "entries"), from, file.name()));
+                    .arg(counted(imported.entries, "entry", "entries"), from, file.name()));
         else
             say(QStringLiteral("Added %1 from %2 to %3 with the new IDs %4 to %5\n")
-                    .arg(counted(qint64(rows.size()), "entry", "entries"), from, file.name())
-                    .arg(ids.first)
-                    .arg(ids.second));
+                    .arg(counted(imported.entries, "entry", "entries"), from, file.name())
+                    .arg(imported.ids ? imported.ids->first : 0)
+                    .arg(imported.ids ? imported.ids->second : 0));
     } catch (const DataError& e) {
         QString message = e.message();
-        if (message.startsWith(QLatin1String("line ")))
+        if (message.startsWith(QLatin1String("line ")) || message.startsWith(QLatin1String("the file is empty")))
             message = from + QStringLiteral(": ") + message;
         if (!message.endsWith(u'.'))
             message += u'.';
-        throw DataError(message + nothing);
+        throw DataError(message + QStringLiteral(" Nothing was imported."));
     }
     return kOk;
 }
@@ -247,23 +273,39 @@ int runImportCsv(const Arguments& args)
 
 const Command kExportCommand{
     "export",
-    "export [LEDGER] [--output FILE]",
+    "export [LEDGER] [--output FILE] [--spreadsheet-safe] [--replace-broken-text]",
     "write a ledger's entries as CSV",
     "Writes every entry of LEDGER (default: LEDGERDB.MDB in the working directory)\n"
     "in ID order as CSV (RFC 4180, UTF-8, CRLF line ends) to the standard output,\n"
     "or to FILE. The first line names the six fields: ID,TypeName,Income,Outcome,\n"
     "Balance,ActName. Amounts are plain decimals with a point and two decimals\n"
     "(1234.50); a text holding a comma, a quote or a line break is quoted; an\n"
-    "empty field is no value, \"\" an empty text. The ledger is only read.\n"
+    "empty field is no value, \"\" an empty text. Texts are written exactly as\n"
+    "stored, also those that start with =, +, - or @, which a spreadsheet would\n"
+    "take for a formula (see --spreadsheet-safe). The ledger is only read, one\n"
+    "entry at a time.\n"
     "\n"
     "Options:\n"
     "  --output FILE   write to FILE, which must not exist yet (\"-\" is the\n"
-    "                  standard output)\n"
+    "                  standard output). It is written as FILE.ledgerdb-unfinished\n"
+    "                  and renamed to FILE once complete; an export that is\n"
+    "                  stopped leaves no FILE, and the next export to FILE\n"
+    "                  removes the unfinished one.\n"
+    "  --spreadsheet-safe\n"
+    "                  put a ' before a text that starts with =, +, -, @, a tab\n"
+    "                  or a carriage return, so that a spreadsheet shows it\n"
+    "                  rather than runs it; such a file no longer imports the\n"
+    "                  same texts\n"
+    "  --replace-broken-text\n"
+    "                  write U+FFFD for bytes of a stored text that are not\n"
+    "                  UTF-8, instead of stopping\n"
     "  -h, --help      show this help and exit\n"
     "\n"
-    "A stored amount that is not an exact amount of at most two decimals stops\n"
-    "the export, naming the entry's ID; nothing is written then.\n",
-    {{"--output", true}},
+    "A stored amount that is not an exact amount of at most two decimals, or a\n"
+    "stored text that is not UTF-8, stops the export, naming the entry's ID;\n"
+    "with --output nothing is written then, to the standard output the entries\n"
+    "before it have been written.\n",
+    {{"--output", true}, {"--spreadsheet-safe", false}, {"--replace-broken-text", false}},
     0,
     1,
     runExport,
@@ -284,9 +326,13 @@ const Command kImportCsvCommand{
     "that has entries they are added with new IDs from the database.\n"
     "\n"
     "Every value is checked as the window checks what is typed: texts of at most\n"
-    "50 characters, amounts of at most 8 digits before the point and 2 after.\n"
-    "A bad line is reported with its number and the reason, and then nothing of\n"
-    "the file is imported: all entries are stored in one transaction.\n"
+    "50 UTF-16 code units (an emoji counts two), amounts of at most 8 digits\n"
+    "before the point and 2 after. A bad line is reported with its number and\n"
+    "the reason, and then nothing of the file is imported: the entries are\n"
+    "stored as they are read, all in one transaction, which a bad line undoes.\n"
+    "A new ledger file is made as LEDGER.ledgerdb-unfinished and renamed once\n"
+    "complete; an import that is stopped leaves no LEDGER, and the next import\n"
+    "to it removes the unfinished one.\n"
     "\n"
     "Options:\n"
     "  -h, --help      show this help and exit\n",

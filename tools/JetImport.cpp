@@ -4,14 +4,19 @@
 #include "ledger/LedgerSchema.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Field.h"
+#include "tools/IdSet.h"
 #include "tools/JetFile.h"
 #include "ledger/NewLedger.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <thread>
 #include <map>
 #include <unistd.h>
 
@@ -60,10 +65,17 @@ std::array<int, ledger::kFieldCount> bindColumns(const jet::Table& table, const 
     return columnOf;
 }
 
-// Every row of the table as an entry, each value checked as the window checks
-// what is typed.
-std::vector<EntryValues> readEntries(jet::Table& table, const ledger::EntryFields& fields,
-                                     const std::array<int, ledger::kFieldCount>& columnOf)
+// An ID found twice, at `row`; the first row with it is looked for after.
+struct SameIdTwice {
+    std::int64_t id;
+    std::int64_t row;
+};
+
+// Hands every row of the table to `each` as an entry, one at a time, each
+// value checked as the window checks what is typed. Raises SameIdTwice for
+// an ID given twice.
+void readEntries(jet::Table& table, const ledger::EntryFields& fields, const std::array<int, ledger::kFieldCount>& columnOf,
+                 const std::function<void(const EntryValues&)>& each)
 {
     std::vector<int> read;
     std::array<int, ledger::kFieldCount> slot{};
@@ -72,12 +84,12 @@ std::vector<EntryValues> readEntries(jet::Table& table, const ledger::EntryField
         if (columnOf[std::size_t(f)] >= 0)
             read.push_back(columnOf[std::size_t(f)]);
     }
-    std::vector<EntryValues> entries;
-    std::map<std::int64_t, std::int64_t> rowOfId;
+    IdSet seen;
     std::int64_t row = 0;
+    EntryValues e;
     table.read(read, [&](const std::vector<std::optional<QString>>& values) {
         ++row;
-        EntryValues e;
+        e = EntryValues{};
         QString which = QStringLiteral("row %1 of \"%2\"").arg(row).arg(table.name());
         // The ID first, so that a refusal can name the row by it.
         for (int f : {ledger::kId, ledger::kTypeName, ledger::kIncome, ledger::kOutcome, ledger::kBalance, ledger::kActName}) {
@@ -93,44 +105,70 @@ std::vector<EntryValues> readEntries(jet::Table& table, const ledger::EntryField
                 if (e[ledger::kId].null)
                     throw DataError(QStringLiteral("%1 has no ID.").arg(which));
                 which = QStringLiteral("the row with ID %1 of \"%2\"").arg(e[ledger::kId].number).arg(table.name());
-                const auto [it, added] = rowOfId.emplace(e[ledger::kId].number, row);
-                if (!added)
-                    throw DataError(QStringLiteral("rows %1 and %2 of \"%3\" have the same ID %4.")
-                                        .arg(it->second)
-                                        .arg(row)
-                                        .arg(table.name())
-                                        .arg(e[ledger::kId].number));
+                if (!seen.insert(e[ledger::kId].number))
+                    throw SameIdTwice{e[ledger::kId].number, row};
             }
         }
-        entries.push_back(std::move(e));
+        each(e);
     });
-    return entries;
+}
+
+// The first row of the table with the ID: the table read again.
+std::int64_t firstRowWith(jet::Table& table, int idColumn, std::int64_t id, const ledger::EntryFields& fields)
+{
+    struct Found {
+        std::int64_t row;
+    };
+    std::int64_t row = 0;
+    try {
+        table.read({idColumn}, [&](const std::vector<std::optional<QString>>& values) {
+            ++row;
+            try {
+                const Value v = fields[ledger::kId].parse(values.front().value_or(QString()));
+                if (!v.null && v.number == id)
+                    throw Found{row};
+            } catch (const DataError&) {
+            }
+        });
+    } catch (const Found& found) {
+        return found.row;
+    }
+    return 0;
 }
 
 // Watches over the reading of a Jet file by libmdb. libmdb tells what it finds
 // odd in a file on stderr, and a badly damaged file can make it print
 // millions of such lines, or read on for a very long time. While this object
-// lives, stderr goes to a file of its own, of which the first lines are shown
-// if the import fails; and when reading takes longer than a minute plus a
-// second per megabyte, the tool stops with a message. Nothing has been
-// written at that point, so stopping loses nothing.
+// lives, stderr goes into a pipe that a thread of its own empties, keeping
+// the first few kilobytes (shown if the import fails) and dropping the rest,
+// so that no amount of it fills a disk; and when reading takes longer than a
+// minute plus a second per megabyte, the tool stops with a message, removing
+// the new ledger's work file. Nothing has been stored at that point, so
+// stopping loses nothing.
 class ReadingWatch {
 public:
     explicit ReadingWatch(const QString& path)
     {
         const qint64 megabytes = QFileInfo(path).size() / (1024 * 1024);
-        const QByteArray text = QStringLiteral("ledgerdb import-jet: reading \"%1\" takes too long; the file is "
-                                               "probably damaged. Nothing was written.\n")
-                                    .arg(shown(path))
-                                    .toUtf8();
-        message_ = text;
+        message_ = QStringLiteral("ledgerdb import-jet: reading \"%1\" takes too long; the file is "
+                                  "probably damaged. Nothing was written.\n")
+                       .arg(shown(path))
+                       .toUtf8();
         s_message = message_.constData();
         s_messageLength = std::size_t(message_.size());
-        if (log_.open()) {
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) == 0) {
             std::fflush(stderr);
-            saved_ = dup(STDERR_FILENO);
-            if (saved_ >= 0)
-                dup2(log_.handle(), STDERR_FILENO);
+            saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+            if (saved_ >= 0 && dup2(ends[1], STDERR_FILENO) >= 0) {
+                reader_ = std::thread([this, from = ends[0]] { keep(from); });
+            } else {
+                ::close(ends[0]);
+                if (saved_ >= 0)
+                    ::close(saved_);
+                saved_ = -1;
+            }
+            ::close(ends[1]);
         }
         s_savedStderr = saved_;
         std::signal(SIGALRM, &ReadingWatch::timeUp);
@@ -140,32 +178,67 @@ public:
     {
         alarm(0);
         std::signal(SIGALRM, SIG_DFL);
+        s_removeFile = nullptr;
+        s_removeJournal = nullptr;
         restore();
     }
     ReadingWatch(const ReadingWatch&) = delete;
     ReadingWatch& operator=(const ReadingWatch&) = delete;
 
+    // The file, and its journal, that go when the time is up.
+    void removeWhenTimeIsUp(const QString& path)
+    {
+        removeFile_ = QFile::encodeName(path);
+        removeJournal_ = removeFile_ + "-journal";
+        s_removeFile = removeFile_.constData();
+        s_removeJournal = removeJournal_.constData();
+    }
+
     // What libmdb said, at most a few lines of it.
     QString said()
     {
         restore();
-        log_.seek(0);
         QStringList lines;
-        while (lines.size() < 3 && !log_.atEnd())
-            lines << QString::fromUtf8(log_.readLine()).trimmed();
+        for (const QByteArray& line : kept_.split('\n')) {
+            if (lines.size() == 3)
+                break;
+            if (!line.trimmed().isEmpty())
+                lines << QString::fromUtf8(line).trimmed();
+        }
         return lines.join(QStringLiteral(" / "));
     }
 
 private:
+    static constexpr qsizetype kKept = 4096;
+
+    // Runs in the thread: reads what comes until the pipe is closed.
+    void keep(int from)
+    {
+        char chunk[65536];
+        for (;;) {
+            const ssize_t n = ::read(from, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            if (kept_.size() < kKept)
+                kept_.append(chunk, std::min<qsizetype>(qsizetype(n), kKept - kept_.size()));
+        }
+        ::close(from);
+    }
+
     void restore()
     {
         if (saved_ < 0)
             return;
         std::fflush(stderr);
+        // The pipe's last writing end closes: the thread reads to its end.
         dup2(saved_, STDERR_FILENO);
-        close(saved_);
+        ::close(saved_);
         saved_ = -1;
         s_savedStderr = -1;
+        if (reader_.joinable())
+            reader_.join();
     }
 
     static void timeUp(int)
@@ -173,6 +246,10 @@ private:
         // Only what is safe in a signal handler.
         if (s_savedStderr >= 0)
             dup2(s_savedStderr, STDERR_FILENO);
+        if (s_removeFile) {
+            unlink(s_removeJournal);
+            unlink(s_removeFile);
+        }
         [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, s_message, s_messageLength);
         _exit(1);
     }
@@ -180,8 +257,12 @@ private:
     static inline int s_savedStderr = -1;
     static inline const char* s_message = nullptr;
     static inline std::size_t s_messageLength = 0;
+    static inline const char* volatile s_removeFile = nullptr;
+    static inline const char* volatile s_removeJournal = nullptr;
     QByteArray message_;
-    QTemporaryFile log_;
+    QByteArray removeFile_, removeJournal_;
+    QByteArray kept_;
+    std::thread reader_;
     int saved_ = -1;
 };
 
@@ -212,32 +293,48 @@ int importJet(const QString& oldPath, const ledger::Location& target, const QStr
     std::optional<ReadingWatch> watch(std::in_place, oldPath);
     std::unique_ptr<jet::File> file;
     std::unique_ptr<jet::Table> table;
-    std::vector<EntryValues> entries;
     const ledger::EntryFields fields;
     std::array<int, ledger::kFieldCount> columnOf{};
+    // What libmdb said goes with a failure of the reading.
+    auto withWhatLibmdbSaid = [&](const DataError& e) {
+        const QString said = watch ? watch->said() : QString();
+        return said.isEmpty() ? e : DataError(QStringLiteral("%1 (libmdb said: %2)").arg(e.message(), said));
+    };
     try {
         file = std::make_unique<jet::File>(oldPath);
         table = file->table(tableName);
         columnOf = bindColumns(*table, fields, names);
-        entries = readEntries(*table, fields, columnOf);
     } catch (const DataError& e) {
-        const QString said = watch->said();
-        if (said.isEmpty())
-            throw;
-        throw DataError(QStringLiteral("%1 (libmdb said: %2)").arg(e.message(), said));
+        throw withWhatLibmdbSaid(e);
+    }
+    // The rows go to the new ledger as they are read.
+    ledger::NewLedger ledger(target);
+    const QString removedStale = ledger.removedStaleWork();
+    if (!target.isServer())
+        watch->removeWhenTimeIsUp(ledger::shownPath(target.file + ledger::kUnfinishedSuffix));
+    std::int64_t rows = 0, stored = 0;
+    try {
+        const auto appender = ledger.file().appendEntries(/*keepIds=*/columnOf[ledger::kId] >= 0);
+        readEntries(*table, fields, columnOf, [&](const EntryValues& e) {
+            appender->add(e);
+            ++rows;
+        });
+        stored = appender->finish();
+    } catch (const SameIdTwice& twice) {
+        const std::int64_t first = firstRowWith(*table, columnOf[ledger::kId], twice.id, fields);
+        throw DataError(QStringLiteral("rows %1 and %2 of \"%3\" have the same ID %4.").arg(first).arg(twice.row).arg(table->name()).arg(twice.id));
+    } catch (const DataError& e) {
+        throw withWhatLibmdbSaid(e);
     }
     watch.reset();
     const std::int64_t rowCount = table->rowCount();
-    if (std::int64_t(entries.size()) != rowCount)
-        throw DataError(QStringLiteral("\"%1\" counts %2 rows but %3 were read.").arg(table->name()).arg(rowCount).arg(entries.size()));
-
-    ledger::NewLedger ledger(target);
-    for (const EntryValues& e : entries)
-        ledger.file().insert(e);
-    const std::int64_t written = ledger.file().entryCount();
-    if (written != rowCount)
-        throw DataError(QStringLiteral("The new ledger holds %1 entries, but \"%2\" counts %3 rows.").arg(written).arg(table->name()).arg(rowCount));
+    if (rows != rowCount)
+        throw DataError(QStringLiteral("\"%1\" counts %2 rows but %3 were read.").arg(table->name()).arg(rowCount).arg(rows));
+    if (stored != rowCount)
+        throw DataError(QStringLiteral("The new ledger holds %1 entries, but \"%2\" counts %3 rows.").arg(stored).arg(table->name()).arg(rowCount));
     ledger.publish();
+    if (!removedStale.isEmpty())
+        sayRemovedWork(removedStale);
     say(QStringLiteral("Read %1 of the table \"%2\" of %3 (%4), which was only read.\n"
                        "Wrote them as %5%6 to the new ledger %7\n")
             .arg(counted(rowCount, "row", "rows"), table->name(), shown(oldPath), file->format(),

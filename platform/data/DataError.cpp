@@ -16,3 +16,13 @@ ConflictError ConflictError::onDelete()
 {
     return ConflictError(describe(Failure{FailureKind::Conflict, Operation::Delete, {}, {}, {}, {}}));
 }
+
+QString quotedValue(const QString& value)
+{
+    constexpr qsizetype kShown = 40;
+    if (value.size() <= kShown)
+        return QStringLiteral("\"%1\"").arg(value);
+    // Never half a character outside the Basic Multilingual Plane.
+    const qsizetype cut = value[kShown - 1].isHighSurrogate() ? kShown - 1 : kShown;
+    return QStringLiteral("\"%1\u2026\" (cut short)").arg(value.left(cut));
+}

@@ -13,6 +13,10 @@ private:
     QString message_;
 };
 
+// A value as a message quotes it: in double quotes, and cut short after 40
+// characters, so that a value of megabytes still makes a message one reads.
+QString quotedValue(const QString& value);
+
 // A store or delete that found the row changed or gone since it was read.
 class ConflictError : public DataError {
 public:

@@ -33,6 +33,8 @@ QString format(std::int64_t scaled, int scale);
 int formatTo(std::int64_t scaled, int scale, char* out);
 // Fixed number of decimals, as written to a database: 1250 at scale 2 is "12.50".
 std::string formatFixed(std::int64_t scaled, int scale);
+// Same into a caller's buffer (at least 32 chars); returns the length.
+int formatFixedTo(std::int64_t scaled, int scale, char* out);
 
 // 10^n for 0 <= n <= 18.
 std::int64_t pow10(int n);

@@ -35,22 +35,37 @@ public:
     virtual ~RowReader() = default;
     virtual bool isNull(int column) const = 0;
     virtual std::int64_t integer(int column) const = 0;
-    // Scaled decimal; nothing when the stored value is not a number or too big.
+    // Scaled decimal, rounded to `scale` places where the database holds a
+    // binary number; nothing when the stored value is not a number or too big.
     virtual std::optional<std::int64_t> decimal(int column, int scale) const = 0;
+    // Scaled decimal when the stored value is exactly a number of at most
+    // `scale` places, as the database's own text for it says; never rounded.
+    // Ask for the column as text, so that no database rounds it on the way.
+    virtual std::optional<std::int64_t> exactDecimal(int column, int scale) const = 0;
     // UTF-8 text; valid until the next row.
     virtual std::string_view text(int column) const = 0;
 };
 
-// Fills an empty table in one transaction: nothing is stored unless commit()
-// is reached; destroying the loader before that stores nothing.
-class TableLoader {
+// Adds rows to a table as part of the engine's transaction (it begins one
+// when none is open): nothing of them is stored unless finish() is reached
+// and the transaction is committed; an appender destroyed before finish()
+// leaves the transaction unable to commit. Rows are sent on as they come:
+// the appender holds a few of them at most.
+class RowAppender {
 public:
-    virtual ~TableLoader() = default;
-    // One row, its values in the order of the loader's columns.
+    virtual ~RowAppender() = default;
+    // One row, its values in the order of the appender's columns. A row whose
+    // key is not among the columns, or is null, is numbered by the database.
     virtual void add(const std::vector<Value>& values) = 0;
-    // Stores every row added; the database numbers later rows past the
-    // highest key loaded.
-    virtual void commit() = 0;
+    // Hands every row added to the database; returns how many it stored.
+    virtual std::int64_t finish() = 0;
+};
+
+// A change of one row, for Engine::updateRows.
+struct RowChange {
+    std::int64_t key = 0;
+    std::vector<Value> before;
+    std::vector<Value> after;
 };
 
 // How long a change waits for another program's lock, unless told otherwise.
@@ -73,7 +88,9 @@ public:
     // when one of them is there already.
     virtual void createTables(const QString& schemaSql) = 0;
 
-    // Calls eachRow once for every row of the table, in key order.
+    // Calls eachRow once for every row of the table, in key order. Inside a
+    // transaction eachRow may change rows already read through this engine
+    // (updateRow, updateRows): the read goes on.
     virtual void readRows(const TableInfo& table, const std::vector<ColumnSpec>& columns,
                           const std::function<void(const RowReader&)>& eachRow) = 0;
     virtual std::int64_t rowCount(const TableInfo& table) = 0;
@@ -92,6 +109,13 @@ public:
     virtual void deleteRow(const TableInfo& table, std::int64_t key, const std::vector<ColumnSpec>& columns,
                            const std::vector<Value>& before) = 0;
 
+    // Writes many rows' changes, each as updateRow does, with as few round
+    // trips as the engine can; raises ConflictError when any row no longer
+    // holds its `before`. Call inside a transaction: then nothing is stored
+    // when one of them conflicts.
+    virtual void updateRows(const TableInfo& table, const std::vector<ColumnSpec>& columns,
+                            const std::vector<RowChange>& changes) = 0;
+
     // Inside a transaction: keeps other programs from changing the table
     // until it ends (they may go on reading it), so that what the work reads
     // stays as it was read. Waits for their locks as a change does.
@@ -102,10 +126,26 @@ public:
     // every engine), and never a key it gave before.
     virtual void continueNumbering(const TableInfo& table) = 0;
 
-    // Starts filling `table`, which must hold no rows, with rows whose values
-    // include their keys (the key column is one of `columns`). Raises a
-    // DataError when the table holds rows.
-    virtual std::unique_ptr<TableLoader> loadTable(const TableInfo& table, const std::vector<ColumnSpec>& columns) = 0;
+    // Starts adding rows to `table` (see RowAppender), in the engine's
+    // transaction. `columns` may hold the key column or leave it out.
+    virtual std::unique_ptr<RowAppender> appendRows(const TableInfo& table, const std::vector<ColumnSpec>& columns) = 0;
+
+    // Adds every row of `from`, a table of `source`'s database, to `table`,
+    // in key order, each value as it is stored there, when this engine can
+    // take them from the other database itself (two SQLite files): the
+    // fastest copy there is. Returns how many; nothing when it cannot, and
+    // then the caller copies row by row. Runs as a transaction of its own,
+    // and only when none is open.
+    virtual std::optional<std::int64_t> copyRows(Engine& source, const TableInfo& from, const std::vector<ColumnSpec>& fromColumns,
+                                                 const TableInfo& table, const std::vector<ColumnSpec>& columns)
+    {
+        (void)source, (void)from, (void)fromColumns, (void)table, (void)columns;
+        return std::nullopt;
+    }
+
+    // The lowest and the highest key greater than `above`; nothing when the
+    // table holds none.
+    virtual std::optional<std::pair<std::int64_t, std::int64_t>> keysAbove(const TableInfo& table, std::int64_t above) = 0;
 
     // One transaction while it lives: every change made meanwhile is stored
     // by commit() or, when the scope ends without it, not at all; a table

@@ -97,6 +97,14 @@ QString SqlStatements::count(const TableInfo& table) const
     return QStringLiteral("SELECT count(*) FROM %1").arg(sqlIdentifier(table.name));
 }
 
+QString SqlStatements::keysAbove(const TableInfo& table) const
+{
+    // The bound is 64-bit whatever the key's type; a server would read it as
+    // the key's type, and refuse one out of its range.
+    return QStringLiteral("SELECT min(%1), max(%1) FROM %2 WHERE %1 > %3")
+        .arg(keyOf(table), sqlIdentifier(table.name), dialect_.numberedParameters ? QStringLiteral("$1::bigint") : QStringLiteral("?"));
+}
+
 SqlStatement SqlStatements::insert(const TableInfo& table, const std::vector<ColumnSpec>& columns,
                                    const std::vector<Value>& values) const
 {

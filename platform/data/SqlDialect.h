@@ -49,7 +49,12 @@ public:
 
     // A new row; with the dialect's RETURNING, the new key comes back.
     SqlStatement insert(const TableInfo& table, const std::vector<ColumnSpec>& columns, const std::vector<Value>& values) const;
-    // Writes `after` over the row `key`, where it still holds `before`.
+    // The lowest and highest key above a parameter.
+    QString keysAbove(const TableInfo& table) const;
+
+    // Writes `after` over the row `key`, where it still holds `before`. The
+    // parameters come in this order: the values of `after`, the key, then
+    // those of `before` (decimals as whole numbers of their smallest unit).
     SqlStatement update(const TableInfo& table, std::int64_t key, const std::vector<ColumnSpec>& columns,
                         const std::vector<Value>& before, const std::vector<Value>& after) const;
     // Removes the row `key`, where it still holds `before`.

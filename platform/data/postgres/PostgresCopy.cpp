@@ -58,6 +58,7 @@ public:
             return std::nullopt;
         return r.scaled;
     }
+    std::optional<std::int64_t> exactDecimal(int column, int scale) const override { return decimal(column, scale); }
     std::string_view text(int column) const override { return values_[std::size_t(column)]; }
 
 private:
@@ -132,39 +133,75 @@ void readCopy(PostgresSession& session, const QByteArray& copy, int columns,
     session.check(end, Operation::Read);
 }
 
-PostgresLoader::PostgresLoader(PostgresEngine& engine, const TableInfo& table, const std::vector<ColumnSpec>& columns)
+PostgresAppender::PostgresAppender(PostgresEngine& engine, const TableInfo& table, const std::vector<ColumnSpec>& columns)
     : engine_(engine), session_(engine.session()), table_(table), columns_(columns)
 {
-    try {
-        start();
-    } catch (...) {
-        abandon();
-        throw;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        if (table_.keyIsColumn && columns_[i].name == table_.key)
+            keyColumn_ = int(i);
     }
+    transaction_.emplace(engine_);
+    // Many rows take longer than one store may, as a snapshot read does.
+    session_.setStatementTimeout(std::max(session_.timeouts().statement, PostgresSession::kReadTimeout), Operation::Load);
 }
 
-PostgresLoader::~PostgresLoader()
+PostgresAppender::~PostgresAppender()
 {
     abandon();
 }
 
-void PostgresLoader::start()
+void PostgresAppender::startCopy()
 {
-    transaction_.emplace(engine_);
-    // Many rows take longer than one store may, as a snapshot read does.
-    session_.setStatementTimeout(std::max(session_.timeouts().statement, PostgresSession::kReadTimeout), Operation::Load);
-    const QString name = sqlIdentifier(table_.name);
-    engine_.lockTable(table_);
-    engine_.requireEmpty(table_);
     QStringList names;
     for (const ColumnSpec& c : columns_)
         names << sqlIdentifier(c.name);
-    session_.exec(QStringLiteral("COPY %1 (%2) FROM STDIN").arg(name, names.join(u',')).toUtf8().constData(), Operation::Load);
+    session_.exec(QStringLiteral("COPY %1 (%2) FROM STDIN").arg(sqlIdentifier(table_.name), names.join(u',')).toUtf8().constData(),
+                  Operation::Load);
     copying_ = true;
 }
 
-void PostgresLoader::add(const std::vector<Value>& values)
+void PostgresAppender::endCopy()
 {
+    if (!copying_)
+        return;
+    PGconn* conn = session_.handle();
+    flush();
+    copying_ = false;
+    if (PQputCopyEnd(conn, nullptr) != 1)
+        session_.fail(nullptr, Operation::Load);
+    PostgresResult copied(PQgetResult(conn));
+    while (PGresult* r = PQgetResult(conn))
+        PQclear(r);
+    session_.check(copied, Operation::Load);
+    const char* count = PQcmdTuples(copied.get());
+    std::int64_t n = 0;
+    std::from_chars(count, count + std::strlen(count), n);
+    stored_ += n;
+}
+
+void PostgresAppender::insertNumbered(const std::vector<Value>& values)
+{
+    endCopy();
+    std::vector<ColumnSpec> columns;
+    std::vector<Value> given;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        if (int(i) == keyColumn_)
+            continue;
+        columns.push_back(columns_[i]);
+        given.push_back(values[i]);
+    }
+    engine_.insertRow(table_, columns, given);
+    ++stored_;
+}
+
+void PostgresAppender::add(const std::vector<Value>& values)
+{
+    if (keyColumn_ >= 0 && values[std::size_t(keyColumn_)].null) {
+        insertNumbered(values);
+        return;
+    }
+    if (!copying_)
+        startCopy();
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         if (i > 0)
             buffer_ += '\t';
@@ -174,12 +211,17 @@ void PostgresLoader::add(const std::vector<Value>& values)
             continue;
         }
         switch (columns_[i].type) {
-        case ValueType::Integer:
-            buffer_ += QByteArray::number(qlonglong(v.number));
+        case ValueType::Integer: {
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, v.number).ptr;
+            buffer_.append(digits, qsizetype(end - digits));
             break;
-        case ValueType::Decimal:
-            buffer_ += decimal::formatFixed(v.number, columns_[i].scale);
+        }
+        case ValueType::Decimal: {
+            char digits[32];
+            buffer_.append(digits, decimal::formatFixedTo(v.number, columns_[i].scale, digits));
             break;
+        }
         case ValueType::Text:
             appendText(columns_[i], v.text);
             break;
@@ -190,23 +232,15 @@ void PostgresLoader::add(const std::vector<Value>& values)
         flush();
 }
 
-void PostgresLoader::commit()
+std::int64_t PostgresAppender::finish()
 {
-    PGconn* conn = session_.handle();
-    flush();
-    copying_ = false;
-    if (PQputCopyEnd(conn, nullptr) != 1)
-        session_.fail(nullptr, Operation::Load);
-    PostgresResult copied(PQgetResult(conn));
-    while (PGresult* r = PQgetResult(conn))
-        PQclear(r);
-    session_.check(copied, Operation::Load);
-    engine_.continueNumbering(table_);
+    endCopy();
     transaction_->commit();
     transaction_.reset();
+    return stored_;
 }
 
-void PostgresLoader::abandon() noexcept
+void PostgresAppender::abandon() noexcept
 {
     if (copying_) {
         PQputCopyEnd(session_.handle(), "abandoned");
@@ -218,7 +252,7 @@ void PostgresLoader::abandon() noexcept
 }
 
 // Backslash escapes for the characters that separate values and rows.
-void PostgresLoader::appendText(const ColumnSpec& column, const QString& text)
+void PostgresAppender::appendText(const ColumnSpec& column, const QString& text)
 {
     const QByteArray utf8 = text.toUtf8();
     for (const char c : utf8) {
@@ -236,7 +270,7 @@ void PostgresLoader::appendText(const ColumnSpec& column, const QString& text)
     }
 }
 
-void PostgresLoader::flush()
+void PostgresAppender::flush()
 {
     if (buffer_.isEmpty())
         return;

@@ -20,21 +20,24 @@ class PostgresSession;
 void readCopy(PostgresSession& session, const QByteArray& copy, int columns,
               const std::function<void(const RowReader&)>& eachRow);
 
-// Fills an empty table: a lock that keeps other writers out, COPY ... FROM
-// STDIN for the rows, the key's sequence moved past the highest key, all in
-// one transaction of the engine.
-class PostgresLoader : public TableLoader {
+// Adds rows to a table with COPY ... FROM STDIN, in the engine's transaction,
+// under the long time limit of a load. A row whose key is among the columns
+// but null is stored on its own, numbered by the server, between two COPYs:
+// the rows keep their order.
+class PostgresAppender : public RowAppender {
 public:
-    PostgresLoader(PostgresEngine& engine, const TableInfo& table, const std::vector<ColumnSpec>& columns);
-    ~PostgresLoader() override;
+    PostgresAppender(PostgresEngine& engine, const TableInfo& table, const std::vector<ColumnSpec>& columns);
+    ~PostgresAppender() override;
 
     void add(const std::vector<Value>& values) override;
-    void commit() override;
+    std::int64_t finish() override;
 
 private:
-    void start();
+    void startCopy();
+    void endCopy();
     // Ends the COPY without storing anything.
     void abandon() noexcept;
+    void insertNumbered(const std::vector<Value>& values);
     void appendText(const ColumnSpec& column, const QString& text);
     void flush();
 
@@ -42,7 +45,9 @@ private:
     PostgresSession& session_;
     TableInfo table_;
     std::vector<ColumnSpec> columns_;
+    int keyColumn_ = -1;  // the key's place among the columns, if it is one
     std::optional<Engine::Transaction> transaction_;
     QByteArray buffer_;
     bool copying_ = false;
+    std::int64_t stored_ = 0;
 };

@@ -161,32 +161,89 @@ void PostgresEngine::createTables(const QString& schemaSql)
     session_.exec(schemaSql.toUtf8().constData(), Operation::Create);
 }
 
+namespace {
+
+// One row of a query's result, values as the server writes them in text.
+class ResultRowReader : public RowReader {
+public:
+    explicit ResultRowReader(const PGresult* result) : result_(result) {}
+    void moveTo(int row) { row_ = row; }
+    bool isNull(int column) const override { return PQgetisnull(result_, row_, column) != 0; }
+    std::int64_t integer(int column) const override
+    {
+        const std::string_view t = text(column);
+        std::int64_t n = 0;
+        std::from_chars(t.data(), t.data() + t.size(), n);
+        return n;
+    }
+    std::optional<std::int64_t> decimal(int column, int scale) const override
+    {
+        const auto r = decimal::parse(text(column), 18, scale);
+        if (r.error != decimal::ParseError::None)
+            return std::nullopt;
+        return r.scaled;
+    }
+    std::optional<std::int64_t> exactDecimal(int column, int scale) const override { return decimal(column, scale); }
+    std::string_view text(int column) const override
+    {
+        return {PQgetvalue(result_, row_, column), std::size_t(PQgetlength(result_, row_, column))};
+    }
+
+private:
+    const PGresult* result_;
+    int row_ = 0;
+};
+
+}  // namespace
+
 void PostgresEngine::readRows(const TableInfo& table, const std::vector<ColumnSpec>& columns,
                               const std::function<void(const RowReader&)>& eachRow)
 {
     const bool joined = transactionOpen();
     session_.ensureConnected(joined, Operation::Read);
+    const QByteArray select = sql_.select(table, columns).toUtf8();
+    if (joined) {
+        readByCursor(select, int(columns.size()) + 1, eachRow);
+        return;
+    }
     // The rows come as COPY's text, streamed: the server sends them as fast
     // as it makes them, one snapshot, and the client holds one row at a time
     // (a query's result would cost libpq twice the time, and all the rows'
     // memory at once). Reading a large ledger over a slow line may take longer
     // than a store may; it gets a time limit of its own.
-    const QByteArray copy = QStringLiteral("COPY (%1) TO STDOUT").arg(sql_.select(table, columns)).toUtf8();
+    const QByteArray copy = "COPY (" + select + ") TO STDOUT";
     const auto& timeouts = session_.timeouts();
     try {
-        if (!joined)
-            session_.exec("BEGIN READ ONLY", Operation::Read);
+        session_.exec("BEGIN READ ONLY", Operation::Read);
         session_.setStatementTimeout(std::max(timeouts.statement, PostgresSession::kReadTimeout), Operation::Read);
         readCopy(session_, copy, int(columns.size()) + 1, eachRow);
-        if (joined)
-            session_.setStatementTimeout(timeouts.statement, Operation::Read);
-        else
-            session_.exec("COMMIT", Operation::Read);
+        session_.exec("COMMIT", Operation::Read);
     } catch (...) {
-        if (!joined)
-            session_.rollbackQuietly();
+        session_.rollbackQuietly();
         throw;
     }
+}
+
+void PostgresEngine::readByCursor(const QByteArray& select, int columns, const std::function<void(const RowReader&)>& eachRow)
+{
+    // A COPY would hold the connection until its last row; inside a
+    // transaction the work may want to change rows as it reads them. Each
+    // batch is one statement, under the usual time limit.
+    session_.exec(("DECLARE ledger_rows NO SCROLL CURSOR FOR " + select).constData(), Operation::Read);
+    for (;;) {
+        const PostgresResult batch = session_.exec("FETCH FORWARD 10000 FROM ledger_rows", Operation::Read);
+        const int rows = PQntuples(batch.get());
+        if (rows == 0)
+            break;
+        if (PQnfields(batch.get()) != columns)
+            raise(Failure{FailureKind::UnreadableRow, Operation::Read, name(), {}, {}, {}});
+        ResultRowReader reader(batch.get());
+        for (int row = 0; row < rows; ++row) {
+            reader.moveTo(row);
+            eachRow(reader);
+        }
+    }
+    session_.exec("CLOSE ledger_rows", Operation::Read);
 }
 
 std::int64_t PostgresEngine::rowCount(const TableInfo& table)
@@ -268,7 +325,115 @@ void PostgresEngine::continueNumbering(const TableInfo& table)
     session_.execParams(sql, {name.constData(), key.constData()}, Operation::Insert);
 }
 
-std::unique_ptr<TableLoader> PostgresEngine::loadTable(const TableInfo& table, const std::vector<ColumnSpec>& columns)
+std::unique_ptr<RowAppender> PostgresEngine::appendRows(const TableInfo& table, const std::vector<ColumnSpec>& columns)
 {
-    return std::make_unique<PostgresLoader>(*this, table, columns);
+    session_.ensureConnected(transactionOpen(), Operation::Load);
+    return std::make_unique<PostgresAppender>(*this, table, columns);
+}
+
+namespace {
+
+// An array of values as PostgreSQL reads it from text: {"a","b",NULL}.
+QByteArray arrayText(const ColumnSpec& column, const std::vector<RowChange>& changes, bool after)
+{
+    QByteArray out = "{";
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        const Value& v = after ? changes[i].after.front() : changes[i].before.front();
+        if (v.null) {
+            out += "NULL";
+            continue;
+        }
+        switch (column.type) {
+        case ValueType::Integer:
+            out += QByteArray::number(qlonglong(v.number));
+            break;
+        case ValueType::Decimal: {
+            char digits[32];
+            out.append(digits, decimal::formatFixedTo(v.number, column.scale, digits));
+            break;
+        }
+        case ValueType::Text: {
+            out += '"';
+            for (const char c : v.text.toUtf8()) {
+                if (c == '"' || c == '\\')
+                    out += '\\';
+                out += c;
+            }
+            out += '"';
+            break;
+        }
+        }
+    }
+    return out + '}';
+}
+
+const char* arrayType(ValueType type)
+{
+    switch (type) {
+    case ValueType::Integer: return "bigint[]";
+    case ValueType::Decimal: return "numeric[]";
+    case ValueType::Text: return "text[]";
+    }
+    return "text[]";
+}
+
+}  // namespace
+
+void PostgresEngine::updateRows(const TableInfo& table, const std::vector<ColumnSpec>& columns, const std::vector<RowChange>& changes)
+{
+    if (changes.empty())
+        return;
+    if (columns.size() != 1) {
+        // One column at a time is all the tools change; anything else goes row by row.
+        Transaction transaction(*this);
+        for (const RowChange& c : changes)
+            updateRow(table, c.key, columns, c.before, c.after);
+        transaction.commit();
+        return;
+    }
+    requireKey(table, Operation::Update);
+    // Every row in one statement: the keys, the new values and the values
+    // read go as three arrays; each row is changed where it still holds what
+    // was read, compared as updateRow compares it.
+    const ColumnSpec& c = columns.front();
+    const ColumnSpec compared = c.type == ValueType::Decimal ? ColumnSpec{c.name, ValueType::Integer, 0} : c;
+    const QString name = sqlIdentifier(c.name);
+    const QString held = c.type == ValueType::Decimal
+        ? QStringLiteral("round(t.%1::numeric * %2)").arg(name).arg(decimal::pow10(c.scale))
+        : QStringLiteral("t.%1").arg(name);
+    const QString sql = QStringLiteral(
+        "UPDATE %1 AS t SET %2 = u.after FROM unnest($1::bigint[], $2::%3, $3::%4) AS u(k, after, before)"
+        " WHERE t.%5 = u.k AND %6 IS NOT DISTINCT FROM u.before")
+                            .arg(sqlIdentifier(table.name), name, QLatin1String(arrayType(c.type)),
+                                 QLatin1String(arrayType(compared.type)), sqlIdentifier(table.key), held);
+    QByteArray keys = "{";
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        if (i > 0)
+            keys += ',';
+        keys += QByteArray::number(qlonglong(changes[i].key));
+    }
+    keys += '}';
+    const QByteArray after = arrayText(c, changes, true), before = arrayText(compared, changes, false);
+    session_.ensureConnected(transactionOpen(), Operation::Update);
+    Transaction transaction(*this);
+    const PostgresResult result = session_.execParams(sql, {keys.constData(), after.constData(), before.constData()}, Operation::Update);
+    if (qstrcmp(PQcmdTuples(result.get()), QByteArray::number(qlonglong(changes.size())).constData()) != 0)
+        raise(Failure{FailureKind::Conflict, Operation::Update, this->name(), {}, table.name, {}});
+    transaction.commit();
+}
+
+std::optional<std::pair<std::int64_t, std::int64_t>> PostgresEngine::keysAbove(const TableInfo& table, std::int64_t above)
+{
+    session_.ensureConnected(transactionOpen(), Operation::Read);
+    const QByteArray bound = QByteArray::number(qlonglong(above));
+    const PostgresResult result = session_.execParams(sql_.keysAbove(table), {bound.constData()}, Operation::Read);
+    if (PQgetisnull(result.get(), 0, 0))
+        return std::nullopt;
+    std::int64_t low = 0, high = 0;
+    const std::string_view a = result.value(0, 0), b = result.value(0, 1);
+    std::from_chars(a.data(), a.data() + a.size(), low);
+    std::from_chars(b.data(), b.data() + b.size(), high);
+    return std::pair{low, high};
 }

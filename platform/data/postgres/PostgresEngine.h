@@ -58,7 +58,9 @@ public:
                    const std::vector<Value>& before) override;
     void lockTable(const TableInfo& table) override;
     void continueNumbering(const TableInfo& table) override;
-    std::unique_ptr<TableLoader> loadTable(const TableInfo& table, const std::vector<ColumnSpec>& columns) override;
+    void updateRows(const TableInfo& table, const std::vector<ColumnSpec>& columns, const std::vector<RowChange>& changes) override;
+    std::unique_ptr<RowAppender> appendRows(const TableInfo& table, const std::vector<ColumnSpec>& columns) override;
+    std::optional<std::pair<std::int64_t, std::int64_t>> keysAbove(const TableInfo& table, std::int64_t above) override;
 
     // The database as the user sees it in messages: "ledger" at db.example:5432.
     QString shownName() const { return session_.shownName(); }
@@ -72,7 +74,10 @@ protected:
     void rollbackTransaction() noexcept override;
 
 private:
-    friend class PostgresLoader;
+    friend class PostgresAppender;
+    // Reads through a cursor, a batch of rows at a time, so that the
+    // connection is free for other statements between them.
+    void readByCursor(const QByteArray& select, int columns, const std::function<void(const RowReader&)>& eachRow);
     PostgresEngine(const QString& connectionString, Timeouts timeouts);
     // Runs one statement of the row work, its parameters sent as text.
     PostgresResult run(const SqlStatement& statement, Operation operation);

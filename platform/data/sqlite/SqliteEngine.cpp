@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <sqlite3.h>
 
+#include <QStringList>
+
 #include <limits>
 
 const SqlDialect SqliteEngine::kDialect{/*numberedParameters=*/false, "IS", "", /*insertReturnsKey=*/false,
@@ -71,8 +73,9 @@ int bindValue(sqlite3_stmt* stmt, int index, const ColumnSpec& shape, const Valu
     case ValueType::Decimal: {
         // Written as decimal text so that the column's numeric affinity stores
         // the number itself (12.5, not 1250), as any other program reads it.
-        const std::string text = decimal::formatFixed(value.number, shape.scale);
-        return sqlite3_bind_text(stmt, index, text.c_str(), int(text.size()), SQLITE_TRANSIENT);
+        char text[32];
+        const int length = decimal::formatFixedTo(value.number, shape.scale, text);
+        return sqlite3_bind_text(stmt, index, text, length, SQLITE_TRANSIENT);
     }
     case ValueType::Text: {
         const QByteArray utf8 = value.text.toUtf8();
@@ -119,6 +122,31 @@ public:
         default:
             return std::nullopt;
         }
+    }
+    std::optional<std::int64_t> exactDecimal(int column, int scale) const override
+    {
+        switch (sqlite3_column_type(stmt_, column)) {
+        case SQLITE_INTEGER:
+            return decimal(column, scale);
+        case SQLITE_FLOAT: {
+            // What this program writes is the double nearest to the decimal:
+            // taken at once. Anything else is judged by SQLite's own text for
+            // it (15 significant digits), as any other program shows it.
+            const double v = sqlite3_column_double(stmt_, column);
+            const double p = double(decimal::pow10(scale));
+            if (const auto scaled = decimal::fromDouble(v, scale); scaled && double(*scaled) / p == v)
+                return scaled;
+            break;
+        }
+        case SQLITE_NULL:
+            return std::nullopt;
+        default:
+            break;
+        }
+        const auto r = decimal::parse(text(column), 18, scale);
+        if (r.error != decimal::ParseError::None)
+            return std::nullopt;
+        return r.scaled;
     }
     std::string_view text(int column) const override
     {
@@ -404,14 +432,12 @@ void SqliteEngine::continueNumbering(const TableInfo&)
     // AUTOINCREMENT table keeps the highest key it ever held.
 }
 
-// One IMMEDIATE transaction around every row added; an AUTOINCREMENT table
-// keeps its numbering past the highest key inserted by itself.
-class SqliteEngine::Loader : public TableLoader {
+// One prepared statement for every row, in the engine's transaction.
+class SqliteEngine::Appender : public RowAppender {
 public:
-    Loader(SqliteEngine& engine, const TableInfo& table, const std::vector<ColumnSpec>& columns)
+    Appender(SqliteEngine& engine, const TableInfo& table, const std::vector<ColumnSpec>& columns)
         : engine_(engine), columns_(columns), transaction_(engine)
     {
-        engine_.requireEmpty(table);
         const std::vector<Value> none(columns.size());
         insert_ = std::make_unique<Statement>(engine_, engine_.sql_.insert(table, columns, none).text, Operation::Load);
     }
@@ -424,12 +450,14 @@ public:
         sqlite3_reset(insert_->get());
         if (rc != SQLITE_DONE)
             engine_.fail(rc, Operation::Load);
+        ++added_;
     }
 
-    void commit() override
+    std::int64_t finish() override
     {
         insert_.reset();
         transaction_.commit();
+        return added_;
     }
 
 private:
@@ -437,9 +465,81 @@ private:
     std::vector<ColumnSpec> columns_;
     Transaction transaction_;
     std::unique_ptr<Statement> insert_;
+    std::int64_t added_ = 0;
 };
 
-std::unique_ptr<TableLoader> SqliteEngine::loadTable(const TableInfo& table, const std::vector<ColumnSpec>& columns)
+std::unique_ptr<RowAppender> SqliteEngine::appendRows(const TableInfo& table, const std::vector<ColumnSpec>& columns)
 {
-    return std::make_unique<Loader>(*this, table, columns);
+    return std::make_unique<Appender>(*this, table, columns);
+}
+
+void SqliteEngine::updateRows(const TableInfo& table, const std::vector<ColumnSpec>& columns, const std::vector<RowChange>& changes)
+{
+    if (changes.empty())
+        return;
+    const RowChange& first = changes.front();
+    Transaction transaction(*this);
+    Statement update(*this, sql_.update(table, first.key, columns, first.before, first.after).text, Operation::Update);
+    const int n = int(columns.size());
+    for (const RowChange& change : changes) {
+        // The parameters as SqlStatements::update orders them: the new
+        // values, the key, then the values read (decimals in scaled units).
+        for (int i = 0; i < n; ++i)
+            bindValue(update.get(), i + 1, columns[std::size_t(i)], change.after[std::size_t(i)]);
+        sqlite3_bind_int64(update.get(), n + 1, change.key);
+        for (int i = 0; i < n; ++i) {
+            const ColumnSpec& c = columns[std::size_t(i)];
+            const ColumnSpec compared = c.type == ValueType::Decimal ? ColumnSpec{c.name, ValueType::Integer, 0} : c;
+            bindValue(update.get(), n + 2 + i, compared, change.before[std::size_t(i)]);
+        }
+        const int rc = sqlite3_step(update.get());
+        sqlite3_reset(update.get());
+        if (rc != SQLITE_DONE)
+            fail(rc, Operation::Update);
+        if (sqlite3_changes(db_) != 1)
+            raise(Failure{FailureKind::Conflict, Operation::Update, name(), {}, table.name, {}});
+    }
+    transaction.commit();
+}
+
+std::optional<std::pair<std::int64_t, std::int64_t>> SqliteEngine::keysAbove(const TableInfo& table, std::int64_t above)
+{
+    Statement range(*this, sql_.keysAbove(table), Operation::Read);
+    sqlite3_bind_int64(range.get(), 1, above);
+    const int rc = sqlite3_step(range.get());
+    if (rc != SQLITE_ROW)
+        fail(rc, Operation::Read);
+    if (sqlite3_column_type(range.get(), 0) == SQLITE_NULL)
+        return std::nullopt;
+    return std::pair{sqlite3_column_int64(range.get(), 0), sqlite3_column_int64(range.get(), 1)};
+}
+
+std::optional<std::int64_t> SqliteEngine::copyRows(Engine& source, const TableInfo& from, const std::vector<ColumnSpec>& fromColumns,
+                                                   const TableInfo& table, const std::vector<ColumnSpec>& columns)
+{
+    auto* other = dynamic_cast<SqliteEngine*>(&source);
+    // SQLite attaches a database only outside a transaction.
+    if (!other || transactionOpen() || fromColumns.size() != columns.size())
+        return std::nullopt;
+    Statement attach(*this, QStringLiteral("ATTACH ?1 AS copy_source"), Operation::Load);
+    const QByteArray file = QFile::encodeName(other->path_);
+    sqlite3_bind_text(attach.get(), 1, file.constData(), int(file.size()), SQLITE_TRANSIENT);
+    if (const int rc = sqlite3_step(attach.get()); rc != SQLITE_DONE)
+        fail(rc, Operation::Load);
+    struct Detach {
+        sqlite3* db;
+        ~Detach() { sqlite3_exec(db, "DETACH copy_source", nullptr, nullptr, nullptr); }
+    } detach{db_};
+    QStringList to, read;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        to << sqlIdentifier(columns[i].name);
+        read << sqlIdentifier(fromColumns[i].name);
+    }
+    const QString key = from.keyIsColumn ? sqlIdentifier(from.key) : from.key;
+    const QString sql = QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM copy_source.%4 ORDER BY %5")
+                            .arg(sqlIdentifier(table.name), to.join(u','), read.join(u','), sqlIdentifier(from.name), key);
+    Transaction transaction(*this);
+    const int changes = change(SqlStatement{sql, {}}, Operation::Load);
+    transaction.commit();
+    return changes;
 }

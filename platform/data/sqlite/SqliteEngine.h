@@ -50,7 +50,11 @@ public:
                    const std::vector<Value>& before) override;
     void lockTable(const TableInfo& table) override;
     void continueNumbering(const TableInfo& table) override;
-    std::unique_ptr<TableLoader> loadTable(const TableInfo& table, const std::vector<ColumnSpec>& columns) override;
+    void updateRows(const TableInfo& table, const std::vector<ColumnSpec>& columns, const std::vector<RowChange>& changes) override;
+    std::unique_ptr<RowAppender> appendRows(const TableInfo& table, const std::vector<ColumnSpec>& columns) override;
+    std::optional<std::pair<std::int64_t, std::int64_t>> keysAbove(const TableInfo& table, std::int64_t above) override;
+    std::optional<std::int64_t> copyRows(Engine& source, const TableInfo& from, const std::vector<ColumnSpec>& fromColumns,
+                                         const TableInfo& table, const std::vector<ColumnSpec>& columns) override;
 
     // The raw handle, for tests and tools that need a pragma of their own.
     sqlite3* handle() const { return db_; }
@@ -64,7 +68,7 @@ protected:
 
 private:
     class Statement;
-    class Loader;
+    class Appender;
     SqliteEngine(sqlite3* db, QString path);
     [[noreturn]] void fail(int rc, Operation operation) const;
     void exec(const char* sql, Operation operation);

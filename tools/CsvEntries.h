@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ledger/LedgerFields.h"
+#include "tools/Csv.h"
+#include "tools/IdSet.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+
+namespace tool {
+
+// Ledger entries read from CSV as "ledgerdb export" writes them, one at a
+// time: a header naming the six fields in any order, then one entry a
+// record, each value checked as the window checks what is typed. Only the
+// record being read is held, and the IDs seen (IdSet), to find one given
+// twice.
+class CsvEntryReader {
+public:
+    // `reopen` gives the input again from its start, to name the line that
+    // first gave an ID given twice; none when the input can be read only
+    // once (a pipe). Reads the header; raises a DataError "line N: reason"
+    // when it is not one.
+    CsvEntryReader(csv::Source& source, std::function<std::unique_ptr<csv::Source>()> reopen = {});
+
+    // The next entry; false at the end. Raises a DataError "line N: reason"
+    // for a record that is not an entry: its number of fields, a value that
+    // does not fit its field, an ID given twice.
+    bool next(ledger::EntryValues& entry);
+    // The line the last entry started on.
+    std::int64_t line() const { return record_.line; }
+
+private:
+    Value id(std::string_view text) const;
+    std::int64_t firstLineOf(std::int64_t id) const;
+
+    csv::Reader reader_;
+    std::function<std::unique_ptr<csv::Source>()> reopen_;
+    const ledger::EntryFields fields_;
+    std::size_t width_ = 0;  // fields in the header
+    std::array<std::size_t, ledger::kFieldCount> columnOf_{};
+    csv::RecordView record_;
+    IdSet seen_;
+};
+
+}  // namespace tool
