@@ -3,17 +3,32 @@
 #include <QFile>
 #include <QProcess>
 
-ToolRun ledgerdb(const QStringList& args, const QByteArray& input)
+#include <sys/resource.h>
+
+ToolRun ledgerdb(const QStringList& args, const QByteArray& input, const ToolLimits& limits)
 {
     QProcess p;
+    if (limits.addressSpace > 0) {
+        const rlim_t bytes = rlim_t(limits.addressSpace);
+        p.setChildProcessModifier([bytes] {
+            const rlimit space{bytes, bytes};
+            setrlimit(RLIMIT_AS, &space);
+        });
+    }
+    if (!limits.outputFile.isEmpty())
+        p.setStandardOutputFile(limits.outputFile);
     p.start(QStringLiteral(LEDGERDB_PATH), args);
     p.waitForStarted();
     if (!input.isEmpty())
         p.write(input);
     p.closeWriteChannel();
-    p.waitForFinished(60000);
     ToolRun run;
-    run.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    if (!p.waitForFinished(limits.deadlineMs)) {
+        run.timedOut = true;
+        p.kill();
+        p.waitForFinished();
+    }
+    run.status = !run.timedOut && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     run.out = p.readAllStandardOutput();
     run.err = QString::fromUtf8(p.readAllStandardError());
     return run;

@@ -6,13 +6,24 @@
 
 // The companion tool run as a user runs it, in the working directory.
 struct ToolRun {
-    int status = -1;
+    int status = -1;  // -1: killed by a signal, or by the deadline
+    bool timedOut = false;
     QByteArray out;
     QString err;
     QString outText() const { return QString::fromUtf8(out); }
 };
 
-ToolRun ledgerdb(const QStringList& args, const QByteArray& input = {});
+// What a run may take.
+struct ToolLimits {
+    // A run that takes longer is killed, and says so (timedOut).
+    int deadlineMs = 60000;
+    // The address space it may take, in bytes (setrlimit RLIMIT_AS); 0: no limit.
+    qint64 addressSpace = 0;
+    // Where the standard output goes instead of into ToolRun::out.
+    QString outputFile;
+};
+
+ToolRun ledgerdb(const QStringList& args, const QByteArray& input = {}, const ToolLimits& limits = {});
 
 // The whole content of a file; empty when it can't be read.
 QByteArray fileBytes(const QString& path);

@@ -1,0 +1,118 @@
+// Every command that walks a ledger holds one entry at a time: each runs on
+// a ledger of 300,000 entries under an address-space limit that a command
+// reading entry by entry fits with room to spare (it needs about 70 MB,
+// most of it the libraries' own mappings), and one that holds the whole
+// ledger does not (about 280 MB for the entries alone, more for an import).
+// Both engines; the file's own copy too.
+#include "support/BothEngines.h"
+#include "support/LedgerDb.h"
+#include "support/TestLedger.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+constexpr int kEntries = 300000;
+constexpr qint64 kLimit = 160ll << 20;
+
+ToolLimits limited()
+{
+    ToolLimits l;
+    l.addressSpace = kLimit;
+    l.deadlineMs = 120000;
+    return l;
+}
+
+qsizetype lineCount(const QString& path)
+{
+    return fileBytes(path).count('\n');
+}
+
+}  // namespace
+
+class TestStreaming : public BothEngines {
+    Q_OBJECT
+
+    // A ledger of kEntries outcomes of 1.00 each, their balances right.
+    std::unique_ptr<TestLedger> bigLedger() const
+    {
+        auto big = ledger();
+        if (onServer())
+            big->exec(QStringLiteral("INSERT INTO \"AList\" (\"ID\", \"TypeName\", \"Outcome\", \"Balance\", \"ActName\")"
+                                     " SELECT i, 'Outcome', 1, -i, 'entry number ' || i FROM generate_series(1, %1) AS i;"
+                                     " SELECT setval(pg_get_serial_sequence('\"AList\"', 'ID'), %1)")
+                          .arg(kEntries));
+        else
+            big->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                                     " INSERT INTO AList (ID, TypeName, Outcome, Balance, ActName)"
+                                     " SELECT i, 'Outcome', 1, -i, 'entry number ' || i FROM n")
+                          .arg(kEntries));
+        return big;
+    }
+
+private slots:
+    void initTestCase()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer reserves terabytes of address space: no limit fits it");
+#endif
+    }
+
+    void exportAndImport()
+    {
+        auto big = bigLedger();
+        const QString csv = QDir(big->dir()).filePath(QStringLiteral("out.csv"));
+        ToolLimits toNowhere = limited();
+        toNowhere.outputFile = QProcess::nullDevice();
+        ToolRun r = ledgerdb({QStringLiteral("export"), big->argument()}, {}, toNowhere);
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        r = ledgerdb({QStringLiteral("export"), big->argument(), QStringLiteral("--output"), csv}, {}, limited());
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QCOMPARE(lineCount(csv), kEntries + 1);
+
+        // Into a new ledger, IDs kept; then to one with entries, numbered anew.
+        auto fresh = ledger({}, false);
+        r = ledgerdb({QStringLiteral("import-csv"), csv, fresh->argument()}, {}, limited());
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        r = ledgerdb({QStringLiteral("import-csv"), csv, fresh->argument()}, {}, limited());
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QVERIFY2(r.outText().contains(QStringLiteral("new IDs %1 to %2").arg(kEntries + 1).arg(2 * kEntries)), qPrintable(r.outText()));
+    }
+
+    void balanceAndItsFix()
+    {
+        auto big = bigLedger();
+        ToolRun r = ledgerdb({QStringLiteral("balance"), big->argument()}, {}, limited());
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        // Every tenth wrong: corrections in several batches, and a server's
+        // update of each row is slow.
+        big->exec(QStringLiteral("UPDATE \"AList\" SET \"Balance\" = 0 WHERE \"ID\" % 10 = 0"));
+        ToolLimits quiet = limited();
+        quiet.outputFile = QProcess::nullDevice();
+        r = ledgerdb({QStringLiteral("balance"), big->argument(), QStringLiteral("--fix")}, {}, quiet);
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        r = ledgerdb({QStringLiteral("balance"), big->argument()}, {}, limited());
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QCOMPARE(r.outText(), QStringLiteral("All %1 balances of %2 are right\n").arg(kEntries).arg(big->name()));
+    }
+
+    void copyToAFileAndBack()
+    {
+        auto big = bigLedger();
+        TestLedger files({}, false);
+        const QString copy = QDir(files.dir()).filePath(QStringLiteral("copy.mdb"));
+        ToolRun r = ledgerdb({QStringLiteral("copy"), big->argument(), copy}, {}, limited());
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        auto back = ledger({}, false);
+        r = ledgerdb({QStringLiteral("copy"), copy, back->argument()}, {}, limited());
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        r = ledgerdb({QStringLiteral("balance"), back->argument()}, {}, limited());
+        QCOMPARE(r.outText(), QStringLiteral("All %1 balances of %2 are right\n").arg(kEntries).arg(back->name()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStreaming)
+#include "tst_streaming.moc"
