@@ -1,0 +1,572 @@
+// The companion tool's benchmark: each command of ledgerdb on ledgers of
+// 1,000,000 and 10,000,000 entries, beside what the sqlite3 shell (or a bare
+// loop over SQLite's C API) does with the same data, in the same run, the two
+// alternating so that both meet the machine in the same mood. Prints Google
+// Benchmark's table, then one of wall-clock times, peak memory (the largest
+// resident set, from the kernel) and ratios.
+//
+// With LEDGER_BENCH_PG set, copying the ledger of 1,000,000 entries to that
+// server is measured too, against a bare COPY ... FROM STDIN of the same rows.
+#include "ledger/LedgerFields.h"
+#include "ledger/LedgerSchema.h"
+#include "platform/data/Decimal.h"
+#include "platform/data/SqlIdentifier.h"
+#include "tools/Csv.h"
+#include "tools/CsvEntries.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <map>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const std::vector<int> kSizes{1000000, 10000000};
+
+QString folderFor(int entries)
+{
+    return QDir::temp().filePath(QStringLiteral("ledger-bench/tools-%1").arg(entries));
+}
+
+std::string pathIn(int entries, const char* name)
+{
+    return QFile::encodeName(QDir(folderFor(entries)).filePath(QString::fromLatin1(name))).toStdString();
+}
+
+std::string ledgerOf(int entries) { return pathIn(entries, "LEDGERDB.MDB"); }
+std::string csvOf(int entries) { return pathIn(entries, "ledger.csv"); }
+// The same ledger with every balance wrong, for the fix.
+std::string wrongOf(int entries) { return pathIn(entries, "wrong.mdb"); }
+
+void removeFile(const std::string& path)
+{
+    std::remove(path.c_str());
+    std::remove((path + "-journal").c_str());
+}
+
+void exec(sqlite3* db, const char* sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::fprintf(stderr, "benchmark setup failed: %s (%s)\n", error, sql);
+        std::exit(1);
+    }
+}
+
+// One program run: its wall-clock time and its largest resident set.
+struct Run {
+    double seconds = 0;
+    double peakMb = 0;
+};
+
+Run spawn(const std::vector<std::string>& argv, const std::string& out = "/dev/null")
+{
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) {
+        std::fprintf(stderr, "cannot run %s\n", args[0]);
+        std::exit(1);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    Run r;
+    r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    r.peakMb = double(usage.ru_maxrss) / 1024.0;
+    posix_spawn_file_actions_destroy(&actions);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s failed\n", argv[0].c_str());
+        std::exit(1);
+    }
+    return r;
+}
+
+// The same in this process, for the bare loops over the C API.
+template <typename Work>
+Run inProcess(Work work)
+{
+    const auto start = Clock::now();
+    work();
+    return Run{std::chrono::duration<double>(Clock::now() - start).count(), 0};
+}
+
+// A ledger like a real one: about a third income, amounts with cents, a
+// running balance that stays within what an amount holds, names of varied
+// length, some of them Chinese. Its CSV, as export writes it, and a copy
+// with every balance wrong.
+void generate(int entries)
+{
+    const std::string path = ledgerOf(entries);
+    if (QFile::exists(QString::fromStdString(wrongOf(entries))))
+        return;
+    QDir().mkpath(folderFor(entries));
+    removeFile(path);
+    ledger::create(QString::fromStdString(path));
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    exec(db, "BEGIN");
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO AList (TypeName, Income, Outcome, Balance, ActName) VALUES (?,?,?,?,?)", -1, &insert, nullptr);
+    QRandomGenerator random{quint32(entries)};
+    const char* words[] = {"Rent", "Groceries", "Salary", "Bus ticket", "Coffee", "Electricity bill", "Books",
+                           "Phone", "Gift for a friend", "Dinner", "Insurance", "Repair of the kitchen tap"};
+    const char* chinese[] = {"午餐", "电费", "工资", "房租", "交通费用", "朋友的礼物"};
+    long long balance = 0;
+    for (int i = 0; i < entries; ++i) {
+        // Income when the balance runs low, now and then otherwise.
+        const bool income = balance < 200000 || random.bounded(20) == 0;
+        const long long cents = income ? random.bounded(1000, 500000) : random.bounded(50, 80000);
+        balance += income ? cents : -cents;
+        const std::string amount = decimal::formatFixed(cents, 2), total = decimal::formatFixed(balance, 2);
+        std::string name = random.bounded(10) == 0 ? chinese[random.bounded(6)] : words[random.bounded(12)];
+        name += ' ' + std::to_string(random.bounded(1000));
+        sqlite3_bind_text(insert, 1, income ? "Income" : "Outcome", -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert, income ? 2 : 3, amount.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_null(insert, income ? 3 : 2);
+        sqlite3_bind_text(insert, 4, total.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 5, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    exec(db, "COMMIT");
+    sqlite3_close(db);
+    removeFile(csvOf(entries));
+    spawn({LEDGERDB_PATH, "export", path, "--output", csvOf(entries)});
+    QFile::copy(QString::fromStdString(path), QString::fromStdString(wrongOf(entries)) + QStringLiteral(".tmp"));
+    sqlite3_open((wrongOf(entries) + ".tmp").c_str(), &db);
+    exec(db, "UPDATE AList SET Balance = 0");
+    sqlite3_close(db);
+    std::rename((wrongOf(entries) + ".tmp").c_str(), wrongOf(entries).c_str());
+}
+
+// Runs ours and the other's in turn, `state.iterations()` times each;
+// reports ours as the time and the other's as counters.
+template <typename Ours, typename Theirs>
+void compare(benchmark::State& state, Ours ours, Theirs theirs)
+{
+    Run mine, other;
+    int n = 0;
+    for (auto _ : state) {
+        const Run a = ours();
+        const Run b = theirs();
+        state.SetIterationTime(a.seconds);
+        mine.seconds += a.seconds;
+        other.seconds += b.seconds;
+        mine.peakMb = std::max(mine.peakMb, a.peakMb);
+        other.peakMb = std::max(other.peakMb, b.peakMb);
+        ++n;
+    }
+    state.counters["base_s"] = other.seconds / n;
+    state.counters["x_base"] = mine.seconds / other.seconds;
+    state.counters["peak_MB"] = mine.peakMb;
+    state.counters["base_peak_MB"] = other.peakMb;
+}
+
+std::string output(int entries, const char* name)
+{
+    const std::string path = pathIn(entries, name);
+    removeFile(path);
+    removeFile(path + ".ledgerdb-unfinished");
+    return path;
+}
+
+void exportToFile(benchmark::State& state)
+{
+    const int entries = int(state.range(0));
+    compare(
+        state,
+        [&] { return spawn({LEDGERDB_PATH, "export", ledgerOf(entries), "--output", output(entries, "out.csv")}); },
+        [&] { return spawn({"sqlite3", "-csv", "-header", ledgerOf(entries), "select * from AList"}, output(entries, "shell.csv")); });
+}
+
+void exportToStdout(benchmark::State& state)
+{
+    const int entries = int(state.range(0));
+    compare(
+        state, [&] { return spawn({LEDGERDB_PATH, "export", ledgerOf(entries)}, output(entries, "out.csv")); },
+        [&] { return spawn({"sqlite3", "-csv", "-header", ledgerOf(entries), "select * from AList"}, output(entries, "shell.csv")); });
+}
+
+void importCsv(benchmark::State& state)
+{
+    const int entries = int(state.range(0));
+    compare(
+        state, [&] { return spawn({LEDGERDB_PATH, "import-csv", csvOf(entries), output(entries, "imported.mdb")}); },
+        [&] { return spawn({"sqlite3", output(entries, "shell.db"), ".import --csv " + csvOf(entries) + " AList"}); });
+}
+
+// The checks alone: a first pass that reads and checks every line, storing
+// nothing, as an import that checked before storing would make.
+void importChecksOnly(benchmark::State& state)
+{
+    const int entries = int(state.range(0));
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const int fd = ::open(csvOf(entries).c_str(), O_RDONLY);
+        csv::FileSource source(fd, QStringLiteral("the CSV"));
+        tool::CsvEntryReader reader(source);
+        ledger::EntryValues entry;
+        std::int64_t n = 0;
+        while (reader.next(entry))
+            ++n;
+        ::close(fd);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        if (n != entries)
+            state.SkipWithError("wrong count");
+    }
+}
+
+// An import whose last line is bad: every line read, checked and stored,
+// then all of it undone.
+void importFailingAtTheEnd(benchmark::State& state)
+{
+    const int entries = int(state.range(0));
+    const std::string bad = pathIn(entries, "bad-last-line.csv");
+    if (!QFile::exists(QString::fromStdString(bad))) {
+        QFile::copy(QString::fromStdString(csvOf(entries)), QString::fromStdString(bad));
+        QFile f(QString::fromStdString(bad));
+        f.open(QIODevice::Append);
+        f.write(",Income,lots,,,x\r\n");
+    }
+    for (auto _ : state) {
+        const std::string target = output(entries, "imported.mdb");
+        const auto start = Clock::now();
+        std::vector<std::string> argv{LEDGERDB_PATH, "import-csv", bad, target};
+        pid_t pid = 0;
+        std::vector<char*> args;
+        for (const std::string& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        posix_spawn_file_actions_destroy(&actions);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 1 || QFile::exists(QString::fromStdString(target)))
+            state.SkipWithError("the bad line was not refused");
+    }
+}
+
+// The floor of balance: reading ID, Income, Outcome and Balance of every
+// entry in ID order, each by its type.
+void bareRead(const std::string& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT ID, Income, Outcome, Balance FROM AList ORDER BY ID", -1, &s, nullptr);
+    double sum = 0;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        sum += double(sqlite3_column_int64(s, 0));
+        for (int c = 1; c < 4; ++c)
+            sum += sqlite3_column_double(s, c);
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    benchmark::DoNotOptimize(sum);
+}
+
+void balance(benchmark::State& state)
+{
+    const int entries = int(state.range(0));
+    compare(
+        state, [&] { return spawn({LEDGERDB_PATH, "balance", ledgerOf(entries)}); },
+        [&] { return inProcess([&] { bareRead(ledgerOf(entries)); }); });
+}
+
+// The floor of the fix: one UPDATE of the balance for each wrong entry, all
+// in one transaction, the new balances known beforehand.
+void bareFix(const std::string& path, const std::vector<std::pair<std::int64_t, std::string>>& balances)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    exec(db, "PRAGMA synchronous = FULL; BEGIN IMMEDIATE");
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE AList SET Balance = ? WHERE ID = ?", -1, &s, nullptr);
+    for (const auto& [id, text] : balances) {
+        sqlite3_bind_text(s, 1, text.c_str(), int(text.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(s, 2, id);
+        sqlite3_step(s);
+        sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+    exec(db, "COMMIT");
+    sqlite3_close(db);
+}
+
+std::vector<std::pair<std::int64_t, std::string>> rightBalances(const std::string& path)
+{
+    std::vector<std::pair<std::int64_t, std::string>> out;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT ID, Balance FROM AList ORDER BY ID", -1, &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        out.emplace_back(sqlite3_column_int64(s, 0), reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return out;
+}
+
+std::string freshWrongLedger(int entries)
+{
+    const std::string path = output(entries, "fix.mdb");
+    QFile::copy(QString::fromStdString(wrongOf(entries)), QString::fromStdString(path));
+    return path;
+}
+
+void balanceFix(benchmark::State& state)
+{
+    const int entries = int(state.range(0));
+    const auto balances = rightBalances(ledgerOf(entries));
+    compare(
+        state,
+        [&] {
+            const std::string path = freshWrongLedger(entries);
+            return spawn({LEDGERDB_PATH, "balance", path, "--fix"});
+        },
+        [&] {
+            const std::string path = freshWrongLedger(entries);
+            return inProcess([&] { bareFix(path, balances); });
+        });
+}
+
+void copyFileToFile(benchmark::State& state)
+{
+    const int entries = int(state.range(0));
+    compare(
+        state, [&] { return spawn({LEDGERDB_PATH, "copy", ledgerOf(entries), output(entries, "copy.mdb")}); },
+        [&] {
+            const std::string target = output(entries, "shell-copy.mdb");
+            ledger::create(QString::fromStdString(target));
+            return spawn({"sqlite3", target, "ATTACH '" + ledgerOf(entries) + "' AS source; INSERT INTO main.AList SELECT * FROM source.AList;"});
+        });
+}
+
+// ---------------------------------------------------------------------------
+// A server.
+
+QString benchServer()
+{
+    return qEnvironmentVariable("LEDGER_BENCH_PG");
+}
+
+PGconn* connectTo(const QString& info)
+{
+    PGconn* conn = PQconnectdb(info.toUtf8().constData());
+    if (PQstatus(conn) != CONNECTION_OK) {
+        std::fprintf(stderr, "cannot reach the benchmark server: %s", PQerrorMessage(conn));
+        std::exit(1);
+    }
+    PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
+    return conn;
+}
+
+void run(PGconn* conn, const char* sql)
+{
+    PGresult* r = PQexec(conn, sql);
+    if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK && PQresultStatus(r) != PGRES_COPY_IN) {
+        std::fprintf(stderr, "benchmark server: %s", PQerrorMessage(conn));
+        std::exit(1);
+    }
+    PQclear(r);
+}
+
+const char* const kSchema = "ledger_tool_bench";
+
+QString inSchema()
+{
+    return benchServer() + QStringLiteral(" options='-c search_path=%1'").arg(QLatin1String(kSchema));
+}
+
+void emptySchema()
+{
+    PGconn* conn = connectTo(benchServer());
+    run(conn, (std::string("DROP SCHEMA IF EXISTS ") + kSchema + " CASCADE; CREATE SCHEMA " + kSchema).c_str());
+    PQfinish(conn);
+}
+
+// The floor: the ledger's rows read from the file and sent by a bare COPY,
+// unchecked, into the same table, committed.
+void bareCopyToServer(const std::string& path)
+{
+    PGconn* conn = connectTo(inSchema());
+    run(conn, ledger::createTableSql(true).toUtf8().constData());
+    run(conn, "BEGIN");
+    run(conn, "COPY \"AList\" (\"ID\", \"TypeName\", \"Income\", \"Outcome\", \"Balance\", \"ActName\") FROM STDIN");
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT ID, TypeName, Income, Outcome, Balance, ActName FROM AList ORDER BY ID", -1, &s, nullptr);
+    std::string buffer;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        for (int c = 0; c < 6; ++c) {
+            if (c > 0)
+                buffer += '\t';
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+            buffer += text ? text : "\\N";
+        }
+        buffer += '\n';
+        if (buffer.size() > 65536) {
+            PQputCopyData(conn, buffer.data(), int(buffer.size()));
+            buffer.clear();
+        }
+    }
+    PQputCopyData(conn, buffer.data(), int(buffer.size()));
+    PQputCopyEnd(conn, nullptr);
+    while (PGresult* r = PQgetResult(conn))
+        PQclear(r);
+    run(conn, "COMMIT");
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    PQfinish(conn);
+}
+
+void copyFileToServer(benchmark::State& state)
+{
+    const int entries = int(state.range(0));
+    compare(
+        state,
+        [&] {
+            emptySchema();
+            return spawn({LEDGERDB_PATH, "copy", ledgerOf(entries), ("pg:" + inSchema()).toStdString()});
+        },
+        [&] {
+            emptySchema();
+            return inProcess([&] { bareCopyToServer(ledgerOf(entries)); });
+        });
+}
+
+// Keeps each run's figures, for the table of ratios.
+class Collector : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> seconds;
+    std::map<std::string, double> counters;
+
+    const std::string* find(const std::string& bench, int entries) const
+    {
+        const std::string prefix = bench + "/" + std::to_string(entries);
+        for (const auto& [name, value] : seconds) {
+            if (name == prefix || name.rfind(prefix + "/", 0) == 0)
+                return &name;
+        }
+        return nullptr;
+    }
+    double time(const std::string& bench, int entries) const
+    {
+        const std::string* name = find(bench, entries);
+        return name ? seconds.at(*name) : 0.0;
+    }
+    double counter(const std::string& bench, int entries, const std::string& key) const
+    {
+        const std::string* name = find(bench, entries);
+        const auto it = name ? counters.find(*name + ":" + key) : counters.end();
+        return it == counters.end() ? 0.0 : it->second;
+    }
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            const std::string name = r.benchmark_name();
+            seconds[name] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            for (const auto& [key, counter] : r.counters)
+                counters[name + ":" + key] = counter.value;
+        }
+    }
+};
+
+struct Row {
+    const char* bench;
+    const char* ours;
+    const char* theirs;
+};
+
+const Row kRows[] = {
+    {"exportToFile", "export --output FILE", "sqlite3 -csv -header ... > FILE"},
+    {"exportToStdout", "export > FILE", "sqlite3 -csv -header ... > FILE"},
+    {"importCsv", "import-csv into a new ledger", "sqlite3 .import --csv"},
+    {"balance", "balance", "bare read of ID, Income, Outcome, Balance"},
+    {"balanceFix", "balance --fix, all wrong", "one UPDATE per wrong row, one transaction"},
+    {"copyFileToFile", "copy file to file", "INSERT INTO ... SELECT, two attached files"},
+    {"copyFileToServer", "copy file to server", "bare COPY FROM STDIN of the rows"},
+};
+
+void printTable(const Collector& c)
+{
+    std::printf("\n| command | entries | ledgerdb s | peak MB | beside it | s | peak MB | x |\n"
+                "|---|---:|---:|---:|---|---:|---:|---:|\n");
+    for (int entries : kSizes) {
+        for (const Row& row : kRows) {
+            if (!c.find(row.bench, entries))
+                continue;
+            const double peak = c.counter(row.bench, entries, "base_peak_MB");
+            std::printf("| %s | %d | %.2f | %.0f | %s | %.2f | %s | %.2f |\n", row.ours, entries, c.time(row.bench, entries),
+                        c.counter(row.bench, entries, "peak_MB"), row.theirs, c.counter(row.bench, entries, "base_s"),
+                        peak > 0 ? std::to_string(int(peak + 0.5)).c_str() : "-", c.counter(row.bench, entries, "x_base"));
+        }
+    }
+    for (int entries : kSizes) {
+        if (!c.find("importChecksOnly", entries))
+            continue;
+        std::printf("\nimport-csv of %d entries: checking every line alone %.2f s; an import refused at its last line "
+                    "(all read, checked, stored and undone) %.2f s; a successful one %.2f s\n",
+                    entries, c.time("importChecksOnly", entries), c.time("importFailingAtTheEnd", entries), c.time("importCsv", entries));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    for (int entries : kSizes) {
+        generate(entries);
+        const int n = entries > 1000000 ? 1 : 3;
+        auto add = [&](const char* name, void (*f)(benchmark::State&)) {
+            benchmark::RegisterBenchmark(name, f)->Arg(entries)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(n);
+        };
+        add("exportToFile", exportToFile);
+        add("exportToStdout", exportToStdout);
+        add("importCsv", importCsv);
+        add("importChecksOnly", importChecksOnly);
+        add("importFailingAtTheEnd", importFailingAtTheEnd);
+        add("balance", balance);
+        add("balanceFix", balanceFix);
+        add("copyFileToFile", copyFileToFile);
+        if (!benchServer().isEmpty() && entries == 1000000)
+            add("copyFileToServer", copyFileToServer);
+    }
+    Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    printTable(collector);
+    benchmark::Shutdown();
+    return 0;
+}
