@@ -333,9 +333,9 @@ private slots:
         QTest::newRow("too large") << kHeader + "8,Outcome,,123456789,,x\r\n"
                                    << "line 2: Outcome: 123456789 is too large; at most 8 digits fit before the point.";
         QTest::newRow("not a number") << kHeader + good + "8,Income,1,,2,x\r\n9,Income,ten,,,x\r\n" << "line 4: Income: \"ten\" is not a number.";
-        QTest::newRow("comma as decimal point") << kHeader + "9,Income,\"1,5\",,,x\r\n" << "line 2: Income: \"1,5\" is not a number.";
+        QTest::newRow("comma as decimal point") << kHeader + "9,Income,\"1,5\",,,x\r\n" << "line 2: Income: \"1,5\" is not a number. The decimal separator is a point: 1.5.";
         QTest::newRow("text too long") << kHeader + "9,Income,,,," + QByteArray(51, 'x') + "\r\n"
-                                       << "line 2: ActName: the text is 51 characters long; at most 50 fit.";
+                                       << "line 2: ActName: the text is 51 UTF-16 code units long (an emoji counts two); at most 50 fit.";
         QTest::newRow("ID not a whole number") << kHeader + "1.5,Income,,,,x\r\n" << "line 2: ID: \"1.5\" is not a whole number.";
         QTest::newRow("same ID twice") << kHeader + good + "8,Income,,,,\"multi\nline\"\r\n" + good
                                        << "line 5: the ID 7 is already on line 2";

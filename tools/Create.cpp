@@ -26,7 +26,17 @@ std::optional<ledger::Location> newLedgerArgument(const Arguments& args, std::op
 
 int runCreate(const Arguments& args)
 {
-    const QString name = ledger::create(*newLedgerArgument(args, ledger::Location()));
+    const ledger::Location where = *newLedgerArgument(args, ledger::Location());
+    QString name;
+    if (where.isServer()) {
+        name = ledger::create(where);
+    } else {
+        ledger::NewLedger ledger(where);
+        ledger.publish();
+        if (!ledger.removedStaleWork().isEmpty())
+            sayRemovedWork(ledger.removedStaleWork());
+        name = ledger.name();
+    }
     say(QStringLiteral("Made the empty ledger %1\n").arg(name));
     return kOk;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/data/DataError.h"
 #include "platform/data/Decimal.h"
+#include "platform/data/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -171,8 +172,8 @@ File::File(const QString& path) : path_(path), handle_(std::make_unique<Handle>(
     const QFileInfo info(path);
     if (!info.exists())
         throw DataError(QStringLiteral("Cannot open \"%1\": there is no such file.").arg(shown(path)));
-    if (info.isDir())
-        throw DataError(QStringLiteral("Cannot open \"%1\": it is a folder, not a file.").arg(shown(path)));
+    if (const QString why = whyNotRegularFile(path); !why.isEmpty())
+        throw DataError(QStringLiteral("Cannot open \"%1\": %2.").arg(shown(path), why));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw DataError(QStringLiteral("Cannot open \"%1\": %2.").arg(shown(path), file.errorString()));

@@ -76,6 +76,14 @@ QString describe(const Failure& f)
     case FailureKind::NotEmpty:
         return QStringLiteral("The table \"%1\" in the database %2 already holds rows; nothing was added to it.").arg(f.table, db);
     case FailureKind::NoRowKey:
+        if (!f.detail.isEmpty()) {
+            // A key the database does not number itself (SQLite's INTEGER
+            // PRIMARY KEY DESC): its name in `detail`.
+            return QStringLiteral("The table \"%1\" in the database %2 has the key \"%3\", but the database does not number "
+                                  "new rows by it (it is declared DESC or the table WITHOUT ROWID), so a new row would get no "
+                                  "ID. Make \"%3\" a plain INTEGER PRIMARY KEY.%4")
+                .arg(f.table, db, f.detail, nd);
+        }
         return QStringLiteral("The table \"%1\" in the database %2 has no primary key of one whole-number column, "
                               "so its rows cannot be told apart.%3")
             .arg(f.table, db, f.operation == Operation::Delete ? QStringLiteral(" The row was not deleted.") : nd);

@@ -4,7 +4,20 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Decimal.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
+
+namespace {
+
+// A number as a message shows it: as it is, or quoted and cut short when it
+// is too long to read.
+QString shownNumber(const QString& number)
+{
+    return number.size() <= 40 ? number : quotedValue(number);
+}
+
+}  // namespace
 
 Field::Field(QObject* owner) : QObject(owner) {}
 
@@ -72,11 +85,17 @@ Value IntegerField::parse(const QString& text) const
     const QString t = text.trimmed();
     if (t.isEmpty())
         return {};
+    // 64 bits: SQLite numbers rows that far, and an ID past 2,147,483,647
+    // must come back as it went out.
     bool ok = false;
     const qlonglong n = t.toLongLong(&ok);
-    if (!ok || n < INT32_MIN || n > INT32_MAX)
-        throw DataError(QStringLiteral("%1: \"%2\" is not a whole number.").arg(fieldName(), text));
-    return Value::ofNumber(n);
+    if (ok)
+        return Value::ofNumber(n);
+    static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
+    if (digits.match(t).hasMatch())
+        throw DataError(QStringLiteral("%1: %2 is too large; whole numbers go from -9223372036854775808 to 9223372036854775807.")
+                            .arg(fieldName(), shownNumber(t)));
+    throw DataError(QStringLiteral("%1: %2 is not a whole number.").arg(fieldName(), quotedValue(text)));
 }
 
 // ---------------------------------------------------------------------------
@@ -100,7 +119,7 @@ Value TextField::parse(const QString& text) const
     if (!text.isValidUtf16())
         throw DataError(QStringLiteral("%1: the text holds a broken character and was not taken.").arg(fieldName()));
     if (text.size() > size_)
-        throw DataError(QStringLiteral("%1: the text is %2 characters long; at most %3 fit.")
+        throw DataError(QStringLiteral("%1: the text is %2 UTF-16 code units long (an emoji counts two); at most %3 fit.")
                             .arg(fieldName())
                             .arg(text.size())
                             .arg(size_));
@@ -133,15 +152,27 @@ Value DecimalField::parse(const QString& text) const
     switch (r.error) {
     case decimal::ParseError::None:
         return Value::ofNumber(r.scaled);
-    case decimal::ParseError::NotANumber:
-        throw DataError(QStringLiteral("%1: \"%2\" is not a number.").arg(fieldName(), text));
+    case decimal::ParseError::NotANumber: {
+        QString message = QStringLiteral("%1: %2 is not a number.").arg(fieldName(), quotedValue(text));
+        // "12,50" as a European writes it: say what would have been taken.
+        if (text.count(u',') == 1) {
+            QString withPoint = text.trimmed();
+            withPoint.replace(u',', u'.');
+            if (decimal::parse(std::u16string_view(reinterpret_cast<const char16_t*>(withPoint.utf16()),
+                                                   std::size_t(withPoint.size())),
+                               precision_, scale_)
+                    .error == decimal::ParseError::None)
+                message += QStringLiteral(" The decimal separator is a point: %1.").arg(withPoint);
+        }
+        throw DataError(message);
+    }
     case decimal::ParseError::TooManyDecimals:
-        throw DataError(QStringLiteral("%1: %2 has more than %3 decimal places.").arg(fieldName(), text.trimmed()).arg(scale_));
+        throw DataError(QStringLiteral("%1: %2 has more than %3 decimal places.").arg(fieldName(), shownNumber(text.trimmed())).arg(scale_));
     case decimal::ParseError::TooManyDigits:
         break;
     }
     throw DataError(QStringLiteral("%1: %2 is too large; at most %3 digits fit before the point.")
-                        .arg(fieldName(), text.trimmed())
+                        .arg(fieldName(), shownNumber(text.trimmed()))
                         .arg(precision_ - scale_));
 }
 

@@ -55,12 +55,20 @@ WorkFile::WorkFile(const QString& target, const QString& suffix) : target_(targe
 {
     claim();
     if (exists(QFile::encodeName(target_))) {
-        // Said after the claim, so that a stale work file goes all the same.
+        // Said after the claim, so that a stale work file goes all the same;
+        // the one just made goes too (a constructor that throws has no
+        // destructor run).
+        discard();
         throw DataError(QStringLiteral("\"%1\" already exists; it was left as it is.").arg(shown(target_)));
     }
 }
 
 WorkFile::~WorkFile()
+{
+    discard();
+}
+
+void WorkFile::discard()
 {
     if (fd_ < 0)
         return;
@@ -72,6 +80,7 @@ WorkFile::~WorkFile()
         }
     }
     ::close(fd_);  // and with it the lock
+    fd_ = -1;
 }
 
 void WorkFile::claim()

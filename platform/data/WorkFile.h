@@ -36,6 +36,7 @@ public:
 
 private:
     void claim();
+    void discard();
     void removeStale();
 
     QString target_;

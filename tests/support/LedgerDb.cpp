@@ -23,12 +23,17 @@ ToolRun ledgerdb(const QStringList& args, const QByteArray& input, const ToolLim
         p.write(input);
     p.closeWriteChannel();
     ToolRun run;
-    if (!p.waitForFinished(limits.deadlineMs)) {
+    if (limits.killAfterMs > 0 && !p.waitForFinished(limits.killAfterMs)) {
+        run.killed = true;
+        p.kill();
+        p.waitForFinished();
+    }
+    if (!run.killed && !p.waitForFinished(limits.deadlineMs)) {
         run.timedOut = true;
         p.kill();
         p.waitForFinished();
     }
-    run.status = !run.timedOut && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    run.status = !run.timedOut && !run.killed && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     run.out = p.readAllStandardOutput();
     run.err = QString::fromUtf8(p.readAllStandardError());
     return run;

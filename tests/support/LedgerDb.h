@@ -8,6 +8,7 @@
 struct ToolRun {
     int status = -1;  // -1: killed by a signal, or by the deadline
     bool timedOut = false;
+    bool killed = false;  // by ToolLimits::killAfterMs
     QByteArray out;
     QString err;
     QString outText() const { return QString::fromUtf8(out); }
@@ -21,6 +22,9 @@ struct ToolLimits {
     qint64 addressSpace = 0;
     // Where the standard output goes instead of into ToolRun::out.
     QString outputFile;
+    // Killed with SIGKILL when still running after this long, as a power
+    // cut or the OOM killer would; 0: never.
+    int killAfterMs = 0;
 };
 
 ToolRun ledgerdb(const QStringList& args, const QByteArray& input = {}, const ToolLimits& limits = {});

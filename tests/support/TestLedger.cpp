@@ -2,6 +2,7 @@
 
 #include "platform/data/DataError.h"
 #include "platform/data/SqlIdentifier.h"
+#include "platform/data/Utf8.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -284,7 +285,8 @@ std::vector<Entry> TestLedger::rows() const
             "SELECT \"ID\", \"TypeName\", trim_scale(\"Income\"::numeric), trim_scale(\"Outcome\"::numeric),"
             " trim_scale(\"Balance\"::numeric), \"ActName\" FROM \"AList\" ORDER BY \"ID\""));
         auto text = [&](int row, int c) {
-            return PQgetisnull(r, row, c) ? QString() : QString::fromUtf8(PQgetvalue(r, row, c));
+            // Not QString::fromUtf8, which drops a leading U+FEFF.
+            return PQgetisnull(r, row, c) ? QString() : utf8::decodeLossy(PQgetvalue(r, row, c));
         };
         for (int row = 0; row < PQntuples(r); ++row)
             out.push_back(Entry{text(row, 0).toLongLong(), text(row, 1), text(row, 2), text(row, 3), text(row, 4), text(row, 5)});
@@ -304,7 +306,7 @@ std::vector<Entry> TestLedger::rowsOf(const QString& path)
                        nullptr);
     auto text = [&](int c) {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-        return p ? QString::fromUtf8(p) : QString();
+        return p ? utf8::decodeLossy(std::string_view(p, std::size_t(sqlite3_column_bytes(stmt, c)))) : QString();
     };
     while (stmt && sqlite3_step(stmt) == SQLITE_ROW)
         out.push_back(Entry{sqlite3_column_int64(stmt, 0), text(1), text(2), text(3), text(4), text(5)});

@@ -2,6 +2,7 @@
 
 #include "platform/data/DataError.h"
 #include "platform/data/Decimal.h"
+#include "platform/data/RegularFile.h"
 #include "platform/data/sqlite/SqliteTypes.h"
 
 #include <QDir>
@@ -170,8 +171,8 @@ std::unique_ptr<SqliteEngine> SqliteEngine::open(const QString& path, std::chron
     };
     if (!info.exists())
         cannotOpen("there is no such file");
-    if (info.isDir())
-        cannotOpen("it is a folder, not a file");
+    if (const QString why = whyNotRegularFile(path); !why.isEmpty())
+        raise(Failure{FailureKind::CannotOpen, Operation::Open, shown, {}, {}, why});
     if (!info.isReadable())
         raise(Failure{FailureKind::NoPermission, Operation::Open, shown, {}, {}, {}});
     // SQLite would only call such a file "not a database"; say what it is.
@@ -340,6 +341,19 @@ TableInfo SqliteEngine::describeTable(const QString& table)
     // A single INTEGER PRIMARY KEY is SQLite's own row number; any other table
     // is keyed by rowid.
     info.keyIsColumn = keyColumns == 1 && keyType.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+    if (info.keyIsColumn) {
+        // Only then does SQLite number new rows itself. "ID INTEGER PRIMARY
+        // KEY DESC" and a table WITHOUT ROWID look the same in table_info
+        // but keep the key in an index of their own, and a row added without
+        // an ID would be stored with none.
+        Statement index(*this, QStringLiteral("SELECT 1 FROM pragma_index_list(?1) WHERE origin = 'pk'"), Operation::Read);
+        sqlite3_bind_text(index.get(), 1, tableName.constData(), int(tableName.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_step(index.get());
+        if (rc == SQLITE_ROW)
+            raise(Failure{FailureKind::NoRowKey, Operation::Read, name(), keyName, info.name, {}});
+        if (rc != SQLITE_DONE)
+            fail(rc, Operation::Read);
+    }
     info.key = info.keyIsColumn ? keyName : QStringLiteral("rowid");
     for (ColumnInfo& c : info.columns) {
         int autoInc = 0;
@@ -538,8 +552,9 @@ std::optional<std::int64_t> SqliteEngine::copyRows(Engine& source, const TableIn
     const QString key = from.keyIsColumn ? sqlIdentifier(from.key) : from.key;
     const QString sql = QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM copy_source.%4 ORDER BY %5")
                             .arg(sqlIdentifier(table.name), to.join(u','), read.join(u','), sqlIdentifier(from.name), key);
-    Transaction transaction(*this);
-    const int changes = change(SqlStatement{sql, {}}, Operation::Load);
-    transaction.commit();
-    return changes;
+    // One statement is one transaction of its own. Not BEGIN IMMEDIATE: that
+    // would open a write transaction on the source as well, and a commit
+    // over two files goes through a super-journal ("-mj...") that a kill at
+    // the wrong moment leaves behind.
+    return change(SqlStatement{sql, {}}, Operation::Load);
 }

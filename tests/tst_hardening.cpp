@@ -1,0 +1,458 @@
+// What a careful attacker of the tool tries: files that are no files, work
+// files left by killed runs, texts with a byte-order mark or broken UTF-8,
+// keys SQLite does not number, IDs past 32 bits, values that make long or
+// misleading messages, a report nobody can write, and kills at random moments.
+#include "support/BothEngines.h"
+#include "support/LedgerDb.h"
+#include "support/TestLedger.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <algorithm>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray kHeader = "ID,TypeName,Income,Outcome,Balance,ActName\r\n";
+
+// A run that would wait forever on a named pipe ends here, and fails.
+ToolLimits briefly()
+{
+    ToolLimits l;
+    l.deadlineMs = 10000;
+    return l;
+}
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+QString in(const TestLedger& l, const char* name)
+{
+    return QDir(l.dir()).filePath(QString::fromLatin1(name));
+}
+
+QStringList args(const char* line, const TestLedger& l)
+{
+    QStringList out = QString::fromLatin1(line).split(u' ');
+    for (QString& a : out) {
+        if (a.contains(u'/') || a.endsWith(QLatin1String(".mdb")) || a.endsWith(QLatin1String(".csv")))
+            a = QDir(l.dir()).filePath(a);
+    }
+    return out;
+}
+
+qsizetype entriesIn(const QString& csv)
+{
+    return fileBytes(csv).count('\n') - 1;
+}
+
+}  // namespace
+
+class TestHardening : public BothEngines {
+    Q_OBJECT
+
+private slots:
+    // Opening a named pipe waits for a writer; every path refuses what is no
+    // regular file before it opens it.
+    void filesThatAreNoFilesAreRefusedAtOnce_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("said");
+        const char* commands[] = {"balance odd.mdb", "balance odd.mdb --fix", "export odd.mdb",
+                                  "copy odd.mdb new.mdb", "import-jet odd.mdb new.mdb", "import-csv good.csv odd.mdb"};
+        for (const char* c : commands) {
+            QTest::addRow("named pipe: %s", c) << "fifo" << c << "it is a named pipe (FIFO), not a file";
+            QTest::addRow("socket: %s", c) << "socket" << c << "it is a socket, not a file";
+        }
+        QTest::addRow("device") << "device" << "balance odd.mdb" << "it is a device, not a file";
+    }
+    void filesThatAreNoFilesAreRefusedAtOnce()
+    {
+        if (onServer())
+            QSKIP("a file's own matter");
+        QFETCH(QString, kind);
+        QFETCH(QString, command);
+        QFETCH(QString, said);
+        TestLedger dir({}, false);
+        write(in(dir, "good.csv"), kHeader + ",Income,1,,1,x\r\n");
+        const QByteArray odd = QFile::encodeName(in(dir, "odd.mdb"));
+        int sock = -1;
+        if (kind == QLatin1String("fifo")) {
+            QCOMPARE(mkfifo(odd.constData(), 0600), 0);
+        } else if (kind == QLatin1String("socket")) {
+            sock = socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            QVERIFY(size_t(odd.size()) < sizeof address.sun_path);
+            std::memcpy(address.sun_path, odd.constData(), size_t(odd.size()));
+            QCOMPARE(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        } else {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), in(dir, "odd.mdb")));
+        }
+        const ToolRun r = ledgerdb(args(qPrintable(command), dir), {}, briefly());
+        if (sock >= 0)
+            ::close(sock);
+        QVERIFY2(!r.timedOut, "waited on it");
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(said), qPrintable(r.err));
+        QVERIFY(!QFile::exists(in(dir, "new.mdb")));
+    }
+
+    // A work file left by a killed run goes with the next run to the same
+    // target, which says so; one a living process holds stays, and the run
+    // is refused.
+    void workFilesLeftBehind_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("import-csv") << "import-csv good.csv new.mdb" << "new.mdb";
+        QTest::newRow("copy") << "copy LEDGERDB.MDB new.mdb" << "new.mdb";
+        QTest::newRow("export") << "export LEDGERDB.MDB --output new.csv" << "new.csv";
+        QTest::newRow("create") << "create new.mdb" << "new.mdb";
+    }
+    void workFilesLeftBehind()
+    {
+        if (onServer())
+            QSKIP("a file's own matter");
+        QFETCH(QString, command);
+        QFETCH(QString, target);
+        TestLedger l(sampleEntries());
+        write(in(l, "good.csv"), kHeader + ",Income,1,,1,x\r\n");
+        const QString work = QDir(l.dir()).filePath(target) + QStringLiteral(".ledgerdb-unfinished");
+
+        // Held by a living process: refused, and left alone.
+        write(work, "half of something");
+        const int held = ::open(QFile::encodeName(work).constData(), O_RDONLY);
+        QCOMPARE(flock(held, LOCK_EX | LOCK_NB), 0);
+        ToolRun r = ledgerdb(args(qPrintable(command), l), {}, briefly());
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(QLatin1String("is being made by another program right now")), qPrintable(r.err));
+        QCOMPARE(fileBytes(work), QByteArray("half of something"));
+        QVERIFY(!QFile::exists(QDir(l.dir()).filePath(target)));
+
+        // Its holder gone: removed, said, and the run done.
+        ::close(held);
+        write(work + QStringLiteral("-journal"), "journal of it");
+        r = ledgerdb(args(qPrintable(command), l), {}, briefly());
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("removed \"%1\", the unfinished work of an earlier run that was stopped").arg(work)),
+                 qPrintable(r.err));
+        QVERIFY(QFile::exists(QDir(l.dir()).filePath(target)));
+        QVERIFY(!QFile::exists(work));
+        QVERIFY(!QFile::exists(work + QStringLiteral("-journal")));
+    }
+
+    // A run refused because its target exists leaves no work file of its own.
+    void aTargetThatExistsLeavesNoWorkFile_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("export") << "export LEDGERDB.MDB --output there.csv";
+        QTest::newRow("copy") << "copy LEDGERDB.MDB there.csv";
+        QTest::newRow("import-jet") << "import-jet there.csv there.csv";
+    }
+    void aTargetThatExistsLeavesNoWorkFile()
+    {
+        if (onServer())
+            QSKIP("a file's own matter");
+        QFETCH(QString, command);
+        TestLedger l(sampleEntries());
+        write(in(l, "there.csv"), "mine");
+        const ToolRun r = ledgerdb(args(qPrintable(command), l), {}, briefly());
+        QCOMPARE(r.status, 1);
+        QCOMPARE(fileBytes(in(l, "there.csv")), QByteArray("mine"));
+        QCOMPARE(QDir(l.dir()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("unfinished")), QStringList());
+    }
+
+    // Qt's decoding drops a byte-order mark at the start of a string; a text
+    // must cross every path byte for byte all the same.
+    void aLeadingByteOrderMarkSurvivesEveryPath_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("before a word") << QStringLiteral("\uFEFFRent");
+        QTest::newRow("alone") << QStringLiteral("\uFEFF");
+        QTest::newRow("two") << QStringLiteral("\uFEFF\uFEFFx");
+    }
+    void aLeadingByteOrderMarkSurvivesEveryPath()
+    {
+        QFETCH(QString, text);
+        auto source = ledger({Entry{1, text, QStringLiteral("5"), {}, QStringLiteral("5"), text}});
+        const QString csv = in(*source, "out.csv");
+        ToolRun r = ledgerdb({QStringLiteral("export"), source->argument(), QStringLiteral("--output"), csv});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        const QByteArray mark = text.toUtf8();
+        QVERIFY2(fileBytes(csv).contains("1," + mark + ",5.00,,5.00," + mark + "\r\n"), fileBytes(csv).constData());
+
+        auto imported = ledger({}, false);
+        r = ledgerdb({QStringLiteral("import-csv"), csv, imported->argument()});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QCOMPARE(imported->rows().at(0).name, text);
+        QCOMPARE(imported->rows().at(0).type, text);
+
+        TestLedger files({}, false);
+        const QString copy = in(files, "copy.mdb");
+        r = ledgerdb({QStringLiteral("copy"), imported->argument(), copy});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QCOMPARE(TestLedger::rowsOf(copy).at(0).name, text);
+        QCOMPARE(TestLedger::rowsOf(copy).at(0).type, text);
+    }
+
+    // Bytes that are not UTF-8 stop export and copy, naming the entry and the
+    // field, unless asked to replace them.
+    void brokenTextStopsExportAndCopy()
+    {
+        if (onServer())
+            QSKIP("a file's own matter");
+        TestLedger l(sampleEntries());
+        l.exec(QStringLiteral("UPDATE AList SET ActName = CAST(X'4361666583' AS TEXT) WHERE ID = 2"));
+        ToolRun r = ledgerdb({QStringLiteral("export"), l.path(), QStringLiteral("--output"), in(l, "out.csv")});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(QLatin1String("ID 2")) && r.err.contains(QLatin1String("ActName")), qPrintable(r.err));
+        QVERIFY(!QFile::exists(in(l, "out.csv")));
+        r = ledgerdb({QStringLiteral("copy"), l.path(), in(l, "copy.mdb")});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(QLatin1String("ID 2")) && r.err.contains(QLatin1String("ActName")), qPrintable(r.err));
+        QVERIFY(!QFile::exists(in(l, "copy.mdb")));
+
+        r = ledgerdb({QStringLiteral("export"), l.path(), QStringLiteral("--replace-broken-text")});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QVERIFY(r.outText().contains(QStringLiteral("Cafe\uFFFD")));
+    }
+
+    // A key SQLite does not alias to the row number would store new rows
+    // without an ID.
+    void aKeyThatIsNotTheRowNumberIsRefused_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("INTEGER PRIMARY KEY DESC")
+            << "CREATE TABLE AList (ID INTEGER PRIMARY KEY DESC, TypeName VARCHAR(50), Income DECIMAL(10,2), "
+               "Outcome DECIMAL(10,2), Balance DECIMAL(10,2), ActName VARCHAR(50))";
+        QTest::newRow("WITHOUT ROWID")
+            << "CREATE TABLE AList (ID INTEGER PRIMARY KEY, TypeName VARCHAR(50), Income DECIMAL(10,2), "
+               "Outcome DECIMAL(10,2), Balance DECIMAL(10,2), ActName VARCHAR(50)) WITHOUT ROWID";
+    }
+    void aKeyThatIsNotTheRowNumberIsRefused()
+    {
+        if (onServer())
+            QSKIP("a file's own matter");
+        QFETCH(QString, table);
+        TestLedger l({}, false);
+        write(l.path(), {});  // an empty file is an empty SQLite database
+        l.exec(table);
+        write(in(l, "good.csv"), kHeader + ",Income,1,,1,x\r\n");
+        for (const char* command : {"import-csv good.csv LEDGERDB.MDB", "balance LEDGERDB.MDB", "export LEDGERDB.MDB"}) {
+            const ToolRun r = ledgerdb(args(command, l));
+            QCOMPARE(r.status, 1);
+            QVERIFY2(r.err.contains(QLatin1String("does not number new rows by it")), qPrintable(r.err));
+        }
+        QVERIFY(l.rows().empty());
+    }
+
+    // The file numbers its entries with 64 bits; the server's identity
+    // column is an integer of 32, and says so.
+    void idsPastThirtyTwoBits()
+    {
+        auto l = ledger({}, false);
+        TestLedger files({}, false);
+        write(in(files, "big.csv"), kHeader + "3000000000,Income,1,,1,x\r\n9223372036854775807,Income,1,,2,y\r\n");
+        ToolRun r = ledgerdb({QStringLiteral("import-csv"), in(files, "big.csv"), l->argument()});
+        if (onServer()) {
+            QCOMPARE(r.status, 1);
+            QVERIFY2(r.err.contains(QLatin1String("line 2: ID: 3000000000 is too large for this ledger, which numbers its "
+                                                  "entries up to 2147483647")),
+                     qPrintable(r.err));
+            QVERIFY(!l->exists() || l->rows().empty());
+            return;
+        }
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        r = ledgerdb({QStringLiteral("export"), l->argument()});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QCOMPARE(r.out, kHeader + "3000000000,Income,1.00,,1.00,x\r\n9223372036854775807,Income,1.00,,2.00,y\r\n");
+        // Numbered on from there by the file itself.
+        write(in(files, "next.csv"), kHeader + ",Income,1,,3,z\r\n");
+        write(in(files, "huge.csv"), kHeader + "9223372036854775808,Income,1,,1,x\r\n");
+        r = ledgerdb({QStringLiteral("import-csv"), in(files, "huge.csv"), in(files, "other.mdb")});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(QLatin1String("too large")), qPrintable(r.err));
+    }
+
+    // What a refused import says: one full stop, a readable length, what is
+    // counted, and the hint for a decimal comma.
+    void messagesOfAnImport_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("one full stop") << QByteArray(",Income,1e5,,,x")
+                                       << "line 2: Income: \"1e5\" is not a number. Nothing was imported.\n";
+        QTest::newRow("decimal comma") << QByteArray(",Outcome,,\"12,50\",,x")
+                                       << "line 2: Outcome: \"12,50\" is not a number. The decimal separator is a point: "
+                                          "12.50. Nothing was imported.\n";
+        QTest::newRow("emoji counted as the README counts them")
+            << (",Income,,,,\"" + QString(26, u' ').replace(QLatin1String(" "), QStringLiteral("\U0001F600")).toUtf8() + "\"")
+            << "line 2: ActName: the text is 52 UTF-16 code units long (an emoji counts two); at most 50 fit.";
+    }
+    void messagesOfAnImport()
+    {
+        if (onServer())
+            QSKIP("a file's own matter");
+        QFETCH(QByteArray, line);
+        QFETCH(QString, said);
+        TestLedger l({}, false);
+        write(in(l, "in.csv"), kHeader + line + "\r\n");
+        const ToolRun r = ledgerdb({QStringLiteral("import-csv"), in(l, "in.csv"), in(l, "new.mdb")});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(said), qPrintable(r.err));
+        QVERIFY(!r.err.contains(QLatin1String("..")));
+    }
+
+    void aHugeBadFieldIsNotEchoedWhole()
+    {
+        if (onServer())
+            QSKIP("a file's own matter");
+        TestLedger l({}, false);
+        write(in(l, "in.csv"), kHeader + ",Income," + QByteArray(10 << 20, '7') + "x,,,x\r\n");
+        const ToolRun r = ledgerdb({QStringLiteral("import-csv"), in(l, "in.csv"), in(l, "new.mdb")});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.startsWith(QLatin1String("ledgerdb import-csv: ")) && r.err.contains(QLatin1String("line 2: Income")),
+                 qPrintable(r.err.left(300)));
+        QVERIFY2(r.err.size() < 1000, qPrintable(QString::number(r.err.size())));
+    }
+
+    // The hint names the ledger the user gave, not the default one.
+    void balanceHintNamesTheLedgerGiven()
+    {
+        auto l = ledger({Entry{1, QStringLiteral("Income"), QStringLiteral("5"), {}, QStringLiteral("4"), {}}});
+        const ToolRun r = ledgerdb({QStringLiteral("balance"), l->argument()});
+        QCOMPARE(r.status, 1);
+        // A server's connection string comes quoted for the shell.
+        const QString given = onServer() ? QStringLiteral("'pg:") : l->argument() + QStringLiteral(" --fix");
+        QVERIFY2(r.outText().contains(QStringLiteral("\"ledgerdb balance %1").arg(given)), qPrintable(r.outText()));
+    }
+
+    // A report that cannot be written is a failure, as an export's is.
+    void aReportNobodyCanWriteFails_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("balance") << "balance";
+        QTest::newRow("export") << "export";
+    }
+    void aReportNobodyCanWriteFails()
+    {
+        QFETCH(QString, command);
+        auto l = ledger(sampleEntries());
+        ToolLimits full;
+        full.outputFile = QStringLiteral("/dev/full");
+        const ToolRun r = ledgerdb({command, l->argument()}, {}, full);
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(QLatin1String("Writing to the standard output failed")), qPrintable(r.err));
+    }
+
+    // Killed at random moments, each command leaves what the README promises:
+    // a new file whole or not at all (its work file then goes with the next
+    // run), a changed ledger as before or as after.
+    void killedAtRandomMoments_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("import-csv into a new ledger") << "import-csv";
+        QTest::newRow("import-csv into a ledger with entries") << "import-csv existing";
+        QTest::newRow("copy to a new file") << "copy";
+        QTest::newRow("export --output") << "export";
+        QTest::newRow("balance --fix") << "balance --fix";
+    }
+    void killedAtRandomMoments()
+    {
+        if (onServer())
+            QSKIP("a file's own matter");
+        QFETCH(QString, command);
+        constexpr int kEntries = 60000;
+        TestLedger l({}, true);
+        l.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                              " INSERT INTO AList (ID, TypeName, Outcome, Balance, ActName)"
+                              " SELECT i, 'Outcome', 1, -i, 'entry number ' || i FROM n")
+                   .arg(kEntries));
+        const QString csv = in(l, "all.csv");
+        QCOMPARE(ledgerdb({QStringLiteral("export"), l.path(), QStringLiteral("--output"), csv}).status, 0);
+        const QString target = in(l, command == QLatin1String("export") ? "out.csv" : "out.mdb");
+        const QString fixed = in(l, "fix.mdb");
+
+        auto prepare = [&] {
+            QFile::remove(target);
+            QFile::remove(fixed);
+            if (command == QLatin1String("import-csv existing")) {
+                QFile::copy(l.path(), target);
+            } else if (command == QLatin1String("balance --fix")) {
+                QFile::copy(l.path(), fixed);
+                QProcess::execute(QStringLiteral("sqlite3"), {fixed, QStringLiteral("UPDATE AList SET Balance = 0")});
+            }
+        };
+        auto run = [&](int killAfterMs) {
+            ToolLimits limits;
+            limits.killAfterMs = killAfterMs;
+            limits.outputFile = QProcess::nullDevice();
+            if (command.startsWith(QLatin1String("import-csv")))
+                return ledgerdb({QStringLiteral("import-csv"), csv, target}, {}, limits);
+            if (command == QLatin1String("copy"))
+                return ledgerdb({QStringLiteral("copy"), l.path(), target}, {}, limits);
+            if (command == QLatin1String("export"))
+                return ledgerdb({QStringLiteral("export"), l.path(), QStringLiteral("--output"), target}, {}, limits);
+            return ledgerdb({QStringLiteral("balance"), fixed, QStringLiteral("--fix")}, {}, limits);
+        };
+        // The whole run's length sets the range of the moments.
+        prepare();
+        QElapsedTimer timer;
+        timer.start();
+        ToolRun r = run(0);
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        const int whole = int(timer.elapsed());
+
+        int interrupted = 0;
+        for (int round = 0; round < 6; ++round) {
+            prepare();
+            r = run(1 + QRandomGenerator::global()->bounded(std::max(2, whole)));
+            interrupted += r.killed;
+            if (command == QLatin1String("export")) {
+                const QByteArray out = fileBytes(target);
+                QVERIFY2(!QFile::exists(target) || entriesIn(target) == kEntries, "a partial export under its name");
+            } else if (command == QLatin1String("balance --fix")) {
+                const std::vector<Entry> rows = TestLedger::rowsOf(fixed);
+                const auto right = std::count_if(rows.begin(), rows.end(), [](const Entry& e) {
+                    return e.balance == QStringLiteral("-%1").arg(*e.id);
+                });
+                QVERIFY2(right == 0 || right == kEntries, qPrintable(QString::number(right)));
+            } else {
+                const std::size_t n = QFile::exists(target) ? TestLedger::rowsOf(target).size() : 0;
+                const std::size_t before = command == QLatin1String("import-csv existing") ? kEntries : 0;
+                QVERIFY2(n == before || n == before + kEntries, qPrintable(QString::number(n)));
+                if (before > 0)
+                    continue;
+            }
+            if (command == QLatin1String("balance --fix"))
+                continue;
+            // The next run to the same target finishes the job.
+            QFile::remove(target);
+            r = run(0);
+            QVERIFY2(r.status == 0, qPrintable(r.err));
+            const QStringList left = QDir(l.dir()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("unfinished"));
+            QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
+        }
+        qInfo("%d of 6 runs killed midway (a whole run takes %d ms)", interrupted, whole);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHardening)
+#include "tst_hardening.moc"
