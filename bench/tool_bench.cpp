@@ -24,6 +24,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <map>
 #include <spawn.h>
@@ -36,6 +37,13 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The tool measured: the one built beside this program, or $LEDGERDB (a copy
+// kept apart, so that a rebuild during a long run does not pull it away).
+const std::string kTool = [] {
+    const char* given = std::getenv("LEDGERDB");
+    return std::string(given && *given ? given : LEDGERDB_PATH);
+}();
 
 const std::vector<int> kSizes{1000000, 10000000};
 
@@ -155,7 +163,7 @@ void generate(int entries)
     exec(db, "COMMIT");
     sqlite3_close(db);
     removeFile(csvOf(entries));
-    spawn({LEDGERDB_PATH, "export", path, "--output", csvOf(entries)});
+    spawn({kTool, "export", path, "--output", csvOf(entries)});
     QFile::copy(QString::fromStdString(path), QString::fromStdString(wrongOf(entries)) + QStringLiteral(".tmp"));
     sqlite3_open((wrongOf(entries) + ".tmp").c_str(), &db);
     exec(db, "UPDATE AList SET Balance = 0");
@@ -199,7 +207,7 @@ void exportToFile(benchmark::State& state)
     const int entries = int(state.range(0));
     compare(
         state,
-        [&] { return spawn({LEDGERDB_PATH, "export", ledgerOf(entries), "--output", output(entries, "out.csv")}); },
+        [&] { return spawn({kTool, "export", ledgerOf(entries), "--output", output(entries, "out.csv")}); },
         [&] { return spawn({"sqlite3", "-csv", "-header", ledgerOf(entries), "select * from AList"}, output(entries, "shell.csv")); });
 }
 
@@ -207,7 +215,7 @@ void exportToStdout(benchmark::State& state)
 {
     const int entries = int(state.range(0));
     compare(
-        state, [&] { return spawn({LEDGERDB_PATH, "export", ledgerOf(entries)}, output(entries, "out.csv")); },
+        state, [&] { return spawn({kTool, "export", ledgerOf(entries)}, output(entries, "out.csv")); },
         [&] { return spawn({"sqlite3", "-csv", "-header", ledgerOf(entries), "select * from AList"}, output(entries, "shell.csv")); });
 }
 
@@ -215,7 +223,7 @@ void importCsv(benchmark::State& state)
 {
     const int entries = int(state.range(0));
     compare(
-        state, [&] { return spawn({LEDGERDB_PATH, "import-csv", csvOf(entries), output(entries, "imported.mdb")}); },
+        state, [&] { return spawn({kTool, "import-csv", csvOf(entries), output(entries, "imported.mdb")}); },
         [&] { return spawn({"sqlite3", output(entries, "shell.db"), ".import --csv " + csvOf(entries) + " AList"}); });
 }
 
@@ -255,7 +263,7 @@ void importFailingAtTheEnd(benchmark::State& state)
     for (auto _ : state) {
         const std::string target = output(entries, "imported.mdb");
         const auto start = Clock::now();
-        std::vector<std::string> argv{LEDGERDB_PATH, "import-csv", bad, target};
+        std::vector<std::string> argv{kTool, "import-csv", bad, target};
         pid_t pid = 0;
         std::vector<char*> args;
         for (const std::string& a : argv)
@@ -297,7 +305,7 @@ void balance(benchmark::State& state)
 {
     const int entries = int(state.range(0));
     compare(
-        state, [&] { return spawn({LEDGERDB_PATH, "balance", ledgerOf(entries)}); },
+        state, [&] { return spawn({kTool, "balance", ledgerOf(entries)}); },
         [&] { return inProcess([&] { bareRead(ledgerOf(entries)); }); });
 }
 
@@ -350,7 +358,7 @@ void balanceFix(benchmark::State& state)
         state,
         [&] {
             const std::string path = freshWrongLedger(entries);
-            return spawn({LEDGERDB_PATH, "balance", path, "--fix"});
+            return spawn({kTool, "balance", path, "--fix"});
         },
         [&] {
             const std::string path = freshWrongLedger(entries);
@@ -362,7 +370,7 @@ void copyFileToFile(benchmark::State& state)
 {
     const int entries = int(state.range(0));
     compare(
-        state, [&] { return spawn({LEDGERDB_PATH, "copy", ledgerOf(entries), output(entries, "copy.mdb")}); },
+        state, [&] { return spawn({kTool, "copy", ledgerOf(entries), output(entries, "copy.mdb")}); },
         [&] {
             const std::string target = output(entries, "shell-copy.mdb");
             ledger::create(QString::fromStdString(target));
@@ -456,7 +464,7 @@ void copyFileToServer(benchmark::State& state)
         state,
         [&] {
             emptySchema();
-            return spawn({LEDGERDB_PATH, "copy", ledgerOf(entries), ("pg:" + inSchema()).toStdString()});
+            return spawn({kTool, "copy", ledgerOf(entries), ("pg:" + inSchema()).toStdString()});
         },
         [&] {
             emptySchema();
