@@ -19,7 +19,11 @@
 #include <QScrollBar>
 #include <QHeaderView>
 #include <QTest>
+#include <atomic>
+#include <chrono>
 #include <map>
+#include <sys/stat.h>
+#include <thread>
 #include <sys/resource.h>
 
 namespace {
@@ -183,6 +187,8 @@ private slots:
         QTest::newRow("not a database") << "garbage"
                                         << QStringList{"is not a database file", "ADOTable1: \""};
         QTest::newRow("a folder") << "folder" << QStringList{"it is a folder", "ADOTable1: Cannot open"};
+        QTest::newRow("a named pipe") << "fifo"
+                                      << QStringList{"it is a named pipe (FIFO), not a file", "ADOTable1: Cannot open"};
         QTest::newRow("no table") << "othertable" << QStringList{"ADOTable1: The database"};
         QTest::newRow("field missing") << "nofield" << QStringList{"ADOTable1: Field 'Balance' not found."};
         QTest::newRow("damaged") << "damaged" << QStringList{"ADOTable1: The database"};
@@ -209,6 +215,8 @@ private slots:
                 f.close();
             } else if (setup == QLatin1String("folder")) {
                 Q_ASSERT_SETUP(QDir().mkdir(QStringLiteral("LEDGERDB.MDB")));
+            } else if (setup == QLatin1String("fifo")) {
+                Q_ASSERT_SETUP(mkfifo("LEDGERDB.MDB", 0600) == 0);
             } else if (setup == QLatin1String("othertable")) {
                 SqliteEngine::create(QStringLiteral("LEDGERDB.MDB"), "CREATE TABLE Other (x);");
             } else if (setup == QLatin1String("nofield")) {
@@ -226,7 +234,26 @@ private slots:
                 f.close();
             }
         };
+        // Opening a named pipe waits for a writer: a window that did would
+        // hang here for good, so a watchdog ends the test instead.
+        std::atomic<bool> opened{false};
+        std::thread watchdog([&] {
+            for (int i = 0; i < 300 && !opened; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (!opened)
+                qFatal("the window did not open within 30 s: it waits on LEDGERDB.MDB");
+        });
+        struct Join {
+            std::atomic<bool>& opened;
+            std::thread& t;
+            ~Join()
+            {
+                opened = true;
+                t.join();
+            }
+        } join{opened, watchdog};
         LedgerWindow w({}, /*createFile=*/false, false, prepare);
+        opened = true;
         const QStringList shown = w.boxes().errors();
         QCOMPARE(shown.size(), boxes.size());
         for (int i = 0; i < boxes.size(); ++i)
