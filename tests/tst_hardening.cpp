@@ -56,6 +56,15 @@ QStringList args(const char* line, const TestLedger& l)
     return out;
 }
 
+// A ledger file as the next program to open it for writing finds it: a hot
+// journal a kill left rolled back (a read-only reader cannot), then checked.
+bool recoveredWhole(const QString& path)
+{
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"), {path, QStringLiteral("PRAGMA integrity_check")});
+    return sqlite.waitForFinished(30000) && sqlite.exitCode() == 0 && sqlite.readAllStandardOutput() == "ok\n";
+}
+
 qsizetype entriesIn(const QString& csv)
 {
     return fileBytes(csv).count('\n') - 1;
@@ -429,12 +438,14 @@ private slots:
                 const QByteArray out = fileBytes(target);
                 QVERIFY2(!QFile::exists(target) || entriesIn(target) == kEntries, "a partial export under its name");
             } else if (command == QLatin1String("balance --fix")) {
+                QVERIFY(recoveredWhole(fixed));
                 const std::vector<Entry> rows = TestLedger::rowsOf(fixed);
                 const auto right = std::count_if(rows.begin(), rows.end(), [](const Entry& e) {
                     return e.balance == QStringLiteral("-%1").arg(*e.id);
                 });
                 QVERIFY2(right == 0 || right == kEntries, qPrintable(QString::number(right)));
             } else {
+                QVERIFY(!QFile::exists(target) || recoveredWhole(target));
                 const std::size_t n = QFile::exists(target) ? TestLedger::rowsOf(target).size() : 0;
                 const std::size_t before = command == QLatin1String("import-csv existing") ? kEntries : 0;
                 QVERIFY2(n == before || n == before + kEntries, qPrintable(QString::number(n)));
