@@ -9,12 +9,8 @@ int main(int argc, char** argv)
     // Lets the desktop match the window to its entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.cashledger.CashLedger"));
     ledger::Location where;
-    try {
-        where = locationFromArguments(QCoreApplication::arguments());
-    } catch (...) {
-        errorbox::showCurrentException();
+    if (!errorbox::guarded([&] { where = locationFromArguments(QCoreApplication::arguments()); }))
         return 2;
-    }
     TForm1 form(where);
     Form1 = &form;
     form.show();
