@@ -44,14 +44,6 @@ QString stateName(DataSet::State s)
     return {};
 }
 
-std::vector<Entry> manyEntries(int n)
-{
-    std::vector<Entry> out;
-    for (int i = 1; i <= n; ++i)
-        out.push_back(Entry{i, QStringLiteral("Outcome"), {}, QString::number(i), {}, QStringLiteral("row %1").arg(i)});
-    return out;
-}
-
 // Runs `act` on the search dialog while it is open, then closes it.
 void withSearchDialog(LedgerWindow& w, const std::function<void(SearchDialog&)>& act)
 {
