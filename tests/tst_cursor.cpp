@@ -4,6 +4,7 @@
 #include "platform/datagrid/GridColumns.h"
 #include "platform/datagrid/GridCursor.h"
 #include "platform/datagrid/GridKeyMap.h"
+#include "support/CursorMoves.h"
 #include "support/KeyScript.h"
 #include "support/LedgerTable.h"
 #include "support/TestLedger.h"
@@ -90,17 +91,6 @@ struct Grid {
     }
 };
 
-QString stateName(DataSet::State s)
-{
-    switch (s) {
-    case DataSet::State::Inactive: return QStringLiteral("Inactive");
-    case DataSet::State::Browse: return QStringLiteral("Browse");
-    case DataSet::State::Edit: return QStringLiteral("Edit");
-    case DataSet::State::Insert: return QStringLiteral("Insert");
-    }
-    return {};
-}
-
 }  // namespace
 
 class TestCursor : public QObject {
@@ -108,75 +98,25 @@ class TestCursor : public QObject {
 private slots:
     void moves_data()
     {
-        QTest::addColumn<int>("rows");  // 4: the sample entries; otherwise that many numbered ones
-        QTest::addColumn<int>("startRow");
-        QTest::addColumn<int>("startColumn");
-        QTest::addColumn<QString>("script");
-        QTest::addColumn<int>("endRow");
-        QTest::addColumn<int>("endColumn");
-        QTest::addColumn<QString>("notes");
-        QTest::addColumn<int>("rowCount");
-        QTest::addColumn<QString>("state");
-        // Tab and Enter: the tab stops of the row, then the next row's first.
-        QTest::newRow("Tab from ID") << 4 << 0 << 0 << "Tab" << 0 << 1 << "x0 e1" << 4 << "Browse";
-        QTest::newRow("Tab passes read-only Income") << 4 << 0 << 1 << "Tab" << 0 << 3 << "x1 e3" << 4 << "Browse";
-        QTest::newRow("Tab from read-only Balance") << 4 << 0 << 4 << "Tab" << 0 << 5 << "x4 e5" << 4 << "Browse";
-        QTest::newRow("Tab along a row into the next") << 4 << 0 << 0 << "Tab Tab Tab Tab" << 1 << 1
-                                                       << "x0 e1 x1 e3 x3 e5 x5 e1" << 4 << "Browse";
-        QTest::newRow("Enter acts as Tab") << 4 << 0 << 3 << "Enter" << 0 << 5 << "x3 e5" << 4 << "Browse";
-        QTest::newRow("Shift+Tab") << 4 << 0 << 5 << "S-Tab" << 0 << 3 << "x5 e3" << 4 << "Browse";
-        QTest::newRow("Shift+Enter") << 4 << 0 << 3 << "S-Enter" << 0 << 1 << "x3 e1" << 4 << "Browse";
-        QTest::newRow("Shift+Tab into the previous row") << 4 << 2 << 1 << "S-Tab" << 1 << 5 << "x1 e5" << 4 << "Browse";
-        QTest::newRow("Shift+Tab from ID") << 4 << 2 << 0 << "S-Tab" << 1 << 5 << "x0 e5" << 4 << "Browse";
-        QTest::newRow("Shift+Tab in the first row") << 4 << 0 << 1 << "S-Tab" << 0 << 5 << "x1 e5" << 4 << "Browse";
-        // The new row at the end that was never edited.
-        QTest::newRow("Tab in the last row appends") << 4 << 3 << 5 << "Tab" << 4 << 1 << "x5 e1" << 5 << "Insert";
-        QTest::newRow("Tab round an unedited new row")
-            << 4 << 3 << 5 << "Tab Tab Tab Tab" << 4 << 1 << "x5 e1 x1 e3 x3 e5 x5 e1" << 5 << "Insert";
-        QTest::newRow("Shift+Tab drops an unedited new row")
-            << 4 << 3 << 5 << "Tab S-Tab" << 3 << 5 << "x5 e1 x1 e5" << 4 << "Browse";
-        QTest::newRow("Down from the last row appends") << 4 << 3 << 3 << "Down" << 4 << 3 << "" << 5 << "Insert";
-        QTest::newRow("Down in an unedited new row") << 4 << 3 << 3 << "Down Down" << 4 << 3 << "" << 5 << "Insert";
-        QTest::newRow("Up drops an unedited new row") << 4 << 3 << 3 << "Down Up" << 3 << 3 << "" << 4 << "Browse";
-        QTest::newRow("Esc drops an unedited new row") << 4 << 3 << 3 << "Down Esc" << 3 << 3 << "" << 4 << "Browse";
-        QTest::newRow("Insert, then leave the row unedited") << 4 << 2 << 3 << "Ins Down" << 2 << 3 << "" << 4 << "Browse";
-        // Rows alone raise no notification.
-        QTest::newRow("Up and Down keep the column") << 4 << 1 << 3 << "Down Down Up" << 2 << 3 << "" << 4 << "Browse";
-        QTest::newRow("Up in the first row") << 4 << 0 << 3 << "Up" << 0 << 3 << "" << 4 << "Browse";
-        QTest::newRow("Ctrl+End") << 4 << 1 << 5 << "C-End" << 3 << 5 << "" << 4 << "Browse";
-        QTest::newRow("Ctrl+Home") << 4 << 3 << 5 << "C-Home" << 0 << 5 << "" << 4 << "Browse";
-        QTest::newRow("PgDn: a screenful") << 30 << 0 << 3 << "PgDn" << 10 << 3 << "" << 30 << "Browse";
+        addCursorMoveColumns();
+        addCursorMoveRows();
+        // A screenful is the view's: here ten rows.
+        QTest::newRow("PgDn") << 30 << 0 << 3 << "PgDn" << 10 << 3 << "" << 30 << "Browse";
         QTest::newRow("PgDn stops at the last row") << 30 << 15 << 3 << "PgDn PgDn" << 29 << 3 << "" << 30 << "Browse";
-        QTest::newRow("PgUp: a screenful") << 30 << 25 << 3 << "PgUp" << 15 << 3 << "" << 30 << "Browse";
+        QTest::newRow("PgUp") << 30 << 25 << 3 << "PgUp" << 15 << 3 << "" << 30 << "Browse";
         QTest::newRow("PgUp stops at the first row") << 30 << 15 << 3 << "PgUp PgUp" << 0 << 3 << "" << 30 << "Browse";
-        // Columns; a move to the column already current raises nothing.
-        QTest::newRow("Left") << 4 << 0 << 3 << "Left" << 0 << 2 << "x3 e2" << 4 << "Browse";
-        QTest::newRow("Right") << 4 << 0 << 3 << "Right" << 0 << 4 << "x3 e4" << 4 << "Browse";
-        QTest::newRow("Home, End") << 4 << 1 << 3 << "Home End" << 1 << 5 << "x3 e0 x0 e5" << 4 << "Browse";
-        QTest::newRow("Left in the first column") << 4 << 0 << 0 << "Left" << 0 << 0 << "" << 4 << "Browse";
-        QTest::newRow("Right in the last column") << 4 << 0 << 5 << "Right" << 0 << 5 << "" << 4 << "Browse";
-        QTest::newRow("Home in the first column") << 4 << 1 << 0 << "Home" << 1 << 0 << "" << 4 << "Browse";
-        QTest::newRow("End in the last column") << 4 << 1 << 5 << "End" << 1 << 5 << "" << 4 << "Browse";
     }
     void moves()
     {
-        QFETCH(int, rows);
-        QFETCH(int, startRow);
-        QFETCH(int, startColumn);
-        QFETCH(QString, script);
-        QFETCH(int, endRow);
-        QFETCH(int, endColumn);
-        QFETCH(QString, notes);
-        QFETCH(int, rowCount);
-        QFETCH(QString, state);
-        Grid g(rows == 4 ? sampleEntries() : manyEntries(rows));
-        g.place(startRow, startColumn);
-        g.play(script);
-        QCOMPARE(g.row(), endRow);
-        QCOMPARE(g.cursor.selectedIndex(), endColumn);
-        QCOMPARE(g.notes.join(u' '), notes);
-        QCOMPARE(g.table().rowCount(), rowCount);
-        QCOMPARE(stateName(g.table().state()), state);
+        const CursorMove m = fetchCursorMove();
+        Grid g(m.entries());
+        g.place(m.startRow, m.startColumn);
+        g.play(m.script);
+        QCOMPARE(g.row(), m.endRow);
+        QCOMPARE(g.cursor.selectedIndex(), m.endColumn);
+        QCOMPARE(g.notes.join(u' '), m.notes);
+        QCOMPARE(g.table().rowCount(), m.rowCount);
+        QCOMPARE(stateName(g.table().state()), m.state);
     }
 
     void setSelectedIndexRaisesNothingWithoutAMove_data()
