@@ -83,8 +83,14 @@ struct Run {
     double peakMb = 0;
 };
 
-Run spawn(const std::vector<std::string>& argv, const std::string& out = "/dev/null")
+// The peak is measured by GNU time: a child spawned from here starts in this
+// process's memory, and the kernel's figure for it would count this
+// process's own resident set (the benchmark holds 10,000,000 balances).
+Run spawn(const std::vector<std::string>& command, const std::string& out = "/dev/null")
 {
+    const std::string peakFile = QDir::temp().filePath(QStringLiteral("ledger-bench/peak-kb")).toStdString();
+    std::vector<std::string> argv{"/usr/bin/time", "-f", "%M", "-o", peakFile};
+    argv.insert(argv.end(), command.begin(), command.end());
     std::vector<char*> args;
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
@@ -99,14 +105,18 @@ Run spawn(const std::vector<std::string>& argv, const std::string& out = "/dev/n
         std::exit(1);
     }
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    waitpid(pid, &status, 0);
     Run r;
     r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    r.peakMb = double(usage.ru_maxrss) / 1024.0;
+    if (FILE* peak = std::fopen(peakFile.c_str(), "r")) {
+        long kb = 0;
+        if (std::fscanf(peak, "%ld", &kb) == 1)
+            r.peakMb = double(kb) / 1024.0;
+        std::fclose(peak);
+    }
     posix_spawn_file_actions_destroy(&actions);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s failed\n", argv[0].c_str());
+        std::fprintf(stderr, "%s failed\n", command[0].c_str());
         std::exit(1);
     }
     return r;
