@@ -88,7 +88,11 @@ private slots:
         QTest::newRow("nothing before a separator") << ",123" << false << "none";
         QTest::newRow("separator after the mark") << "1.234,5.0" << true << "none";
         QTest::newRow("two marks") << "12.34.56" << false << "none";
-        QTest::newRow("other text is the field's to refuse") << "ten" << false << "ten";
+        QTest::newRow("words") << "ten" << false << "none";
+        QTest::newRow("two signs") << "+-2" << false << "none";
+        QTest::newRow("a sign alone") << "-" << false << "none";
+        QTest::newRow("a mark alone") << "," << true << "none";
+        QTest::newRow("no digits before the mark") << "-,5" << true << "-.5";
     }
     void plainAmount()
     {
@@ -163,6 +167,8 @@ private slots:
         QTest::newRow("empty amount") << QByteArray("Date,Amount\n1,5\n2,\n") << amount << "line 3: Amount: the amount is empty.";
         QTest::newRow("decimal comma taken for a point") << QByteArray("Date,Amount\n1,\"12,5\"\n") << amount
                                                          << "line 2: Amount: \"12,5\" is not a number.";
+        QTest::newRow("no number in the signed amount") << QByteArray("Amount\n1\n+-2\n") << amount
+                                                        << "line 3: Amount: \"+-2\" is not a number.";
         QTest::newRow("too many decimals, as written")
             << QByteArray("Amount\n\"-1.234,567\"\n") << QStringList{"--amount=Amount", "--decimal=comma"}
             << "line 2: Outcome: -1.234,567 has more than 2 decimal places.";

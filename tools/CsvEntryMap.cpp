@@ -248,6 +248,8 @@ std::optional<QString> plainAmount(const QString& text, DecimalMark mark)
         }
         whole = groups.join(QString());
     }
+    if (!(whole.isEmpty() || allDigits(whole)) || !(fraction.isEmpty() || allDigits(fraction)) || (whole + fraction).isEmpty())
+        return std::nullopt;
     return sign + whole + (at < 0 ? QString() : u'.' + fraction);
 }
 

@@ -74,9 +74,9 @@ private:
 };
 
 // An amount as the file writes it ("1.234,50" with a decimal comma,
-// "-1,234.50" with a point: thousands separated by the other mark, in groups
-// of three) as a plain decimal ("1234.50", "-1234.50"); empty for blanks,
-// nothing when the separators are not where they belong.
+// "-1,234.50" with a point: a sign, digits, thousands separated by the other
+// mark in groups of three) as a plain decimal ("1234.50", "-1234.50"); empty
+// for blanks, nothing when it is not such a number.
 std::optional<QString> plainAmount(const QString& text, DecimalMark mark);
 
 // `text` cut to at most `size` UTF-16 code units, never inside a character,
