@@ -45,10 +45,10 @@ bool isNamed(UConverter* converter, const char* name)
 
 }  // namespace
 
-Decoder::Decoder(const QString& encoding) : asked_(encoding.trimmed().toLatin1())
+Decoder::Decoder(const QString& encoding)
 {
-    if (!asked_.isEmpty())
-        converter_ = open(asked_.constData());
+    if (knows(encoding))
+        converter_ = open(encoding.trimmed().toLatin1().constData());
     if (!converter_)
         throw DataError(QStringLiteral("\"%1\" is not an encoding known here").arg(encoding));
     name_ = standardName(converter_);

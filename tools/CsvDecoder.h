@@ -44,7 +44,6 @@ private:
     bool start(bool last, QString& text);
     bool convert(QByteArrayView bytes, bool last, QString& text);
 
-    QByteArray asked_;     // the name as given, for ICU
     QString name_;
     QByteArray head_;      // the first bytes, kept until the byte order mark is known
     UConverter* converter_ = nullptr;
