@@ -79,16 +79,16 @@ Value parsedAs(const Field& field, const QString& plain, const QString& written)
 
 }  // namespace
 
-bool EntryMapSpec::mapped() const
+bool EntryMapOptions::mapped() const
 {
     return amount || !name.isEmpty() || std::any_of(columns.begin(), columns.end(), [](const auto& c) { return c.has_value(); });
 }
 
-CsvEntryMap::CsvEntryMap(const csv::Record& header, const EntryMapSpec& spec, const ledger::EntryFields& fields)
-    : spec_(spec), fields_(fields), width_(header.fields.size())
+CsvEntryMap::CsvEntryMap(const csv::Record& header, const EntryMapOptions& options, const ledger::EntryFields& fields)
+    : options_(options), fields_(fields), width_(header.fields.size())
 {
     columnOf_.fill(-1);
-    if (!spec.mapped()) {
+    if (!options.mapped()) {
         // The export's header names the six fields, in any order, each once.
         for (std::size_t c = 0; c < header.fields.size(); ++c) {
             const QString name = header.fields[c].text.trimmed();
@@ -107,17 +107,17 @@ CsvEntryMap::CsvEntryMap(const csv::Record& header, const EntryMapSpec& spec, co
         return;
     }
 
-    if (spec.amount) {
-        amountColumn_ = columnOf(header, *spec.amount, QStringLiteral("--amount %1").arg(*spec.amount));
+    if (options.amount) {
+        amountColumn_ = columnOf(header, *options.amount, QStringLiteral("--amount %1").arg(*options.amount));
         amountName_ = header.fields[std::size_t(amountColumn_)].text.trimmed();
     }
-    for (const QString& part : spec.name)
+    for (const QString& part : options.name)
         nameColumns_.push_back(columnOf(header, part, QStringLiteral("--name %1").arg(part)));
     for (int f = 0; f < ledger::kFieldCount; ++f) {
         const bool fromAmount = amountColumn_ >= 0 && (f == ledger::kTypeName || f == ledger::kIncome || f == ledger::kOutcome);
         if (fromAmount || (f == ledger::kActName && !nameColumns_.empty()))
             continue;
-        if (const std::optional<QString>& named = spec.columns[std::size_t(f)]) {
+        if (const std::optional<QString>& named = options.columns[std::size_t(f)]) {
             if (!named->isEmpty())
                 columnOf_[std::size_t(f)] = columnOf(header, *named, QStringLiteral("--columns %1=%2").arg(ledger::fieldName(f), *named));
             continue;
@@ -175,7 +175,7 @@ ledger::EntryValues CsvEntryMap::entry(const csv::Record& record) const
 
 Value CsvEntryMap::amount(int field, const QString& written) const
 {
-    const std::optional<QString> plain = plainAmount(written, spec_.decimal);
+    const std::optional<QString> plain = plainAmount(written, options_.decimal);
     if (!plain)
         throw DataError(QStringLiteral("%1: \"%2\" is not a number.").arg(ledger::fieldName(field), written));
     return parsedAs(fields_[field], *plain, written);
@@ -183,14 +183,14 @@ Value CsvEntryMap::amount(int field, const QString& written) const
 
 void CsvEntryMap::signedAmount(ledger::EntryValues& values, const QString& written) const
 {
-    const std::optional<QString> plain = plainAmount(written, spec_.decimal);
+    const std::optional<QString> plain = plainAmount(written, options_.decimal);
     if (!plain)
         throw DataError(QStringLiteral("%1: \"%2\" is not a number.").arg(amountName_, written));
     if (plain->isEmpty())
         throw DataError(QStringLiteral("%1: the amount is empty.").arg(amountName_));
     const bool minus = plain->startsWith(u'-');
     const QString magnitude = minus ? plain->mid(1) : *plain;
-    int field = minus != spec_.negate ? ledger::kOutcome : ledger::kIncome;
+    int field = minus != options_.negate ? ledger::kOutcome : ledger::kIncome;
     Value value = parsedAs(fields_[field], magnitude, written);
     if (value.number == 0)
         field = ledger::kIncome;
@@ -201,10 +201,10 @@ void CsvEntryMap::signedAmount(ledger::EntryValues& values, const QString& writt
 
 Value CsvEntryMap::text(int field, QString written, bool quoted) const
 {
-    const bool mapped = spec_.mapped();
+    const bool mapped = options_.mapped();
     if (mapped)
         written = written.simplified();
-    if (spec_.truncate)
+    if (options_.truncate)
         written = cutText(written, ledger::kTextSize);
     Value value;
     try {

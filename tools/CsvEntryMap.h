@@ -18,7 +18,7 @@ namespace tool {
 enum class DecimalMark { Point, Comma };
 
 // What the user said of the file's columns and numbers.
-struct EntryMapSpec {
+struct EntryMapOptions {
     ColumnNames columns;           // --columns FIELD=COLUMN,...
     std::optional<QString> amount; // --amount: one signed amount for TypeName, Income and Outcome
     bool negate = false;           // --negate: that amount is positive for money going out
@@ -55,7 +55,7 @@ struct CsvEntry {
 // are joined by a blank, leaving out empty ones.
 class CsvEntryMap {
 public:
-    CsvEntryMap(const csv::Record& header, const EntryMapSpec& spec, const ledger::EntryFields& fields);
+    CsvEntryMap(const csv::Record& header, const EntryMapOptions& options, const ledger::EntryFields& fields);
 
     ledger::EntryValues entry(const csv::Record& record) const;
 
@@ -64,7 +64,7 @@ private:
     Value text(int field, QString written, bool quoted) const;
     void signedAmount(ledger::EntryValues& values, const QString& written) const;
 
-    EntryMapSpec spec_;
+    EntryMapOptions options_;
     const ledger::EntryFields& fields_;
     std::size_t width_ = 0;
     std::array<int, ledger::kFieldCount> columnOf_{};  // -1: none

@@ -81,7 +81,7 @@ CsvImportOptions csvImportOptions(const Arguments& args)
             throw UsageError(QStringLiteral("--skip: \"%1\" is not a number of lines").arg(*skip));
     }
 
-    EntryMapSpec& map = options.map;
+    EntryMapOptions& map = options.map;
     if (const auto decimal = args.value("--decimal"))
         map.decimal = decimalOf(*decimal);
     map.columns = parseColumnNames(args.value("--columns").value_or(QString()));

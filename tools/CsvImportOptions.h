@@ -9,7 +9,7 @@ namespace tool {
 
 struct CsvImportOptions {
     csv::Format format;  // --encoding, --delimiter, --skip
-    EntryMapSpec map;    // --columns, --amount, --negate, --name, --decimal, --truncate
+    EntryMapOptions map; // --columns, --amount, --negate, --name, --decimal, --truncate
     bool dryRun = false; // --dry-run
 };
 
