@@ -2,10 +2,10 @@
 
 #include "ledger/LedgerFile.h"
 #include "ledger/LedgerSchema.h"
+#include "ledger/NewLedger.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Field.h"
 #include "tools/JetFile.h"
-#include "ledger/NewLedger.h"
 
 #include <QDir>
 #include <QFileInfo>

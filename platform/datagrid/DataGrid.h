@@ -94,6 +94,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void showEvent(QShowEvent* event) override;
     // QAbstractItemView would jump to the row whose text starts with the
@@ -144,6 +145,7 @@ private:
     // A key's action, with the errors it raises shown.
     void perform(GridAction action, const QKeyEvent& key);
     void openSearch();
+    void announceCurrentCell();
 
     QPointer<DataSource> dataSource_;
     GridColumns columns_;
