@@ -42,6 +42,11 @@ public:
     void readRows(const TableInfo& table, const std::vector<ColumnSpec>& columns,
                   const std::function<void(const RowReader&)>& eachRow) override;
     std::int64_t rowCount(const TableInfo& table) override;
+    void readRowRange(const TableInfo& table, const std::vector<ColumnSpec>& columns, const KeyRange& range,
+                      const std::function<void(const RowReader&)>& eachRow) override;
+    void query(const SqlStatement& statement, const std::function<void(const RowReader&)>& eachRow) override;
+    std::int64_t execute(const SqlStatement& statement, Operation operation) override;
+    void runScript(const QString& sql, Operation operation) override;
     std::int64_t insertRow(const TableInfo& table, const std::vector<ColumnSpec>& columns,
                            const std::vector<Value>& values) override;
     void updateRow(const TableInfo& table, std::int64_t key, const std::vector<ColumnSpec>& columns,
@@ -51,6 +56,14 @@ public:
     void lockTable(const TableInfo& table) override;
     void continueNumbering(const TableInfo& table) override;
     std::unique_ptr<TableLoader> loadTable(const TableInfo& table, const std::vector<ColumnSpec>& columns) override;
+
+    // Writes a copy of the whole database to the new file `path`, taken in
+    // one read transaction (SQLite's online backup), so that it is the
+    // database as it was at one moment while other programs go on writing.
+    // The copy is made under a temporary name beside `path`, checked, and
+    // renamed; an existing file is never written over, and when anything
+    // fails nothing of the copy is left.
+    void backup(const QString& path);
 
     // The raw handle, for tests and tools that need a pragma of their own.
     sqlite3* handle() const { return db_; }
@@ -73,5 +86,6 @@ private:
 
     sqlite3* db_;
     QString path_;
+    std::chrono::milliseconds busyTimeout_ = kDefaultLockTimeout;
     SqlStatements sql_{kDialect};
 };
