@@ -26,6 +26,7 @@ public:
     void aboutToRemove(int row);
     void removed();
     void rowChanged(int row);
+    void rowsChanged(int first, int last);
     void indicatorChanged();
     void columnsChanged();
 
