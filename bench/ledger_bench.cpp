@@ -59,7 +59,7 @@ void generate(int rows)
     if (QFile::exists(path))
         return;
     QDir().mkpath(folder);
-    ledger::create(path);
+    ledger::create(path, /*keepBalance=*/false);
     sqlite3* db = nullptr;
     sqlite3_open(QFile::encodeName(path).constData(), &db);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
