@@ -198,7 +198,7 @@ private slots:
     void everyCommandHasItsHelp_data()
     {
         QTest::addColumn<QString>("command");
-        for (const char* c : {"create", "demo", "import-jet", "export", "import-csv", "balance", "copy"})
+        for (const char* c : {"create", "demo", "import-jet", "export", "import-csv", "balance", "history", "restore", "backup", "copy"})
             QTest::newRow(c) << QString::fromLatin1(c);
     }
     void everyCommandHasItsHelp()
