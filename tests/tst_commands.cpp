@@ -69,6 +69,10 @@ QStringList sqlDump(const QString& path, const QString& sql)
 
 const QByteArray kHeader = "ID,TypeName,Income,Outcome,Balance,ActName\r\n";
 
+// The last line of "balance" for a ledger that does not keep its balance.
+const QString kNotKeeping = QStringLiteral(
+    "The ledger does not keep its balance itself; \"ledgerdb balance --keep\" corrects it and makes it do so from then on.\n");
+
 std::vector<Entry> withBalances(std::vector<Entry> rows, const QStringList& balances)
 {
     for (std::size_t i = 0; i < rows.size(); ++i)
@@ -391,7 +395,7 @@ private slots:
         auto file = ledger(sampleEntries());
         const ToolRun r = ledgerdb({QStringLiteral("balance"), file->argument()});
         QCOMPARE(r.status, 0);
-        QCOMPARE(r.outText(), QStringLiteral("All 4 balances of %1 are right\n").arg(file->name()));
+        QCOMPARE(r.outText(), QStringLiteral("All 4 balances of %1 are right\n").arg(file->name()) + kNotKeeping);
     }
 
     void fixRewritesExactlyTheWrongBalances()
