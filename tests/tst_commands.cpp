@@ -73,6 +73,15 @@ const QByteArray kHeader = "ID,TypeName,Income,Outcome,Balance,ActName\r\n";
 const QString kNotKeeping = QStringLiteral(
     "The ledger does not keep its balance itself; \"ledgerdb balance --keep\" corrects it and makes it do so from then on.\n");
 
+// What a command says after filling `ledger` with `wrong` balances that do not follow the rule.
+QString notKept(int wrong, const QString& ledger)
+{
+    return QStringLiteral("The balances of %1 entries do not follow the running balance, so they were kept as they came and the "
+                          "ledger does not keep its balance itself; \"ledgerdb balance --keep %2\" corrects them and makes it do so.\n")
+        .arg(wrong)
+        .arg(ledger);
+}
+
 std::vector<Entry> withBalances(std::vector<Entry> rows, const QStringList& balances)
 {
     for (std::size_t i = 0; i < rows.size(); ++i)
@@ -172,7 +181,9 @@ private slots:
         auto to = ledger({}, false);
         ToolRun r = ledgerdb({QStringLiteral("copy"), from->argument(), to->argument()});
         QCOMPARE(r.status, 0);
-        QCOMPARE(r.outText(), QStringLiteral("Copied 6 entries from %1 to %2\n").arg(from->name(), to->name()));
+        // Two balances do not follow the rule: copied as they are, and said.
+        QCOMPARE(r.outText(), QStringLiteral("Copied 6 entries from %1 to %2\n").arg(from->name(), to->name()) +
+                                  notKept(2, to->argument()));
         QCOMPARE(to->rows(), entries);
         QCOMPARE(idOfNextEntry(to->location()), QStringLiteral("13"));
 
