@@ -4,7 +4,6 @@
 #include "platform/data/Decimal.h"
 #include "platform/data/sqlite/SqliteTypes.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -160,11 +159,25 @@ std::unique_ptr<SqliteEngine> SqliteEngine::open(const QString& path, std::chron
     if (rc != SQLITE_OK)
         engine->fail(rc, Operation::Open);
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, int(busyTimeout.count()));
     engine->busyTimeout_ = busyTimeout;
+    sqlite3_busy_handler(db, &SqliteEngine::retryWhileLocked, engine.get());
     // The first read tells whether the file is a database at all.
     engine->exec("PRAGMA synchronous = FULL; SELECT count(*) FROM sqlite_schema", Operation::Open);
     return engine;
+}
+
+// SQLite's own busy timeout sleeps longer and longer between tries, up to
+// 100 ms, and a reader then keeps missing the short gaps between the commits
+// of a program that writes often; trying every millisecond finds them.
+int SqliteEngine::retryWhileLocked(void* self, int tries)
+{
+    auto* engine = static_cast<SqliteEngine*>(self);
+    if (tries == 0)
+        engine->lockedFor_.start();
+    if (engine->lockedFor_.hasExpired(engine->busyTimeout_.count()))
+        return 0;
+    sqlite3_sleep(1);
+    return 1;
 }
 
 void SqliteEngine::create(const QString& path, const QString& schemaSql)
@@ -533,22 +546,29 @@ void SqliteEngine::backup(const QString& path)
         throw failed(QString::fromUtf8(sqlite3_errmsg(part.db())));
     sqlite3_exec(part.db(), "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
 
-    // All pages in one step: the source stays read-locked meanwhile, so the
-    // copy is one moment of it. A writer holding the lock is waited for as
-    // long as a change waits.
-    sqlite3_backup* copy = sqlite3_backup_init(part.db(), "main", db_, "main");
-    if (!copy)
-        throw failed(QString::fromUtf8(sqlite3_errmsg(part.db())));
-    const QDeadlineTimer deadline(busyTimeout_);
-    int rc = SQLITE_OK;
-    while ((rc = sqlite3_backup_step(copy, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED) {
-        if (deadline.hasExpired())
-            break;
-        sqlite3_sleep(10);
+    // All pages in one step, inside a read transaction of the source: it
+    // stays read-locked meanwhile, so the copy is one moment of it, and a
+    // writer waits for the copy as it waits for any reader.
+    const bool ownRead = !transactionOpen();
+    auto endRead = [&] {
+        if (ownRead)
+            rollbackTransaction();
+    };
+    int rc = ownRead ? sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) : SQLITE_OK;
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        endRead();
+        fail(rc, Operation::Read);
     }
+    sqlite3_backup* copy = sqlite3_backup_init(part.db(), "main", db_, "main");
+    if (!copy) {
+        endRead();
+        throw failed(QString::fromUtf8(sqlite3_errmsg(part.db())));
+    }
+    rc = sqlite3_backup_step(copy, -1);
     const int finished = sqlite3_backup_finish(copy);
-    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-        raise(Failure{FailureKind::Locked, Operation::Read, name(), {}, {}, {}});
+    endRead();
     if (rc != SQLITE_DONE || finished != SQLITE_OK) {
         const int code = rc != SQLITE_DONE ? rc : finished;
         // A failure reading the source is the source's; any other, the copy's.

@@ -4,6 +4,7 @@
 #include "platform/data/Failure.h"
 #include "platform/data/SqlDialect.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <chrono>
 #include <memory>
@@ -80,6 +81,7 @@ private:
     class Loader;
     SqliteEngine(sqlite3* db, QString path);
     [[noreturn]] void fail(int rc, Operation operation) const;
+    static int retryWhileLocked(void* self, int tries);
     void exec(const char* sql, Operation operation);
     // Runs a statement that changes rows; returns how many it changed.
     int change(const SqlStatement& statement, Operation operation);
@@ -87,5 +89,6 @@ private:
     sqlite3* db_;
     QString path_;
     std::chrono::milliseconds busyTimeout_ = kDefaultLockTimeout;
+    QElapsedTimer lockedFor_;
     SqlStatements sql_{kDialect};
 };
