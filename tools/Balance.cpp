@@ -88,8 +88,8 @@ int runBalance(const Arguments& args)
                            "table \"%1\".\n")
                 .arg(history));
     } else if (stop && keptBefore) {
-        say(QStringLiteral("The ledger no longer keeps its balance itself nor records changes; the %1 it recorded stay in the "
-                           "table \"%2\".\n")
+        say(QStringLiteral("The ledger no longer keeps its balance itself nor records changes; what it recorded (%1) stays in "
+                           "the table \"%2\".\n")
                 .arg(counted(ledger::History(file).count(), "change", "changes"), history));
     } else {
         say(keepingKind(file));
