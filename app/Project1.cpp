@@ -20,12 +20,8 @@ int main(int argc, char** argv)
     identity::setIcon();
     const bool quitAfterShow = quitaftershow::start();
     CommandLine line;
-    try {
-        line = readCommandLine(QCoreApplication::arguments());
-    } catch (...) {
-        errorbox::showCurrentException();
+    if (!errorbox::guarded([&] { line = readCommandLine(QCoreApplication::arguments()); }))
         return 2;
-    }
     TForm1 form(line.where);
     Form1 = &form;
     form.show();

@@ -20,21 +20,6 @@
 
 TForm1* Form1 = nullptr;
 
-namespace {
-
-// Runs one member's end of loading; a failure is reported and loading goes on.
-template <typename F>
-void finishLoading(F f)
-{
-    try {
-        f();
-    } catch (...) {
-        errorbox::showCurrentException();
-    }
-}
-
-}  // namespace
-
 TForm1::TForm1(QWidget* parent) : TForm1(ledger::Location(), parent) {}
 
 TForm1::TForm1(const ledger::Location& where, QWidget* parent) : QWidget(parent)
@@ -94,8 +79,9 @@ void TForm1::loadDesign(const ledger::Location& where)
     layout->addWidget(DBGridEh1);
     DBGridEh1->setFocus();
 
-    finishLoading([this] { ADOConnection1->loaded(); });
-    finishLoading([this] { ADOTable1->loaded(); });
+    // Each member finishes loading; a failure is reported and loading goes on.
+    errorbox::guarded([this] { ADOConnection1->loaded(); });
+    errorbox::guarded([this] { ADOTable1->loaded(); });
 }
 
 void TForm1::FormCreate(QObject*)
@@ -117,13 +103,13 @@ void TForm1::DBGridEh1ColExit(QObject*)
 // staying and closing without the change.
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    try {
+    const bool stored = errorbox::guarded([this] {
         DBGridEh1->commitCell();
         ADOTable1->post();
+    });
+    if (stored) {
         event->accept();
         return;
-    } catch (...) {
-        errorbox::showCurrentException();
     }
     dialogs::Box box;
     box.owner = this;

@@ -374,7 +374,7 @@ void searchMissing(benchmark::State& state)
     SearchRequest request;
     request.text = QStringLiteral("no such text");
     for (auto _ : state)
-        benchmark::DoNotOptimize(form->DBGridEh1->findNext(request));
+        benchmark::DoNotOptimize(form->DBGridEh1->cursor().findNext(request));
 }
 
 void thousandMoves(benchmark::State& state)

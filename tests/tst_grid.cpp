@@ -3,6 +3,7 @@
 #include "platform/data/Field.h"
 #include "platform/datagrid/DataGrid.h"
 #include "platform/datagrid/SearchDialog.h"
+#include "support/CursorMoves.h"
 #include "support/KeyScript.h"
 #include "support/LedgerWindow.h"
 
@@ -31,25 +32,6 @@ void placeCursor(LedgerWindow& w, int row, int column)
 {
     w.form().ADOTable1->moveTo(row);
     w.grid().setSelectedIndex(column);
-}
-
-QString stateName(DataSet::State s)
-{
-    switch (s) {
-    case DataSet::State::Inactive: return QStringLiteral("Inactive");
-    case DataSet::State::Browse: return QStringLiteral("Browse");
-    case DataSet::State::Edit: return QStringLiteral("Edit");
-    case DataSet::State::Insert: return QStringLiteral("Insert");
-    }
-    return {};
-}
-
-std::vector<Entry> manyEntries(int n)
-{
-    std::vector<Entry> out;
-    for (int i = 1; i <= n; ++i)
-        out.push_back(Entry{i, QStringLiteral("Outcome"), {}, QString::number(i), {}, QStringLiteral("row %1").arg(i)});
-    return out;
 }
 
 // Runs `act` on the search dialog while it is open, then closes it.
@@ -134,46 +116,10 @@ private slots:
 
     void keys_data()
     {
-        QTest::addColumn<int>("rows");
-        QTest::addColumn<int>("startRow");
-        QTest::addColumn<int>("startColumn");
-        QTest::addColumn<QString>("script");
-        QTest::addColumn<int>("endRow");
-        QTest::addColumn<int>("endColumn");
-        QTest::addColumn<QString>("notes");
-        QTest::addColumn<int>("rowCount");
-        QTest::addColumn<QString>("state");
-        // Tab stops of the design: 1 TypeName, 3 Outcome, 5 ActName.
-        QTest::newRow("Tab from ID") << 4 << 0 << 0 << "Tab" << 0 << 1 << "x0 e1" << 4 << "Browse";
-        QTest::newRow("Tab passes read-only Income") << 4 << 0 << 1 << "Tab" << 0 << 3 << "x1 e3" << 4 << "Browse";
-        QTest::newRow("Enter acts as Tab") << 4 << 0 << 3 << "Enter" << 0 << 5 << "x3 e5" << 4 << "Browse";
-        QTest::newRow("Tab past the last stop") << 4 << 1 << 5 << "Tab" << 2 << 1 << "x5 e1" << 4 << "Browse";
-        QTest::newRow("Tab from a read-only column") << 4 << 0 << 4 << "Tab" << 0 << 5 << "x4 e5" << 4 << "Browse";
-        QTest::newRow("Tab in the last row appends") << 4 << 3 << 5 << "Tab" << 4 << 1 << "x5 e1" << 5 << "Insert";
-        QTest::newRow("Tab round an unedited new row") << 4 << 3 << 5 << "Tab Tab Tab Tab" << 4 << 1
-                                                       << "x5 e1 x1 e3 x3 e5 x5 e1" << 5 << "Insert";
-        QTest::newRow("Shift+Tab") << 4 << 0 << 5 << "S-Tab" << 0 << 3 << "x5 e3" << 4 << "Browse";
-        QTest::newRow("Shift+Enter") << 4 << 0 << 3 << "S-Enter" << 0 << 1 << "x3 e1" << 4 << "Browse";
-        QTest::newRow("Shift+Tab to the previous row") << 4 << 2 << 1 << "S-Tab" << 1 << 5 << "x1 e5" << 4 << "Browse";
-        QTest::newRow("Shift+Tab in the first row") << 4 << 0 << 1 << "S-Tab" << 0 << 5 << "x1 e5" << 4 << "Browse";
-        QTest::newRow("Shift+Tab drops an unedited new row") << 4 << 3 << 5 << "Tab S-Tab" << 3 << 5 << "x5 e1 x1 e5"
-                                                             << 4 << "Browse";
-        QTest::newRow("Left") << 4 << 0 << 3 << "Left" << 0 << 2 << "x3 e2" << 4 << "Browse";
-        QTest::newRow("Right") << 4 << 0 << 3 << "Right" << 0 << 4 << "x3 e4" << 4 << "Browse";
-        QTest::newRow("Left at the first column") << 4 << 0 << 0 << "Left" << 0 << 0 << "" << 4 << "Browse";
-        QTest::newRow("Right at the last column") << 4 << 0 << 5 << "Right" << 0 << 5 << "" << 4 << "Browse";
-        QTest::newRow("Home") << 4 << 1 << 3 << "Home" << 1 << 0 << "x3 e0" << 4 << "Browse";
-        QTest::newRow("End") << 4 << 1 << 1 << "End" << 1 << 5 << "x1 e5" << 4 << "Browse";
+        addCursorMoveColumns();
+        addCursorMoveRows();
+        // What takes more than the cursor: the cell editor, a screen's height, the mouse.
         QTest::newRow("Left in an open editor") << 4 << 0 << 5 << "F2 Left Home End Right" << 0 << 5 << "" << 4 << "Browse";
-        QTest::newRow("Up and Down keep the column") << 4 << 1 << 3 << "Down Down Up" << 2 << 3 << "" << 4 << "Browse";
-        QTest::newRow("Up at the first row") << 4 << 0 << 3 << "Up" << 0 << 3 << "" << 4 << "Browse";
-        QTest::newRow("Down from the last row appends") << 4 << 3 << 3 << "Down" << 4 << 3 << "" << 5 << "Insert";
-        QTest::newRow("Down in an unedited new row") << 4 << 3 << 3 << "Down Down" << 4 << 3 << "" << 5 << "Insert";
-        QTest::newRow("Up drops an unedited new row") << 4 << 3 << 3 << "Down Up" << 3 << 3 << "" << 4 << "Browse";
-        QTest::newRow("Ctrl+End and Ctrl+Home") << 4 << 1 << 5 << "C-End" << 3 << 5 << "" << 4 << "Browse";
-        QTest::newRow("Ctrl+Home") << 4 << 3 << 5 << "C-Home" << 0 << 5 << "" << 4 << "Browse";
-        QTest::newRow("Insert") << 4 << 2 << 3 << "Ins" << 2 << 3 << "" << 5 << "Insert";
-        QTest::newRow("Insert then leave unedited") << 4 << 2 << 3 << "Ins Down" << 2 << 3 << "" << 4 << "Browse";
         QTest::newRow("typing opens the editor in edit state") << 4 << 1 << 5 << "type:x" << 1 << 5 << "" << 4 << "Edit";
         QTest::newRow("typing into read-only does nothing") << 4 << 1 << 4 << "type:7" << 1 << 4 << "" << 4 << "Browse";
         QTest::newRow("PgDn") << 60 << 0 << 3 << "PgDn" << -1 << 3 << "" << 60 << "Browse";
@@ -184,29 +130,21 @@ private slots:
     }
     void keys()
     {
-        QFETCH(int, rows);
-        QFETCH(int, startRow);
-        QFETCH(int, startColumn);
-        QFETCH(QString, script);
-        QFETCH(int, endRow);
-        QFETCH(int, endColumn);
-        QFETCH(QString, notes);
-        QFETCH(int, rowCount);
-        QFETCH(QString, state);
-        LedgerWindow w(rows == 4 ? sampleEntries() : manyEntries(rows));
+        const CursorMove m = fetchCursorMove();
+        LedgerWindow w(m.entries());
         QStringList recorded;
         record(w, recorded);
-        placeCursor(w, startRow, startColumn);
+        placeCursor(w, m.startRow, m.startColumn);
         recorded.clear();
-        play(w, script);
-        if (endRow < 0)
+        play(w, m.script);
+        if (m.endRow < 0)
             QVERIFY(w.row() > 5);  // a screenful down
         else
-            QCOMPARE(w.row(), endRow);
-        QCOMPARE(w.column(), endColumn);
-        QCOMPARE(recorded.join(u' '), notes);
-        QCOMPARE(w.form().ADOTable1->rowCount(), rowCount);
-        QCOMPARE(stateName(w.form().ADOTable1->state()), state);
+            QCOMPARE(w.row(), m.endRow);
+        QCOMPARE(w.column(), m.endColumn);
+        QCOMPARE(recorded.join(u' '), m.notes);
+        QCOMPARE(w.form().ADOTable1->rowCount(), m.rowCount);
+        QCOMPARE(stateName(w.form().ADOTable1->state()), m.state);
         QVERIFY(w.boxes().errors().isEmpty());
         QCOMPARE(w.grid().currentIndex().row(), std::max(w.row(), 0));
     }
@@ -361,6 +299,12 @@ private slots:
         QCOMPARE(combo->itemText(0), QStringLiteral("Income"));
         QCOMPARE(combo->itemText(1), QStringLiteral("Outcome"));
         QCOMPARE(combo->currentText(), QStringLiteral("Outcome"));
+        // The whole word shows, though the column is narrower.
+        QLineEdit* text = combo->lineEdit();
+        const QString word = QStringLiteral("Outcome");
+        QVERIFY2(text->width() > text->fontMetrics().horizontalAdvance(word) + 2,
+                 qPrintable(QStringLiteral("%1 px for %2 px").arg(text->width()).arg(text->fontMetrics().horizontalAdvance(word))));
+        QVERIFY(w.grid().columnWidth(1) < combo->width());
 
         play(w, QStringLiteral("A-Down"));
         QTRY_VERIFY(combo->view()->isVisible());

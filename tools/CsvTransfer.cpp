@@ -3,11 +3,11 @@
 #include "ledger/BalanceKeeping.h"
 #include "ledger/LedgerFile.h"
 #include "ledger/LedgerSchema.h"
+#include "ledger/NewLedger.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Field.h"
 #include "tools/Csv.h"
 #include "tools/Keeping.h"
-#include "ledger/NewLedger.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -161,14 +161,14 @@ QByteArray readInput(const QString& path)
     return file.readAll();
 }
 
-// Stores the rows in one transaction; the ledger's own count must grow by as
-// many. Keeps their IDs when asked (the database then numbers later entries
-// past them), else the database numbers them.
+// Stores the rows in the ledger's transaction, the table locked; the
+// ledger's own count must grow by as many. Keeps their IDs when asked (the
+// database then numbers later entries past them), else the database numbers
+// them.
 std::pair<std::int64_t, std::int64_t> store(ledger::LedgerFile& file, const std::vector<Row>& rows, bool keepIds)
 {
     std::int64_t first = 0, last = 0;
     file.engine().inTransaction([&] {
-        file.engine().lockTable(file.table());
         const std::int64_t before = file.entryCount();
         for (const Row& row : rows) {
             EntryValues values = row.values;

@@ -2,11 +2,11 @@
 
 #include "ledger/LedgerFile.h"
 #include "ledger/LedgerSchema.h"
+#include "ledger/NewLedger.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Field.h"
 #include "tools/JetFile.h"
 #include "tools/Keeping.h"
-#include "ledger/NewLedger.h"
 
 #include <QDir>
 #include <QFileInfo>

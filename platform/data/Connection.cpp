@@ -1,5 +1,7 @@
 #include "platform/data/Connection.h"
 
+#include <QFileInfo>
+
 #include "platform/data/DataError.h"
 #include "platform/data/postgres/PostgresEngine.h"
 #include "platform/data/sqlite/SqliteEngine.h"
@@ -99,6 +101,10 @@ void Connection::open()
         if (foreignFormatAdvice_.isEmpty())
             throw;
         throw ForeignFormatError(e.message() + u' ' + foreignFormatAdvice_, e.kind());
+    } catch (const DataError& e) {
+        if (missingFileAdvice_.isEmpty() || QFileInfo::exists(source))
+            throw;
+        throw DataError(e.message() + u' ' + missingFileAdvice_);
     }
 }
 

@@ -35,6 +35,10 @@ public:
     // engine cannot open (see ForeignFormatError), to tell what to do with it.
     QString foreignFormatAdvice() const { return foreignFormatAdvice_; }
     void setForeignFormatAdvice(const QString& advice) { foreignFormatAdvice_ = advice; }
+    // Added to the message when the database file is not there, to tell how
+    // to make one.
+    QString missingFileAdvice() const { return missingFileAdvice_; }
+    void setMissingFileAdvice(const QString& advice) { missingFileAdvice_ = advice; }
 
     // Whether the connection opens when its owner has finished loading.
     void setConnectedAtLoad(bool connected) { connectedAtLoad_ = connected; }
@@ -54,6 +58,7 @@ private:
     QString connectionString_;
     std::chrono::milliseconds lockTimeout_ = kDefaultLockTimeout;
     QString foreignFormatAdvice_;
+    QString missingFileAdvice_;
     bool connectedAtLoad_ = false;
     std::unique_ptr<Engine> engine_;
 };

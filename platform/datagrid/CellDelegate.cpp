@@ -1,17 +1,20 @@
 #include "platform/datagrid/CellDelegate.h"
 
-#include "platform/datagrid/DataGrid.h"
+#include "platform/datagrid/GridColumns.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 
-CellDelegate::CellDelegate(DataGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+CellDelegate::CellDelegate(const GridColumns& columns, const GridKeyMap& keys, QObject* parent)
+    : QStyledItemDelegate(parent), columns_(columns), keys_(keys)
+{
+}
 
 QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
 {
-    const GridColumn* column = grid_->columnAt(index.column());
+    const GridColumn* column = columns_.atLogical(index.column());
     QWidget* editor = nullptr;
     if (column && !column->pickList().isEmpty()) {
         auto* combo = new QComboBox(parent);
@@ -20,17 +23,18 @@ QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         combo->addItems(column->pickList());
         combo->setFrame(false);
         combo->setCompleter(nullptr);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         combo->setAccessibleName(column->title());
         // Alt+Up and Alt+Down close the open list too.
         combo->view()->installEventFilter(const_cast<CellDelegate*>(this));
-        connect(combo, &QComboBox::editTextChanged, grid_, &DataGrid::editorTextEdited);
+        connect(combo, &QComboBox::editTextChanged, this, &CellDelegate::textEdited);
         editor = combo;
     } else {
         auto* line = new QLineEdit(parent);
         line->setFrame(false);
         if (column)
             line->setAccessibleName(column->title());
-        connect(line, &QLineEdit::textEdited, grid_, &DataGrid::editorTextEdited);
+        connect(line, &QLineEdit::textEdited, this, &CellDelegate::textEdited);
         editor = line;
     }
     return editor;
@@ -45,15 +49,19 @@ void CellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
     setEditorText(editor, index.data(Qt::EditRole).toString());
 }
 
-void CellDelegate::setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const
+void CellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
-    // The grid writes the text into the row itself, where it can report a
-    // value that does not fit.
+    model->setData(index, editorText(editor), Qt::EditRole);
 }
 
 void CellDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const
 {
-    editor->setGeometry(option.rect);
+    QRect r = option.rect;
+    // A pick list shows its longest entry whole, with its arrow, even when
+    // the column is narrower: it reaches over the next column while open.
+    if (auto* combo = qobject_cast<QComboBox*>(editor))
+        r.setWidth(std::max(r.width(), combo->sizeHint().width()));
+    editor->setGeometry(r);
 }
 
 QString CellDelegate::editorText(const QWidget* editor)
@@ -77,42 +85,44 @@ void CellDelegate::setEditorText(QWidget* editor, const QString& text)
     }
 }
 
+namespace {
+
+// The pick list an editor or its open list belongs to; null for a line edit.
+QComboBox* pickListOf(QObject* object)
+{
+    for (QObject* o = object; o; o = o->parent()) {
+        if (auto* combo = qobject_cast<QComboBox*>(o))
+            return combo;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// Keys only. The base class would also write the text into the row when the
+// editor loses the focus; here the grid decides when that happens.
 bool CellDelegate::eventFilter(QObject* object, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut)
-        return false;  // the grid decides when an editor's text goes into the row
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return false;
-    auto* key = static_cast<QKeyEvent*>(event);
-    const bool alt = key->modifiers() & Qt::AltModifier;
-    // The drop-down list of a pick-list editor.
-    if (auto* view = qobject_cast<QAbstractItemView*>(object)) {
-        if (event->type() == QEvent::KeyPress && alt && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
-            for (QObject* p = view->parent(); p; p = p->parent()) {
-                if (auto* combo = qobject_cast<QComboBox*>(p)) {
-                    combo->hidePopup();
-                    return true;
-                }
-            }
-        }
-        return false;
-    }
-    auto* combo = qobject_cast<QComboBox*>(object);
-    if (combo && alt && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up)) {
-        if (event->type() == QEvent::KeyPress) {
-            if (key->key() == Qt::Key_Down)
-                combo->showPopup();
-            else
-                combo->hidePopup();
-        }
-        return true;
-    }
-    if (!grid_->isGridKey(*key, true))
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    KeyPlace place = KeyPlace::Editor;
+    if (qobject_cast<QAbstractItemView*>(object))
+        place = KeyPlace::OpenList;
+    else if (qobject_cast<QComboBox*>(object))
+        place = KeyPlace::PickList;
+    const GridAction action = keys_.action(key, place);
+    if (action == GridAction::Ignore)
         return false;
     if (event->type() == QEvent::ShortcutOverride) {
         event->accept();  // keep application shortcuts from taking the grid's keys
         return true;
     }
-    grid_->dispatchKey(key);
+    if (action == GridAction::ShowPickList || action == GridAction::HidePickList) {
+        if (QComboBox* combo = pickListOf(object))
+            action == GridAction::ShowPickList ? combo->showPopup() : combo->hidePopup();
+    } else {
+        emit gridAction(action, key);
+    }
     return true;
 }

@@ -1,21 +1,19 @@
 #include "platform/datagrid/DataGrid.h"
 
 #include "platform/data/DataError.h"
-#include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 #include "platform/datagrid/CellDelegate.h"
+#include "platform/datagrid/GridAccessible.h"
 #include "platform/datagrid/GridModel.h"
 #include "platform/shell/Dialogs.h"
 #include "platform/shell/ErrorBox.h"
 
+#include <QAccessible>
 #include <QApplication>
-#include <QComboBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMouseEvent>
-#include <QScrollBar>
 
 // Takes only the cursor placements the grid makes itself: QTableView's own
 // ways of moving the current cell (selecting a row from its header, focusing,
@@ -44,8 +42,13 @@ private:
 };
 
 DataGrid::DataGrid(QWidget* owner)
-    : QTableView(owner), model_(new GridModel(this)), delegate_(new CellDelegate(this))
+    : QTableView(owner),
+      model_(new GridModel(columns_, this)),
+      delegate_(new CellDelegate(columns_, keys_, this)),
+      editing_(*this, *model_, *delegate_),
+      cursor_(columns_, editing_, *this)
 {
+    GridAccessible::install();
     setModel(model_);
     setSelectionModel(new Selection(model_, this));
     setItemDelegate(delegate_);
@@ -57,6 +60,10 @@ DataGrid::DataGrid(QWidget* owner)
     setCornerButtonEnabled(false);
     setAccessibleName(QStringLiteral("Data grid"));
 
+    connect(model_, &GridModel::indicatorsChanged, this, &DataGrid::repaintIndicators);
+    connect(delegate_, &CellDelegate::textEdited, this, [this] { errorbox::guarded([this] { editing_.textEdited(); }); });
+    connect(delegate_, &CellDelegate::gridAction, this, &DataGrid::perform);
+
     QHeaderView* titles = horizontalHeader();
     titles->setSectionsMovable(true);
     titles->setSectionsClickable(false);
@@ -67,14 +74,17 @@ DataGrid::DataGrid(QWidget* owner)
         if (!applyingWidths_)
             layoutColumns();
     });
-    connect(titles, &QHeaderView::sectionMoved, this, [this] { layoutColumns(); });
+    connect(titles, &QHeaderView::sectionMoved, this, [this] {
+        takeOrderFromHeader();
+        layoutColumns();
+    });
 
     QHeaderView* indicator = verticalHeader();
     indicator->setSectionResizeMode(QHeaderView::Fixed);
     indicator->setSectionsClickable(true);
     indicator->setHighlightSections(false);
     connect(indicator, &QHeaderView::sectionPressed, this, [this](int row) {
-        guarded([&] { moveToRow(row); });
+        errorbox::guarded([&] { cursor_.moveToRow(row); });
     });
     const int rowHeight = fontMetrics().height() + 4;
     indicator->setDefaultSectionSize(rowHeight);
@@ -87,18 +97,7 @@ DataGrid::~DataGrid()
     detach();
 }
 
-template <typename F>
-void DataGrid::guarded(F f)
-{
-    // Errors stop at the grid: Qt's event dispatch must not see them.
-    try {
-        f();
-    } catch (...) {
-        errorbox::showCurrentException();
-    }
-}
-
-// --- Binding --------------------------------------------------------------
+// --- Binding and columns ----------------------------------------------------
 
 void DataGrid::setDataSource(DataSource* source)
 {
@@ -112,96 +111,51 @@ void DataGrid::setDataSource(DataSource* source)
     attach();
 }
 
-DataSet* DataGrid::dataSet() const
-{
-    return linked_;
-}
-
 void DataGrid::attach()
 {
     detach();
-    linked_ = dataSource_ ? dataSource_->dataSet() : nullptr;
-    if (linked_) {
-        linked_->addLink(this);
-        if (linked_->isActive())
+    DataSet* dataSet = dataSource_ ? dataSource_->dataSet() : nullptr;
+    cursor_.setDataSet(dataSet);
+    model_->setDataSet(dataSet);
+    if (dataSet) {
+        dataSet->addLink(this);
+        if (dataSet->isActive())
             dataSetOpened();
     }
 }
 
 void DataGrid::detach()
 {
-    if (linked_)
-        linked_->removeLink(this);
-    linked_ = nullptr;
-    for (auto& c : columns_)
-        c->field_ = nullptr;
+    if (DataSet* dataSet = this->dataSet())
+        dataSet->removeLink(this);
+    cursor_.setDataSet(nullptr);
+    model_->setDataSet(nullptr);
+    columns_.bind(nullptr);
 }
 
 GridColumn& DataGrid::addColumn(const QString& fieldName)
 {
-    columns_.push_back(std::make_unique<GridColumn>(fieldName));
-    tabStops_.push_back(false);
+    GridColumn& column = columns_.add(fieldName);
     model_->columnsChanged();
-    return *columns_.back();
-}
-
-GridColumn* DataGrid::columnAt(int logical) const
-{
-    if (logical < 0 || logical >= columnCount())
-        return nullptr;
-    return columns_[std::size_t(logical)].get();
-}
-
-GridColumn* DataGrid::column(int index) const
-{
-    if (index < 0 || index >= columnCount())
-        return nullptr;
-    return columnAt(horizontalHeader()->logicalIndex(index));
+    takeOrderFromHeader();
+    return column;
 }
 
 GridColumn& DataGrid::columnByFieldName(const QString& fieldName) const
 {
-    for (int i = 0; i < columnCount(); ++i) {
-        GridColumn* c = column(i);
-        if (c->fieldName().compare(fieldName, Qt::CaseInsensitive) == 0)
-            return *c;
-    }
+    if (GridColumn* c = columns_.findByFieldName(fieldName))
+        return *c;
     throw DataError(QStringLiteral("%1: no column is bound to the field '%2'").arg(objectName(), fieldName));
 }
 
-int DataGrid::fieldCount() const
+// The user reorders the columns by dragging their titles: the header holds
+// the order shown, and the columns follow it.
+void DataGrid::takeOrderFromHeader()
 {
-    return linked_ && linked_->isActive() ? columnCount() : 0;
-}
-
-void DataGrid::setReadOnly(bool readOnly)
-{
-    readOnly_ = readOnly;
-}
-
-bool DataGrid::isColumnReadOnly(const GridColumn& column) const
-{
-    if (column.ownReadOnly())
-        return *column.ownReadOnly();
-    return readOnly_ || !column.field() || column.field()->isReadOnly();
-}
-
-bool DataGrid::isTabStop(int index) const
-{
-    const int logical = horizontalHeader()->logicalIndex(index);
-    return logical >= 0 && logical < int(tabStops_.size()) && tabStops_[std::size_t(logical)];
-}
-
-bool DataGrid::canEditCell(int logicalColumn) const
-{
-    const GridColumn* c = columnAt(logicalColumn);
-    return c && c->field() && linked_ && linked_->isActive() && !isColumnReadOnly(*c);
-}
-
-void DataGrid::bindColumns()
-{
-    for (auto& c : columns_)
-        c->field_ = linked_ ? linked_->findField(c->fieldName()) : nullptr;
+    std::vector<int> order;
+    for (int i = 0; i < columns_.count(); ++i)
+        order.push_back(horizontalHeader()->logicalIndex(i));
+    columns_.setOrder(order);
 }
 
 int DataGrid::defaultWidth(const GridColumn& column) const
@@ -215,7 +169,7 @@ void DataGrid::applyWidths()
 {
     applyingWidths_ = true;
     for (int i = 0; i < columnCount(); ++i) {
-        const GridColumn& c = *columns_[std::size_t(i)];
+        const GridColumn& c = *columnAt(i);
         setColumnWidth(i, c.width() ? *c.width() : defaultWidth(c));
         setColumnHidden(i, !c.isVisible());
     }
@@ -224,10 +178,15 @@ void DataGrid::applyWidths()
 
 void DataGrid::layoutColumns()
 {
-    const bool open = linked_ && linked_->isActive();
-    for (std::size_t i = 0; i < columns_.size(); ++i) {
-        const GridColumn& c = *columns_[i];
-        tabStops_[i] = open && c.isVisible() && c.field() && !c.field()->isReadOnly() && !isColumnReadOnly(c);
+    columns_.takeTabStops(cursor_.isOpen());
+}
+
+void DataGrid::showEvent(QShowEvent* event)
+{
+    QTableView::showEvent(event);
+    if (!laidOutOnShow_) {
+        laidOutOnShow_ = true;
+        layoutColumns();
     }
 }
 
@@ -235,20 +194,22 @@ void DataGrid::layoutColumns()
 
 void DataGrid::dataSetOpened()
 {
-    closeCellEditor();
-    bindColumns();
+    editing_.close();
+    columns_.bind(dataSet());
     model_->reset();
+    takeOrderFromHeader();
     applyWidths();
     layoutColumns();
-    currentColumn_ = columnCount() > 0 ? horizontalHeader()->logicalIndex(0) : -1;
-    syncView();
+    cursor_.toFirstColumn();
+    showCursor();
 }
 
 void DataGrid::dataSetClosed()
 {
-    closeCellEditor();
+    editing_.close();
     model_->reset();
-    bindColumns();
+    takeOrderFromHeader();
+    columns_.bind(dataSet());
     layoutColumns();
 }
 
@@ -264,15 +225,15 @@ void DataGrid::rowInserted(int)
 
 void DataGrid::rowAboutToBeRemoved(int row)
 {
-    if (row == viewRow())
-        closeCellEditor();
+    if (row == cursor_.shownRow())
+        editing_.close();
     model_->aboutToRemove(row);
 }
 
 void DataGrid::rowRemoved(int)
 {
     model_->removed();
-    syncView();
+    showCursor();
 }
 
 void DataGrid::rowChanged(int row)
@@ -292,28 +253,16 @@ void DataGrid::stateChanged()
 
 void DataGrid::currentRowChanged()
 {
-    if (isEditing() && currentIndex().row() != viewRow())
-        closeCellEditor();
-    syncView();
+    if (editing_.isOpen() && currentIndex().row() != cursor_.shownRow())
+        editing_.close();
+    showCursor();
 }
 
 // --- Showing the cursor ----------------------------------------------------
 
-int DataGrid::viewRow() const
+void DataGrid::showCursor()
 {
-    if (!linked_ || !linked_->isActive())
-        return -1;
-    return std::max(linked_->currentRow(), 0);
-}
-
-int DataGrid::lastRow() const
-{
-    return linked_ ? linked_->rowCount() - 1 : -1;
-}
-
-void DataGrid::syncView()
-{
-    const QModelIndex index = model_->index(viewRow(), currentColumn_);
+    const QModelIndex index = model_->index(cursor_.shownRow(), cursor_.column());
     applyingView_ = true;
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     applyingView_ = false;
@@ -327,92 +276,25 @@ void DataGrid::repaintIndicators()
     verticalHeader()->viewport()->update();
 }
 
-QString DataGrid::indicatorText(int row) const
+int DataGrid::rowsPerPage() const
 {
-    if (!linked_ || row != viewRow())
-        return {};
-    switch (linked_->state()) {
-    case DataSet::State::Edit: return QStringLiteral("I");
-    case DataSet::State::Insert: return QStringLiteral("*");
-    default: return QStringLiteral("\u25B6");
-    }
+    const int height = verticalHeader()->defaultSectionSize();
+    return std::max(1, viewport()->height() / std::max(1, height));
 }
 
-QString DataGrid::indicatorDescription(int row) const
+int DataGrid::topRowShown() const
 {
-    if (!linked_ || row != viewRow())
-        return QStringLiteral("Row %1").arg(row + 1);
-    switch (linked_->state()) {
-    case DataSet::State::Edit: return QStringLiteral("Row %1, current, being edited").arg(row + 1);
-    case DataSet::State::Insert: return QStringLiteral("Row %1, current, new").arg(row + 1);
-    default: return QStringLiteral("Row %1, current").arg(row + 1);
-    }
+    return rowAt(0);
 }
 
-void DataGrid::showEvent(QShowEvent* event)
+void DataGrid::setOnColumnEnter(Notification n)
 {
-    QTableView::showEvent(event);
-    if (!laidOutOnShow_) {
-        laidOutOnShow_ = true;
-        layoutColumns();
-    }
+    cursor_.setOnColumnEnter(n ? GridCursor::Notification([this, n] { n(*this); }) : nullptr);
 }
 
-// --- The current column ----------------------------------------------------
-
-int DataGrid::selectedIndex() const
+void DataGrid::setOnColumnExit(Notification n)
 {
-    if (currentColumn_ < 0)
-        return -1;
-    return horizontalHeader()->visualIndex(currentColumn_);
-}
-
-void DataGrid::setSelectedIndex(int index)
-{
-    if (index < 0 || index >= columnCount())
-        return;
-    changeColumn(index);
-}
-
-Field* DataGrid::selectedField() const
-{
-    const GridColumn* c = columnAt(currentColumn_);
-    return c ? c->field() : nullptr;
-}
-
-void DataGrid::changeColumn(int index)
-{
-    const int logical = horizontalHeader()->logicalIndex(index);
-    if (logical < 0 || logical == currentColumn_)
-        return;
-    commitEditor();
-    closeCellEditor();
-    if (onColumnExit_)
-        onColumnExit_(*this);
-    currentColumn_ = logical;
-    syncView();
-    if (onColumnEnter_)
-        onColumnEnter_(*this);
-}
-
-void DataGrid::moveToRow(int row)
-{
-    if (!linked_ || !linked_->isActive())
-        return;
-    commitEditor();
-    closeCellEditor();
-    if (linked_->rowCount() > 0)
-        linked_->moveTo(row);
-}
-
-void DataGrid::moveTo(int row, int index)
-{
-    if (!linked_ || !linked_->isActive())
-        return;
-    commitEditor();
-    if (row != linked_->currentRow())
-        moveToRow(row);
-    changeColumn(index);
+    cursor_.setOnColumnExit(n ? GridCursor::Notification([this, n] { n(*this); }) : nullptr);
 }
 
 // --- The cell editor -------------------------------------------------------
@@ -427,6 +309,12 @@ QWidget* DataGrid::cellEditor() const
     return indexWidget(currentIndex());
 }
 
+void DataGrid::commitCell()
+{
+    editing_.commit();
+    editing_.close();
+}
+
 bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
     // Editors open only where the grid opens them.
@@ -435,54 +323,20 @@ bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
     return QTableView::edit(index, trigger, event);
 }
 
-void DataGrid::openCellEditor()
+QWidget* DataGrid::openEditorWidget(const QModelIndex& cell)
 {
-    if (isEditing() || !canEditCell(currentColumn_))
-        return;
-    const QModelIndex index = currentIndex();
-    if (!index.isValid())
-        return;
-    if (!QTableView::edit(index, QAbstractItemView::AllEditTriggers, nullptr))
-        return;
-    cellModified_ = false;
-    cellOriginal_ = CellDelegate::editorText(cellEditor());
+    if (!QTableView::edit(cell, QAbstractItemView::AllEditTriggers, nullptr))
+        return nullptr;
+    return cellEditor();
 }
 
-void DataGrid::editorTextEdited()
+QWidget* DataGrid::editorWidget() const
 {
-    guarded([&] {
-        if (!isEditing())
-            return;
-        cellModified_ = CellDelegate::editorText(cellEditor()) != cellOriginal_ || cellModified_;
-        if (linked_ && linked_->state() == DataSet::State::Browse)
-            linked_->edit();
-    });
+    return isEditing() ? cellEditor() : nullptr;
 }
 
-void DataGrid::commitEditor()
+void DataGrid::closeEditorWidget(QWidget* editor)
 {
-    if (!isEditing() || !cellModified_)
-        return;
-    Field* field = selectedField();
-    if (!field)
-        return;
-    field->setAsString(CellDelegate::editorText(cellEditor()));
-    cellModified_ = false;
-    cellOriginal_ = CellDelegate::editorText(cellEditor());
-}
-
-void DataGrid::commitCell()
-{
-    commitEditor();
-    closeCellEditor();
-}
-
-void DataGrid::closeCellEditor()
-{
-    QWidget* editor = cellEditor();
-    cellModified_ = false;
-    if (!editor || state() != QAbstractItemView::EditingState)
-        return;
     const bool hadFocus = editor->hasFocus() || editor->isAncestorOf(QApplication::focusWidget());
     QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
     if (hadFocus)
@@ -491,285 +345,51 @@ void DataGrid::closeCellEditor()
 
 // --- Keys ------------------------------------------------------------------
 
-bool DataGrid::isGridKey(const QKeyEvent& key, bool editorOpen) const
+bool DataGrid::takesKeys() const
 {
-    const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
-    const bool ctrl = mods & Qt::ControlModifier;
-    switch (key.key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Insert:
-    case Qt::Key_F2:
-        return true;
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        return !(mods & Qt::AltModifier);
-    case Qt::Key_Delete:
-    case Qt::Key_F:
-    case Qt::Key_Apostrophe:
-        return ctrl;
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        return ctrl || !editorOpen;
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-        return !editorOpen;
-    default:
-        return false;
-    }
-}
-
-void DataGrid::dispatchKey(QKeyEvent* key)
-{
-    guarded([&] { handleKey(key); });
+    return cursor_.isOpen() && columnCount() > 0;
 }
 
 void DataGrid::keyPressEvent(QKeyEvent* event)
 {
-    guarded([&] { handleKey(event); });
-}
-
-void DataGrid::handleKey(QKeyEvent* event)
-{
     event->accept();
-    if (!linked_ || !linked_->isActive() || columnCount() == 0)
+    if (!takesKeys())
         return;
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    const bool ctrl = mods & Qt::ControlModifier;
-    const bool shift = mods & Qt::ShiftModifier;
-    const bool editing = isEditing();
-    switch (event->key()) {
-    case Qt::Key_Tab:
-        if (ctrl)
-            break;
-        shift ? tabBackward() : tabForward();
+    const GridAction action = keys_.action(*event, isEditing() ? KeyPlace::Editor : KeyPlace::Grid);
+    if (action == GridAction::Ignore) {
+        event->ignore();
         return;
-    case Qt::Key_Backtab:
-        tabBackward();
+    }
+    perform(action, *event);
+}
+
+void DataGrid::perform(GridAction action, const QKeyEvent& key)
+{
+    if (!takesKeys())
         return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (enterAsTab_) {
-            shift ? tabBackward() : tabForward();
-        } else {
-            commitEditor();
-            closeCellEditor();
+    errorbox::guarded([&] {
+        switch (action) {
+        case GridAction::OpenEditor: editing_.open(); return;
+        case GridAction::TypeIntoCell: editing_.typeInto(key); return;
+        case GridAction::CommitCell: commitCell(); return;
+        case GridAction::Search: openSearch(); return;
+        default: cursor_.perform(action); return;
         }
-        return;
-    case Qt::Key_Left:
-        if (!editing && selectedIndex() > 0)
-            changeColumn(selectedIndex() - 1);
-        return;
-    case Qt::Key_Right:
-        if (!editing && selectedIndex() < columnCount() - 1)
-            changeColumn(selectedIndex() + 1);
-        return;
-    case Qt::Key_Home:
-        if (ctrl)
-            moveToRow(0);
-        else if (!editing)
-            changeColumn(0);
-        return;
-    case Qt::Key_End:
-        if (ctrl)
-            moveToRow(lastRow());
-        else if (!editing)
-            changeColumn(columnCount() - 1);
-        return;
-    case Qt::Key_Up:
-        rowUp();
-        return;
-    case Qt::Key_Down:
-        rowDown();
-        return;
-    case Qt::Key_PageUp:
-        pageMove(-1);
-        return;
-    case Qt::Key_PageDown:
-        pageMove(1);
-        return;
-    case Qt::Key_Insert:
-        if (mods == Qt::NoModifier) {
-            commitEditor();
-            closeCellEditor();
-            linked_->insert(DataSet::Position::BeforeCurrent);
-        }
-        return;
-    case Qt::Key_Delete:
-        if (ctrl)
-            deleteRow();
-        return;
-    case Qt::Key_F2:
-        openCellEditor();
-        return;
-    case Qt::Key_Escape:
-        escape();
-        return;
-    case Qt::Key_F:
-        if (ctrl) {
-            openSearch();
-            return;
-        }
-        break;
-    case Qt::Key_Apostrophe:
-        if (ctrl) {
-            copyFromAbove();
-            return;
-        }
-        break;
-    default:
-        break;
-    }
-    // A character typed into a closed cell opens its editor with that character.
-    if (!editing && !ctrl && !(mods & Qt::AltModifier) && !event->text().isEmpty() && event->text().at(0).isPrint()) {
-        openCellEditor();
-        if (QWidget* editor = cellEditor()) {
-            QWidget* target = editor->focusProxy() ? editor->focusProxy() : editor;
-            if (auto* combo = qobject_cast<QComboBox*>(editor))
-                target = combo->lineEdit();
-            QKeyEvent copy(QEvent::KeyPress, event->key(), event->modifiers(), event->text());
-            QApplication::sendEvent(target, &copy);
-        }
-        return;
-    }
-    event->ignore();
+    });
 }
 
-int DataGrid::nextTabStop(int from, int step) const
+bool DataGrid::confirmDelete()
 {
-    for (int i = from + step; i >= 0 && i < columnCount(); i += step) {
-        if (isTabStop(i))
-            return i;
-    }
-    return -1;
-}
-
-bool DataGrid::isUneditedNewRowAtEnd() const
-{
-    return linked_->state() == DataSet::State::Insert && !linked_->isModified() &&
-           linked_->currentRow() == lastRow();
-}
-
-void DataGrid::tabForward()
-{
-    commitEditor();
-    const int next = nextTabStop(selectedIndex(), 1);
-    if (next >= 0) {
-        changeColumn(next);
-        return;
-    }
-    const int first = nextTabStop(-1, 1);
-    if (first < 0)
-        return;
-    closeCellEditor();
-    if (isUneditedNewRowAtEnd()) {
-        // Nothing to store or append: stay in this new row.
-    } else if (linked_->currentRow() >= lastRow()) {
-        linked_->insert(DataSet::Position::AtEnd);
-    } else {
-        linked_->moveTo(linked_->currentRow() + 1);
-    }
-    changeColumn(first);
-}
-
-void DataGrid::tabBackward()
-{
-    commitEditor();
-    const int previous = nextTabStop(selectedIndex(), -1);
-    if (previous >= 0) {
-        changeColumn(previous);
-        return;
-    }
-    const int last = nextTabStop(columnCount(), -1);
-    if (last < 0)
-        return;
-    closeCellEditor();
-    if (isUneditedNewRowAtEnd())
-        linked_->cancel();  // dropped; the row above becomes current
-    else if (linked_->currentRow() > 0)
-        linked_->moveTo(linked_->currentRow() - 1);
-    changeColumn(last);
-}
-
-void DataGrid::rowDown()
-{
-    commitEditor();
-    closeCellEditor();
-    if (isUneditedNewRowAtEnd())
-        return;
-    if (linked_->currentRow() >= lastRow())
-        linked_->insert(DataSet::Position::AtEnd);
-    else
-        linked_->moveTo(linked_->currentRow() + 1);
-}
-
-void DataGrid::rowUp()
-{
-    commitEditor();
-    closeCellEditor();
-    if (linked_->currentRow() > 0)
-        linked_->moveTo(linked_->currentRow() - 1);
-}
-
-int DataGrid::rowsPerPage() const
-{
-    const int height = verticalHeader()->defaultSectionSize();
-    return std::max(1, viewport()->height() / std::max(1, height));
-}
-
-void DataGrid::pageMove(int direction)
-{
-    commitEditor();
-    closeCellEditor();
-    const int target = std::clamp(linked_->currentRow() + direction * rowsPerPage(), 0, std::max(lastRow(), 0));
-    linked_->moveTo(target);
-}
-
-void DataGrid::deleteRow()
-{
-    if (linked_->rowCount() == 0)
-        return;
-    if (confirmDelete_) {
-        dialogs::Box box;
-        box.owner = window();
-        box.title = confirmTitle_;
-        box.text = confirmQuestion_;
-        box.icon = dialogs::Icon::Question;
-        box.buttons = dialogs::Buttons::OkCancel;
-        box.defaultAnswer = dialogs::Answer::Ok;
-        if (dialogs::show(box) != dialogs::Answer::Ok)
-            return;
-    }
-    closeCellEditor();
-    linked_->deleteCurrent();
-}
-
-void DataGrid::escape()
-{
-    if (isEditing() && cellModified_) {
-        // First the cell: back to what the row holds.
-        CellDelegate::setEditorText(cellEditor(), cellOriginal_);
-        closeCellEditor();
-        return;
-    }
-    closeCellEditor();
-    linked_->cancel();
-}
-
-void DataGrid::copyFromAbove()
-{
-    const int row = linked_->currentRow();
-    if (row <= 0 || rowAt(0) >= row || !canEditCell(currentColumn_))
-        return;
-    Field* field = selectedField();
-    commitEditor();
-    closeCellEditor();
-    field->setValue(linked_->value(row - 1, linked_->fieldIndex(*field)));
+    if (!confirmDelete_)
+        return true;
+    dialogs::Box box;
+    box.owner = window();
+    box.title = confirmTitle_;
+    box.text = confirmQuestion_;
+    box.icon = dialogs::Icon::Question;
+    box.buttons = dialogs::Buttons::OkCancel;
+    box.defaultAnswer = dialogs::Answer::Ok;
+    return dialogs::show(box) == dialogs::Answer::Ok;
 }
 
 void DataGrid::setConfirmDeleteTexts(const QString& title, const QString& question)
@@ -780,6 +400,8 @@ void DataGrid::setConfirmDeleteTexts(const QString& title, const QString& questi
 
 // --- Mouse -----------------------------------------------------------------
 
+// A click makes its row current, then its column, through the cursor; a click
+// on the current cell opens its editor.
 void DataGrid::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
@@ -788,18 +410,21 @@ void DataGrid::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     const QModelIndex index = indexAt(event->position().toPoint());
-    if (!index.isValid() || !linked_ || !linked_->isActive())
+    if (!index.isValid() || !cursor_.isOpen())
         return;
-    guarded([&] {
-        if (index.row() == viewRow() && index.column() == currentColumn_) {
-            openCellEditor();
+    errorbox::guarded([&] {
+        if (index.row() == cursor_.shownRow() && index.column() == cursor_.column()) {
+            editing_.open();
             return;
         }
-        const int row = linked_->rowCount() == 0 ? linked_->currentRow() : index.row();
-        moveTo(row, horizontalHeader()->visualIndex(index.column()));
+        const int row = dataSet()->rowCount() == 0 ? dataSet()->currentRow() : index.row();
+        cursor_.moveTo(row, columns_.visualIndex(index.column()));
     });
 }
 
+// QTableView's own handlers of the mouse would move the current cell or drag
+// a selection past the cursor and its notifications: the grid only takes
+// these events.
 void DataGrid::mouseMoveEvent(QMouseEvent* event)
 {
     event->accept();
@@ -815,6 +440,25 @@ void DataGrid::mouseDoubleClickEvent(QMouseEvent* event)
     event->accept();
 }
 
+void DataGrid::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    // A screen reader hears the grid itself take the focus (Qt tells it after
+    // this event); the cell it comes back to, with the text it holds now, is
+    // told after that.
+    QMetaObject::invokeMethod(this, &DataGrid::announceCurrentCell, Qt::QueuedConnection);
+}
+
+void DataGrid::announceCurrentCell()
+{
+    const QModelIndex current = currentIndex();
+    if (!QAccessible::isActive() || !hasFocus() || !current.isValid())
+        return;
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(GridAccessible::cellChild(current.row(), current.column(), model_->columnCount()));
+    QAccessible::updateAccessibility(&event);
+}
+
 void DataGrid::focusOutEvent(QFocusEvent* event)
 {
     QTableView::focusOutEvent(event);
@@ -827,10 +471,7 @@ void DataGrid::focusOutEvent(QFocusEvent* event)
     QWidget* to = QApplication::focusWidget();
     if (!to || to == this || isAncestorOf(to) || to->window() != window())
         return;
-    guarded([&] {
-        if (linked_ && linked_->state() == DataSet::State::Insert && !linked_->isModified())
-            linked_->cancel();
-    });
+    errorbox::guarded([this] { cursor_.dropUneditedNewRow(); });
 }
 
 // --- Search ----------------------------------------------------------------
@@ -843,38 +484,8 @@ void DataGrid::setSearchDialogTexts(const SearchDialogTexts& texts)
 
 void DataGrid::openSearch()
 {
-    QString selected;
-    if (isEditing()) {
-        if (auto* line = qobject_cast<QLineEdit*>(cellEditor()))
-            selected = line->selectedText();
-        else if (auto* combo = qobject_cast<QComboBox*>(cellEditor()))
-            selected = combo->lineEdit()->selectedText();
-    }
+    const QString selected = editing_.selectedText();
     if (!searchDialog_)
         searchDialog_ = std::make_unique<SearchDialog>(this, searchTexts_);
     searchDialog_->run(selected, selectedIndex());
-}
-
-bool DataGrid::findNext(const SearchRequest& request)
-{
-    if (!linked_ || !linked_->isActive() || linked_->rowCount() == 0)
-        return false;
-    std::vector<int> fields;
-    for (int i = 0; i < columnCount(); ++i) {
-        const GridColumn* c = column(i);
-        const bool inScope = request.scope < 0 || request.scope == i;
-        fields.push_back(inScope && c->field() && !isColumnHidden(horizontalHeader()->logicalIndex(i))
-                             ? linked_->fieldIndex(*c->field())
-                             : -1);
-    }
-    commitEditor();
-    const TextMatcher matcher(request.text, request.match, request.caseSensitive, request.fuzzy);
-    const CellPosition found =
-        findCell(*linked_, fields, CellPosition{linked_->currentRow(), selectedIndex()}, request.direction, matcher);
-    if (found.row < 0)
-        return false;
-    moveToRow(found.row);
-    if (!request.caseSensitive)
-        changeColumn(found.column);
-    return true;
 }

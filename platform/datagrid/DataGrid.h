@@ -1,34 +1,35 @@
 #pragma once
 
 #include "platform/data/DataSet.h"
-#include "platform/datagrid/GridColumn.h"
+#include "platform/data/DataSource.h"
+#include "platform/datagrid/CellEditorSession.h"
+#include "platform/datagrid/GridColumns.h"
+#include "platform/datagrid/GridCursor.h"
+#include "platform/datagrid/GridKeyMap.h"
 #include "platform/datagrid/SearchDialog.h"
 
 #include <QPointer>
 #include <QTableView>
 #include <functional>
 #include <memory>
-#include <vector>
 
 class CellDelegate;
-#include "platform/data/DataSource.h"
 class Field;
 class GridModel;
 
 // A grid that shows the rows of a data set and edits them in place.
 //
-// The column index counts the columns as shown, from 0 at the left, the row
-// indicator left out. Every change of the current column, by key, mouse, search
-// or program, goes through one place (changeColumn): the cell editor's text is
-// written into the row, the column-exit notification is raised while the old
-// column is still current, the new column becomes current, and the
-// column-enter notification is raised. A change of row alone raises neither.
+// The widget takes events in and paints; the work is done by its parts:
+//   GridColumns        the columns, their order as shown, read-only flags and tab stops;
+//   GridKeyMap         which key asks for which action;
+//   GridCursor         the current row and column and every move (key -> action -> move);
+//   CellEditorSession  the cell being edited;
+//   GridModel, CellDelegate  what QTableView shows, and the editors it opens.
 //
-// Tab and Enter move between tab stops: the columns that could be edited when
-// the grid last laid out its columns (the table opened, the grid was first
-// shown, the user resized or dragged a column). A change of a column's
-// read-only flag in between leaves them as they were.
-class DataGrid : public QTableView, private DataLink {
+// The column index counts the columns as shown, from 0 at the left, the row
+// indicator left out. Every change of the current column raises the
+// column-exit and then the column-enter notification (see GridCursor).
+class DataGrid : public QTableView, private DataLink, private GridCursor::View, private CellEditorSession::Host {
     Q_OBJECT
 public:
     using Notification = std::function<void(DataGrid&)>;
@@ -38,39 +39,42 @@ public:
 
     DataSource* dataSource() const { return dataSource_; }
     void setDataSource(DataSource* source);
-    DataSet* dataSet() const;
+    DataSet* dataSet() const { return cursor_.dataSet(); }
+
+    const GridColumns& columns() const { return columns_; }
+    GridCursor& cursor() { return cursor_; }
 
     // Columns, added in their designed order.
     GridColumn& addColumn(const QString& fieldName);
-    int columnCount() const { return int(columns_.size()); }
+    int columnCount() const { return columns_.count(); }
     // The column at a logical position (the order added) and at a column index
     // (the order shown).
-    GridColumn* columnAt(int logical) const;
-    GridColumn* column(int index) const;
+    GridColumn* columnAt(int logical) const { return columns_.atLogical(logical); }
+    GridColumn* column(int index) const { return columns_.at(index); }
     // The first column from the left bound to `fieldName`, letter case ignored;
     // raises a DataError when there is none.
     GridColumn& columnByFieldName(const QString& fieldName) const;
 
     // The number of columns while the data set is open, 0 otherwise.
-    int fieldCount() const;
-    bool isReadOnly() const { return readOnly_; }
-    void setReadOnly(bool readOnly);
+    int fieldCount() const { return cursor_.isOpen() ? columnCount() : 0; }
+    bool isReadOnly() const { return columns_.isGridReadOnly(); }
+    void setReadOnly(bool readOnly) { columns_.setGridReadOnly(readOnly); }
     // A column's own flag when set; otherwise whether the grid or the field is read-only.
-    bool isColumnReadOnly(const GridColumn& column) const;
-    bool isTabStop(int index) const;
+    bool isColumnReadOnly(const GridColumn& column) const { return columns_.isReadOnly(column); }
+    bool isTabStop(int index) const { return columns_.isTabStop(index); }
 
     // The current column index, -1 when there is none; setting it moves the
     // cursor with both notifications.
-    int selectedIndex() const;
-    void setSelectedIndex(int index);
+    int selectedIndex() const { return cursor_.selectedIndex(); }
+    void setSelectedIndex(int index) { cursor_.setSelectedIndex(index); }
     // The field of the current column.
-    Field* selectedField() const;
+    Field* selectedField() const { return cursor_.selectedField(); }
 
-    void setOnColumnEnter(Notification n) { onColumnEnter_ = std::move(n); }
-    void setOnColumnExit(Notification n) { onColumnExit_ = std::move(n); }
+    void setOnColumnEnter(Notification n);
+    void setOnColumnExit(Notification n);
 
     // Enter acts as Tab (and Shift+Enter as Shift+Tab).
-    void setEnterAsTab(bool on) { enterAsTab_ = on; }
+    void setEnterAsTab(bool on) { keys_.setEnterAsTab(on); }
     // Ctrl+Delete asks before deleting.
     void setConfirmDelete(bool on) { confirmDelete_ = on; }
     void setConfirmDeleteTexts(const QString& title, const QString& question);
@@ -79,24 +83,10 @@ public:
 
     bool isEditing() const;
     QWidget* cellEditor() const;
-    void openCellEditor();
+    void openCellEditor() { editing_.open(); }
     // Writes the cell editor's text into the row and closes the editor;
     // raises the field's error (the editor then stays open).
     void commitCell();
-    bool canEditCell(int logicalColumn) const;
-
-    // Searches as the search dialog does; used by it. True when found.
-    bool findNext(const SearchRequest& request);
-
-    // For the model and the cell editor.
-    QString indicatorText(int row) const;
-    QString indicatorDescription(int row) const;
-    void repaintIndicators();
-    bool isGridKey(const QKeyEvent& key, bool editorOpen) const;
-    void dispatchKey(QKeyEvent* key);
-
-public slots:
-    void editorTextEdited();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -104,10 +94,17 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // QAbstractItemView would jump to the row whose text starts with the
+    // letters typed, past the cursor and its notifications; here typing edits.
     void keyboardSearch(const QString&) override {}
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    // QAbstractItemView writes an open editor's text into the model when the
+    // current cell moves under it; here the cursor writes it before every
+    // move, where an error can still stop the move.
+    void commitData(QWidget*) override {}
 
 private:
     class Selection;
@@ -125,58 +122,45 @@ private:
     void stateChanged() override;
     void currentRowChanged() override;
 
+    // GridCursor::View
+    int rowsPerPage() const override;
+    int topRowShown() const override;
+    bool confirmDelete() override;
+    void showCursor() override;
+
+    // CellEditorSession::Host
+    QModelIndex currentCell() const override { return currentIndex(); }
+    QWidget* openEditorWidget(const QModelIndex& cell) override;
+    QWidget* editorWidget() const override;
+    void closeEditorWidget(QWidget* editor) override;
+
     void attach();
     void detach();
-    void bindColumns();
+    void takeOrderFromHeader();
     void applyWidths();
     void layoutColumns();
     int defaultWidth(const GridColumn& column) const;
+    void repaintIndicators();
 
-    // Moves, each raising errors to the caller.
-    void handleKey(QKeyEvent* event);
-    void moveTo(int row, int index);
-    void moveToRow(int row);
-    void changeColumn(int index);
-    void tabForward();
-    void tabBackward();
-    void rowDown();
-    void rowUp();
-    void pageMove(int direction);
-    void deleteRow();
-    void escape();
-    void copyFromAbove();
+    bool takesKeys() const;
+    // A key's action, with the errors it raises shown.
+    void perform(GridAction action, const QKeyEvent& key);
     void openSearch();
-
-    void commitEditor();
-    void closeCellEditor();
-    void syncView();
-    int viewRow() const;
-    int lastRow() const;
-    bool isUneditedNewRowAtEnd() const;
-    int nextTabStop(int from, int step) const;
-    int rowsPerPage() const;
-    template <typename F>
-    void guarded(F f);
+    void announceCurrentCell();
 
     QPointer<DataSource> dataSource_;
-    QPointer<DataSet> linked_;
+    GridColumns columns_;
+    GridKeyMap keys_;
     GridModel* model_;
     CellDelegate* delegate_;
-    std::vector<std::unique_ptr<GridColumn>> columns_;
-    std::vector<bool> tabStops_;  // by logical column
-    int currentColumn_ = -1;      // logical
-    bool readOnly_ = false;
-    bool enterAsTab_ = false;
+    CellEditorSession editing_;
+    GridCursor cursor_;
     bool confirmDelete_ = true;
     QString confirmTitle_ = QStringLiteral("Confirm");
     QString confirmQuestion_ = QStringLiteral("Delete record?");
     bool applyingView_ = false;
     bool applyingWidths_ = false;
     bool laidOutOnShow_ = false;
-    bool cellModified_ = false;  // the editor's text differs from what the row holds
-    QString cellOriginal_;
-    Notification onColumnEnter_;
-    Notification onColumnExit_;
     SearchDialogTexts searchTexts_;
     std::unique_ptr<SearchDialog> searchDialog_;
 };

@@ -24,7 +24,7 @@ public:
     void setPickList(const QStringList& entries) { pickList_ = entries; }
 
     // The column's own read-only flag: not set, on or off. While it is not set,
-    // the grid and the field decide (see DataGrid::isColumnReadOnly).
+    // the grid and the field decide (see GridColumns::isReadOnly).
     std::optional<bool> ownReadOnly() const { return readOnly_; }
     void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
     void clearReadOnly() { readOnly_.reset(); }
@@ -36,7 +36,7 @@ public:
     Field* field() const { return field_; }
 
 private:
-    friend class DataGrid;
+    friend class GridColumns;
     QString fieldName_;
     QString title_;
     std::optional<int> width_;

@@ -2,45 +2,57 @@
 
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
-#include "platform/datagrid/DataGrid.h"
+#include "platform/datagrid/GridColumns.h"
 
-GridModel::GridModel(DataGrid* grid) : QAbstractTableModel(grid), grid_(grid) {}
+GridModel::GridModel(const GridColumns& columns, QObject* parent) : QAbstractTableModel(parent), columns_(columns) {}
+
+bool GridModel::isOpen() const
+{
+    return dataSet_ && dataSet_->isActive();
+}
 
 int GridModel::dataRows() const
 {
-    const DataSet* ds = grid_->dataSet();
-    return ds && ds->isActive() ? ds->rowCount() : 0;
+    return isOpen() ? dataSet_->rowCount() : 0;
+}
+
+// The row that shows the cursor: the empty row of a data set without rows
+// stands for the current one.
+int GridModel::currentRow() const
+{
+    return isOpen() ? std::max(dataSet_->currentRow(), 0) : -1;
+}
+
+Field* GridModel::fieldAt(int column) const
+{
+    const GridColumn* c = columns_.atLogical(column);
+    return c ? c->field() : nullptr;
 }
 
 int GridModel::rowCount(const QModelIndex& parent) const
 {
-    if (parent.isValid())
+    if (parent.isValid() || !isOpen())
         return 0;
-    const DataSet* ds = grid_->dataSet();
-    if (!ds || !ds->isActive())
-        return 0;
-    return std::max(ds->rowCount(), 1);
+    return std::max(dataSet_->rowCount(), 1);
 }
 
 int GridModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : grid_->columnCount();
+    return parent.isValid() ? 0 : columns_.count();
 }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= dataRows())
         return {};
-    const GridColumn* column = grid_->columnAt(index.column());
-    const Field* field = column ? column->field() : nullptr;
+    const Field* field = fieldAt(index.column());
     if (!field)
         return {};
-    const DataSet* ds = grid_->dataSet();
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
     case Qt::AccessibleTextRole:
-        return ds->text(index.row(), ds->fieldIndex(*field));
+        return dataSet_->text(index.row(), dataSet_->fieldIndex(*field));
     case Qt::TextAlignmentRole:
         if (field->valueType() != ValueType::Text)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
@@ -50,22 +62,56 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     }
 }
 
+bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    // Only the current row can be edited: a data set edits one row at a time.
+    if (role != Qt::EditRole || !index.isValid() || index.row() != currentRow())
+        return false;
+    Field* field = fieldAt(index.column());
+    if (!field)
+        return false;
+    field->setAsString(value.toString());  // the data set tells of the changed row
+    return true;
+}
+
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal) {
         if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
-            const GridColumn* column = grid_->columnAt(section);
+            const GridColumn* column = columns_.atLogical(section);
             return column ? column->title() : QString();
         }
         return {};
     }
     if (role == Qt::DisplayRole)
-        return grid_->indicatorText(section);
+        return indicatorText(section);
     if (role == Qt::AccessibleTextRole)
-        return grid_->indicatorDescription(section);
+        return indicatorDescription(section);
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignCenter);
     return {};
+}
+
+QString GridModel::indicatorText(int row) const
+{
+    if (!dataSet_ || row != currentRow())
+        return {};
+    switch (dataSet_->state()) {
+    case DataSet::State::Edit: return QStringLiteral("I");
+    case DataSet::State::Insert: return QStringLiteral("*");
+    default: return QStringLiteral("\u25B6");
+    }
+}
+
+QString GridModel::indicatorDescription(int row) const
+{
+    if (!dataSet_ || row != currentRow())
+        return QStringLiteral("Row %1").arg(row + 1);
+    switch (dataSet_->state()) {
+    case DataSet::State::Edit: return QStringLiteral("Row %1, current, being edited").arg(row + 1);
+    case DataSet::State::Insert: return QStringLiteral("Row %1, current, new").arg(row + 1);
+    default: return QStringLiteral("Row %1, current").arg(row + 1);
+    }
 }
 
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
@@ -73,7 +119,7 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (grid_->canEditCell(index.column()))
+    if (isOpen() && columns_.isEditable(index.column()))
         f |= Qt::ItemIsEditable;
     return f;
 }
@@ -104,7 +150,7 @@ void GridModel::inserted()
     else if (pending_ == Pending::FillPhantom)
         emit dataChanged(index(0, 0), index(0, columnCount() - 1));
     pending_ = Pending::None;
-    indicatorChanged();
+    emit indicatorsChanged();
 }
 
 void GridModel::aboutToRemove(int row)
@@ -124,7 +170,7 @@ void GridModel::removed()
     else if (pending_ == Pending::EmptyToPhantom)
         emit dataChanged(index(0, 0), index(0, columnCount() - 1));
     pending_ = Pending::None;
-    indicatorChanged();
+    emit indicatorsChanged();
 }
 
 void GridModel::rowChanged(int row)
@@ -137,13 +183,6 @@ void GridModel::rowChanged(int row)
 void GridModel::rowsChanged(int first, int last)
 {
     emit dataChanged(index(first, 0), index(last, columnCount() - 1));
-}
-
-void GridModel::indicatorChanged()
-{
-    // Repainting the row indicators reads them anew; a headerDataChanged over
-    // every row would cost a loop over a million sections.
-    grid_->repaintIndicators();
 }
 
 void GridModel::columnsChanged()

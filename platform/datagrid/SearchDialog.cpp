@@ -123,9 +123,9 @@ void SearchDialog::prepare(const QString& text, int column)
 
 void SearchDialog::findNext()
 {
-    try {
+    errorbox::guarded([this] {
         const SearchRequest r = request();
-        if (grid_->findNext(r))
+        if (grid_->cursor().findNext(r))
             return;
         dialogs::Box box;
         box.owner = this;
@@ -133,7 +133,5 @@ void SearchDialog::findNext()
         box.text = texts_.notFoundBefore + u'"' + r.text + u'"' + texts_.notFoundAfter;
         box.buttons = dialogs::Buttons::Ok;
         dialogs::show(box);
-    } catch (...) {
-        errorbox::showCurrentException();
-    }
+    });
 }

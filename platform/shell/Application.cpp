@@ -11,10 +11,7 @@ QString Application::title()
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (...) {
-        errorbox::showCurrentException();
-        return true;
-    }
+    bool handled = true;  // an event whose handler failed counts as handled
+    errorbox::guarded([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
 }

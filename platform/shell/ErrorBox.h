@@ -26,4 +26,20 @@ void show(const QString& message);
 // Shows the box for the exception in flight; use inside a catch block.
 void showCurrentException();
 
+// Runs `f`; an error it raises is shown in the box and goes no further.
+// Returns whether `f` ran to its end. Every place where Qt hands control to
+// the program (an event, a signal) runs its work through this, as errors must
+// never pass through Qt's event dispatch.
+template <typename F>
+bool guarded(F&& f)
+{
+    try {
+        f();
+        return true;
+    } catch (...) {
+        showCurrentException();
+        return false;
+    }
+}
+
 }  // namespace errorbox

@@ -4,11 +4,10 @@
 
 #include <QTest>
 #include <map>
-#include <utility>
 
-void play(LedgerWindow& w, const QString& script)
+std::optional<KeyStroke> keyNamed(const QString& name)
 {
-    static const std::map<QString, std::pair<Qt::Key, Qt::KeyboardModifiers>> keys{
+    static const std::map<QString, KeyStroke> keys{
         {QStringLiteral("Tab"), {Qt::Key_Tab, Qt::NoModifier}},
         {QStringLiteral("S-Tab"), {Qt::Key_Backtab, Qt::ShiftModifier}},
         {QStringLiteral("Enter"), {Qt::Key_Return, Qt::NoModifier}},
@@ -32,6 +31,14 @@ void play(LedgerWindow& w, const QString& script)
         {QStringLiteral("C-Quote"), {Qt::Key_Apostrophe, Qt::ControlModifier}},
         {QStringLiteral("C-F"), {Qt::Key_F, Qt::ControlModifier}},
     };
+    const auto it = keys.find(name);
+    if (it == keys.end())
+        return std::nullopt;
+    return it->second;
+}
+
+void play(LedgerWindow& w, const QString& script)
+{
     for (const QString& step : script.split(u' ', Qt::SkipEmptyParts)) {
         if (step.startsWith(QLatin1String("type:"))) {
             w.type(step.mid(5));
@@ -39,12 +46,12 @@ void play(LedgerWindow& w, const QString& script)
             const QStringList rc = step.mid(6).split(u',');
             w.click(rc[0].toInt(), rc[1].toInt());
         } else {
-            const auto it = keys.find(step);
-            if (it == keys.end()) {
+            const std::optional<KeyStroke> stroke = keyNamed(step);
+            if (!stroke) {
                 QTest::qFail(qPrintable(QStringLiteral("unknown step %1").arg(step)), __FILE__, __LINE__);
                 return;
             }
-            w.key(it->second.first, it->second.second);
+            w.key(stroke->key, stroke->modifiers);
         }
     }
 }

@@ -335,3 +335,11 @@ std::vector<Entry> sampleEntries()
         {4, QStringLiteral("Income"), QStringLiteral("19.99"), {}, QStringLiteral("100.24"), QStringLiteral("Gift")},
     };
 }
+
+std::vector<Entry> manyEntries(int n)
+{
+    std::vector<Entry> out;
+    for (int i = 1; i <= n; ++i)
+        out.push_back(Entry{i, QStringLiteral("Outcome"), {}, QString::number(i), {}, QStringLiteral("row %1").arg(i)});
+    return out;
+}

@@ -93,3 +93,5 @@ private:
 
 // A few entries of both kinds.
 std::vector<Entry> sampleEntries();
+// `n` outcome entries, numbered from 1 in their ID, amount and name ("row 1").
+std::vector<Entry> manyEntries(int n);
