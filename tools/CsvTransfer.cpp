@@ -1,5 +1,6 @@
 #include "tools/CsvTransfer.h"
 
+#include "ledger/BalanceKeeping.h"
 #include "ledger/LedgerFile.h"
 #include "ledger/LedgerSchema.h"
 #include "ledger/NewLedger.h"
@@ -8,6 +9,7 @@
 #include "tools/Csv.h"
 #include "tools/CsvImportOptions.h"
 #include "tools/EntryTable.h"
+#include "tools/Keeping.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -185,21 +187,34 @@ int runImportCsv(const Arguments& args)
             ledger.publish();
             say(QStringLiteral("Imported %1 from %2 into the new ledger %3, keeping their IDs\n")
                     .arg(counted(qint64(rows.size()), "entry", "entries"), from, ledger.name()));
+            if (ledger.wrongBalances() > 0)
+                say(notKeptNote(ledger.wrongBalances(), args.operand(1, ledger::kFileName)));
             return kOk;
         }
         ledger::LedgerFile file(where);
         bool keepIds = false;
         std::pair<std::int64_t, std::int64_t> ids;
+        std::int64_t wrongBalances = 0;
         file.engine().inTransaction([&] {
             file.engine().lockTable(file.table());
             keepIds = file.entryCount() == 0;
+            // Into an empty ledger the entries come with their balances, as
+            // into a new one; a ledger with entries that keeps its balance
+            // gives the new ones theirs.
+            std::optional<ledger::KeepingPause> keeping;
+            if (keepIds)
+                keeping.emplace(file);
             ids = store(file, rows, keepIds);
+            if (keeping)
+                wrongBalances = keeping->resume();
         });
         if (rows.empty())
             say(QStringLiteral("%1 holds no entries; %2 was left as it is\n").arg(from, file.name()));
         else if (keepIds)
             say(QStringLiteral("Imported %1 from %2 into the empty ledger %3, keeping their IDs\n")
                     .arg(counted(qint64(rows.size()), "entry", "entries"), from, file.name()));
+        if (wrongBalances > 0)
+            say(notKeptNote(wrongBalances, args.operand(1, ledger::kFileName)));
         else
             say(QStringLiteral("Added %1 from %2 to %3 with the new IDs %4 to %5\n")
                     .arg(counted(qint64(rows.size()), "entry", "entries"), from, file.name())
@@ -258,6 +273,12 @@ const Command kImportCsvCommand{
     "one without entries, the entries keep their IDs (an empty ID is numbered by\n"
     "the database, and later entries are numbered past the highest). To a ledger\n"
     "that has entries they are added with new IDs from the database.\n"
+    "\n"
+    "Into a new or empty ledger the balances come as they are in FILE; the new\n"
+    "ledger, or an empty one that kept its balance, keeps its balance itself\n"
+    "(see \"ledgerdb help balance\") when they all follow the rule, and the tool\n"
+    "says when they do not. Entries added to a ledger that keeps its balance get\n"
+    "their balances from it.\n"
     "\n"
     "Every value is checked as the window checks what is typed: texts of at most\n"
     "50 characters, amounts of at most 8 digits before the point and 2 after.\n"
