@@ -35,6 +35,8 @@ Copied copy(const Location& from, const Location& to, const CopyOptions& options
                 if (copied.entries != *taken)
                     throw DataError(QStringLiteral("%1 holds %2 of the %3 entries; nothing was copied.").arg(target.name()).arg(copied.entries).arg(*taken));
                 target.publish();
+                copied.keepsBalance = target.keepsBalance();
+                copied.wrongBalances = target.wrongBalances();
                 return copied;
             }
         }
@@ -68,6 +70,8 @@ Copied copy(const Location& from, const Location& to, const CopyOptions& options
     if (stored != copied.entries)
         throw DataError(QStringLiteral("%1 took %2 of the %3 entries; nothing was copied.").arg(target.name()).arg(stored).arg(copied.entries));
     target.publish();
+    copied.keepsBalance = target.keepsBalance();
+    copied.wrongBalances = target.wrongBalances();
     return copied;
 }
 

@@ -1,8 +1,10 @@
 #include "ledger/LedgerSchema.h"
 
+#include "ledger/BalanceKeeping.h"
 #include "ledger/LedgerFields.h"
 #include "ledger/NewLedger.h"
 #include "platform/data/Connection.h"
+#include "platform/data/sqlite/SqliteEngine.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,18 +30,26 @@ QString shownPath(const QString& path)
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
-QString create(const Location& where)
+QString create(const Location& where, bool keepBalance)
 {
-    if (!where.isServer()) {
+    const bool onServer = where.isServer();
+    const QString sql = createTableSql(onServer) + u'\n' + (keepBalance ? keepingSql(onServer, LedgerNames::standard()) : QString());
+    if (!onServer) {
         // A file is made whole, in one step, or not at all.
-        NewLedger ledger(where);
-        ledger.publish();
-        return ledger.name();
+        if (keepBalance) {
+            // Through the work file, so that a stopped run leaves nothing
+            // under the name; a new ledger's empty balances follow the rule.
+            NewLedger ledger(where);
+            ledger.publish();
+            return ledger.name();
+        }
+        SqliteEngine::create(where.file, sql);
+        return shownPath(where.file);
     }
     Connection server;
     server.setConnectionString(where.connectionString());
     server.open();
-    server.engine().createTables(createTableSql(true));
+    server.engine().createTables(sql);
     return server.engine().name();
 }
 

@@ -28,10 +28,12 @@ void NewLedger::openFile()
         removedStale_ = shownPath(work_->path());
     try {
         // No transaction around the whole: until publish() the file is the
-        // work file, which nobody else opens, and a failure removes it.
+        // work file, which nobody else opens, and a failure removes it. It is
+        // filled without keeping its balance; publish() decides.
         file_.reset(new LedgerFile(Location::inFile(work_->path()), kToolBusyTimeout, LedgerFile::Unbound{}));
         file_->engine().createTables(createTableSql(false));
         file_->bind();
+        keeping_.emplace(*file_, /*keepAfterwards=*/true);
     } catch (const DataError& e) {
         discard();
         // The work file's name means nothing to the user: name the file asked for.
@@ -49,15 +51,19 @@ void NewLedger::openTable()
     // The table is made inside the transaction: it goes again when the
     // ledger is not completed.
     transaction_.emplace(engine);
-    if (!engine.findTable(kTableName))
+    const bool made = !engine.findTable(kTableName);
+    if (made)
         engine.createTables(createTableSql(true));
     file_->bind();
     engine.lockTable(file_->table());
     engine.requireEmpty(file_->table());
+    // A table made elsewhere is made to keep its balance only when it did.
+    keeping_.emplace(*file_, /*keepAfterwards=*/made);
 }
 
 void NewLedger::discard()
 {
+    keeping_.reset();
     transaction_.reset();
     file_.reset();
     work_.reset();
@@ -67,6 +73,9 @@ void NewLedger::publish()
 {
     // Entries stored with IDs of their own: later ones are numbered past them.
     file_->engine().continueNumbering(file_->table());
+    wrongBalances_ = keeping_->resume();
+    keepsBalance_ = keeping_->keeps();
+    keeping_.reset();
     if (transaction_) {
         transaction_->commit();
         transaction_.reset();

@@ -1,8 +1,11 @@
 #include "tools/Balance.h"
 
+#include "ledger/BalanceKeeping.h"
 #include "ledger/LedgerFields.h"
+#include "ledger/LedgerHistory.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Decimal.h"
+#include "tools/Keeping.h"
 #include "tools/Output.h"
 
 #include <algorithm>
@@ -69,7 +72,10 @@ QString shellWord(const QString& word)
 
 int runBalance(const Arguments& args)
 {
-    const bool fix = args.has("--fix");
+    const bool keep = args.has("--keep"), stop = args.has("--stop-keeping");
+    const bool fix = args.has("--fix") || keep;
+    if (int(args.has("--fix")) + int(keep) + int(stop) > 1)
+        throw UsageError(QStringLiteral("give one of --fix, --keep and --stop-keeping"));
     ledger::LedgerFile file(ledgerOperand(args, 0));
     Output out(STDOUT_FILENO, QStringLiteral("the standard output"));
     BalanceWalk walk;
@@ -80,6 +86,7 @@ int runBalance(const Arguments& args)
         file.engine().updateRows(file.table(), balance, corrections);
         corrections.clear();
     };
+    bool keptBefore = false;
     auto check = [&] {
         file.forEachEntry({ledger::kIncome, ledger::kOutcome, ledger::kBalance}, [&](const ledger::EntryRow& row) {
             ++entries;
@@ -101,32 +108,49 @@ int runBalance(const Arguments& args)
         // Inside the transaction: a report that cannot be written changes nothing.
         out.flush();
     };
-    if (!fix) {
+    if (!fix && !stop) {
         check();
     } else {
         // Read and rewrite in one transaction, the table locked, so that no
         // other program's change comes in between; a program holding the
         // write lock makes this fail after kToolBusyTimeout rather than wait
-        // for it.
+        // for it. Keeping starts or stops in the same transaction.
         file.engine().inTransaction([&] {
             file.engine().lockTable(file.table());
+            keptBefore = ledger::keepsBalance(file);
+            if (stop)
+                ledger::stopKeeping(file);
             check();
+            if (keep)
+                ledger::startKeeping(file);
         });
     }
+    int status = kOk;
     if (wrong == 0) {
         say(QStringLiteral("All %1 balances of %2 are right\n").arg(entries).arg(file.name()));
-        return kOk;
-    }
-    if (fix) {
+    } else if (fix) {
         say(QStringLiteral("Changed the balance of %1 of %2 entries in %3\n").arg(wrong).arg(entries).arg(file.name()));
-        return kOk;
+    } else {
+        // The command that fixes them, for the ledger given.
+        QString command = QStringLiteral("ledgerdb balance");
+        if (!args.operands.isEmpty())
+            command += u' ' + shellWord(args.operand(0));
+        say(QStringLiteral("%1 of %2 balances of %3 are wrong; \"%4 --fix\" corrects them\n").arg(wrong).arg(entries).arg(file.name(), command));
+        status = kFailure;
     }
-    // The command that fixes them, for the ledger given.
-    QString command = QStringLiteral("ledgerdb balance");
-    if (!args.operands.isEmpty())
-        command += u' ' + shellWord(args.operand(0));
-    say(QStringLiteral("%1 of %2 balances of %3 are wrong; \"%4 --fix\" corrects them\n").arg(wrong).arg(entries).arg(file.name(), command));
-    return kFailure;
+    const QString history = ledger::historyTable(file.table().name);
+    if (keep && !keptBefore) {
+        say(QStringLiteral("The ledger keeps its balance itself from now on, and records every change of an entry in the "
+                           "table \"%1\".\n")
+                .arg(history));
+    } else if (stop && keptBefore) {
+        say(QStringLiteral("The ledger no longer keeps its balance itself nor records changes; what it recorded (%1) stays in "
+                           "the table \"%2\".\n")
+                .arg(counted(ledger::History(file).count(), "change", "changes"), history));
+    } else {
+        say(keepingKind(file));
+    }
+    return status;
 }
 
 }  // namespace
@@ -159,14 +183,21 @@ std::vector<WrongBalance> wrongBalances(const std::vector<ledger::EntryValues>& 
 
 const Command kBalanceCommand{
     "balance",
-    "balance [LEDGER] [--fix]",
-    "check the running balance, and correct it",
+    "balance [LEDGER] [--fix | --keep | --stop-keeping]",
+    "check the running balance, correct it, and keep it right",
     "Walks the entries of LEDGER (default: LEDGERDB.MDB in the working directory)\n"
     "in ID order and reports each entry whose Balance is not the balance before it\n"
     "plus its Income minus its Outcome. Amounts are added exactly; an empty amount\n"
     "counts as 0, and the first entry starts from 0. The balance before an entry\n"
     "is the one the previous entry should have, so a wrong balance is reported\n"
-    "once and the report lists exactly what --fix changes.\n"
+    "once and the report lists exactly what --fix changes. The last line says\n"
+    "whether the ledger keeps its balance itself.\n"
+    "\n"
+    "A ledger that keeps its balance has triggers (in a file) or trigger\n"
+    "functions (on a server) that set every balance whenever any program adds,\n"
+    "changes or deletes an entry, and it records every change of an entry in a\n"
+    "table of its own (\"ledgerdb history\" lists them). Ledgers that ledgerdb\n"
+    "makes keep their balance; one made elsewhere only after --keep.\n"
     "\n"
     "Options:\n"
     "  --fix           rewrite the wrong balances, all in one transaction, and\n"
@@ -174,11 +205,16 @@ const Command kBalanceCommand{
     "                  ledger's write lock this fails at once (after a second)\n"
     "                  and changes nothing; so does a balance --fix that is\n"
     "                  stopped, or whose report cannot be written.\n"
+    "  --keep          what --fix does, and the ledger keeps its balance itself\n"
+    "                  from then on and records every change, in the same\n"
+    "                  transaction\n"
+    "  --stop-keeping  the ledger no longer keeps its balance nor records\n"
+    "                  changes; what it recorded stays\n"
     "  -h, --help      show this help and exit\n"
     "\n"
     "Exit status: 0 when every balance is right or was fixed, 1 when some are\n"
-    "wrong (without --fix) or the command failed, 2 for wrong usage.\n",
-    {{"--fix", false}},
+    "wrong (without --fix or --keep) or the command failed, 2 for wrong usage.\n",
+    {{"--fix", false}, {"--keep", false}, {"--stop-keeping", false}},
     0,
     1,
     runBalance,

@@ -1,6 +1,7 @@
 #include "tools/Copy.h"
 
 #include "ledger/LedgerCopy.h"
+#include "tools/Keeping.h"
 
 namespace tool {
 
@@ -14,6 +15,8 @@ int runCopy(const Arguments& args)
     if (!copied.removedStaleWork.isEmpty())
         sayRemovedWork(copied.removedStaleWork);
     say(QStringLiteral("Copied %1 from %2 to %3\n").arg(counted(copied.entries, "entry", "entries"), copied.from, copied.to));
+    if (copied.wrongBalances > 0)
+        say(notKeptNote(copied.wrongBalances, args.operand(1)));
     return kOk;
 }
 
@@ -36,6 +39,10 @@ const Command kCopyCommand{
     "stored text that is not UTF-8, or an ID larger than TO can hold (a\n"
     "server's ID column stops at 2147483647) stops the copy, naming the entry;\n"
     "nothing is copied then.\n"
+    "\n"
+    "TO keeps its balance itself (see \"ledgerdb help balance\") when every\n"
+    "balance copied follows the rule; otherwise the balances are copied as they\n"
+    "are, and the tool says so.\n"
     "\n"
     "Options:\n"
     "  --replace-broken-text\n"

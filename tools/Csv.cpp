@@ -2,6 +2,7 @@
 
 #include "platform/data/DataError.h"
 #include "platform/data/Utf8.h"
+#include "tools/CsvDecoder.h"
 
 #include <QChar>
 
@@ -18,22 +19,6 @@ namespace {
 {
     throw DataError(QStringLiteral("line %1: %2").arg(line).arg(reason));
 }
-
-class MemorySource : public Source {
-public:
-    explicit MemorySource(const QByteArray& bytes) : bytes_(bytes) {}
-    std::size_t read(char* into, std::size_t max) override
-    {
-        const std::size_t n = std::min(max, std::size_t(bytes_.size()) - at_);
-        std::memcpy(into, bytes_.constData() + at_, n);
-        at_ += n;
-        return n;
-    }
-
-private:
-    const QByteArray& bytes_;
-    std::size_t at_ = 0;
-};
 
 // The first and the last character of UTF-8 text, as code points.
 char32_t firstCharacter(std::string_view s)
@@ -54,6 +39,15 @@ char32_t lastCharacter(std::string_view s)
     while (start > 0 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80)
         --start;
     return firstCharacter(s.substr(start));
+}
+
+QString decodeAll(const QByteArray& bytes, const QString& encoding)
+{
+    Decoder decoder(encoding);
+    QString text;
+    if (!decoder.decode(bytes, true, text))
+        bad(1 + int(text.count(u'\n')), decoder.problem());
+    return text;
 }
 
 }  // namespace
@@ -222,19 +216,146 @@ Reader::Parsed Reader::parse(RecordView& record)
     return Parsed::Record;
 }
 
-std::vector<Record> parse(const QByteArray& utf8)
+std::optional<char16_t> detectDelimiter(QStringView line)
 {
-    MemorySource source(utf8);
-    Reader reader(source);
-    RecordView view;
-    std::vector<Record> records;
-    while (reader.next(view)) {
-        Record r;
-        r.line = view.line;
-        for (const FieldView& f : view.fields)
-            r.fields.push_back(Field{*utf8::decode(f.text), f.quoted});
-        records.push_back(std::move(r));
+    int commas = 0, semicolons = 0, tabs = 0;
+    bool quoted = false;
+    for (const QChar c : line) {
+        // A doubled quote inside quotes turns them off and on again.
+        if (c == u'"')
+            quoted = !quoted;
+        else if (quoted)
+            continue;
+        else if (c == u'\n' || c == u'\r')
+            break;
+        else if (c == u',')
+            ++commas;
+        else if (c == u';')
+            ++semicolons;
+        else if (c == u'\t')
+            ++tabs;
     }
+    const int most = std::max({commas, semicolons, tabs});
+    if (most == 0)
+        return u',';
+    if (int(commas == most) + int(semicolons == most) + int(tabs == most) > 1)
+        return std::nullopt;
+    return commas == most ? u',' : semicolons == most ? u';' : u'\t';
+}
+
+QString delimiterName(char16_t delimiter)
+{
+    switch (delimiter) {
+    case u',':
+        return QStringLiteral("comma");
+    case u';':
+        return QStringLiteral("semicolon");
+    case u'\t':
+        return QStringLiteral("tab");
+    default:
+        return QString(QChar(delimiter));
+    }
+}
+
+std::vector<Record> parse(const QByteArray& bytes, const Format& format)
+{
+    const QString text = decodeAll(bytes, format.encoding);
+    std::vector<Record> records;
+    const QChar* p = text.constData();
+    const QChar* const end = p + text.size();
+    int line = 1;
+    for (int skipped = 0; skipped < format.skip; ++skipped) {
+        while (p < end && *p != u'\n')
+            ++p;
+        if (p < end)
+            ++p;
+        ++line;
+    }
+    char16_t delimiter = format.delimiter;
+    if (delimiter == kDetect) {
+        const QChar* first = p;
+        int firstLine = line;
+        while (first < end && (*first == u'\n' || *first == u'\r')) {
+            if (*first == u'\n')
+                ++firstLine;
+            ++first;
+        }
+        const auto found = detectDelimiter(QStringView(first, end));
+        if (!found)
+            bad(firstLine, QStringLiteral("the header holds two of comma, semicolon and tab equally often; "
+                                          "say which separates its fields with --delimiter"));
+        delimiter = *found;
+    }
+    const QChar d(delimiter);
+    while (p < end) {
+        // An empty line holds no record.
+        if (*p == u'\n') {
+            ++p;
+            ++line;
+            continue;
+        }
+        if (*p == u'\r' && p + 1 < end && p[1] == u'\n') {
+            p += 2;
+            ++line;
+            continue;
+        }
+        Record record;
+        record.line = line;
+        for (;;) {
+            Field field;
+            const int fieldLine = line;
+            if (p < end && *p == u'"') {
+                field.quoted = true;
+                ++p;
+                for (;;) {
+                    if (p >= end)
+                        bad(fieldLine, QStringLiteral("a quoted field is never closed"));
+                    if (*p == u'"') {
+                        if (p + 1 < end && p[1] == u'"') {
+                            field.text += u'"';
+                            p += 2;
+                            continue;
+                        }
+                        ++p;
+                        break;
+                    }
+                    if (*p == u'\n')
+                        ++line;
+                    field.text += *p++;
+                }
+                if (p < end && *p != d && *p != u'\n' && *p != u'\r')
+                    bad(line, QStringLiteral("text follows the closing quote of a field"));
+            } else {
+                const QChar* const from = p;
+                while (p < end && *p != d && *p != u'\n' && *p != u'\r') {
+                    if (*p == u'"')
+                        bad(line, QStringLiteral("a quote in a field that does not start with one"));
+                    ++p;
+                }
+                field.text = QString(from, p - from);
+            }
+            record.fields.push_back(std::move(field));
+            if (p < end && *p == d) {
+                ++p;
+                continue;
+            }
+            break;
+        }
+        // The record ends at a line break or at the end of the text.
+        if (p < end) {
+            if (*p == u'\r') {
+                if (p + 1 >= end || p[1] != u'\n')
+                    bad(line, QStringLiteral("a carriage return without a line feed"));
+                ++p;
+            }
+            ++p;
+            ++line;
+        }
+        records.push_back(std::move(record));
+    }
+    if (records.empty() && format.skip > 0)
+        throw DataError(QStringLiteral("nothing follows the %1 skipped above the header")
+                            .arg(format.skip == 1 ? QStringLiteral("line") : QStringLiteral("%1 lines").arg(format.skip)));
     return records;
 }
 

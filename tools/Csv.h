@@ -3,12 +3,14 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// Comma-separated values as RFC 4180 has them, in UTF-8, read and written a
-// record at a time.
+// Comma-separated values as RFC 4180 has them, and as banks and spreadsheets
+// write them: with another separator, in another encoding, below a few lines
+// of their own. The ledger's own files are read and written a record at a time.
 namespace csv {
 
 // Where a reader's bytes come from.
@@ -83,17 +85,46 @@ private:
     std::vector<Span> spans_;
 };
 
-// Every record of `utf8` at once, each field as a QString (every character
-// kept, a leading U+FEFF of a field too). For small texts and tests.
 struct Field {
     QString text;
-    bool quoted = false;
+    bool quoted = false;  // written in quotes: "" is an empty text, nothing at all is no value
 };
+
 struct Record {
     std::vector<Field> fields;
-    std::int64_t line = 0;
+    int line = 0;  // the line it starts on, from 1
 };
-std::vector<Record> parse(const QByteArray& utf8);
+
+// How a file is written.
+struct Format {
+    // The encoding of its bytes (see Decoder): a byte order mark at the start
+    // decides over it.
+    QString encoding = QStringLiteral("UTF-8");
+    // What separates the fields; kDetect for whichever of comma, semicolon and
+    // tab the first record's line holds most of outside quotes (a comma when
+    // it holds none).
+    char16_t delimiter = u',';
+    // Lines above the first record, skipped whatever they hold, empty ones
+    // too; lines are still counted from the file's first.
+    int skip = 0;
+};
+constexpr char16_t kDetect = 0;
+
+// Reads every record. Fields are separated by the delimiter and records by
+// CRLF or LF; a field in double quotes may hold delimiters, line breaks and
+// quotes (as ""), kept exactly as written. Empty lines are skipped. Raises a
+// DataError "line N: reason" for a quote in an unquoted field, text after a
+// closing quote, a quote never closed, a carriage return alone, bytes that
+// are not text in the encoding, or a first line that holds as many of two
+// delimiters when it is to tell which.
+std::vector<Record> parse(const QByteArray& bytes, const Format& format = {});
+
+// The delimiter that `line`, the start of the first record, uses: see kDetect.
+// Nothing when two are found equally often.
+std::optional<char16_t> detectDelimiter(QStringView line);
+
+// "comma", "semicolon", "tab", or the character itself.
+QString delimiterName(char16_t delimiter);
 
 // Appends one field: quoted when it holds a comma, a quote or a line break,
 // when it starts or ends with a blank (any Unicode white space), or when it

@@ -1,5 +1,6 @@
 #include "tools/CsvTransfer.h"
 
+#include "ledger/BalanceKeeping.h"
 #include "ledger/LedgerFile.h"
 #include "ledger/LedgerSchema.h"
 #include "ledger/NewLedger.h"
@@ -9,6 +10,9 @@
 #include "platform/data/WorkFile.h"
 #include "tools/Csv.h"
 #include "tools/CsvEntries.h"
+#include "tools/CsvImportOptions.h"
+#include "tools/EntryTable.h"
+#include "tools/Keeping.h"
 #include "tools/Output.h"
 
 #include <QFile>
@@ -19,6 +23,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -126,6 +131,102 @@ int runExport(const Arguments& args)
     return kOk;
 }
 
+// A bank's or a spreadsheet's records, one at a time: from the streaming
+// reader when the file is the ledger's own kind of text (UTF-8, commas,
+// nothing above the header), else decoded and split as a whole first.
+class Records {
+public:
+    virtual ~Records() = default;
+    virtual bool next(csv::Record& record) = 0;
+};
+
+class StreamedRecords : public Records {
+public:
+    explicit StreamedRecords(csv::Source& source) : reader_(source) {}
+    bool next(csv::Record& record) override
+    {
+        if (!reader_.next(view_))
+            return false;
+        record.line = int(view_.line);
+        record.fields.resize(view_.fields.size());
+        for (std::size_t i = 0; i < view_.fields.size(); ++i)
+            record.fields[i] = csv::Field{*utf8::decode(view_.fields[i].text), view_.fields[i].quoted};
+        return true;
+    }
+
+private:
+    csv::Reader reader_;
+    csv::RecordView view_;
+};
+
+class ParsedRecords : public Records {
+public:
+    explicit ParsedRecords(std::vector<csv::Record> records) : records_(std::move(records)) {}
+    bool next(csv::Record& record) override
+    {
+        if (at_ >= records_.size())
+            return false;
+        record = std::move(records_[at_++]);
+        return true;
+    }
+
+private:
+    std::vector<csv::Record> records_;
+    std::size_t at_ = 0;
+};
+
+// Entries of a file whose columns the user named (see CsvEntryMap), read
+// one record at a time.
+class MappedEntries {
+public:
+    MappedEntries(Records& records, const EntryMapOptions& options) : records_(records)
+    {
+        csv::Record header;
+        if (!records_.next(header))
+            throw DataError(QStringLiteral("the file is empty; it needs at least a header of the six fields"));
+        map_.emplace(header, options, fields_);
+    }
+    bool next(EntryValues& entry)
+    {
+        if (!records_.next(record_))
+            return false;
+        entry = map_->entry(record_);
+        if (const Value& id = entry[ledger::kId]; !id.null) {
+            const auto [it, added] = lineOfId_.emplace(id.number, record_.line);
+            if (!added)
+                throw DataError(QStringLiteral("line %1: the ID %2 is already on line %3").arg(record_.line).arg(id.number).arg(it->second));
+        }
+        return true;
+    }
+    std::int64_t line() const { return record_.line; }
+
+private:
+    Records& records_;
+    const ledger::EntryFields fields_;
+    std::optional<CsvEntryMap> map_;
+    csv::Record record_;
+    std::map<std::int64_t, int> lineOfId_;
+};
+
+// Reads the rest of a file into memory, for a format the streaming reader
+// does not read.
+QByteArray readAll(int fd, const QString& name)
+{
+    QByteArray bytes;
+    char chunk[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n == 0)
+            return bytes;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw DataError(QStringLiteral("Cannot read %1: %2.").arg(name, QString::fromLocal8Bit(std::strerror(errno))));
+        }
+        bytes.append(chunk, n);
+    }
+}
+
 // The CSV file to read, or the standard input ("-"); and the way to read it
 // again from the start, where there is one.
 struct Input {
@@ -188,7 +289,8 @@ struct Imported {
 
 // Reads every entry and adds it, in the ledger's transaction; nothing of it
 // stays unless the caller commits.
-Imported addEntries(CsvEntryReader& entries, ledger::LedgerFile& file, bool keepIds)
+template <class Entries>
+Imported addEntries(Entries& entries, ledger::LedgerFile& file, bool keepIds)
 {
     const std::int64_t largestId = file.largestId();
     const std::optional<std::int64_t> before = file.highestId();
@@ -219,48 +321,148 @@ Imported addEntries(CsvEntryReader& entries, ledger::LedgerFile& file, bool keep
     return imported;
 }
 
+// The bytes of a source, after a few that were read ahead to look at.
+class ReplaySource : public csv::Source {
+public:
+    ReplaySource(csv::Source& source, std::string ahead) : source_(source), ahead_(std::move(ahead)) {}
+    std::size_t read(char* into, std::size_t max) override
+    {
+        if (at_ < ahead_.size()) {
+            const std::size_t n = std::min(max, ahead_.size() - at_);
+            std::memcpy(into, ahead_.data() + at_, n);
+            at_ += n;
+            return n;
+        }
+        return source_.read(into, max);
+    }
+
+private:
+    csv::Source& source_;
+    std::string ahead_;
+    std::size_t at_ = 0;
+};
+
+// Whether the file starts with a byte order mark of UTF-16 or UTF-32, which
+// decides its encoding over --encoding.
+bool startsWithWideMark(std::string_view ahead)
+{
+    return ahead.starts_with("\xFF\xFE") || ahead.starts_with("\xFE\xFF") || ahead.starts_with(std::string_view("\0\0\xFE\xFF", 4));
+}
+
+// Reads the entries through `entries` into the ledger (new, empty or not)
+// and says what was done.
+template <class Entries>
+void importEntries(Entries& entries, const ledger::Location& where, const QString& from, const Arguments& args)
+{
+    if (!ledger::exists(where)) {
+        ledger::NewLedger ledger(where);
+        if (!ledger.removedStaleWork().isEmpty())
+            sayRemovedWork(ledger.removedStaleWork());
+        const Imported imported = addEntries(entries, ledger.file(), true);
+        ledger.publish();
+        say(QStringLiteral("Imported %1 from %2 into the new ledger %3, keeping their IDs\n")
+                .arg(counted(imported.entries, "entry", "entries"), from, ledger.name()));
+        if (ledger.wrongBalances() > 0)
+            say(notKeptNote(ledger.wrongBalances(), args.operand(1, ledger::kFileName)));
+        return;
+    }
+    ledger::LedgerFile file(where);
+    bool keepIds = false;
+    Imported imported;
+    std::int64_t wrongBalances = 0;
+    file.engine().inTransaction([&] {
+        file.engine().lockTable(file.table());
+        keepIds = !file.highestId();
+        // Into an empty ledger the entries come with their balances, as
+        // into a new one; a ledger with entries that keeps its balance
+        // gives the new ones theirs.
+        std::optional<ledger::KeepingPause> keeping;
+        if (keepIds)
+            keeping.emplace(file);
+        imported = addEntries(entries, file, keepIds);
+        if (keeping)
+            wrongBalances = keeping->resume();
+    });
+    if (imported.entries == 0)
+        say(QStringLiteral("%1 holds no entries; %2 was left as it is\n").arg(from, file.name()));
+    else if (keepIds)
+        say(QStringLiteral("Imported %1 from %2 into the empty ledger %3, keeping their IDs\n")
+                .arg(counted(imported.entries, "entry", "entries"), from, file.name()));
+    else
+        say(QStringLiteral("Added %1 from %2 to %3 with the new IDs %4 to %5\n")
+                .arg(counted(imported.entries, "entry", "entries"), from, file.name())
+                .arg(imported.ids ? imported.ids->first : 0)
+                .arg(imported.ids ? imported.ids->second : 0));
+    if (wrongBalances > 0)
+        say(notKeptNote(wrongBalances, args.operand(1, ledger::kFileName)));
+}
+
+// --dry-run: every record read and checked, the first few shown, nothing stored.
+void dryRun(MappedEntries& entries, const QString& from)
+{
+    constexpr std::size_t kShown = 10;
+    std::vector<CsvEntry> shownRows;
+    std::int64_t count = 0;
+    EntryValues entry;
+    while (entries.next(entry)) {
+        if (shownRows.size() < kShown)
+            shownRows.push_back(CsvEntry{entry, int(entries.line())});
+        ++count;
+    }
+    say(entryTable(shownRows, kShown));
+    say(QStringLiteral("%1 read from %2%3; nothing was written (--dry-run)\n")
+            .arg(counted(count, "entry", "entries"), from,
+                 count > std::int64_t(kShown) ? QStringLiteral(", the first %1 shown above").arg(kShown) : QString()));
+}
+
 int runImportCsv(const Arguments& args)
 {
     const QString inputPath = args.operand(0);
     const ledger::Location where = ledgerOperand(args, 1);
+    const CsvImportOptions options = csvImportOptions(args);
     Input input;
     QString from;
     try {
         openInput(inputPath, input);
         from = input.name;
-        csv::FileSource source(input.fd, input.name);
-        CsvEntryReader entries(source, input.reopen);
-        if (!ledger::exists(where)) {
-            ledger::NewLedger ledger(where);
-            if (!ledger.removedStaleWork().isEmpty())
-                sayRemovedWork(ledger.removedStaleWork());
-            const Imported imported = addEntries(entries, ledger.file(), true);
-            ledger.publish();
-            say(QStringLiteral("Imported %1 from %2 into the new ledger %3, keeping their IDs\n")
-                    .arg(counted(imported.entries, "entry", "entries"), from, ledger.name()));
+        csv::FileSource file(input.fd, input.name);
+        std::string ahead(4, '\0');
+        std::size_t got = 0;
+        while (got < ahead.size()) {
+            const std::size_t n = file.read(ahead.data() + got, ahead.size() - got);
+            if (n == 0)
+                break;
+            got += n;
+        }
+        ahead.resize(got);
+        const bool ownText = options.format.encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0 &&
+                             options.format.delimiter == u',' && options.format.skip == 0 && !startsWithWideMark(ahead);
+        ReplaySource source(file, ahead);
+        if (ownText && !options.map.mapped() && !options.dryRun) {
+            CsvEntryReader entries(source, input.reopen);
+            importEntries(entries, where, from, args);
             return kOk;
         }
-        ledger::LedgerFile file(where);
-        bool keepIds = false;
-        Imported imported;
-        file.engine().inTransaction([&] {
-            file.engine().lockTable(file.table());
-            keepIds = !file.highestId();
-            imported = addEntries(entries, file, keepIds);
-        });
-        if (imported.entries == 0)
-            say(QStringLiteral("%1 holds no entries; %2 was left as it is\n").arg(from, file.name()));
-        else if (keepIds)
-            say(QStringLiteral("Imported %1 from %2 into the empty ledger %3, keeping their IDs\n")
-                    .arg(counted(imported.entries, "entry", "entries"), from, file.name()));
-        else
-            say(QStringLiteral("Added %1 from %2 to %3 with the new IDs %4 to %5\n")
-                    .arg(counted(imported.entries, "entry", "entries"), from, file.name())
-                    .arg(imported.ids ? imported.ids->first : 0)
-                    .arg(imported.ids ? imported.ids->second : 0));
+        // Another encoding, delimiter or lines above the header: ICU decodes
+        // and the records are split from the whole text.
+        std::unique_ptr<Records> records;
+        if (ownText) {
+            records = std::make_unique<StreamedRecords>(source);
+        } else {
+            QByteArray bytes = QByteArray::fromStdString(ahead);
+            bytes += readAll(input.fd, input.name);
+            records = std::make_unique<ParsedRecords>(csv::parse(bytes, options.format));
+        }
+        MappedEntries entries(*records, options.map);
+        if (options.dryRun) {
+            dryRun(entries, from);
+            return kOk;
+        }
+        importEntries(entries, where, from, args);
     } catch (const DataError& e) {
         QString message = e.message();
-        if (message.startsWith(QLatin1String("line ")) || message.startsWith(QLatin1String("the file is empty")))
+        if (message.startsWith(QLatin1String("line ")) || message.startsWith(QLatin1String("the file is empty")) ||
+            message.startsWith(QLatin1String("nothing follows")))
             message = from + QStringLiteral(": ") + message;
         if (!message.endsWith(u'.'))
             message += u'.';
@@ -313,17 +515,26 @@ const Command kExportCommand{
 
 const Command kImportCsvCommand{
     "import-csv",
-    "import-csv FILE [LEDGER]",
+    "import-csv FILE [LEDGER] [--columns FIELD=COLUMN,...]\n"
+    "                [--amount COLUMN [--negate]] [--name COLUMNS] [--truncate]\n"
+    "                [--decimal point|comma] [--delimiter D] [--encoding NAME]\n"
+    "                [--skip N] [--dry-run]",
     "add the entries of a CSV file to a ledger",
-    "Reads the entries of the CSV file FILE (\"-\" for the standard input), as\n"
-    "\"ledgerdb export\" writes them, into LEDGER (default: LEDGERDB.MDB in the\n"
-    "working directory). The first line must name the six fields in any order;\n"
-    "CRLF and LF line ends and a UTF-8 byte order mark are accepted.\n"
+    "Reads the entries of the CSV file FILE (\"-\" for the standard input) into\n"
+    "LEDGER (default: LEDGERDB.MDB in the working directory): a file as \"ledgerdb\n"
+    "export\" writes them, or a bank's or a spreadsheet's, read with the options\n"
+    "below. CRLF and LF line ends and a byte order mark are accepted.\n"
     "\n"
     "Into a ledger that does not exist yet (no file; on a server, no table), or\n"
     "one without entries, the entries keep their IDs (an empty ID is numbered by\n"
     "the database, and later entries are numbered past the highest). To a ledger\n"
     "that has entries they are added with new IDs from the database.\n"
+    "\n"
+    "Into a new or empty ledger the balances come as they are in FILE; the new\n"
+    "ledger, or an empty one that kept its balance, keeps its balance itself\n"
+    "(see \"ledgerdb help balance\") when they all follow the rule, and the tool\n"
+    "says when they do not. Entries added to a ledger that keeps its balance get\n"
+    "their balances from it.\n"
     "\n"
     "Every value is checked as the window checks what is typed: texts of at most\n"
     "50 UTF-16 code units (an emoji counts two), amounts of at most 8 digits\n"
@@ -334,9 +545,50 @@ const Command kImportCsvCommand{
     "complete; an import that is stopped leaves no LEDGER, and the next import\n"
     "to it removes the unfinished one.\n"
     "\n"
+    "The first line (after --skip) is the header. Without --columns, --amount or\n"
+    "--name it must name the six fields in any order, and nothing else. With\n"
+    "them, each field takes the column named for it, else the column named as\n"
+    "the field, else it stays empty; other columns are left out, and texts lose\n"
+    "the blanks at their ends, runs of blanks inside becoming one.\n"
+    "\n"
     "Options:\n"
-    "  -h, --help      show this help and exit\n",
-    {},
+    "  --columns FIELD=COLUMN,...\n"
+    "                  the columns that give the ledger's fields, by their name\n"
+    "                  in the header (without regard to case) or their number\n"
+    "                  from 1, e.g. --columns Balance=Saldo,ActName=4; FIELD=\n"
+    "                  with no column leaves the field empty\n"
+    "  --amount COLUMN one signed amount: positive or zero goes into Income with\n"
+    "                  TypeName \"Income\", negative into Outcome without its sign\n"
+    "                  with TypeName \"Outcome\"\n"
+    "  --negate        the amount of --amount is positive for money going out\n"
+    "  --name COLUMNS  the columns, separated by blanks, whose texts are joined\n"
+    "                  by a blank into ActName, e.g. --name \"Date Memo\" (a name\n"
+    "                  holding blanks in double quotes); empty ones are left out\n"
+    "  --truncate      cut texts longer than 50 characters to 50 instead of\n"
+    "                  refusing their line\n"
+    "  --decimal point|comma\n"
+    "                  the decimal mark of amounts (default: point); the other\n"
+    "                  mark may separate thousands: 1,234.50 or 1.234,50\n"
+    "  --delimiter D   what separates the fields: comma (default), semicolon,\n"
+    "                  tab, any other one character, or auto for whichever of\n"
+    "                  comma, semicolon and tab the header holds most of\n"
+    "  --encoding NAME the file's encoding when it starts without a byte order\n"
+    "                  mark: UTF-8 (default), windows-1252, GB18030, UTF-16LE,\n"
+    "                  ISO-8859-15 or any other that ICU converts (UTF-16 itself\n"
+    "                  needs the mark, which decides whatever NAME says)\n"
+    "  --skip N        skip the first N lines, empty ones too: what a bank\n"
+    "                  writes above the header; lines are still counted from\n"
+    "                  the file's first\n"
+    "  --dry-run       show the first 10 entries as they would be stored and\n"
+    "                  how many there are; write nothing\n"
+    "  -h, --help      show this help and exit\n"
+    "\n"
+    "Example, a German bank's file with six lines of account details:\n"
+    "  ledgerdb import-csv umsaetze.csv --skip 6 --delimiter semicolon\n"
+    "      --decimal comma --encoding windows-1252 --amount Betrag\n"
+    "      --name \"Buchungstag Verwendungszweck\" --truncate\n",
+    {{"--columns", true}, {"--amount", true}, {"--negate", false}, {"--name", true}, {"--truncate", false},
+     {"--decimal", true}, {"--delimiter", true}, {"--encoding", true}, {"--skip", true}, {"--dry-run", false}},
     1,
     2,
     runImportCsv,

@@ -7,6 +7,7 @@
 #include "platform/data/Field.h"
 #include "tools/IdSet.h"
 #include "tools/JetFile.h"
+#include "tools/Keeping.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -341,30 +342,12 @@ int importJet(const QString& oldPath, const ledger::Location& target, const QStr
                  counted(rowCount, "entry", "entries"),
                  columnOf[ledger::kId] >= 0 ? QStringLiteral(", keeping their IDs,") : QStringLiteral(" numbered from 1"),
                  ledger.name()));
+    if (ledger.wrongBalances() > 0)
+        say(notKeptNote(ledger.wrongBalances(), target.isServer() ? QStringLiteral("pg:") + target.server : target.file));
     return kOk;
 }
 
 }  // namespace
-
-ColumnNames parseColumnNames(const QString& list)
-{
-    ColumnNames names;
-    if (list.trimmed().isEmpty())
-        return names;
-    for (const QString& item : list.split(u',')) {
-        const qsizetype eq = item.indexOf(u'=');
-        if (eq < 0)
-            throw UsageError(QStringLiteral("--columns: \"%1\" is not FIELD=COLUMN").arg(item.trimmed()));
-        const QString field = item.left(eq).trimmed();
-        const int f = ledger::fieldNamed(field);
-        if (f < 0)
-            throw UsageError(QStringLiteral("--columns: \"%1\" is not a field of a ledger entry (%2)").arg(field, ledger::fieldNames()));
-        if (names[std::size_t(f)])
-            throw UsageError(QStringLiteral("--columns: %1 is named twice").arg(ledger::fieldName(f)));
-        names[std::size_t(f)] = item.mid(eq + 1).trimmed();
-    }
-    return names;
-}
 
 const Command kImportJetCommand{
     "import-jet",
@@ -394,6 +377,9 @@ const Command kImportJetCommand{
     "neither a file nor a table. A new file is made as NEW.ledgerdb-unfinished\n"
     "and renamed once complete; the next import to NEW removes one that an\n"
     "import stopped midway left.\n"
+    "The balances are copied as they are; the new ledger keeps its balance\n"
+    "itself (see \"ledgerdb help balance\") when they all follow the rule, and\n"
+    "the tool says when they do not.\n"
     "\n"
     "Options:\n"
     "  --table NAME    read the table NAME instead of \"AList\"\n"

@@ -59,6 +59,37 @@ private:
     std::vector<const char*> pointers_;
 };
 
+// One row of a query's result, its values as the server's text.
+class ResultRowReader : public RowReader {
+public:
+    explicit ResultRowReader(const PGresult* result) : result_(result) {}
+    void moveTo(int row) { row_ = row; }
+    bool isNull(int column) const override { return PQgetisnull(result_, row_, column) != 0; }
+    std::int64_t integer(int column) const override
+    {
+        const std::string_view t = text(column);
+        std::int64_t n = 0;
+        std::from_chars(t.data(), t.data() + t.size(), n);
+        return n;
+    }
+    std::optional<std::int64_t> decimal(int column, int scale) const override
+    {
+        const auto r = decimal::parse(text(column), 18, scale);
+        if (r.error != decimal::ParseError::None)
+            return std::nullopt;
+        return r.scaled;
+    }
+    std::optional<std::int64_t> exactDecimal(int column, int scale) const override { return decimal(column, scale); }
+    std::string_view text(int column) const override
+    {
+        return {PQgetvalue(result_, row_, column), std::size_t(PQgetlength(result_, row_, column))};
+    }
+
+private:
+    const PGresult* result_;
+    int row_ = 0;
+};
+
 // The table that `table` names without letter case, as the file engine
 // matches it: an exact match first.
 const char* const kFindTable =
@@ -161,49 +192,25 @@ void PostgresEngine::createTables(const QString& schemaSql)
     session_.exec(schemaSql.toUtf8().constData(), Operation::Create);
 }
 
-namespace {
-
-// One row of a query's result, values as the server writes them in text.
-class ResultRowReader : public RowReader {
-public:
-    explicit ResultRowReader(const PGresult* result) : result_(result) {}
-    void moveTo(int row) { row_ = row; }
-    bool isNull(int column) const override { return PQgetisnull(result_, row_, column) != 0; }
-    std::int64_t integer(int column) const override
-    {
-        const std::string_view t = text(column);
-        std::int64_t n = 0;
-        std::from_chars(t.data(), t.data() + t.size(), n);
-        return n;
-    }
-    std::optional<std::int64_t> decimal(int column, int scale) const override
-    {
-        const auto r = decimal::parse(text(column), 18, scale);
-        if (r.error != decimal::ParseError::None)
-            return std::nullopt;
-        return r.scaled;
-    }
-    std::optional<std::int64_t> exactDecimal(int column, int scale) const override { return decimal(column, scale); }
-    std::string_view text(int column) const override
-    {
-        return {PQgetvalue(result_, row_, column), std::size_t(PQgetlength(result_, row_, column))};
-    }
-
-private:
-    const PGresult* result_;
-    int row_ = 0;
-};
-
-}  // namespace
-
 void PostgresEngine::readRows(const TableInfo& table, const std::vector<ColumnSpec>& columns,
                               const std::function<void(const RowReader&)>& eachRow)
 {
+    copyRows(sql_.select(table, columns), int(columns.size()) + 1, eachRow);
+}
+
+void PostgresEngine::readRowRange(const TableInfo& table, const std::vector<ColumnSpec>& columns, const KeyRange& range,
+                                  const std::function<void(const RowReader&)>& eachRow)
+{
+    copyRows(sql_.select(table, columns, range), int(columns.size()) + 1, eachRow);
+}
+
+void PostgresEngine::copyRows(const QString& selectText, int columns, const std::function<void(const RowReader&)>& eachRow)
+{
     const bool joined = transactionOpen();
     session_.ensureConnected(joined, Operation::Read);
-    const QByteArray select = sql_.select(table, columns).toUtf8();
+    const QByteArray select = selectText.toUtf8();
     if (joined) {
-        readByCursor(select, int(columns.size()) + 1, eachRow);
+        readByCursor(select, columns, eachRow);
         return;
     }
     // The rows come as COPY's text, streamed: the server sends them as fast
@@ -216,7 +223,7 @@ void PostgresEngine::readRows(const TableInfo& table, const std::vector<ColumnSp
     try {
         session_.exec("BEGIN READ ONLY", Operation::Read);
         session_.setStatementTimeout(std::max(timeouts.statement, PostgresSession::kReadTimeout), Operation::Read);
-        readCopy(session_, copy, int(columns.size()) + 1, eachRow);
+        readCopy(session_, copy, columns, eachRow);
         session_.exec("COMMIT", Operation::Read);
     } catch (...) {
         session_.rollbackQuietly();
@@ -254,6 +261,31 @@ std::int64_t PostgresEngine::rowCount(const TableInfo& table)
     std::int64_t n = 0;
     std::from_chars(text.data(), text.data() + text.size(), n);
     return n;
+}
+
+void PostgresEngine::query(const SqlStatement& statement, const std::function<void(const RowReader&)>& eachRow)
+{
+    const PostgresResult result = run(statement, Operation::Read);
+    ResultRowReader reader(result.get());
+    for (int row = 0; row < PQntuples(result.get()); ++row) {
+        reader.moveTo(row);
+        eachRow(reader);
+    }
+}
+
+std::int64_t PostgresEngine::execute(const SqlStatement& statement, Operation operation)
+{
+    const PostgresResult result = run(statement, operation);
+    const char* changed = PQcmdTuples(result.get());
+    return *changed ? QByteArray(changed).toLongLong() : 0;
+}
+
+void PostgresEngine::runScript(const QString& sql, Operation operation)
+{
+    session_.ensureConnected(transactionOpen(), operation);
+    // Statements sent together without BEGIN run as one transaction; inside
+    // one they join it.
+    session_.exec(sql.toUtf8().constData(), operation);
 }
 
 PostgresResult PostgresEngine::run(const SqlStatement& statement, Operation operation)
