@@ -196,7 +196,7 @@ private slots:
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("error");
         QTest::newRow("a name too long without --truncate")
-            << germanBank() << kGermanOptions << "line 7: ActName: the text is 51 characters long; at most 50 fit. --truncate cuts";
+            << germanBank() << kGermanOptions << "line 7: ActName: the text is 51 UTF-16 code units long (an emoji counts two); at most 50 fit. --truncate cuts";
         QTest::newRow("the lines above the header not skipped")
             << germanBank() << kGermanOptions.mid(2) << "line 1: --amount Betrag (EUR): the header has no column \"Betrag (EUR)\"; it has Kontonummer:,";
         QTest::newRow("decimal comma read as a point")
@@ -205,7 +205,7 @@ private slots:
         QTest::newRow("windows-1252 read as UTF-8") << germanBank() << kGermanOptions.mid(0, 6) + kGermanOptions.mid(8)
                                                     << "line 4: the text is not UTF-8";
         QTest::newRow("the second name too long") << americanBank() << kAmericanOptions
-                                                  << "line 4: ActName: the text is 51 characters long";
+                                                  << "line 4: ActName: the text is 51 UTF-16 code units long";
         QTest::newRow("a column that is not there")
             << americanBank() << QStringList{"--amount=Amount", "--columns=ActName=Memo"}
             << "line 1: --columns ActName=Memo: the header has no column \"Memo\"; it has Details, Posting Date, Description, "

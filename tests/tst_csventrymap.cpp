@@ -180,7 +180,7 @@ private slots:
                                                      << "line 2: Balance: \"1.5\" is not a number.";
         QTest::newRow("text too long") << QByteArray("Amount,Memo\n1,") + QByteArray(51, 'x') + "\n"
                                        << QStringList{"--amount=Amount", "--name=Memo"}
-                                       << "line 2: ActName: the text is 51 characters long; at most 50 fit. --truncate cuts such texts to 50.";
+                                       << "line 2: ActName: the text is 51 UTF-16 code units long (an emoji counts two); at most 50 fit. --truncate cuts such texts to 50.";
         QTest::newRow("fields missing") << QByteArray("Date,Amount\n1,2\n3\n") << amount << "line 3: 1 fields where the header has 2";
         QTest::newRow("the export's header, unchanged")
             << QByteArray("ID,TypeName,Income,Outcome,Balance,Memo\n") << QStringList{}
