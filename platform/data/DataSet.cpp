@@ -3,8 +3,10 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Field.h"
+#include "platform/data/RowDecoder.h"
 
 #include <algorithm>
+#include <climits>
 
 DataSet::DataSet(QObject* owner) : QObject(owner) {}
 
@@ -122,37 +124,13 @@ void DataSet::bindFields(const TableInfo& table)
 
 void DataSet::readSnapshot()
 {
-    std::vector<RowStore::Type> types;
-    for (const ColumnSpec& s : specs_)
-        types.push_back(s.type == ValueType::Text ? RowStore::Type::Text : RowStore::Type::Number);
-    std::vector<ColumnSpec> read = specs_;
-    if (keyField_ < 0)
-        types.push_back(RowStore::Type::Number);
-    store_ = RowStore(types);
-    const int keyColumn = int(specs_.size());  // the reader gives the key after the asked columns
-    connection_->engine().readRows(table_, read, [&](const RowReader& r) {
-        const int row = store_.rowCount();
-        store_.insertRow(row);
-        for (int c = 0; c < keyColumn; ++c) {
-            if (r.isNull(c))
-                continue;
-            switch (specs_[std::size_t(c)].type) {
-            case ValueType::Integer:
-                store_.setNumber(c, row, r.integer(c));
-                break;
-            case ValueType::Decimal:
-                // A value that is no number, or too big, shows as empty.
-                if (const auto v = r.decimal(c, specs_[std::size_t(c)].scale))
-                    store_.setNumber(c, row, *v);
-                break;
-            case ValueType::Text:
-                store_.setText(c, row, r.text(c));
-                break;
-            }
-        }
-        if (keyField_ < 0)
-            store_.setNumber(keyColumn, row, r.integer(keyColumn));
-    });
+    const RowDecoder decoder(specs_, keyField_ < 0);
+    store_ = RowStore(decoder.storeTypes());
+    // Room for every row at once, from the count: growing as they come would
+    // copy them over and over.
+    connection_->engine().readSnapshot(
+        table_, specs_, 0, [&](std::int64_t rows) { store_.reserve(int(std::min<std::int64_t>(rows, INT_MAX))); },
+        [&](const RowReader& r) { decoder.append(store_, r); });
 }
 
 void DataSet::close()
