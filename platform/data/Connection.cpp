@@ -4,6 +4,8 @@
 #include "platform/data/postgres/PostgresEngine.h"
 #include "platform/data/sqlite/SqliteEngine.h"
 
+#include <QDir>
+
 Connection::Connection(QObject* owner) : QObject(owner) {}
 
 Connection::~Connection()
@@ -13,7 +15,11 @@ Connection::~Connection()
 
 QString Connection::connectionValue(const QString& key) const
 {
-    const QString& s = connectionString_;
+    return valueOf(connectionString_, key);
+}
+
+QString Connection::valueOf(const QString& s, const QString& key)
+{
     qsizetype i = 0;
     while (i < s.size()) {
         const qsizetype eq = s.indexOf(u'=', i);
@@ -75,30 +81,43 @@ void Connection::open()
 {
     if (engine_)
         return;
-    const QString provider = connectionValue(QStringLiteral("Provider"));
+    engine_ = openEngine(connectionString_, lockTimeout_, foreignFormatAdvice_, QDir::currentPath());
+}
+
+std::function<std::unique_ptr<Engine>()> Connection::engineFactory() const
+{
+    // The working directory as it is now: the other thread may open its
+    // engine after it changed.
+    return [connectionString = connectionString_, lockTimeout = lockTimeout_, advice = foreignFormatAdvice_,
+            folder = QDir::currentPath()] { return openEngine(connectionString, lockTimeout, advice, folder); };
+}
+
+std::unique_ptr<Engine> Connection::openEngine(const QString& connectionString, std::chrono::milliseconds lockTimeout,
+                                               const QString& foreignFormatAdvice, const QString& folder)
+{
+    const QString provider = valueOf(connectionString, QStringLiteral("Provider"));
     const bool server = provider.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0;
     if (!provider.isEmpty() && !server && provider.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) != 0)
         throw DataError(QStringLiteral("The database provider \"%1\" is not available.").arg(provider));
-    const QString source = connectionValue(QStringLiteral("Data Source"));
+    const QString source = valueOf(connectionString, QStringLiteral("Data Source"));
     if (source.isEmpty())
         throw DataError(QStringLiteral("The connection names no database (\"Data Source\" is missing)."));
     if (server) {
         // The server knows its users; libpq finds the password, if one is
         // needed, where the user keeps it, so no login is asked for here either.
         PostgresEngine::Timeouts timeouts;
-        timeouts.lock = lockTimeout_;
-        engine_ = PostgresEngine::open(source, timeouts);
-        return;
+        timeouts.lock = lockTimeout;
+        return PostgresEngine::open(source, timeouts);
     }
     // No login is asked for: a database file has no users of its own. Other
     // programs may read and write the file meanwhile; SQLite's locking keeps
     // each write whole.
     try {
-        engine_ = SqliteEngine::open(source, lockTimeout_);
+        return SqliteEngine::open(QDir(folder).filePath(source), lockTimeout);
     } catch (const ForeignFormatError& e) {
-        if (foreignFormatAdvice_.isEmpty())
+        if (foreignFormatAdvice.isEmpty())
             throw;
-        throw ForeignFormatError(e.message() + u' ' + foreignFormatAdvice_, e.kind());
+        throw ForeignFormatError(e.message() + u' ' + foreignFormatAdvice, e.kind());
     }
 }
 
