@@ -29,6 +29,9 @@ void designTable(DataSet& table, Connection& connection)
     table.setConnection(&connection);
     table.setTableName(kTableName);
     table.setActiveAtLoad(true);
+    // The window shows the first rows at once and takes the rest as they
+    // come: a large ledger opens as fast as a small one.
+    table.setReadInBackground(true);
 }
 
 void designDataSource(DataSource& source, DataSet& table)
