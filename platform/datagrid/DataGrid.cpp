@@ -332,14 +332,19 @@ void DataGrid::showLoadProgress()
 {
     DataSet* set = dataSet();
     if (!set || !set->isActive() || !set->isLoading()) {
-        loadProgress_->hide();
+        if (!loadProgress_->isHidden()) {
+            loadProgress_->hide();
+            setAccessibleDescription(QString());
+        }
         return;
     }
     const int all = set->rowCount(), held = set->rowsHeld();
     loadProgress_->setRange(0, all);
     loadProgress_->setValue(held);
-    loadProgress_->setAccessibleDescription(QStringLiteral("%1 of %2 rows read").arg(held).arg(all));
     loadProgress_->show();
+    // The bar is no cell of the grid, where a screen reader looks; the grid
+    // itself says it too.
+    setAccessibleDescription(QStringLiteral("Reading rows: %1 of %2").arg(held).arg(all));
 }
 
 void DataGrid::currentRowChanged()
