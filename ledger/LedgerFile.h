@@ -27,7 +27,6 @@ public:
     // Opens an existing ledger; raises a DataError that says what is wrong
     // with it, e.g. "AList: Field 'Balance' not found".
     explicit LedgerFile(const Location& where, std::chrono::milliseconds busyTimeout = kToolBusyTimeout);
-    explicit LedgerFile(const QString& path) : LedgerFile(Location::inFile(path)) {}
     ~LedgerFile();
     LedgerFile(const LedgerFile&) = delete;
     LedgerFile& operator=(const LedgerFile&) = delete;

@@ -5,7 +5,21 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
 
+#include <QDir>
+#include <QStandardPaths>
+
 namespace ledger {
+
+namespace {
+
+// Where the desktop's launcher keeps the ledger unless told otherwise: a
+// folder of its own in the documents folder.
+QString launcherFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Cash Ledger");
+}
+
+}  // namespace
 
 void designConnection(Connection& connection, const Location& where)
 {
@@ -22,6 +36,12 @@ void designConnection(Connection& connection, const Location& where)
         QStringLiteral("To use it, convert it into a new ledger with the companion tool: "
                        "ledgerdb import-jet %1 NEW.MDB (the old file is only read), then use NEW.MDB as %1.")
             .arg(kFileName));
+    // The program never makes a ledger itself: say who does.
+    connection.setMissingFileAdvice(
+        QStringLiteral("To start a ledger here, make one with the companion tool: \"ledgerdb create\" (empty) or "
+                       "\"ledgerdb demo %1\" (with example entries). Started from the desktop menu, Cash Ledger "
+                       "keeps your ledger in \"%2\" and makes it there the first time.")
+            .arg(kFileName, QDir::toNativeSeparators(launcherFolder())));
 }
 
 void designTable(DataSet& table, Connection& connection)

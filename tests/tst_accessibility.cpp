@@ -9,10 +9,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 namespace {
 
@@ -64,6 +68,58 @@ void answerNextBox(std::vector<SeenBox>& seen, QMessageBox::StandardButton butto
     poll->start();
 }
 
+// What a screen reader is told while it lives: Qt's accessibility switched
+// on as a screen reader would, every event noted.
+class HeardEvents {
+public:
+    struct Heard {
+        QAccessible::Event type;
+        QAccessible::Role role;
+        QString name;
+    };
+
+    HeardEvents()
+    {
+        QPlatformAccessibility* platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+        QVERIFY(platform);
+        platform->setActive(true);
+        heard_ = &events_;
+        QAccessible::installUpdateHandler(&HeardEvents::note);
+    }
+    ~HeardEvents()
+    {
+        QAccessible::installUpdateHandler(nullptr);
+        QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(false);
+        heard_ = nullptr;
+    }
+
+    void clear() { events_.clear(); }
+    // The last focus event: what a screen reader reads as focused now.
+    std::optional<Heard> lastFocus() const
+    {
+        for (auto it = events_.rbegin(); it != events_.rend(); ++it) {
+            if (it->type == QAccessible::Focus)
+                return *it;
+        }
+        return std::nullopt;
+    }
+    bool heard(QAccessible::Event type, QAccessible::Role role) const
+    {
+        return std::any_of(events_.begin(), events_.end(),
+                           [&](const Heard& h) { return h.type == type && h.role == role; });
+    }
+
+private:
+    static void note(QAccessibleEvent* event)
+    {
+        QAccessibleInterface* a = event->accessibleInterface();
+        if (heard_ && a)
+            heard_->push_back({event->type(), a->role(), a->text(QAccessible::Name)});
+    }
+    static inline std::vector<Heard>* heard_ = nullptr;
+    std::vector<Heard> events_;
+};
+
 }  // namespace
 
 class TestAccessibility : public QObject {
@@ -86,11 +142,10 @@ private slots:
         QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("Lunch"));
         const QList<QAccessibleInterface*> headers = cell->tableCellInterface()->columnHeaderCells();
         QCOMPARE(headers.size(), 1);
-        const QString title = headers[0]->text(QAccessible::Name);
-        // Made for the caller and kept nowhere: handed to Qt's cache to be deleted.
-        for (QAccessibleInterface* header : headers)
-            QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(header));
-        QCOMPARE(title, QStringLiteral("ActName"));
+        // The grid keeps its header cells (Qt's own table made new ones for
+        // every call and kept none).
+        QCOMPARE(headers[0]->text(QAccessible::Name), QStringLiteral("ActName"));
+        QCOMPARE(cell->tableCellInterface()->columnHeaderCells(), headers);
         // The row indicator tells the current row and its state.
         QCOMPARE(g.model()->headerData(0, Qt::Vertical, Qt::AccessibleTextRole).toString(), QStringLiteral("Row 1, current"));
         play(w, QStringLiteral("click:0,5 type:x"));
@@ -98,6 +153,77 @@ private slots:
                  QStringLiteral("Row 1, current, being edited"));
         // The cell editor is named for its column.
         QCOMPARE(nameOf(g.cellEditor()), QStringLiteral("ActName"));
+    }
+
+    // While a cell is being edited a screen reader finds the editor in the
+    // tree, hears it take the focus and what is typed, and can read it back;
+    // when it closes the focus is on the cell again, with the cell's text.
+    void cellEditorIsHeard()
+    {
+        LedgerWindow w;
+        play(w, QStringLiteral("click:0,5"));
+        HeardEvents events;
+        play(w, QStringLiteral("F2 type:Hello"));
+        QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(&w.grid());
+        QAccessibleInterface* editor = grid->focusChild();
+        QVERIFY(editor);
+        QCOMPARE(editor->role(), QAccessible::EditableText);
+        QCOMPARE(editor->text(QAccessible::Name), QStringLiteral("ActName"));
+        QVERIFY(editor->state().focused);
+        QVERIFY(events.heard(QAccessible::Focus, QAccessible::EditableText));
+        QVERIFY(events.heard(QAccessible::TextInserted, QAccessible::EditableText));
+        // Reachable from the grid, parent to child and back.
+        QAccessibleInterface* holder = editor->parent();
+        QVERIFY(holder);
+        QCOMPARE(holder->parent(), grid);
+        QCOMPARE(grid->child(grid->indexOfChild(holder)), holder);
+        QCOMPARE(holder->child(holder->indexOfChild(editor)), editor);
+        // Its text, caret and selection.
+        QAccessibleTextInterface* text = editor->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("Hello"));
+        QCOMPARE(text->cursorPosition(), 5);
+        w.key(Qt::Key_Home, Qt::ShiftModifier);
+        int start = -1, end = -1;
+        QCOMPARE(text->selectionCount(), 1);
+        text->selection(0, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(0, 5));
+        // The cell under the editor does not claim the focus.
+        QAccessibleInterface* cell = grid->tableInterface()->cellAt(0, 5);
+        QVERIFY(!cell->state().focused);
+
+        // Esc puts the cell back and closes the editor: the focus is on the cell.
+        events.clear();
+        play(w, QStringLiteral("Esc"));
+        QTRY_VERIFY(events.lastFocus() && events.lastFocus()->role == QAccessible::Cell);
+        QCOMPARE(events.lastFocus()->name, QStringLiteral("Salary"));
+        QVERIFY(grid->tableInterface()->cellAt(0, 5)->state().focused);
+        QCOMPARE(grid->focusChild()->text(QAccessible::Name), QStringLiteral("Salary"));
+
+        // Typed and kept: the cell reads the new text.
+        play(w, QStringLiteral("F2 type:Hello Tab"));
+        QCOMPARE(grid->tableInterface()->cellAt(0, 5)->text(QAccessible::Name), QStringLiteral("Hello"));
+        QTRY_VERIFY(events.lastFocus() && events.lastFocus()->role == QAccessible::Cell);
+        QCOMPARE(grid->focusChild()->role(), QAccessible::Cell);
+    }
+
+    // Header cells are where their header shows them, also when the grid is
+    // scrolled sideways.
+    void headerCellsAreWhereTheyAreShown()
+    {
+        LedgerWindow w;
+        DataGrid& g = w.grid();
+        g.resize(200, g.height());
+        g.horizontalScrollBar()->setValue(g.horizontalScrollBar()->maximum());
+        QAccessibleTableInterface* t = QAccessible::queryAccessibleInterface(&g)->tableInterface();
+        for (int column = 0; column < t->columnCount(); ++column) {
+            QAccessibleInterface* cell = t->cellAt(0, column);
+            const QList<QAccessibleInterface*> headers = cell->tableCellInterface()->columnHeaderCells();
+            QCOMPARE(headers.size(), 1);
+            // The same to the pixel of the grid line that a cell leaves out.
+            QVERIFY2(std::abs(headers[0]->rect().center().x() - cell->rect().center().x()) <= 1,
+                     qPrintable(QStringLiteral("column %1").arg(column)));
+        }
     }
 
     void focusIsAlwaysOnAVisibleCell()

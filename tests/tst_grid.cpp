@@ -299,6 +299,12 @@ private slots:
         QCOMPARE(combo->itemText(0), QStringLiteral("Income"));
         QCOMPARE(combo->itemText(1), QStringLiteral("Outcome"));
         QCOMPARE(combo->currentText(), QStringLiteral("Outcome"));
+        // The whole word shows, though the column is narrower.
+        QLineEdit* text = combo->lineEdit();
+        const QString word = QStringLiteral("Outcome");
+        QVERIFY2(text->width() > text->fontMetrics().horizontalAdvance(word) + 2,
+                 qPrintable(QStringLiteral("%1 px for %2 px").arg(text->width()).arg(text->fontMetrics().horizontalAdvance(word))));
+        QVERIFY(w.grid().columnWidth(1) < combo->width());
 
         play(w, QStringLiteral("A-Down"));
         QTRY_VERIFY(combo->view()->isVisible());

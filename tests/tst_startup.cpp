@@ -162,6 +162,10 @@ private slots:
         QCOMPARE(errors.size(), 2);
         QVERIFY2(errors[0].startsWith(QLatin1String("Cannot open the database")), qPrintable(errors[0]));
         QVERIFY(errors[0].contains(QLatin1String("there is no such file")));
+        // How to make one, and where the desktop's launcher keeps it.
+        QVERIFY2(errors[0].contains(QLatin1String("\"ledgerdb create\"")), qPrintable(errors[0]));
+        QVERIFY(errors[0].contains(QLatin1String("\"ledgerdb demo LEDGERDB.MDB\"")));
+        QVERIFY(errors[0].contains(QLatin1String("Cash Ledger\"")));
         QVERIFY2(errors[1].startsWith(QLatin1String("ADOTable1: Cannot open the database")), qPrintable(errors[1]));
         QCOMPARE(w.boxes().boxes.size(), std::size_t(2));
         QVERIFY(w.form().isVisible());

@@ -2,10 +2,10 @@
 
 #include "ledger/LedgerFile.h"
 #include "ledger/LedgerSchema.h"
+#include "ledger/NewLedger.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Field.h"
 #include "tools/JetFile.h"
-#include "ledger/NewLedger.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -248,26 +248,6 @@ int importJet(const QString& oldPath, const ledger::Location& target, const QStr
 }
 
 }  // namespace
-
-ColumnNames parseColumnNames(const QString& list)
-{
-    ColumnNames names;
-    if (list.trimmed().isEmpty())
-        return names;
-    for (const QString& item : list.split(u',')) {
-        const qsizetype eq = item.indexOf(u'=');
-        if (eq < 0)
-            throw UsageError(QStringLiteral("--columns: \"%1\" is not FIELD=COLUMN").arg(item.trimmed()));
-        const QString field = item.left(eq).trimmed();
-        const int f = ledger::fieldNamed(field);
-        if (f < 0)
-            throw UsageError(QStringLiteral("--columns: \"%1\" is not a field of a ledger entry (%2)").arg(field, ledger::fieldNames()));
-        if (names[std::size_t(f)])
-            throw UsageError(QStringLiteral("--columns: %1 is named twice").arg(ledger::fieldName(f)));
-        names[std::size_t(f)] = item.mid(eq + 1).trimmed();
-    }
-    return names;
-}
 
 const Command kImportJetCommand{
     "import-jet",

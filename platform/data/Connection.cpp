@@ -1,5 +1,7 @@
 #include "platform/data/Connection.h"
 
+#include <QFileInfo>
+
 #include "platform/data/DataError.h"
 #include "platform/data/postgres/PostgresEngine.h"
 #include "platform/data/sqlite/SqliteEngine.h"
@@ -81,7 +83,7 @@ void Connection::open()
 {
     if (engine_)
         return;
-    engine_ = openEngine(connectionString_, lockTimeout_, foreignFormatAdvice_, QDir::currentPath());
+    engine_ = openEngine(connectionString_, lockTimeout_, foreignFormatAdvice_, missingFileAdvice_, QDir::currentPath());
 }
 
 std::function<std::unique_ptr<Engine>()> Connection::engineFactory() const
@@ -89,11 +91,14 @@ std::function<std::unique_ptr<Engine>()> Connection::engineFactory() const
     // The working directory as it is now: the other thread may open its
     // engine after it changed.
     return [connectionString = connectionString_, lockTimeout = lockTimeout_, advice = foreignFormatAdvice_,
-            folder = QDir::currentPath()] { return openEngine(connectionString, lockTimeout, advice, folder); };
+            missing = missingFileAdvice_, folder = QDir::currentPath()] {
+        return openEngine(connectionString, lockTimeout, advice, missing, folder);
+    };
 }
 
 std::unique_ptr<Engine> Connection::openEngine(const QString& connectionString, std::chrono::milliseconds lockTimeout,
-                                               const QString& foreignFormatAdvice, const QString& folder)
+                                               const QString& foreignFormatAdvice, const QString& missingFileAdvice,
+                                               const QString& folder)
 {
     const QString provider = valueOf(connectionString, QStringLiteral("Provider"));
     const bool server = provider.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0;
@@ -118,6 +123,10 @@ std::unique_ptr<Engine> Connection::openEngine(const QString& connectionString, 
         if (foreignFormatAdvice.isEmpty())
             throw;
         throw ForeignFormatError(e.message() + u' ' + foreignFormatAdvice, e.kind());
+    } catch (const DataError& e) {
+        if (missingFileAdvice.isEmpty() || QFileInfo::exists(QDir(folder).filePath(source)))
+            throw;
+        throw DataError(e.message() + u' ' + missingFileAdvice);
     }
 }
 

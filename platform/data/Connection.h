@@ -36,6 +36,10 @@ public:
     // engine cannot open (see ForeignFormatError), to tell what to do with it.
     QString foreignFormatAdvice() const { return foreignFormatAdvice_; }
     void setForeignFormatAdvice(const QString& advice) { foreignFormatAdvice_ = advice; }
+    // Added to the message when the database file is not there, to tell how
+    // to make one.
+    QString missingFileAdvice() const { return missingFileAdvice_; }
+    void setMissingFileAdvice(const QString& advice) { missingFileAdvice_ = advice; }
 
     // Whether the connection opens when its owner has finished loading.
     void setConnectedAtLoad(bool connected) { connectedAtLoad_ = connected; }
@@ -59,11 +63,13 @@ private:
     static QString valueOf(const QString& connectionString, const QString& key);
     // A file named without a folder is looked for in `folder`.
     static std::unique_ptr<Engine> openEngine(const QString& connectionString, std::chrono::milliseconds lockTimeout,
-                                              const QString& foreignFormatAdvice, const QString& folder);
+                                              const QString& foreignFormatAdvice, const QString& missingFileAdvice,
+                                              const QString& folder);
 
     QString connectionString_;
     std::chrono::milliseconds lockTimeout_ = kDefaultLockTimeout;
     QString foreignFormatAdvice_;
+    QString missingFileAdvice_;
     bool connectedAtLoad_ = false;
     std::unique_ptr<Engine> engine_;
 };

@@ -41,8 +41,9 @@ public:
     virtual std::string_view text(int column) const = 0;
 };
 
-// Fills an empty table in one transaction: nothing is stored unless commit()
-// is reached; destroying the loader before that stores nothing.
+// Fills an empty table in one transaction (joining an open one): nothing is
+// stored unless commit() is reached; destroying the loader before that
+// stores nothing.
 class TableLoader {
 public:
     virtual ~TableLoader() = default;
@@ -57,7 +58,8 @@ public:
 inline constexpr std::chrono::milliseconds kDefaultLockTimeout{3000};
 
 // A database that holds tables. Every failure is raised as a DataError whose
-// message says in plain words what went wrong (see Failure.h).
+// message says in plain words what went wrong (see Failure.h). Each change
+// is a transaction of its own, unless it is made inside one (Transaction).
 class Engine {
 public:
     virtual ~Engine() = default;
@@ -87,12 +89,12 @@ public:
                               const std::function<void(std::int64_t)>& counted,
                               const std::function<void(const RowReader&)>& eachRow) = 0;
 
-    // Stores a new row in one transaction and returns its key, given by the database.
+    // Stores a new row and returns its key, given by the database.
     virtual std::int64_t insertRow(const TableInfo& table, const std::vector<ColumnSpec>& columns,
                                    const std::vector<Value>& values) = 0;
 
-    // Writes `after` over the row `key` in one transaction, provided the row
-    // still holds `before` in those columns; raises ConflictError otherwise.
+    // Writes `after` over the row `key`, provided the row still holds
+    // `before` in those columns; raises ConflictError otherwise.
     virtual void updateRow(const TableInfo& table, std::int64_t key, const std::vector<ColumnSpec>& columns,
                            const std::vector<Value>& before, const std::vector<Value>& after) = 0;
 

@@ -23,6 +23,7 @@ QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         combo->addItems(column->pickList());
         combo->setFrame(false);
         combo->setCompleter(nullptr);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         combo->setAccessibleName(column->title());
         // Alt+Up and Alt+Down close the open list too.
         combo->view()->installEventFilter(const_cast<CellDelegate*>(this));
@@ -55,7 +56,12 @@ void CellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
 
 void CellDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const
 {
-    editor->setGeometry(option.rect);
+    QRect r = option.rect;
+    // A pick list shows its longest entry whole, with its arrow, even when
+    // the column is narrower: it reaches over the next column while open.
+    if (auto* combo = qobject_cast<QComboBox*>(editor))
+        r.setWidth(std::max(r.width(), combo->sizeHint().width()));
+    editor->setGeometry(r);
 }
 
 QString CellDelegate::editorText(const QWidget* editor)

@@ -3,10 +3,12 @@
 #include "platform/data/DataError.h"
 #include "platform/data/Field.h"
 #include "platform/datagrid/CellDelegate.h"
+#include "platform/datagrid/GridAccessible.h"
 #include "platform/datagrid/GridModel.h"
 #include "platform/shell/Dialogs.h"
 #include "platform/shell/ErrorBox.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -51,6 +53,7 @@ DataGrid::DataGrid(QWidget* owner)
       cursor_(columns_, editing_, *this),
       loadProgress_(new QProgressBar(this))
 {
+    GridAccessible::install();
     setModel(model_);
     setSelectionModel(new Selection(model_, this));
     setItemDelegate(delegate_);
@@ -534,6 +537,25 @@ void DataGrid::mouseReleaseEvent(QMouseEvent* event)
 void DataGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
     event->accept();
+}
+
+void DataGrid::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    // A screen reader hears the grid itself take the focus (Qt tells it after
+    // this event); the cell it comes back to, with the text it holds now, is
+    // told after that.
+    QMetaObject::invokeMethod(this, &DataGrid::announceCurrentCell, Qt::QueuedConnection);
+}
+
+void DataGrid::announceCurrentCell()
+{
+    const QModelIndex current = currentIndex();
+    if (!QAccessible::isActive() || !hasFocus() || !current.isValid())
+        return;
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(GridAccessible::cellChild(current.row(), current.column(), model_->columnCount()));
+    QAccessible::updateAccessibility(&event);
 }
 
 void DataGrid::focusOutEvent(QFocusEvent* event)

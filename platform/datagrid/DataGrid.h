@@ -104,6 +104,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void updateGeometries() override;
@@ -163,6 +164,7 @@ private:
     // A key's action, with the errors it raises shown.
     void perform(GridAction action, const QKeyEvent& key);
     void openSearch();
+    void announceCurrentCell();
 
     QPointer<DataSource> dataSource_;
     GridColumns columns_;
