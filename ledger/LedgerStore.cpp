@@ -82,6 +82,9 @@ void designTable(DataSet& table, Connection& connection)
     table.setTableName(kTableName);
     table.setActiveAtLoad(true);
     new KeptBalanceWatch(table);
+    // The window shows the first rows at once and takes the rest as they
+    // come: a large ledger opens as fast as a small one.
+    table.setReadInBackground(true);
 }
 
 void designDataSource(DataSource& source, DataSet& table)

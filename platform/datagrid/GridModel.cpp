@@ -13,7 +13,7 @@ bool GridModel::isOpen() const
 
 int GridModel::dataRows() const
 {
-    return isOpen() ? dataSet_->rowCount() : 0;
+    return isOpen() ? dataSet_->rowsHeld() : 0;
 }
 
 // The row that shows the cursor: the empty row of a data set without rows
@@ -33,7 +33,7 @@ int GridModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid() || !isOpen())
         return 0;
-    return std::max(dataSet_->rowCount(), 1);
+    return std::max(dataSet_->rowsHeld(), 1);
 }
 
 int GridModel::columnCount(const QModelIndex& parent) const
@@ -189,4 +189,14 @@ void GridModel::columnsChanged()
 {
     beginResetModel();
     endResetModel();
+}
+
+void GridModel::aboutToLoad(int first, int last)
+{
+    beginInsertRows({}, first, last);
+}
+
+void GridModel::loaded()
+{
+    endInsertRows();
 }

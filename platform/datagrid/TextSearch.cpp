@@ -141,7 +141,7 @@ bool TextMatcher::matchesUtf8(std::string_view text) const
 CellPosition findCell(const DataSet& dataSet, const std::vector<int>& fields, CellPosition from,
                       SearchDirection direction, const TextMatcher& matcher)
 {
-    const int rows = dataSet.rowCount();
+    const int rows = dataSet.rowsHeld();
     const int columns = int(fields.size());
     if (rows == 0 || columns == 0)
         return {};

@@ -230,6 +230,39 @@ void PostgresEngine::copyRows(const QString& select, int columns, const std::fun
     }
 }
 
+void PostgresEngine::readSnapshot(const TableInfo& table, const std::vector<ColumnSpec>& columns, int /*rowsBeforeCount*/,
+                                  const std::function<void(std::int64_t)>& counted,
+                                  const std::function<void(const RowReader&)>& eachRow)
+{
+    const bool joined = transactionOpen();
+    session_.ensureConnected(joined, Operation::Read);
+    const QByteArray copy = QStringLiteral("COPY (%1) TO STDOUT").arg(sql_.select(table, columns)).toUtf8();
+    const auto& timeouts = session_.timeouts();
+    try {
+        // A repeatable read sees the table as it was at its first statement,
+        // for the count and the rows alike (the default, read committed, takes
+        // a fresh snapshot for each statement). The count comes first: the
+        // connection can't count while it streams the rows.
+        if (!joined)
+            session_.exec("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY", Operation::Read);
+        session_.setStatementTimeout(std::max(timeouts.statement, PostgresSession::kReadTimeout), Operation::Read);
+        const PostgresResult count = session_.exec(sql_.count(table).toUtf8().constData(), Operation::Read);
+        const std::string_view text = count.value(0, 0);
+        std::int64_t n = 0;
+        std::from_chars(text.data(), text.data() + text.size(), n);
+        counted(n);
+        readCopy(session_, copy, int(columns.size()) + 1, eachRow);
+        if (joined)
+            session_.setStatementTimeout(timeouts.statement, Operation::Read);
+        else
+            session_.exec("COMMIT", Operation::Read);
+    } catch (...) {
+        if (!joined)
+            session_.rollbackQuietly();
+        throw;
+    }
+}
+
 std::int64_t PostgresEngine::rowCount(const TableInfo& table)
 {
     session_.ensureConnected(transactionOpen(), Operation::Read);

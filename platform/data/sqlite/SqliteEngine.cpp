@@ -385,6 +385,47 @@ void SqliteEngine::runScript(const QString& sql, Operation operation)
     transaction.commit();
 }
 
+void SqliteEngine::readSnapshot(const TableInfo& table, const std::vector<ColumnSpec>& columns, int rowsBeforeCount,
+                                const std::function<void(std::int64_t)>& counted,
+                                const std::function<void(const RowReader&)>& eachRow)
+{
+    // A deferred transaction holds the file's shared lock from its first read
+    // to its end: no other program can commit a change in between (on a WAL
+    // file, the reads see the snapshot of the first one).
+    const bool joined = transactionOpen();
+    if (!joined)
+        exec("BEGIN", Operation::Read);
+    try {
+        Statement select(*this, sql_.select(table, columns), Operation::Read);
+        SqliteRowReader reader(select.get());
+        bool isCounted = false;
+        auto count = [&] {
+            isCounted = true;
+            counted(rowCount(table));
+        };
+        if (rowsBeforeCount <= 0)
+            count();
+        std::int64_t rows = 0;
+        int rc = 0;
+        while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+            eachRow(reader);
+            // A second statement may run while the first one waits between rows.
+            if (++rows == rowsBeforeCount && !isCounted)
+                count();
+        }
+        if (rc != SQLITE_DONE)
+            fail(rc, Operation::Read);
+        if (!isCounted)
+            count();
+    } catch (...) {
+        if (!joined)
+            rollbackTransaction();
+        throw;
+    }
+    if (!joined)
+        exec("COMMIT", Operation::Read);
+}
+
 std::int64_t SqliteEngine::rowCount(const TableInfo& table)
 {
     Statement count(*this, sql_.count(table), Operation::Read);
