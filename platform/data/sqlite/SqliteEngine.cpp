@@ -4,12 +4,22 @@
 #include "platform/data/Decimal.h"
 #include "platform/data/sqlite/SqliteTypes.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
 
 #include <limits>
+
+namespace {
+
+// The context of this file's texts in the translations.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(SqliteEngine)
+};
+
+}  // namespace
 
 const SqlDialect SqliteEngine::kDialect{/*numberedParameters=*/false, "IS", "", /*insertReturnsKey=*/false,
                                         /*roundsDecimalsWhenRead=*/false};
@@ -137,19 +147,19 @@ std::unique_ptr<SqliteEngine> SqliteEngine::open(const QString& path, std::chron
 {
     const QFileInfo info(path);
     const QString shown = QStringLiteral("\"%1\"").arg(displayPath(path));
-    auto cannotOpen = [&](const char* reason) {
-        raise(Failure{FailureKind::CannotOpen, Operation::Open, shown, {}, {}, QLatin1String(reason)});
+    auto cannotOpen = [&](const QString& reason) {
+        raise(Failure{FailureKind::CannotOpen, Operation::Open, shown, {}, {}, reason});
     };
     if (!info.exists())
-        cannotOpen("there is no such file");
+        cannotOpen(Text::tr("there is no such file"));
     if (info.isDir())
-        cannotOpen("it is a folder, not a file");
+        cannotOpen(Text::tr("it is a folder, not a file"));
     if (!info.isReadable())
         raise(Failure{FailureKind::NoPermission, Operation::Open, shown, {}, {}, {}});
     // SQLite would only call such a file "not a database"; say what it is.
     if (const QString kind = accessKind(path); !kind.isEmpty())
         throw ForeignFormatError(
-            QStringLiteral("%1 is a %2 database, not a SQLite one, and cannot be opened as it is.").arg(shown, kind), kind);
+            Text::tr("%1 is a %2 database, not a SQLite one, and cannot be opened as it is.").arg(shown, kind), kind);
 
     sqlite3* db = nullptr;
     const QByteArray file = QFile::encodeName(path);
@@ -171,8 +181,8 @@ void SqliteEngine::create(const QString& path, const QString& schemaSql)
     // NewOnly makes the file only when nothing of that name is there, in one step.
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         if (QFileInfo::exists(path))
-            throw DataError(QStringLiteral("\"%1\" already exists; it was left as it is.").arg(shown));
-        throw DataError(QStringLiteral("Cannot create \"%1\": %2.").arg(shown, file.errorString()));
+            throw DataError(Text::tr("\"%1\" already exists; it was left as it is.").arg(shown));
+        throw DataError(Text::tr("Cannot create \"%1\": %2.").arg(shown, file.errorString()));
     }
     file.close();
     try {
@@ -220,7 +230,7 @@ void SqliteEngine::fail(int rc, Operation operation) const
     case SQLITE_PERM:
     case SQLITE_AUTH:
         f.kind = FailureKind::CannotOpen;
-        f.reason = QStringLiteral("you do not have permission, or the file is gone");
+        f.reason = Text::tr("you do not have permission, or the file is gone");
         f.detail.clear();
         break;
     case SQLITE_IOERR:
