@@ -40,9 +40,14 @@ Field* createField(QObject* owner, DataSet& table, int field)
     case Shape::Text:
         f = new TextField(owner, kTextSize);
         break;
-    case Shape::Amount:
-        f = new DecimalField(owner, kAmountPrecision, kAmountScale);
+    case Shape::Amount: {
+        auto* amount = new DecimalField(owner, kAmountPrecision, kAmountScale);
+        // Shown with both decimals, so that the points of a column line up
+        // (820.50 over 2500.00); typed as plain decimals.
+        amount->setDisplayAllDecimals(true);
+        f = amount;
         break;
+    }
     }
     f->setObjectName(QStringLiteral("ADOTable1") + QLatin1String(d.name));
     f->setFieldName(QLatin1String(d.name));

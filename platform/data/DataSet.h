@@ -85,6 +85,8 @@ public:
     // Values. The current row shows its edit buffer while it is edited.
     Value value(int row, int field) const;
     QString text(int row, int field) const;
+    // The value as a grid shows it (Field::displayText).
+    QString displayText(int row, int field) const;
     Value currentValue(const Field& field) const;
     void setCurrentValue(const Field& field, const Value& value);
 
