@@ -165,7 +165,8 @@ Value DecimalField::parse(const QString& text) const
     case decimal::ParseError::None:
         return Value::ofNumber(r.scaled);
     case decimal::ParseError::NotANumber:
-        refuseSeparators(text);
+        if (explainSeparators_)
+            refuseSeparators(text);
         throw DataError(tr("%1: \"%2\" is not a number.").arg(fieldName(), text));
     case decimal::ParseError::TooManyDecimals:
         throw DataError(tr("%1: %2 has more than %3 decimal places.").arg(fieldName(), text.trimmed()).arg(scale_));

@@ -121,6 +121,11 @@ public:
     bool displaysAllDecimals() const { return displayAllDecimals_; }
     QString displayText(const Value& value) const override;
 
+    // A text with a decimal comma or thousands separators is refused with a
+    // message that says how to type it; otherwise it is simply not a number.
+    // Off by default.
+    void setExplainSeparators(bool explain) { explainSeparators_ = explain; }
+
 private:
     // Raises the message for an amount typed with a decimal comma or with
     // thousands separators, when that is what `text` holds.
@@ -129,6 +134,7 @@ private:
     int precision_;
     int scale_;
     bool displayAllDecimals_ = false;
+    bool explainSeparators_ = false;
 };
 
 // The column of `columns` named `columnName` (compared without case) that is
