@@ -9,7 +9,9 @@
 // COPY ... TO STDOUT of the table and a bare UPDATE, each run alternating
 // with its floor.
 #include "app/Unit1.h"
+#include "ledger/BalanceKeeping.h"
 #include "ledger/LedgerCopy.h"
+#include "ledger/LedgerFile.h"
 #include "ledger/LedgerSchema.h"
 #include "ledger/LedgerStore.h"
 #include "platform/data/Connection.h"
@@ -59,7 +61,7 @@ void generate(int rows)
     if (QFile::exists(path))
         return;
     QDir().mkpath(folder);
-    ledger::create(path);
+    ledger::create(path, /*keepBalance=*/false);
     sqlite3* db = nullptr;
     sqlite3_open(QFile::encodeName(path).constData(), &db);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
@@ -100,21 +102,55 @@ void generate(int rows)
 
 struct InFolder {
     explicit InFolder(int rows) : previous(QDir::currentPath()) { QDir::setCurrent(folderFor(rows)); }
+    explicit InFolder(const QString& folder) : previous(QDir::currentPath()) { QDir::setCurrent(folder); }
     ~InFolder() { QDir::setCurrent(previous); }
     QString previous;
 };
+
+// The same ledger, kept by the database: a copy that keeps its balance.
+QString keptFolderFor(int rows)
+{
+    return QDir(benchRoot()).filePath(QStringLiteral("kept-%1").arg(rows));
+}
+
+// Its incomes are cut to about the outcomes, so that its balances stay
+// within what an amount holds (the large ledger's grow past it).
+void generateKept(int rows)
+{
+    const QString folder = keptFolderFor(rows);
+    const QString path = QDir(folder).filePath(QStringLiteral("LEDGERDB.MDB"));
+    if (QFile::exists(path))
+        return;
+    QDir().mkpath(folder);
+    QFile::copy(QDir(folderFor(rows)).filePath(QStringLiteral("LEDGERDB.MDB")), path);
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    sqlite3_exec(db,
+                 "BEGIN; UPDATE AList SET Income = round(Income * 0.32, 2) WHERE Income IS NOT NULL;"
+                 " UPDATE AList SET Balance = r.c / 100.0 FROM (SELECT ID, sum(round(coalesce(Income, 0) * 100)"
+                 " - round(coalesce(Outcome, 0) * 100)) OVER (ORDER BY ID) AS c FROM AList) AS r WHERE r.ID = AList.ID; COMMIT",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ledger::LedgerFile file(ledger::Location::inFile(path));
+    file.engine().inTransaction([&] {
+        file.engine().lockTable(file.table());
+        ledger::startKeeping(file);
+    });
+}
 
 // The ledger table as the window has it.
 struct Table {
     QObject owner;
     Connection* connection = new Connection(&owner);
     DataSet* table = new DataSet(&owner);
+    ledger::WindowFields fields;
     TextField* name;
     explicit Table(const ledger::Location& where = ledger::Location())
     {
         ledger::designConnection(*connection, where);
         ledger::designTable(*table, *connection);
-        name = ledger::createFields(&owner, *table).actName;
+        fields = ledger::createFields(&owner, *table);
+        name = fields.actName;
     }
 };
 
@@ -272,6 +308,61 @@ void bareUpdate(benchmark::State& state)
         ++i;
     }
     sqlite3_finalize(update);
+    sqlite3_close(db);
+}
+
+// Changing the amount of the first entry of a ledger that keeps its balance,
+// as the window stores it: the triggers move every later balance, and the
+// data set reads back the stored row and the later balances. Amounts go up
+// and down by turns, so that the ledger stays as it was.
+void keptFirstAmount(benchmark::State& state)
+{
+    InFolder in(keptFolderFor(int(state.range(0))));
+    Table t;
+    t.table->open();
+    Field* outcome = t.fields.outcome;
+    Field* balance = t.fields.balance;
+    t.table->moveTo(t.table->rowCount() - 1);
+    const QString last = balance->asString();
+    t.table->moveTo(0);
+    const QString original = outcome->asString();
+    const QString other = original == QLatin1String("0.01") ? QStringLiteral("0.02") : QStringLiteral("0.01");
+    int i = 0;
+    for (auto _ : state) {
+        t.table->moveTo(0);
+        outcome->setAsString(i % 2 == 0 ? other : original);
+        t.table->post();
+        ++i;
+    }
+    if (i % 2 == 1) {
+        // The window shows what the database made of the later balances.
+        t.table->moveTo(t.table->rowCount() - 1);
+        if (balance->asString() == last)
+            state.SkipWithError("the last balance on screen did not follow the change");
+        t.table->moveTo(0);
+        outcome->setAsString(original);
+        t.table->post();
+    }
+}
+
+// The floor for it: one bare UPDATE of the balance of every entry after the
+// first, committed, in a ledger that does not keep its balance.
+void bareShift(benchmark::State& state)
+{
+    const QByteArray path = QFile::encodeName(QDir(folderFor(int(state.range(0)))).filePath(QStringLiteral("LEDGERDB.MDB")));
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+    int i = 0;
+    for (auto _ : state) {
+        sqlite3_exec(db, i % 2 == 0 ? "UPDATE AList SET Balance = Balance - 0.01 WHERE ID > 1"
+                                    : "UPDATE AList SET Balance = Balance + 0.01 WHERE ID > 1",
+                     nullptr, nullptr, nullptr);
+        ++i;
+    }
+    // Back as it was.
+    if (i % 2 == 1)
+        sqlite3_exec(db, "UPDATE AList SET Balance = Balance + 0.01 WHERE ID > 1", nullptr, nullptr, nullptr);
     sqlite3_close(db);
 }
 
@@ -524,6 +615,12 @@ void printTable(const Collector& c)
                     t("storeRow", rows) * 1e3, t("storeRow", rows) / t("bareUpdate", rows), t("searchMissing", rows) * 1e3,
                     t("searchMissing", rows) / floor);
     }
+    std::printf("\nChanging the first amount of a ledger that keeps its balance (triggers and the window's read-back)\n"
+                "\n| rows | change ms | x bare UPDATE of one row | x bare UPDATE of every later balance |\n|---:|---:|---:|---:|\n");
+    for (int rows : kSizes) {
+        const double kept = t("keptFirstAmount", rows);
+        std::printf("| %d | %.1f | %.0f | %.2f |\n", rows, kept * 1e3, kept / t("bareUpdate", rows), kept / t("bareShift", rows));
+    }
     const double small = t("thousandMoves", 1000), big = t("thousandMoves", 1000000);
     std::printf("\n1000 moves (Down, Tab, click; notices recorded): %.1f ms on 1,000 rows, %.1f ms on 1,000,000 rows (x %.2f)\n",
                 small * 1e3, big * 1e3, big / small);
@@ -548,6 +645,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     for (int rows : {0, 1000, 10000, 100000, 1000000})
         generate(rows);
+    for (int rows : kSizes)
+        generateKept(rows);
     for (int rows : kSizes) {
         benchmark::RegisterBenchmark("floorRead", floorRead)->Arg(rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
         benchmark::RegisterBenchmark("programOpen", programOpen)->Arg(rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -555,6 +654,8 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("memoryPerRow", memoryPerRow)->Arg(rows)->Iterations(1)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("storeRow", storeRow)->Arg(rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
         benchmark::RegisterBenchmark("bareUpdate", bareUpdate)->Arg(rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+        benchmark::RegisterBenchmark("keptFirstAmount", keptFirstAmount)->Arg(rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+        benchmark::RegisterBenchmark("bareShift", bareShift)->Arg(rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
         benchmark::RegisterBenchmark("searchMissing", searchMissing)->Arg(rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
     }
     for (int rows : {1000, 1000000})

@@ -59,6 +59,8 @@ Copied copy(const Location& from, const Location& to)
     });
     loader->commit();
     target.publish();
+    copied.keepsBalance = target.keepsBalance();
+    copied.wrongBalances = target.wrongBalances();
     return copied;
 }
 

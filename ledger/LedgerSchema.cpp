@@ -1,5 +1,6 @@
 #include "ledger/LedgerSchema.h"
 
+#include "ledger/BalanceKeeping.h"
 #include "ledger/LedgerFields.h"
 #include "platform/data/Connection.h"
 #include "platform/data/sqlite/SqliteEngine.h"
@@ -28,17 +29,19 @@ QString shownPath(const QString& path)
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
-QString create(const Location& where)
+QString create(const Location& where, bool keepBalance)
 {
-    if (!where.isServer()) {
+    const bool onServer = where.isServer();
+    const QString sql = createTableSql(onServer) + u'\n' + (keepBalance ? keepingSql(onServer, LedgerNames::standard()) : QString());
+    if (!onServer) {
         // A file is made whole, in one step, or not at all.
-        SqliteEngine::create(where.file, createTableSql(false));
+        SqliteEngine::create(where.file, sql);
         return shownPath(where.file);
     }
     Connection server;
     server.setConnectionString(where.connectionString());
     server.open();
-    server.engine().createTables(createTableSql(true));
+    server.engine().createTables(sql);
     return server.engine().name();
 }
 

@@ -33,10 +33,11 @@ Location parseLocation(const QString& text);
 QString shownPath(const QString& path);
 
 // Makes an empty ledger: a new file (an existing file is never touched), or
-// the table on a server (refused when the database has it already). Returns
-// the ledger's name as messages show it.
-QString create(const Location& where);
-inline QString create(const QString& path) { return create(Location::inFile(path)); }
+// the table on a server (refused when the database has it already), that
+// keeps its balance (see BalanceKeeping.h) unless told not to. Returns the
+// ledger's name as messages show it.
+QString create(const Location& where, bool keepBalance = true);
+inline QString create(const QString& path, bool keepBalance = true) { return create(Location::inFile(path), keepBalance); }
 
 // Whether there is a ledger at `where` to open: the file (or a link of that
 // name), or the table on the server.

@@ -1,9 +1,12 @@
 #include "ledger/LedgerStore.h"
 
+#include "ledger/BalanceKeeping.h"
 #include "ledger/LedgerSchema.h"
 #include "platform/data/Connection.h"
+#include "platform/data/DataError.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
+#include "platform/data/Field.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,6 +31,35 @@ QString launcherFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Cash Ledger");
 }
+
+// Tells the table, each time it opens, whether the ledger keeps its balance:
+// then "Balance" is computed by the database across rows, and the table
+// reads back what each of its stores and deletes made of the balances. A
+// ledger that does not keep its balance costs nothing more than before.
+//
+// It lives exactly as long as the table, as its child; the table's links
+// are gone with the table, so it never removes itself from them.
+class KeptBalanceWatch : public QObject, private DataLink {
+public:
+    explicit KeptBalanceWatch(DataSet& table) : QObject(&table), table_(table) { table.addLink(this); }
+
+private:
+    void dataSetOpened() override
+    {
+        Field* balance = table_.findField(fieldName(kBalance));
+        if (!balance)
+            return;
+        bool kept = false;
+        try {
+            kept = keepsBalance(table_.connection()->engine(), table_.tableInfo());
+        } catch (const DataError&) {
+            // A ledger whose triggers can't be looked at is shown as it is.
+        }
+        balance->setComputedAcrossRows(kept);
+    }
+
+    DataSet& table_;
+};
 
 }  // namespace
 
@@ -59,6 +91,7 @@ void designTable(DataSet& table, Connection& connection)
     table.setConnection(&connection);
     table.setTableName(kTableName);
     table.setActiveAtLoad(true);
+    new KeptBalanceWatch(table);
 }
 
 void designDataSource(DataSource& source, DataSet& table)

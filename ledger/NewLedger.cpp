@@ -46,9 +46,11 @@ void NewLedger::openFile()
                             .arg(name_, QDir::toNativeSeparators(target.absolutePath())));
     temporary_ = target.absoluteFilePath() + QStringLiteral(".part-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
     try {
-        create(Location::inFile(temporary_));
+        // Filled without keeping its balance; publish() decides.
+        create(Location::inFile(temporary_), /*keepBalance=*/false);
         file_ = std::make_unique<LedgerFile>(Location::inFile(temporary_));
         transaction_.emplace(file_->engine());
+        keeping_.emplace(*file_, /*keepAfterwards=*/true);
     } catch (const DataError& e) {
         discard();
         // The temporary name means nothing to the user: name the file asked for.
@@ -66,15 +68,19 @@ void NewLedger::openTable()
     // The table is made inside the transaction: it goes again when the
     // ledger is not completed.
     transaction_.emplace(engine);
-    if (!engine.findTable(kTableName))
+    const bool made = !engine.findTable(kTableName);
+    if (made)
         engine.createTables(createTableSql(true));
     file_->bind();
     engine.lockTable(file_->table());
     engine.requireEmpty(file_->table());
+    // A table made elsewhere is made to keep its balance only when it did.
+    keeping_.emplace(*file_, /*keepAfterwards=*/made);
 }
 
 void NewLedger::discard()
 {
+    keeping_.reset();
     transaction_.reset();
     file_.reset();
     if (!temporary_.isEmpty()) {
@@ -87,6 +93,9 @@ void NewLedger::publish()
 {
     // Entries stored with IDs of their own: later ones are numbered past them.
     file_->engine().continueNumbering(file_->table());
+    wrongBalances_ = keeping_->resume();
+    keepsBalance_ = keeping_->keeps();
+    keeping_.reset();
     transaction_->commit();
     transaction_.reset();
     file_.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ledger/BalanceKeeping.h"
 #include "ledger/LedgerFile.h"
 #include "ledger/LedgerSchema.h"
 #include "platform/data/Engine.h"
@@ -17,6 +18,11 @@ namespace ledger {
 // one is removed again. On a server the table is made when it is not there,
 // or taken when it holds no entries, and everything up to publish() is one
 // transaction: without publish() nothing is left, not even the table.
+//
+// The entries keep the balances they come with. A ledger made here (or a
+// server's empty table that kept its balance) keeps its balance from
+// publish() on (see BalanceKeeping.h) when all of those follow the rule;
+// when some do not, it is left as they are, and wrongBalances() says how many.
 class NewLedger {
 public:
     // Refuses, with a DataError, a file that exists and a table that holds
@@ -31,6 +37,10 @@ public:
     QString name() const { return name_; }
     // Stores everything, gives the ledger its name and closes it.
     void publish();
+    // After publish(): whether the ledger keeps its balance, and how many of
+    // its balances do not follow the rule.
+    bool keepsBalance() const { return keepsBalance_; }
+    std::int64_t wrongBalances() const { return wrongBalances_; }
 
 private:
     void openFile();
@@ -42,7 +52,10 @@ private:
     QString temporary_;
     std::unique_ptr<LedgerFile> file_;
     std::optional<Engine::Transaction> transaction_;
+    std::optional<KeepingPause> keeping_;
     bool published_ = false;
+    bool keepsBalance_ = false;
+    std::int64_t wrongBalances_ = 0;
 };
 
 }  // namespace ledger

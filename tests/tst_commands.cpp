@@ -9,10 +9,18 @@
 #include "support/LedgerTable.h"
 #include "support/TestLedger.h"
 
+#include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
+
+#include <QDateTime>
 #include <QDir>
+#include <QScopeGuard>
 #include <QFile>
 #include <QTest>
+#include <atomic>
+#include <cmath>
 #include <sqlite3.h>
+#include <thread>
 
 namespace {
 
@@ -68,6 +76,41 @@ QStringList sqlDump(const QString& path, const QString& sql)
 }
 
 const QByteArray kHeader = "ID,TypeName,Income,Outcome,Balance,ActName\r\n";
+
+// The last line of "balance" for a ledger that does not keep its balance.
+const QString kNotKeeping = QStringLiteral(
+    "The ledger does not keep its balance itself; \"ledgerdb balance --keep\" corrects it and makes it do so from then on.\n");
+
+// What a command says after filling `ledger` with `wrong` balances that do not follow the rule.
+QString notKept(int wrong, const QString& ledger)
+{
+    return QStringLiteral("The balances of %1 entries do not follow the running balance, so they were kept as they came and the "
+                          "ledger does not keep its balance itself; \"ledgerdb balance --keep %2\" corrects them and makes it do so.\n")
+        .arg(wrong)
+        .arg(ledger);
+}
+
+// Whether "ledgerdb balance" says the ledger keeps its balance; fails the
+// test when the command finds wrong balances or fails.
+bool keepsItsBalance(const TestLedger& ledger)
+{
+    const ToolRun r = ledgerdb({QStringLiteral("balance"), ledger.argument()});
+    if (r.status != 0)
+        QTest::qFail(qPrintable(r.outText() + r.err), __FILE__, __LINE__);
+    return r.outText().contains(QLatin1String("\nThe ledger keeps its balance itself and records every change"));
+}
+
+// The lines a command printed, each without the time of a change
+// ("Change 3, 2024-05-01 14:03:22: entry ..." becomes "Change 3: entry ...").
+QStringList linesWithoutTimes(const ToolRun& r)
+{
+    QStringList lines = r.outText().split(u'\n', Qt::SkipEmptyParts);
+    for (QString& line : lines) {
+        if (line.startsWith(QLatin1String("Change ")) && line.indexOf(u',') > 0)
+            line.remove(line.indexOf(u','), QStringLiteral(", 2024-05-01 14:03:22").size());
+    }
+    return lines;
+}
 
 std::vector<Entry> withBalances(std::vector<Entry> rows, const QStringList& balances)
 {
@@ -168,7 +211,9 @@ private slots:
         auto to = ledger({}, false);
         ToolRun r = ledgerdb({QStringLiteral("copy"), from->argument(), to->argument()});
         QCOMPARE(r.status, 0);
-        QCOMPARE(r.outText(), QStringLiteral("Copied 6 entries from %1 to %2\n").arg(from->name(), to->name()));
+        // Two balances do not follow the rule: copied as they are, and said.
+        QCOMPARE(r.outText(), QStringLiteral("Copied 6 entries from %1 to %2\n").arg(from->name(), to->name()) +
+                                  notKept(2, to->argument()));
         QCOMPARE(to->rows(), entries);
         QCOMPARE(idOfNextEntry(to->location()), QStringLiteral("13"));
 
@@ -391,7 +436,7 @@ private slots:
         auto file = ledger(sampleEntries());
         const ToolRun r = ledgerdb({QStringLiteral("balance"), file->argument()});
         QCOMPARE(r.status, 0);
-        QCOMPARE(r.outText(), QStringLiteral("All 4 balances of %1 are right\n").arg(file->name()));
+        QCOMPARE(r.outText(), QStringLiteral("All 4 balances of %1 are right\n").arg(file->name()) + kNotKeeping);
     }
 
     void fixRewritesExactlyTheWrongBalances()
@@ -439,6 +484,346 @@ private slots:
         QVERIFY2(r.err.contains(QLatin1String("The entry with ID 3 holds a value that is not an amount: Outcome: 12.345 has more than 2 decimal places")),
                  qPrintable(r.err));
         QCOMPARE(contents(*file), before);
+    }
+
+    // --- keeping the balance ------------------------------------------------
+
+    // What the tools make keeps its balance: each change afterwards, by any
+    // program, leaves every balance right.
+    void newLedgersKeepTheirBalance_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("create") << "create";
+        QTest::newRow("demo") << "demo";
+        QTest::newRow("copy") << "copy";
+        QTest::newRow("import-csv into a new ledger") << "import-csv";
+        QTest::newRow("import-csv into an empty ledger made by create") << "create import-csv";
+    }
+    void newLedgersKeepTheirBalance()
+    {
+        QFETCH(QString, how);
+        auto made = ledger({}, false);
+        const QByteArray csv = kHeader + "1,Income,100.00,,100.00,Salary\r\n2,Outcome,,12.50,87.50,Lunch\r\n";
+        auto from = ledger(sampleEntries());
+        QDir::setCurrent(made->dir());
+        for (const QString& command : how.split(u' ')) {
+            QStringList args{command};
+            if (command == QLatin1String("copy"))
+                args << from->argument();
+            if (command == QLatin1String("import-csv"))
+                args << QStringLiteral("-");
+            const ToolRun r = ledgerdb(args << made->argument(), command == QLatin1String("import-csv") ? csv : QByteArray());
+            QVERIFY2(r.status == 0, qPrintable(r.err));
+            QVERIFY2(!r.outText().contains(QLatin1String("do not follow")), qPrintable(r.outText()));
+        }
+        QVERIFY(keepsItsBalance(*made));
+        if (how == QLatin1String("create"))
+            made->add(sampleEntries());
+        const std::size_t entries = made->rows().size();
+        made->exec(QStringLiteral("UPDATE \"AList\" SET \"Outcome\" = 1.5 WHERE \"ID\" = 2;"
+                                  " INSERT INTO \"AList\" (\"TypeName\", \"Income\", \"ActName\") VALUES ('Income', 3, 'more');"
+                                  " DELETE FROM \"AList\" WHERE \"ID\" = 1"));
+        QVERIFY(keepsItsBalance(*made));
+        QCOMPARE(made->rows().size(), entries);
+    }
+
+    // Balances that do not follow the rule are imported exactly as they
+    // are, the tool says so, and the ledger does not keep its balance.
+    void wrongBalancesAreImportedAsTheyAre_data()
+    {
+        QTest::addColumn<bool>("intoAnEmptyLedger");
+        QTest::newRow("into a new ledger") << false;
+        QTest::newRow("into an empty ledger that kept its balance") << true;
+    }
+    void wrongBalancesAreImportedAsTheyAre()
+    {
+        QFETCH(bool, intoAnEmptyLedger);
+        auto made = ledger({}, false);
+        if (intoAnEmptyLedger)
+            QCOMPARE(ledgerdb({QStringLiteral("create"), made->argument()}).status, 0);
+        const QByteArray csv = kHeader + "1,Income,100.00,,100.00,Salary\r\n2,Outcome,,12.50,80.00,Lunch\r\n3,Outcome,,1.00,,Bus\r\n";
+        const ToolRun r = ledgerdb({QStringLiteral("import-csv"), QStringLiteral("-"), made->argument()}, csv);
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.outText().endsWith(notKept(2, made->argument())), qPrintable(r.outText()));
+        QCOMPARE(made->rows(), std::vector<Entry>({{1, "Income", "100", {}, "100", "Salary"},
+                                                   {2, "Outcome", {}, "12.5", "80", "Lunch"},
+                                                   {3, "Outcome", {}, "1", {}, "Bus"}}));
+        const ToolRun check = ledgerdb({QStringLiteral("balance"), made->argument()});
+        QCOMPARE(check.status, 1);
+        QVERIFY2(check.outText().endsWith(kNotKeeping), qPrintable(check.outText()));
+    }
+
+    void keepCorrectsTheBalanceAndKeepsItUntilStopped()
+    {
+        auto file = ledger(withBalances(sampleEntries(), {"100", "87.5", "80", "100.24"}));
+        ToolRun r = ledgerdb({QStringLiteral("balance"), file->argument(), QStringLiteral("--keep")});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.outText().split(u'\n', Qt::SkipEmptyParts),
+                 QStringList({"ID 3: Balance is 80.00, should be 80.25 (87.50 + 0.00 - 7.25)",
+                              QStringLiteral("Changed the balance of 1 of 4 entries in %1").arg(file->name()),
+                              "The ledger keeps its balance itself from now on, and records every change of an entry in "
+                              "the table \"AList_history\"."}));
+        QCOMPARE(file->rows(), sampleEntries());
+        file->exec(QStringLiteral("UPDATE \"AList\" SET \"Income\" = 50 WHERE \"ID\" = 1"));
+        QCOMPARE(file->rows().back().balance, QStringLiteral("50.24"));
+        r = ledgerdb({QStringLiteral("balance"), file->argument()});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.outText().endsWith(QLatin1String("The ledger keeps its balance itself and records every change of an entry "
+                                                    "(1 change so far; \"ledgerdb history\" lists them).\n")),
+                 qPrintable(r.outText()));
+
+        r = ledgerdb({QStringLiteral("balance"), file->argument(), QStringLiteral("--stop-keeping")});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.outText().endsWith(QLatin1String("The ledger no longer keeps its balance itself nor records changes; what it "
+                                                    "recorded (1 change) stays in the table \"AList_history\".\n")),
+                 qPrintable(r.outText()));
+        file->exec(QStringLiteral("UPDATE \"AList\" SET \"Income\" = 100 WHERE \"ID\" = 1"));
+        QCOMPARE(file->rows().back().balance, QStringLiteral("50.24"));
+        r = ledgerdb({QStringLiteral("balance"), file->argument()});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.outText().endsWith(kNotKeeping), qPrintable(r.outText()));
+        // What it recorded stays.
+        r = ledgerdb({QStringLiteral("history"), file->argument()});
+        QCOMPARE(linesWithoutTimes(r).value(0), QStringLiteral("Change 1: entry 1 changed: Income 100.00 -> 50.00"));
+
+        r = ledgerdb({QStringLiteral("balance"), file->argument(), QStringLiteral("--keep"), QStringLiteral("--fix")});
+        QCOMPARE(r.status, 2);
+        QVERIFY2(r.err.contains(QLatin1String("give one of --fix, --keep and --stop-keeping")), qPrintable(r.err));
+    }
+
+    // --- history and restore ------------------------------------------------
+
+    void historyListsTheChangesNewestFirst()
+    {
+        auto file = ledger(sampleEntries());
+        ToolRun r = ledgerdb({QStringLiteral("history"), file->argument()});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.outText(), QStringLiteral("%1 records no changes: it does not keep its balance itself; \"ledgerdb balance "
+                                             "--keep\" makes it do both.\n")
+                                  .arg(file->name()));
+        file->keepBalance();
+        file->exec(QStringLiteral("UPDATE \"AList\" SET \"Outcome\" = 13, \"ActName\" = 'Dinner' WHERE \"ID\" = 2;"
+                                  " INSERT INTO \"AList\" (\"TypeName\", \"Income\", \"ActName\") VALUES ('Income', 0.5, '');"
+                                  " DELETE FROM \"AList\" WHERE \"ID\" = 3"));
+        r = ledgerdb({QStringLiteral("history"), file->argument()});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(linesWithoutTimes(r), QStringList({"Change 3: entry 3 deleted: TypeName \"Outcome\", Outcome 7.25, ActName \"Bus\"",
+                                                    "Change 2: entry 5 added: TypeName \"Income\", Income 0.50, ActName \"\"",
+                                                    "Change 1: entry 2 changed: Outcome 12.50 -> 13.00, ActName \"Lunch\" -> \"Dinner\"",
+                                                    QStringLiteral("3 changes recorded in %1; \"ledgerdb restore CHANGE\" undoes one")
+                                                        .arg(file->name())}));
+        // The time is the local time of the change.
+        const QString time = r.outText().section(u',', 1, 1).section(u':', 0, 2).trimmed();
+        const QDateTime at = QDateTime::fromString(time, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        QVERIFY2(at.isValid() && std::abs(at.secsTo(QDateTime::currentDateTime())) < 120, qPrintable(time));
+
+        r = ledgerdb({QStringLiteral("history"), file->argument(), QStringLiteral("--id=2")});
+        QCOMPARE(linesWithoutTimes(r).size(), 2);
+        QVERIFY2(linesWithoutTimes(r).value(1).startsWith(QLatin1String("1 change of the entry with ID 2 recorded")),
+                 qPrintable(r.outText()));
+    }
+
+    void pruneForgetsTheOlderChanges()
+    {
+        auto file = ledger(sampleEntries());
+        file->keepBalance();
+        file->exec(QStringLiteral("DELETE FROM \"AList\" WHERE \"ID\" = 4"));
+        ToolRun r = ledgerdb({QStringLiteral("history"), file->argument(), QStringLiteral("--prune"), QStringLiteral("2000-01-01")});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.outText(), QStringLiteral("Forgot 0 changes made before 2000-01-01 00:00:00; 1 change of %1 remain\n").arg(file->name()));
+        const QString tomorrow = QDate::currentDate().addDays(1).toString(Qt::ISODate);
+        r = ledgerdb({QStringLiteral("history"), file->argument(), QStringLiteral("--prune"), tomorrow});
+        QCOMPARE(r.outText(), QStringLiteral("Forgot 1 change made before %1 00:00:00; 0 changes of %2 remain\n").arg(tomorrow, file->name()));
+        r = ledgerdb({QStringLiteral("restore"), file->argument(), QStringLiteral("1")});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(QLatin1String("holds no change 1 (it was never made, or it was pruned)")), qPrintable(r.err));
+        r = ledgerdb({QStringLiteral("history"), file->argument(), QStringLiteral("--prune"), QStringLiteral("yesterday")});
+        QCOMPARE(r.status, 2);
+    }
+
+    // A deleted entry comes back with its ID, a changed one gets its values
+    // back; the balances follow, and the restore is recorded too.
+    void restoreUndoesChanges()
+    {
+        auto file = ledger(sampleEntries());
+        file->keepBalance();
+        {
+            Table t(file->location());
+            t.open();
+            t.table->moveTo(1);
+            t.table->deleteCurrent();
+            t.outcome->setAsString(QStringLiteral("20"));
+            t.name->setAsString(QStringLiteral("Taxi"));
+            t.table->post();
+        }
+        QCOMPARE(file->rows().size(), std::size_t(3));
+        ToolRun r = ledgerdb({QStringLiteral("restore"), file->argument(), QStringLiteral("1"), QStringLiteral("2")});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.outText().split(u'\n', Qt::SkipEmptyParts),
+                 QStringList({"Undid change 2 (entry 3 changed: Outcome 7.25 -> 20.00, ActName \"Bus\" -> \"Taxi\"): the entry "
+                              "with ID 3 holds Outcome 7.25, ActName \"Bus\" again",
+                              "Undid change 1 (entry 2 deleted: TypeName \"Outcome\", Outcome 12.50, ActName \"Lunch\"): the entry "
+                              "with ID 2 is back",
+                              QStringLiteral("Restored 2 changes in %1, recorded as changes of their own; the balances follow by "
+                                             "themselves")
+                                  .arg(file->name())}));
+        QCOMPARE(file->rows(), sampleEntries());
+        QVERIFY(keepsItsBalance(*file));
+        r = ledgerdb({QStringLiteral("history"), file->argument()});
+        QCOMPARE(linesWithoutTimes(r).mid(0, 2),
+                 QStringList({"Change 4: entry 2 added: TypeName \"Outcome\", Outcome 12.50, ActName \"Lunch\"",
+                              "Change 3: entry 3 changed: Outcome 20.00 -> 7.25, ActName \"Taxi\" -> \"Bus\""}));
+        // The restore itself can be undone.
+        QCOMPARE(ledgerdb({QStringLiteral("restore"), file->argument(), QStringLiteral("4")}).status, 0);
+        QCOMPARE(file->rows().size(), std::size_t(3));
+        QVERIFY(keepsItsBalance(*file));
+    }
+
+    // A restore that would overwrite a later change is refused whole.
+    void restoreRefusesWhatChangedSince_data()
+    {
+        QTest::addColumn<QString>("sql");         // changes after keeping starts
+        QTest::addColumn<QStringList>("changes");  // to restore
+        QTest::addColumn<QString>("error");
+        QTest::newRow("changed again since")
+            << "UPDATE \"AList\" SET \"Outcome\" = 8 WHERE \"ID\" = 3; UPDATE \"AList\" SET \"Outcome\" = 9 WHERE \"ID\" = 3;"
+               " UPDATE \"AList\" SET \"ActName\" = 'x' WHERE \"ID\" = 4"
+            << QStringList{"3", "1"}
+            << "The entry with ID 3 was changed again by change 2 after change 1; restore change 2 first, or both together. "
+               "Nothing was restored.";
+        QTest::newRow("deleted and added again")
+            << "DELETE FROM \"AList\" WHERE \"ID\" = 2; INSERT INTO \"AList\" (\"ID\", \"ActName\") VALUES (2, 'new')"
+            << QStringList{"1"}
+            << "The entry with ID 2 was changed again by change 2 after change 1";
+        QTest::newRow("no such change") << "DELETE FROM \"AList\" WHERE \"ID\" = 2" << QStringList{"1", "7"}
+                                        << "holds no change 7 (it was never made, or it was pruned); nothing was restored.";
+    }
+    void restoreRefusesWhatChangedSince()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, changes);
+        QFETCH(QString, error);
+        auto file = ledger(sampleEntries());
+        file->keepBalance();
+        file->exec(sql);
+        const std::vector<Entry> before = file->rows();
+        const QByteArray history = ledgerdb({QStringLiteral("history"), file->argument()}).out;
+        const ToolRun r = ledgerdb(QStringList{QStringLiteral("restore"), file->argument()} + changes);
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(error), qPrintable(r.err));
+        QCOMPARE(file->rows(), before);
+        QCOMPARE(ledgerdb({QStringLiteral("history"), file->argument()}).out, history);
+    }
+
+    void restoreNeedsALedgerThatKeepsItsBalance()
+    {
+        auto file = ledger(sampleEntries());
+        file->keepBalance();
+        file->exec(QStringLiteral("DELETE FROM \"AList\" WHERE \"ID\" = 2"));
+        // Another program puts an entry under the ID while nothing records it.
+        QCOMPARE(ledgerdb({QStringLiteral("balance"), file->argument(), QStringLiteral("--stop-keeping")}).status, 0);
+        ToolRun r = ledgerdb({QStringLiteral("restore"), file->argument(), QStringLiteral("1")});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(QLatin1String("does not keep its balance, so it does not record changes to restore")), qPrintable(r.err));
+        file->exec(QStringLiteral("INSERT INTO \"AList\" (\"ID\", \"ActName\") VALUES (2, 'theirs')"));
+        QCOMPARE(ledgerdb({QStringLiteral("balance"), file->argument(), QStringLiteral("--keep")}).status, 0);
+        r = ledgerdb({QStringLiteral("restore"), file->argument(), QStringLiteral("1")});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(QLatin1String("There is an entry with ID 2 again, so change 1 cannot bring the deleted one back")),
+                 qPrintable(r.err));
+        QCOMPARE(file->rows()[1].name, QStringLiteral("theirs"));
+    }
+
+    // --- backup ---------------------------------------------------------------
+
+    // Backups taken while another user stores entries, changes amounts and
+    // deletes entries are each a whole ledger of one moment: every balance
+    // right, and (for a file) the history agreeing with the entries.
+    void backupIsOneMomentOfALedgerBeingWritten()
+    {
+        auto file = ledger(sampleEntries());
+        file->keepBalance();
+        std::atomic<bool> stop{false};
+        std::atomic<int> stores{0};
+        std::atomic<bool> failed{false};
+        QString failure;  // written before `failed` is set
+        std::thread writer([&] {
+            try {
+                Table t(file->location());
+                t.open();
+                for (int i = 0; !stop; ++i) {
+                    t.table->insert(DataSet::Position::AtEnd);
+                    t.outcome->setAsString(QStringLiteral("%1.25").arg(i % 7));
+                    t.table->post();
+                    t.table->moveTo(i % t.table->rowCount());
+                    t.income->setAsString(QString::number(i % 11));
+                    t.table->post();
+                    if (i % 3 == 0) {
+                        t.table->moveTo(t.table->rowCount() / 2);
+                        t.table->deleteCurrent();
+                    }
+                    stores += 3;
+                    // As fast as a program stores, not faster than anyone could
+                    // read the file between its commits.
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
+            } catch (const DataError& e) {
+                failure = e.message();
+                failed = true;
+            }
+        });
+        // A failed check returns at once: the writer is stopped on every way out.
+        auto stopWriter = [&] {
+            stop = true;
+            if (writer.joinable())
+                writer.join();
+        };
+        const auto stopped = qScopeGuard(stopWriter);
+        QStringList copies;
+        for (int n = 0; n < 3 && !failed; ++n) {
+            QTRY_VERIFY(stores > 15 * (n + 1) || failed);
+            const QString copy = QDir(file->dir()).filePath(QStringLiteral("copy%1.mdb").arg(n));
+            const ToolRun r = ledgerdb({QStringLiteral("backup"), file->argument(), copy});
+            QVERIFY2(r.status == 0, qPrintable(r.err));
+            QVERIFY2(r.outText().startsWith(QLatin1String("Backed up ")), qPrintable(r.outText()));
+            copies << copy;
+        }
+        stopWriter();
+        QVERIFY2(!failed, qPrintable(failure));
+        for (const QString& copy : copies) {
+            TestLedger copied({}, false);
+            QVERIFY(QFile::copy(copy, copied.path()));
+            // A server's ledger comes back as copy makes it, keeping its
+            // balance only when every balance was right at that moment.
+            QVERIFY(keepsItsBalance(copied));
+            if (onServer())
+                continue;
+            // Every entry not of the first four was added by a recorded change,
+            // and every recorded delete took one away.
+            const QStringList counts = sqlDump(copied.path(), QStringLiteral(
+                "SELECT (SELECT count(*) FROM AList), (SELECT count(*) FROM AList_history WHERE Kind = 'insert')"
+                " - (SELECT count(*) FROM AList_history WHERE Kind = 'delete')"));
+            const QStringList both = counts.value(0).split(u'|');
+            QCOMPARE(both.value(0).toInt(), both.value(1).toInt() + 4);
+            QCOMPARE(sqlDump(copied.path(), QStringLiteral("PRAGMA integrity_check")), QStringList({"ok"}));
+        }
+    }
+
+    void backupNeverWritesOverAFile()
+    {
+        auto file = ledger(sampleEntries());
+        writeFile(QStringLiteral("there.mdb"), "mine");
+        ToolRun r = ledgerdb({QStringLiteral("backup"), file->argument(), QStringLiteral("there.mdb")});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(QLatin1String("already exists; it was left as it is")), qPrintable(r.err));
+        QCOMPARE(fileBytes(QStringLiteral("there.mdb")), QByteArray("mine"));
+        r = ledgerdb({QStringLiteral("backup"), file->argument(), QStringLiteral("no/such/folder/b.mdb")});
+        QCOMPARE(r.status, 1);
+        r = ledgerdb({QStringLiteral("backup"), file->argument(), QStringLiteral("pg:service=ledger")});
+        QCOMPARE(r.status, 2);
+        QVERIFY2(r.err.contains(QLatin1String("a backup is a file; \"ledgerdb copy\" puts a ledger on a server")), qPrintable(r.err));
+        QCOMPARE(QDir(file->dir()).entryList(QDir::Files | QDir::Hidden),
+                 onServer() ? QStringList({"there.mdb"}) : QStringList({"LEDGERDB.MDB", "there.mdb"}));
     }
 
     // --- import-jet ---------------------------------------------------------

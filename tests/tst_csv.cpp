@@ -1,7 +1,10 @@
-// The CSV format of "ledgerdb export" and "ledgerdb import-csv" (RFC 4180);
-// the commands themselves, on both engines, are in tst_commands.cpp.
+// The CSV format of "ledgerdb export" and "ledgerdb import-csv" (RFC 4180),
+// and the other separators and encodings of banks' files; the commands
+// themselves, on both engines, are in tst_commands.cpp, the banks' files in
+// tst_bankcsv.cpp.
 #include "support/ErrorMessage.h"
 #include "tools/Csv.h"
+#include "tools/CsvDecoder.h"
 
 #include <QTest>
 
@@ -20,7 +23,14 @@ QStringList shape(const std::vector<csv::Record>& records)
     return out;
 }
 
+csv::Format format(const char* encoding, char16_t delimiter = u',', int skip = 0)
+{
+    return csv::Format{QString::fromLatin1(encoding), delimiter, skip};
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(csv::Format)
 
 class TestCsv : public QObject {
     Q_OBJECT
@@ -68,6 +78,127 @@ private slots:
         QFETCH(QString, error);
         const QString message = errorMessage([&] { csv::parse(bytes); });
         QVERIFY2(message.startsWith(error), qPrintable(message));
+    }
+
+    // Files as banks and spreadsheets write them.
+    void readsOtherFormats_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<csv::Format>("format");
+        QTest::addColumn<QStringList>("records");
+        QTest::newRow("semicolons") << QByteArray("a;b\n1,5;\"x;y\"\n") << format("UTF-8", u';') << QStringList{"1:a|b", "2:1,5|^x;y"};
+        QTest::newRow("tabs") << QByteArray("a\tb\n1\t \n") << format("UTF-8", u'\t') << QStringList{"1:a|b", "2:1| "};
+        QTest::newRow("detected semicolon, commas in quotes")
+            << QByteArray("\"a,b,c\";d;e\n1;\"2,5\";3\n") << format("UTF-8", csv::kDetect) << QStringList{"1:^a,b,c|d|e", "2:1|^2,5|3"};
+        QTest::newRow("detected tab") << QByteArray("a\tb,c\td\n") << format("UTF-8", csv::kDetect) << QStringList{"1:a|b,c|d"};
+        QTest::newRow("detected comma when there is one column") << QByteArray("a\n") << format("UTF-8", csv::kDetect) << QStringList{"1:a"};
+        QTest::newRow("detected below the skipped lines")
+            << QByteArray("Konto;1;2;3\n\nA,B\n1,2\n") << format("UTF-8", csv::kDetect, 2) << QStringList{"3:A|B", "4:1|2"};
+        QTest::newRow("skipped lines may hold quotes")
+            << QByteArray("Konto \"offen\n\xFF\xFE not even text?\r\n\r\nA;B\r\n1;2\r\n") << format("windows-1252", u';', 3)
+            << QStringList{"4:A|B", "5:1|2"};
+        QTest::newRow("windows-1252") << QByteArray("Caf\xE9,\x80 5,\x9Fu\n") << format("windows-1252") << QStringList{"1:Café|€ 5|Ÿu"};
+        QTest::newRow("cp1252 is windows-1252") << QByteArray("\x80\n") << format("CP1252") << QStringList{"1:€"};
+        QTest::newRow("GB18030") << QByteArray("\xCE\xE7\xB2\xCD,\xC8\xFD\xD4\xC2\xB9\xA4\xD7\xCA,\x94\x39\xFC\x36\n") << format("gb18030")
+                                 << QStringList{"1:午餐|三月工资|😀"};
+        QTest::newRow("UTF-16LE with its mark") << QByteArray("\xFF\xFE" "a\0,\0\x48\x53\n\0", 10) << format("UTF-8")
+                                                << QStringList{"1:a|午"};
+        QTest::newRow("UTF-16BE with its mark") << QByteArray("\xFE\xFF\0a\0,\x53\x48\0\n", 10) << format("UTF-16")
+                                                << QStringList{"1:a|午"};
+        QTest::newRow("UTF-16LE named") << QByteArray("a\0,\0b\0", 6) << format("UTF-16LE") << QStringList{"1:a|b"};
+        QTest::newRow("a UTF-8 mark decides") << QByteArray("\xEF\xBB\xBF\xC3\xA9\n") << format("windows-1252") << QStringList{"1:é"};
+        QTest::newRow("a mark alone") << QByteArray("\xFF\xFE") << format("UTF-16") << QStringList{};
+    }
+    void readsOtherFormats()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(csv::Format, format);
+        QFETCH(QStringList, records);
+        QCOMPARE(shape(csv::parse(bytes, format)), records);
+    }
+
+    void badFilesOfOtherFormats_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<csv::Format>("format");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("a byte ASCII does not have") << QByteArray("a\nb\x81\n") << format("us-ascii")
+                                                    << "line 2: the text is not US-ASCII";
+        QTest::newRow("GB18030 cut off at the end") << QByteArray("a\n\n\xCE") << format("GB18030") << "line 3: the text is not GB18030";
+        QTest::newRow("UTF-16LE cut off at the end") << QByteArray("a\0\n\0b", 5) << format("UTF-16LE") << "line 2: the text is not UTF-16LE";
+        QTest::newRow("UTF-16 without its mark") << QByteArray("a\0,\0", 4) << format("UTF-16")
+                                                 << "line 1: the file does not start with a byte order mark, which UTF-16 needs; "
+                                                    "name UTF-16LE or UTF-16BE instead";
+        QTest::newRow("separators equally often") << QByteArray("\n\na;b,c\n") << format("UTF-8", csv::kDetect)
+                                                  << "line 3: the header holds two of comma, semicolon and tab equally often";
+        QTest::newRow("everything skipped") << QByteArray("a\nb\n") << format("UTF-8", u',', 2)
+                                            << "nothing follows the 2 lines skipped above the header";
+        QTest::newRow("more skipped than there is") << QByteArray("a") << format("UTF-8", u',', 1)
+                                                    << "nothing follows the line skipped above the header";
+        QTest::newRow("lines counted past the skipped ones") << QByteArray("x\"\ny\na;b\n\"c\"d;e\n") << format("UTF-8", u';', 2)
+                                                             << "line 4: text follows the closing quote";
+    }
+    void badFilesOfOtherFormats()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(csv::Format, format);
+        QFETCH(QString, error);
+        const QString message = errorMessage([&] { csv::parse(bytes, format); });
+        QVERIFY2(message.startsWith(error), qPrintable(message));
+    }
+
+    // A file read in pieces, as a stream is, gives the same text wherever the
+    // pieces break a character or a byte order mark.
+    void decodesInPieces_data()
+    {
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("GB18030") << "GB18030" << QByteArray("\xCE\xE7\xB2\xCD \x94\x39\xFC\x36!") << "午餐 😀!";
+        QTest::newRow("UTF-16 by its mark") << "UTF-16" << QByteArray("\xFF\xFE\x48\x53\x3D\xD8\x00\xDE", 8) << "午😀";
+        QTest::newRow("UTF-8 with its mark") << "UTF-8" << QByteArray("\xEF\xBB\xBF\xE5\x8D\x81\xF0\x9F\x98\x80") << "十😀";
+        QTest::newRow("windows-1252") << "windows-1252" << QByteArray("\x80\xE4") << "€ä";
+    }
+    void decodesInPieces()
+    {
+        QFETCH(QString, encoding);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        for (qsizetype piece = 1; piece <= bytes.size(); ++piece) {
+            csv::Decoder decoder(encoding);
+            QString decoded;
+            for (qsizetype at = 0; at < bytes.size(); at += piece) {
+                const QByteArrayView part = QByteArrayView(bytes).sliced(at, std::min(piece, bytes.size() - at));
+                QVERIFY2(decoder.decode(part, at + piece >= bytes.size(), decoded), qPrintable(decoder.problem()));
+            }
+            QCOMPARE(decoded, text);
+        }
+    }
+
+    void encodingsAreKnownByTheirNames_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("name");  // empty: not known
+        QTest::newRow("UTF-8") << "utf-8" << "UTF-8";
+        QTest::newRow("windows-1252") << "Windows-1252" << "windows-1252";
+        QTest::newRow("cp1252") << "cp1252" << "windows-1252";
+        QTest::newRow("GB18030") << "gb18030" << "GB18030";
+        QTest::newRow("UTF-16LE") << "utf-16le" << "UTF-16LE";
+        QTest::newRow("ISO-8859-15") << "latin9" << "ISO-8859-15";
+        QTest::newRow("Shift_JIS") << "sjis" << "Shift_JIS";
+        QTest::newRow("unknown") << "klingon" << "";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("not Latin-1") << "ütf-8" << "";
+    }
+    void encodingsAreKnownByTheirNames()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, name);
+        QCOMPARE(csv::Decoder::knows(given), !name.isEmpty());
+        if (name.isEmpty())
+            QVERIFY(errorMessage([&] { csv::Decoder decoder(given); }).contains(QLatin1String("is not an encoding known here")));
+        else
+            QCOMPARE(csv::Decoder(given).name(), name);
     }
 
     void writtenRecordsReadBackTheSame_data()

@@ -124,7 +124,10 @@ private slots:
         QVERIFY(r.out.endsWith("4,Income,19.99,,100.24,Gift\r\n"));
         r = ledgerdb({QStringLiteral("balance")});
         QCOMPARE(r.status, 0);
-        QCOMPARE(r.outText(), QStringLiteral("All 4 balances of %1 are right\n").arg(file.path()));
+        QCOMPARE(r.outText(), QStringLiteral("All 4 balances of %1 are right\n"
+                                             "The ledger does not keep its balance itself; \"ledgerdb balance --keep\" corrects "
+                                             "it and makes it do so from then on.\n")
+                                  .arg(file.path()));
         r = ledgerdb({QStringLiteral("import-csv"), QStringLiteral("-")}, "ID,TypeName,Income,Outcome,Balance,ActName\n,Income,1,,101.24,more\n");
         QCOMPARE(r.status, 0);
         QCOMPARE(file.rows().size(), std::size_t(5));
@@ -198,7 +201,7 @@ private slots:
     void everyCommandHasItsHelp_data()
     {
         QTest::addColumn<QString>("command");
-        for (const char* c : {"create", "demo", "import-jet", "export", "import-csv", "balance", "copy"})
+        for (const char* c : {"create", "demo", "import-jet", "export", "import-csv", "balance", "history", "restore", "backup", "copy"})
             QTest::newRow(c) << QString::fromLatin1(c);
     }
     void everyCommandHasItsHelp()

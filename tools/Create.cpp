@@ -81,7 +81,8 @@ const Command kCreateCommand{
     "make an empty ledger",
     "Makes an empty ledger LEDGER (default: LEDGERDB.MDB in the working\n"
     "directory): a new file, or the table \"AList\" on a server. An existing file\n"
-    "or table is never touched.\n"
+    "or table is never touched. The ledger keeps its balance itself and records\n"
+    "every change of an entry (see \"ledgerdb help balance\").\n"
     "\n"
     "Options:\n"
     LEDGERDB_SERVER_HELP
@@ -99,7 +100,7 @@ const Command kDemoCommand{
     "Makes the new ledger LEDGER holding eight example entries, with Chinese\n"
     "texts among them, in one transaction: a new file (an existing one is never\n"
     "touched), or on a server the table \"AList\", made when it is not there,\n"
-    "else it must hold no entries.\n"
+    "else it must hold no entries. A new ledger keeps its balance itself.\n"
     "\n"
     "Options:\n"
     LEDGERDB_SERVER_HELP

@@ -1,8 +1,9 @@
 #include "tools/Csv.h"
 
 #include "platform/data/DataError.h"
+#include "tools/CsvDecoder.h"
 
-#include <QStringDecoder>
+#include <algorithm>
 
 namespace csv {
 
@@ -13,33 +14,96 @@ namespace {
     throw DataError(QStringLiteral("line %1: %2").arg(line).arg(reason));
 }
 
-QString decode(const QByteArray& bytes, int line)
+QString decodeAll(const QByteArray& bytes, const QString& encoding)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (utf8.hasError())
-        bad(line, QStringLiteral("the text is not UTF-8"));
+    Decoder decoder(encoding);
+    QString text;
+    if (!decoder.decode(bytes, true, text))
+        bad(1 + int(text.count(u'\n')), decoder.problem());
     return text;
 }
 
 }  // namespace
 
-std::vector<Record> parse(const QByteArray& utf8)
+std::optional<char16_t> detectDelimiter(QStringView line)
 {
+    int commas = 0, semicolons = 0, tabs = 0;
+    bool quoted = false;
+    for (const QChar c : line) {
+        // A doubled quote inside quotes turns them off and on again.
+        if (c == u'"')
+            quoted = !quoted;
+        else if (quoted)
+            continue;
+        else if (c == u'\n' || c == u'\r')
+            break;
+        else if (c == u',')
+            ++commas;
+        else if (c == u';')
+            ++semicolons;
+        else if (c == u'\t')
+            ++tabs;
+    }
+    const int most = std::max({commas, semicolons, tabs});
+    if (most == 0)
+        return u',';
+    if (int(commas == most) + int(semicolons == most) + int(tabs == most) > 1)
+        return std::nullopt;
+    return commas == most ? u',' : semicolons == most ? u';' : u'\t';
+}
+
+QString delimiterName(char16_t delimiter)
+{
+    switch (delimiter) {
+    case u',':
+        return QStringLiteral("comma");
+    case u';':
+        return QStringLiteral("semicolon");
+    case u'\t':
+        return QStringLiteral("tab");
+    default:
+        return QString(QChar(delimiter));
+    }
+}
+
+std::vector<Record> parse(const QByteArray& bytes, const Format& format)
+{
+    const QString text = decodeAll(bytes, format.encoding);
     std::vector<Record> records;
-    const char* p = utf8.constData();
-    const char* const end = p + utf8.size();
-    if (utf8.startsWith("\xEF\xBB\xBF"))
-        p += 3;
+    const QChar* p = text.constData();
+    const QChar* const end = p + text.size();
     int line = 1;
+    for (int skipped = 0; skipped < format.skip; ++skipped) {
+        while (p < end && *p != u'\n')
+            ++p;
+        if (p < end)
+            ++p;
+        ++line;
+    }
+    char16_t delimiter = format.delimiter;
+    if (delimiter == kDetect) {
+        const QChar* first = p;
+        int firstLine = line;
+        while (first < end && (*first == u'\n' || *first == u'\r')) {
+            if (*first == u'\n')
+                ++firstLine;
+            ++first;
+        }
+        const auto found = detectDelimiter(QStringView(first, end));
+        if (!found)
+            bad(firstLine, QStringLiteral("the header holds two of comma, semicolon and tab equally often; "
+                                          "say which separates its fields with --delimiter"));
+        delimiter = *found;
+    }
+    const QChar d(delimiter);
     while (p < end) {
         // An empty line holds no record.
-        if (*p == '\n') {
+        if (*p == u'\n') {
             ++p;
             ++line;
             continue;
         }
-        if (*p == '\r' && p + 1 < end && p[1] == '\n') {
+        if (*p == u'\r' && p + 1 < end && p[1] == u'\n') {
             p += 2;
             ++line;
             continue;
@@ -48,39 +112,39 @@ std::vector<Record> parse(const QByteArray& utf8)
         record.line = line;
         for (;;) {
             Field field;
-            QByteArray bytes;
             const int fieldLine = line;
-            if (p < end && *p == '"') {
+            if (p < end && *p == u'"') {
                 field.quoted = true;
                 ++p;
                 for (;;) {
                     if (p >= end)
                         bad(fieldLine, QStringLiteral("a quoted field is never closed"));
-                    if (*p == '"') {
-                        if (p + 1 < end && p[1] == '"') {
-                            bytes += '"';
+                    if (*p == u'"') {
+                        if (p + 1 < end && p[1] == u'"') {
+                            field.text += u'"';
                             p += 2;
                             continue;
                         }
                         ++p;
                         break;
                     }
-                    if (*p == '\n')
+                    if (*p == u'\n')
                         ++line;
-                    bytes += *p++;
+                    field.text += *p++;
                 }
-                if (p < end && *p != ',' && *p != '\n' && *p != '\r')
+                if (p < end && *p != d && *p != u'\n' && *p != u'\r')
                     bad(line, QStringLiteral("text follows the closing quote of a field"));
             } else {
-                while (p < end && *p != ',' && *p != '\n' && *p != '\r') {
-                    if (*p == '"')
+                const QChar* const from = p;
+                while (p < end && *p != d && *p != u'\n' && *p != u'\r') {
+                    if (*p == u'"')
                         bad(line, QStringLiteral("a quote in a field that does not start with one"));
-                    bytes += *p++;
+                    ++p;
                 }
+                field.text = QString(from, p - from);
             }
-            field.text = decode(bytes, fieldLine);
             record.fields.push_back(std::move(field));
-            if (p < end && *p == ',') {
+            if (p < end && *p == d) {
                 ++p;
                 continue;
             }
@@ -88,8 +152,8 @@ std::vector<Record> parse(const QByteArray& utf8)
         }
         // The record ends at a line break or at the end of the text.
         if (p < end) {
-            if (*p == '\r') {
-                if (p + 1 >= end || p[1] != '\n')
+            if (*p == u'\r') {
+                if (p + 1 >= end || p[1] != u'\n')
                     bad(line, QStringLiteral("a carriage return without a line feed"));
                 ++p;
             }
@@ -98,6 +162,9 @@ std::vector<Record> parse(const QByteArray& utf8)
         }
         records.push_back(std::move(record));
     }
+    if (records.empty() && format.skip > 0)
+        throw DataError(QStringLiteral("nothing follows the %1 skipped above the header")
+                            .arg(format.skip == 1 ? QStringLiteral("line") : QStringLiteral("%1 lines").arg(format.skip)));
     return records;
 }
 

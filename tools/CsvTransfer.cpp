@@ -1,11 +1,15 @@
 #include "tools/CsvTransfer.h"
 
+#include "ledger/BalanceKeeping.h"
 #include "ledger/LedgerFile.h"
 #include "ledger/LedgerSchema.h"
 #include "ledger/NewLedger.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Field.h"
 #include "tools/Csv.h"
+#include "tools/CsvImportOptions.h"
+#include "tools/EntryTable.h"
+#include "tools/Keeping.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -81,58 +85,20 @@ int runExport(const Arguments& args)
 }
 
 // One CSV record checked by the window's fields, with the line it came from.
-struct Row {
-    EntryValues values;
-    int line;
-};
+using Row = CsvEntry;
 
-std::vector<Row> readEntries(const QByteArray& bytes, const ledger::EntryFields& fields)
+std::vector<Row> readEntries(const QByteArray& bytes, const ledger::EntryFields& fields, const CsvImportOptions& options)
 {
-    const std::vector<csv::Record> records = csv::parse(bytes);
+    const std::vector<csv::Record> records = csv::parse(bytes, options.format);
     if (records.empty())
         throw DataError(QStringLiteral("the file is empty; it needs at least a header of the six fields"));
-    // The header names the six fields, in any order, each once.
-    const csv::Record& header = records.front();
-    std::array<int, ledger::kFieldCount> columnOf;
-    columnOf.fill(-1);
-    for (std::size_t c = 0; c < header.fields.size(); ++c) {
-        const QString name = header.fields[c].text.trimmed();
-        const int field = ledger::fieldNamed(name);
-        if (field < 0)
-            throw DataError(QStringLiteral("line %1: the header names \"%2\", which is not a field of a ledger entry (%3)")
-                                .arg(header.line)
-                                .arg(name, ledger::fieldNames()));
-        if (columnOf[std::size_t(field)] >= 0)
-            throw DataError(QStringLiteral("line %1: the header names %2 twice").arg(header.line).arg(ledger::fieldName(field)));
-        columnOf[std::size_t(field)] = int(c);
-    }
-    for (int f = 0; f < ledger::kFieldCount; ++f) {
-        if (columnOf[std::size_t(f)] < 0)
-            throw DataError(QStringLiteral("line %1: the header does not name the field %2").arg(header.line).arg(ledger::fieldName(f)));
-    }
+    const CsvEntryMap map(records.front(), options.map, fields);
 
     std::vector<Row> rows;
     std::map<std::int64_t, int> lineOfId;
     for (std::size_t r = 1; r < records.size(); ++r) {
         const csv::Record& record = records[r];
-        if (record.fields.size() != header.fields.size())
-            throw DataError(QStringLiteral("line %1: %2 fields where the header has %3")
-                                .arg(record.line)
-                                .arg(record.fields.size())
-                                .arg(header.fields.size()));
-        Row row{{}, record.line};
-        for (int f = 0; f < ledger::kFieldCount; ++f) {
-            const csv::Field& given = record.fields[std::size_t(columnOf[std::size_t(f)])];
-            try {
-                Value v = fields[f].parse(given.text);
-                // A quoted empty text is an empty text, not no value.
-                if (v.null && given.quoted && given.text.isEmpty() && fields[f].valueType() == ValueType::Text)
-                    v = Value::ofText(QString());
-                row.values[std::size_t(f)] = v;
-            } catch (const DataError& e) {
-                throw DataError(QStringLiteral("line %1: %2").arg(record.line).arg(e.message()));
-            }
-        }
+        Row row{map.entry(record), record.line};
         if (const Value& id = row.values[ledger::kId]; !id.null) {
             const auto [it, added] = lineOfId.emplace(id.number, record.line);
             if (!added)
@@ -197,13 +163,22 @@ int runImportCsv(const Arguments& args)
     const ledger::Location where = ledgerOperand(args, 1);
     const QString from = input == QLatin1String("-") ? QStringLiteral("the standard input") : shown(input);
     const QString nothing = QStringLiteral(" Nothing was imported.");
+    const CsvImportOptions options = csvImportOptions(args);
     const QByteArray bytes = readInput(input);
     const ledger::EntryFields fields;
     std::vector<Row> rows;
     try {
-        rows = readEntries(bytes, fields);
+        rows = readEntries(bytes, fields, options);
     } catch (const DataError& e) {
         throw DataError(QStringLiteral("%1: %2.%3").arg(from, e.message(), nothing));
+    }
+    if (options.dryRun) {
+        constexpr std::size_t kShown = 10;
+        say(entryTable(rows, kShown));
+        say(QStringLiteral("%1 read from %2%3; nothing was written (--dry-run)\n")
+                .arg(counted(qint64(rows.size()), "entry", "entries"), from,
+                     rows.size() > kShown ? QStringLiteral(", the first %1 shown above").arg(kShown) : QString()));
+        return kOk;
     }
     try {
         if (!ledger::exists(where)) {
@@ -212,21 +187,34 @@ int runImportCsv(const Arguments& args)
             ledger.publish();
             say(QStringLiteral("Imported %1 from %2 into the new ledger %3, keeping their IDs\n")
                     .arg(counted(qint64(rows.size()), "entry", "entries"), from, ledger.name()));
+            if (ledger.wrongBalances() > 0)
+                say(notKeptNote(ledger.wrongBalances(), args.operand(1, ledger::kFileName)));
             return kOk;
         }
         ledger::LedgerFile file(where);
         bool keepIds = false;
         std::pair<std::int64_t, std::int64_t> ids;
+        std::int64_t wrongBalances = 0;
         file.engine().inTransaction([&] {
             file.engine().lockTable(file.table());
             keepIds = file.entryCount() == 0;
+            // Into an empty ledger the entries come with their balances, as
+            // into a new one; a ledger with entries that keeps its balance
+            // gives the new ones theirs.
+            std::optional<ledger::KeepingPause> keeping;
+            if (keepIds)
+                keeping.emplace(file);
             ids = store(file, rows, keepIds);
+            if (keeping)
+                wrongBalances = keeping->resume();
         });
         if (rows.empty())
             say(QStringLiteral("%1 holds no entries; %2 was left as it is\n").arg(from, file.name()));
         else if (keepIds)
             say(QStringLiteral("Imported %1 from %2 into the empty ledger %3, keeping their IDs\n")
                     .arg(counted(qint64(rows.size()), "entry", "entries"), from, file.name()));
+        if (wrongBalances > 0)
+            say(notKeptNote(wrongBalances, args.operand(1, ledger::kFileName)));
         else
             say(QStringLiteral("Added %1 from %2 to %3 with the new IDs %4 to %5\n")
                     .arg(counted(qint64(rows.size()), "entry", "entries"), from, file.name())
@@ -271,26 +259,76 @@ const Command kExportCommand{
 
 const Command kImportCsvCommand{
     "import-csv",
-    "import-csv FILE [LEDGER]",
+    "import-csv FILE [LEDGER] [--columns FIELD=COLUMN,...]\n"
+    "                [--amount COLUMN [--negate]] [--name COLUMNS] [--truncate]\n"
+    "                [--decimal point|comma] [--delimiter D] [--encoding NAME]\n"
+    "                [--skip N] [--dry-run]",
     "add the entries of a CSV file to a ledger",
-    "Reads the entries of the CSV file FILE (\"-\" for the standard input), as\n"
-    "\"ledgerdb export\" writes them, into LEDGER (default: LEDGERDB.MDB in the\n"
-    "working directory). The first line must name the six fields in any order;\n"
-    "CRLF and LF line ends and a UTF-8 byte order mark are accepted.\n"
+    "Reads the entries of the CSV file FILE (\"-\" for the standard input) into\n"
+    "LEDGER (default: LEDGERDB.MDB in the working directory): a file as \"ledgerdb\n"
+    "export\" writes them, or a bank's or a spreadsheet's, read with the options\n"
+    "below. CRLF and LF line ends and a byte order mark are accepted.\n"
     "\n"
     "Into a ledger that does not exist yet (no file; on a server, no table), or\n"
     "one without entries, the entries keep their IDs (an empty ID is numbered by\n"
     "the database, and later entries are numbered past the highest). To a ledger\n"
     "that has entries they are added with new IDs from the database.\n"
     "\n"
+    "Into a new or empty ledger the balances come as they are in FILE; the new\n"
+    "ledger, or an empty one that kept its balance, keeps its balance itself\n"
+    "(see \"ledgerdb help balance\") when they all follow the rule, and the tool\n"
+    "says when they do not. Entries added to a ledger that keeps its balance get\n"
+    "their balances from it.\n"
+    "\n"
     "Every value is checked as the window checks what is typed: texts of at most\n"
     "50 characters, amounts of at most 8 digits before the point and 2 after.\n"
     "A bad line is reported with its number and the reason, and then nothing of\n"
     "the file is imported: all entries are stored in one transaction.\n"
     "\n"
+    "The first line (after --skip) is the header. Without --columns, --amount or\n"
+    "--name it must name the six fields in any order, and nothing else. With\n"
+    "them, each field takes the column named for it, else the column named as\n"
+    "the field, else it stays empty; other columns are left out, and texts lose\n"
+    "the blanks at their ends, runs of blanks inside becoming one.\n"
+    "\n"
     "Options:\n"
-    "  -h, --help      show this help and exit\n",
-    {},
+    "  --columns FIELD=COLUMN,...\n"
+    "                  the columns that give the ledger's fields, by their name\n"
+    "                  in the header (without regard to case) or their number\n"
+    "                  from 1, e.g. --columns Balance=Saldo,ActName=4; FIELD=\n"
+    "                  with no column leaves the field empty\n"
+    "  --amount COLUMN one signed amount: positive or zero goes into Income with\n"
+    "                  TypeName \"Income\", negative into Outcome without its sign\n"
+    "                  with TypeName \"Outcome\"\n"
+    "  --negate        the amount of --amount is positive for money going out\n"
+    "  --name COLUMNS  the columns, separated by blanks, whose texts are joined\n"
+    "                  by a blank into ActName, e.g. --name \"Date Memo\" (a name\n"
+    "                  holding blanks in double quotes); empty ones are left out\n"
+    "  --truncate      cut texts longer than 50 characters to 50 instead of\n"
+    "                  refusing their line\n"
+    "  --decimal point|comma\n"
+    "                  the decimal mark of amounts (default: point); the other\n"
+    "                  mark may separate thousands: 1,234.50 or 1.234,50\n"
+    "  --delimiter D   what separates the fields: comma (default), semicolon,\n"
+    "                  tab, any other one character, or auto for whichever of\n"
+    "                  comma, semicolon and tab the header holds most of\n"
+    "  --encoding NAME the file's encoding when it starts without a byte order\n"
+    "                  mark: UTF-8 (default), windows-1252, GB18030, UTF-16LE,\n"
+    "                  ISO-8859-15 or any other that ICU converts (UTF-16 itself\n"
+    "                  needs the mark, which decides whatever NAME says)\n"
+    "  --skip N        skip the first N lines, empty ones too: what a bank\n"
+    "                  writes above the header; lines are still counted from\n"
+    "                  the file's first\n"
+    "  --dry-run       show the first 10 entries as they would be stored and\n"
+    "                  how many there are; write nothing\n"
+    "  -h, --help      show this help and exit\n"
+    "\n"
+    "Example, a German bank's file with six lines of account details:\n"
+    "  ledgerdb import-csv umsaetze.csv --skip 6 --delimiter semicolon\n"
+    "      --decimal comma --encoding windows-1252 --amount Betrag\n"
+    "      --name \"Buchungstag Verwendungszweck\" --truncate\n",
+    {{"--columns", true}, {"--amount", true}, {"--negate", false}, {"--name", true}, {"--truncate", false},
+     {"--decimal", true}, {"--delimiter", true}, {"--encoding", true}, {"--skip", true}, {"--dry-run", false}},
     1,
     2,
     runImportCsv,

@@ -6,6 +6,7 @@
 #include "platform/data/DataError.h"
 #include "platform/data/Field.h"
 #include "tools/JetFile.h"
+#include "tools/Keeping.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -244,30 +245,12 @@ int importJet(const QString& oldPath, const ledger::Location& target, const QStr
                  counted(rowCount, "entry", "entries"),
                  columnOf[ledger::kId] >= 0 ? QStringLiteral(", keeping their IDs,") : QStringLiteral(" numbered from 1"),
                  ledger.name()));
+    if (ledger.wrongBalances() > 0)
+        say(notKeptNote(ledger.wrongBalances(), target.isServer() ? QStringLiteral("pg:") + target.server : target.file));
     return kOk;
 }
 
 }  // namespace
-
-ColumnNames parseColumnNames(const QString& list)
-{
-    ColumnNames names;
-    if (list.trimmed().isEmpty())
-        return names;
-    for (const QString& item : list.split(u',')) {
-        const qsizetype eq = item.indexOf(u'=');
-        if (eq < 0)
-            throw UsageError(QStringLiteral("--columns: \"%1\" is not FIELD=COLUMN").arg(item.trimmed()));
-        const QString field = item.left(eq).trimmed();
-        const int f = ledger::fieldNamed(field);
-        if (f < 0)
-            throw UsageError(QStringLiteral("--columns: \"%1\" is not a field of a ledger entry (%2)").arg(field, ledger::fieldNames()));
-        if (names[std::size_t(f)])
-            throw UsageError(QStringLiteral("--columns: %1 is named twice").arg(ledger::fieldName(f)));
-        names[std::size_t(f)] = item.mid(eq + 1).trimmed();
-    }
-    return names;
-}
 
 const Command kImportJetCommand{
     "import-jet",
@@ -294,7 +277,9 @@ const Command kImportJetCommand{
     "longer than 50 characters -- stops the import, naming the row by its ID.\n"
     "All rows are written in one transaction and their number is checked\n"
     "against the table's own count; when anything fails nothing is left behind,\n"
-    "neither a file nor a table.\n"
+    "neither a file nor a table. The balances are copied as they are; the new\n"
+    "ledger keeps its balance itself (see \"ledgerdb help balance\") when they\n"
+    "all follow the rule, and the tool says when they do not.\n"
     "\n"
     "Options:\n"
     "  --table NAME    read the table NAME instead of \"AList\"\n"

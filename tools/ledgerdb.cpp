@@ -2,12 +2,15 @@
 // server. Each command
 // lives in a file of its own; this one finds it and runs it.
 #include "platform/data/DataError.h"
+#include "tools/Backup.h"
 #include "tools/Balance.h"
 #include "tools/Command.h"
 #include "tools/Copy.h"
 #include "tools/Create.h"
 #include "tools/CsvTransfer.h"
+#include "tools/History.h"
 #include "tools/JetImport.h"
+#include "tools/Restore.h"
 
 #include <QCoreApplication>
 
@@ -16,7 +19,8 @@ using namespace tool;
 namespace {
 
 const Command* const kCommands[] = {
-    &kCreateCommand, &kDemoCommand, &kImportJetCommand, &kExportCommand, &kImportCsvCommand, &kBalanceCommand, &kCopyCommand,
+    &kCreateCommand, &kDemoCommand,    &kImportJetCommand, &kExportCommand, &kImportCsvCommand,
+    &kBalanceCommand, &kHistoryCommand, &kRestoreCommand,   &kBackupCommand, &kCopyCommand,
 };
 
 const Command* find(const QString& name)

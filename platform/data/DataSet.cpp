@@ -3,6 +3,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Field.h"
+#include "platform/data/ReadBack.h"
 
 #include <algorithm>
 
@@ -308,20 +309,76 @@ void DataSet::post()
         if (state_ == State::Edit)
             before.push_back(storedValue(current_, int(i)));
     }
+    std::int64_t key = 0;
+    auto write = [&] {
+        if (state_ == State::Insert) {
+            key = engine.insertRow(table_, columns, after);
+        } else {
+            key = rowKey(current_);
+            engine.updateRow(table_, key, columns, before, after);
+        }
+    };
+    // What the database made of the row, read in the store's own
+    // transaction; nothing of it reaches the row before that has committed.
+    const std::vector<int> computed = computedFields();
+    std::optional<std::vector<Value>> stored;
+    std::optional<LaterRows> later;
+    if (computed.empty()) {
+        write();
+    } else {
+        engine.inTransaction([&] {
+            write();
+            stored = readBackRow(engine, table_, specs_, key);
+            const bool changed = stored && std::any_of(computed.begin(), computed.end(), [&](int f) {
+                return state_ == State::Insert || (*stored)[std::size_t(f)] != storedValue(current_, f);
+            });
+            if (changed)
+                later = readLaterRows(key, computed);
+        });
+    }
     if (state_ == State::Insert) {
-        const std::int64_t key = engine.insertRow(table_, columns, after);
         if (keyField_ >= 0)
             buffer_[std::size_t(keyField_)] = Value::ofNumber(key);
         else
             store_.setNumber(int(specs_.size()), current_, key);
-    } else {
-        engine.updateRow(table_, rowKey(current_), columns, before, after);
     }
+    if (stored)
+        buffer_ = std::move(*stored);
     setRowFromBuffer(current_);
     modified_ = false;
     setState(State::Browse);
     const int row = current_;
     notify([row](DataLink& l) { l.rowChanged(row); });
+    if (later && !later->isEmpty()) {
+        later->apply(store_);
+        const int first = later->firstRow(), last = later->lastRow();
+        notify([first, last](DataLink& l) { l.rowsChanged(first, last); });
+    }
+}
+
+std::vector<int> DataSet::computedFields() const
+{
+    std::vector<int> computed;
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        if (fields_[i]->isComputedAcrossRows())
+            computed.push_back(int(i));
+    }
+    return computed;
+}
+
+LaterRows DataSet::readLaterRows(std::int64_t key, const std::vector<int>& fields) const
+{
+    std::vector<ColumnSpec> columns;
+    for (int f : fields)
+        columns.push_back(specs_[std::size_t(f)]);
+    const int keyColumn = keyField_ >= 0 ? keyField_ : int(specs_.size());
+    return LaterRows::read(connection_->engine(), table_, columns, fields, key, store_.rowCount(),
+                           [&](int row) -> std::optional<std::int64_t> {
+                               // The row being stored has no key in the snapshot yet, or has `key`.
+                               if (row == current_ || store_.isNull(keyColumn, row))
+                                   return std::nullopt;
+                               return store_.number(keyColumn, row);
+                           });
 }
 
 void DataSet::cancel()
@@ -382,11 +439,27 @@ void DataSet::deleteCurrent()
     std::vector<Value> before;
     for (std::size_t i = 0; i < fields_.size(); ++i)
         before.push_back(storedValue(current_, int(i)));
-    connection_->engine().deleteRow(table_, rowKey(current_), specs_, before);
+    Engine& engine = connection_->engine();
+    const std::int64_t key = rowKey(current_);
+    const std::vector<int> computed = computedFields();
+    std::optional<LaterRows> later;
+    if (computed.empty()) {
+        engine.deleteRow(table_, key, specs_, before);
+    } else {
+        engine.inTransaction([&] {
+            engine.deleteRow(table_, key, specs_, before);
+            later = readLaterRows(key, computed);
+        });
+    }
     const int row = current_;
     notify([row](DataLink& l) { l.rowAboutToBeRemoved(row); });
     store_.removeRow(row);
     current_ = std::min(row, store_.rowCount() - 1);
     notify([row](DataLink& l) { l.rowRemoved(row); });
+    if (later && !later->isEmpty()) {
+        later->apply(store_, row);
+        const int first = later->firstRow(), last = later->lastRow();
+        notify([first, last](DataLink& l) { l.rowsChanged(first, last); });
+    }
     notify([](DataLink& l) { l.currentRowChanged(); });
 }

@@ -11,6 +11,7 @@
 
 #include "platform/data/Connection.h"
 class Field;
+class LaterRows;
 
 // Told of every change of a data set's rows and state; controls that show a
 // data set implement it.
@@ -24,6 +25,12 @@ public:
     virtual void rowAboutToBeRemoved(int /*row*/) {}
     virtual void rowRemoved(int /*row*/) {}
     virtual void rowChanged(int /*row*/) {}
+    // Rows first to last (some of them, or all) changed at once.
+    virtual void rowsChanged(int first, int last)
+    {
+        for (int row = first; row <= last; ++row)
+            rowChanged(row);
+    }
     virtual void stateChanged() {}
     virtual void currentRowChanged() {}
 };
@@ -36,6 +43,11 @@ public:
 // A modified row is stored in the database as soon as the current row changes,
 // each store and delete in a transaction of its own. A store that fails leaves
 // the row in its edit state, with every value the user gave it.
+//
+// When the database computes fields across rows (Field::isComputedAcrossRows),
+// a store reads the stored row back in its transaction, and a store that
+// changed the row's computed values, an insert or a delete also reads those
+// fields again for the rows after it in key order.
 class DataSet : public QObject {
     Q_OBJECT
 public:
@@ -47,6 +59,8 @@ public:
     ~DataSet() override;
 
     Connection* connection() const { return connection_; }
+    // The table as the database described it when the data set opened.
+    const TableInfo& tableInfo() const { return table_; }
     void setConnection(Connection* connection);
     QString tableName() const { return tableName_; }
     void setTableName(const QString& name) { tableName_ = name; }
@@ -107,6 +121,9 @@ private:
     Value storedValue(int row, int field) const;
     std::int64_t rowKey(int row) const;
     void setRowFromBuffer(int row);
+    // The fields the database computes across rows.
+    std::vector<int> computedFields() const;
+    LaterRows readLaterRows(std::int64_t key, const std::vector<int>& fields) const;
     void setState(State state);
     void beginEditing(State state);
     [[noreturn]] void raise(const QString& message) const;

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "platform/data/ColumnKind.h"
+#include "platform/data/Failure.h"
+#include "platform/data/SqlStatement.h"
 #include "platform/data/Value.h"
 
 #include <QString>
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -26,6 +29,19 @@ struct TableInfo {
     // one of `columns` when keyIsColumn, else an engine's own row number.
     QString key;
     bool keyIsColumn = false;
+};
+
+// The rows whose key lies between first and last, both included.
+struct KeyRange {
+    std::int64_t first = std::numeric_limits<std::int64_t>::min();
+    std::int64_t last = std::numeric_limits<std::int64_t>::max();
+
+    static KeyRange only(std::int64_t key) { return {key, key}; }
+    static KeyRange after(std::int64_t key)
+    {
+        return {key == std::numeric_limits<std::int64_t>::max() ? key : key + 1, std::numeric_limits<std::int64_t>::max()};
+    }
+    bool isAll() const { return first == std::numeric_limits<std::int64_t>::min() && last == std::numeric_limits<std::int64_t>::max(); }
 };
 
 // One row of a read, column by column in the order asked for; the row key
@@ -79,6 +95,19 @@ public:
     virtual void readRows(const TableInfo& table, const std::vector<ColumnSpec>& columns,
                           const std::function<void(const RowReader&)>& eachRow) = 0;
     virtual std::int64_t rowCount(const TableInfo& table) = 0;
+    // The same for the rows whose key lies in `range` only.
+    virtual void readRowRange(const TableInfo& table, const std::vector<ColumnSpec>& columns, const KeyRange& range,
+                              const std::function<void(const RowReader&)>& eachRow) = 0;
+
+    // A statement of the caller's own, in the engine's SQL: a query whose
+    // rows go to eachRow, its columns read as the reader reads them; or a
+    // change, which returns how many rows it changed. Parameters are marked
+    // ?1, ?2, ... in the file's SQL and $1, $2, ... in a server's.
+    virtual void query(const SqlStatement& statement, const std::function<void(const RowReader&)>& eachRow) = 0;
+    virtual std::int64_t execute(const SqlStatement& statement, Operation operation) = 0;
+    // Runs several statements without parameters, such as those that make
+    // or drop triggers, as one transaction (or as part of the open one).
+    virtual void runScript(const QString& sql, Operation operation) = 0;
 
     // Stores a new row and returns its key, given by the database.
     virtual std::int64_t insertRow(const TableInfo& table, const std::vector<ColumnSpec>& columns,

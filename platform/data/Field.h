@@ -21,6 +21,12 @@ public:
     void setFieldName(const QString& name) { fieldName_ = name; }
     bool isReadOnly() const { return readOnly_; }
     void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    // Whether the database computes this field from its row and the rows
+    // before it in key order (a running total kept by triggers, say): a
+    // store or delete may then change it in later rows as well, and the data
+    // set reads it back for them after each change it makes.
+    bool isComputedAcrossRows() const { return computedAcrossRows_; }
+    void setComputedAcrossRows(bool computed) { computedAcrossRows_ = computed; }
 
     DataSet* dataSet() const { return dataSet_; }
     // Makes this field one of the data set's fields, after those added before.
@@ -56,6 +62,7 @@ private:
     friend class DataSet;
     QString fieldName_;
     bool readOnly_ = false;
+    bool computedAcrossRows_ = false;
     DataSet* dataSet_ = nullptr;
 };
 

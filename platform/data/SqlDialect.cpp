@@ -74,7 +74,7 @@ QString SqlStatements::keyOf(const TableInfo& table)
     return table.key.isEmpty() ? QStringLiteral("0") : table.key;
 }
 
-QString SqlStatements::select(const TableInfo& table, const std::vector<ColumnSpec>& columns) const
+QString SqlStatements::select(const TableInfo& table, const std::vector<ColumnSpec>& columns, const KeyRange& range) const
 {
     QStringList names;
     for (const ColumnSpec& c : columns) {
@@ -87,6 +87,9 @@ QString SqlStatements::select(const TableInfo& table, const std::vector<ColumnSp
     }
     names << keyOf(table);
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(names.join(u','), sqlIdentifier(table.name));
+    // The bounds go in as numbers: a COPY takes no parameters.
+    if (!range.isAll())
+        sql += QStringLiteral(" WHERE %1 BETWEEN %2 AND %3").arg(keyOf(table)).arg(range.first).arg(range.last);
     if (!table.key.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + keyOf(table);
     return sql;

@@ -2,6 +2,7 @@
 
 #include "platform/data/Engine.h"
 #include "platform/data/SqlIdentifier.h"
+#include "platform/data/SqlStatement.h"
 #include "platform/data/Value.h"
 
 #include <QString>
@@ -25,26 +26,14 @@ struct SqlDialect {
     bool roundsDecimalsWhenRead = false;
 };
 
-// One value a statement takes, as the column it goes to (or is compared
-// with) takes it.
-struct SqlParameter {
-    ColumnSpec column;
-    Value value;
-};
-
-// A statement's text and its parameters, in the order the text takes them.
-struct SqlStatement {
-    QString text;
-    std::vector<SqlParameter> parameters;
-};
-
 // The statements the engines run on a table's rows.
 class SqlStatements {
 public:
     explicit SqlStatements(const SqlDialect& dialect) : dialect_(dialect) {}
 
-    // Every row, `columns` then the row key, in key order.
-    QString select(const TableInfo& table, const std::vector<ColumnSpec>& columns) const;
+    // Every row, `columns` then the row key, in key order; only the rows
+    // whose key lies in `range` when it is given.
+    QString select(const TableInfo& table, const std::vector<ColumnSpec>& columns, const KeyRange& range = {}) const;
     QString count(const TableInfo& table) const;
 
     // A new row; with the dialect's RETURNING, the new key comes back.

@@ -241,6 +241,11 @@ void DataGrid::rowChanged(int row)
     model_->rowChanged(row);
 }
 
+void DataGrid::rowsChanged(int first, int last)
+{
+    model_->rowsChanged(first, last);
+}
+
 void DataGrid::stateChanged()
 {
     repaintIndicators();

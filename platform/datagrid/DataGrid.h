@@ -118,6 +118,7 @@ private:
     void rowAboutToBeRemoved(int row) override;
     void rowRemoved(int row) override;
     void rowChanged(int row) override;
+    void rowsChanged(int first, int last) override;
     void stateChanged() override;
     void currentRowChanged() override;
 

@@ -178,6 +178,13 @@ void GridModel::rowChanged(int row)
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
+// One signal for the whole span: the view repaints what it shows of it,
+// however many rows it covers.
+void GridModel::rowsChanged(int first, int last)
+{
+    emit dataChanged(index(first, 0), index(last, columnCount() - 1));
+}
+
 void GridModel::columnsChanged()
 {
     beginResetModel();

@@ -36,6 +36,7 @@ public:
     void aboutToRemove(int row);
     void removed();
     void rowChanged(int row);
+    void rowsChanged(int first, int last);
     void columnsChanged();
 
 signals:

@@ -1,5 +1,7 @@
 #include "support/TestLedger.h"
 
+#include "ledger/BalanceKeeping.h"
+#include "ledger/LedgerFile.h"
 #include "platform/data/DataError.h"
 #include "platform/data/SqlIdentifier.h"
 
@@ -134,7 +136,9 @@ TestLedger::TestLedger(const std::vector<Entry>& entries, bool create, Backend b
         }
     }
     if (create) {
-        ledger::create(location());
+        // A ledger as another program makes it: the tools' own keep their
+        // balance, see keepBalance().
+        ledger::create(location(), /*keepBalance=*/false);
         add(entries);
     }
 }
@@ -252,6 +256,15 @@ void TestLedger::makeTable(const QString& columns) const
         failSetup(QStringLiteral("the ledger file is there already"));
     file.close();
     exec(QStringLiteral("CREATE TABLE AList (%1)").arg(columns));
+}
+
+void TestLedger::keepBalance() const
+{
+    ledger::LedgerFile file(location());
+    file.engine().inTransaction([&] {
+        file.engine().lockTable(file.table());
+        ledger::startKeeping(file);
+    });
 }
 
 void TestLedger::refuseUpdates(bool refuse) const

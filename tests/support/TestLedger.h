@@ -36,8 +36,9 @@ QString testServerSecondUser();
 inline constexpr const char* kNoServer =
     "LEDGER_TEST_PG is not set: no PostgreSQL server to test against (scripts/test starts one)";
 
-// A test's ledger. For the file: "LEDGERDB.MDB" in a temporary folder of its
-// own. For the server: the table "AList" in a schema of its own on the test
+// A test's ledger, made as another program makes it (it does not keep its
+// balance). For the file: "LEDGERDB.MDB" in a temporary folder of its own.
+// For the server: the table "AList" in a schema of its own on the test
 // server, dropped at the end, so that tests may run side by side. Either way
 // the temporary folder is the working directory while the object lives.
 class TestLedger {
@@ -70,6 +71,9 @@ public:
     void exec(const QString& sql) const;
     // Makes the table "AList" with these column definitions, in the backend's SQL.
     void makeTable(const QString& columns) const;
+    // Makes the ledger keep its balance from now on, as "ledgerdb balance
+    // --keep" does (its balances must be right).
+    void keepBalance() const;
     // Makes every update of the ledger's rows fail with "refused", or no longer.
     void refuseUpdates(bool refuse) const;
 

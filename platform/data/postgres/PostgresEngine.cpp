@@ -69,6 +69,36 @@ private:
     std::vector<const char*> pointers_;
 };
 
+// One row of a query's result, its values as the server's text.
+class ResultRowReader : public RowReader {
+public:
+    explicit ResultRowReader(const PGresult* result) : result_(result) {}
+    void moveTo(int row) { row_ = row; }
+    bool isNull(int column) const override { return PQgetisnull(result_, row_, column) != 0; }
+    std::int64_t integer(int column) const override
+    {
+        const std::string_view t = text(column);
+        std::int64_t n = 0;
+        std::from_chars(t.data(), t.data() + t.size(), n);
+        return n;
+    }
+    std::optional<std::int64_t> decimal(int column, int scale) const override
+    {
+        const auto r = decimal::parse(text(column), 18, scale);
+        if (r.error != decimal::ParseError::None)
+            return std::nullopt;
+        return r.scaled;
+    }
+    std::string_view text(int column) const override
+    {
+        return {PQgetvalue(result_, row_, column), std::size_t(PQgetlength(result_, row_, column))};
+    }
+
+private:
+    const PGresult* result_;
+    int row_ = 0;
+};
+
 // The table that `table` names without letter case, as the file engine
 // matches it: an exact match first.
 const char* const kFindTable =
@@ -174,6 +204,17 @@ void PostgresEngine::createTables(const QString& schemaSql)
 void PostgresEngine::readRows(const TableInfo& table, const std::vector<ColumnSpec>& columns,
                               const std::function<void(const RowReader&)>& eachRow)
 {
+    copyRows(sql_.select(table, columns), int(columns.size()) + 1, eachRow);
+}
+
+void PostgresEngine::readRowRange(const TableInfo& table, const std::vector<ColumnSpec>& columns, const KeyRange& range,
+                                  const std::function<void(const RowReader&)>& eachRow)
+{
+    copyRows(sql_.select(table, columns, range), int(columns.size()) + 1, eachRow);
+}
+
+void PostgresEngine::copyRows(const QString& select, int columns, const std::function<void(const RowReader&)>& eachRow)
+{
     const bool joined = transactionOpen();
     session_.ensureConnected(joined, Operation::Read);
     // The rows come as COPY's text, streamed: the server sends them as fast
@@ -181,13 +222,13 @@ void PostgresEngine::readRows(const TableInfo& table, const std::vector<ColumnSp
     // (a query's result would cost libpq twice the time, and all the rows'
     // memory at once). Reading a large ledger over a slow line may take longer
     // than a store may; it gets a time limit of its own.
-    const QByteArray copy = QStringLiteral("COPY (%1) TO STDOUT").arg(sql_.select(table, columns)).toUtf8();
+    const QByteArray copy = QStringLiteral("COPY (%1) TO STDOUT").arg(select).toUtf8();
     const auto& timeouts = session_.timeouts();
     try {
         if (!joined)
             session_.exec("BEGIN READ ONLY", Operation::Read);
         session_.setStatementTimeout(std::max(timeouts.statement, PostgresSession::kReadTimeout), Operation::Read);
-        readCopy(session_, copy, int(columns.size()) + 1, eachRow);
+        readCopy(session_, copy, columns, eachRow);
         if (joined)
             session_.setStatementTimeout(timeouts.statement, Operation::Read);
         else
@@ -207,6 +248,31 @@ std::int64_t PostgresEngine::rowCount(const TableInfo& table)
     std::int64_t n = 0;
     std::from_chars(text.data(), text.data() + text.size(), n);
     return n;
+}
+
+void PostgresEngine::query(const SqlStatement& statement, const std::function<void(const RowReader&)>& eachRow)
+{
+    const PostgresResult result = run(statement, Operation::Read);
+    ResultRowReader reader(result.get());
+    for (int row = 0; row < PQntuples(result.get()); ++row) {
+        reader.moveTo(row);
+        eachRow(reader);
+    }
+}
+
+std::int64_t PostgresEngine::execute(const SqlStatement& statement, Operation operation)
+{
+    const PostgresResult result = run(statement, operation);
+    const char* changed = PQcmdTuples(result.get());
+    return *changed ? QByteArray(changed).toLongLong() : 0;
+}
+
+void PostgresEngine::runScript(const QString& sql, Operation operation)
+{
+    session_.ensureConnected(transactionOpen(), operation);
+    // Statements sent together without BEGIN run as one transaction; inside
+    // one they join it.
+    session_.exec(sql.toUtf8().constData(), operation);
 }
 
 PostgresResult PostgresEngine::run(const SqlStatement& statement, Operation operation)

@@ -50,6 +50,11 @@ public:
     void readRows(const TableInfo& table, const std::vector<ColumnSpec>& columns,
                   const std::function<void(const RowReader&)>& eachRow) override;
     std::int64_t rowCount(const TableInfo& table) override;
+    void readRowRange(const TableInfo& table, const std::vector<ColumnSpec>& columns, const KeyRange& range,
+                      const std::function<void(const RowReader&)>& eachRow) override;
+    void query(const SqlStatement& statement, const std::function<void(const RowReader&)>& eachRow) override;
+    std::int64_t execute(const SqlStatement& statement, Operation operation) override;
+    void runScript(const QString& sql, Operation operation) override;
     std::int64_t insertRow(const TableInfo& table, const std::vector<ColumnSpec>& columns,
                            const std::vector<Value>& values) override;
     void updateRow(const TableInfo& table, std::int64_t key, const std::vector<ColumnSpec>& columns,
@@ -74,6 +79,8 @@ protected:
 private:
     friend class PostgresLoader;
     PostgresEngine(const QString& connectionString, Timeouts timeouts);
+    // Streams the rows `select` gives (`columns` values each) as COPY text.
+    void copyRows(const QString& select, int columns, const std::function<void(const RowReader&)>& eachRow);
     // Runs one statement of the row work, its parameters sent as text.
     PostgresResult run(const SqlStatement& statement, Operation operation);
     // Refuses to change a table whose rows nothing names for good.

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <sqlite3.h>
 
 #include <limits>
@@ -168,10 +169,25 @@ std::unique_ptr<SqliteEngine> SqliteEngine::open(const QString& path, std::chron
     if (rc != SQLITE_OK)
         engine->fail(rc, Operation::Open);
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, int(busyTimeout.count()));
+    engine->busyTimeout_ = busyTimeout;
+    sqlite3_busy_handler(db, &SqliteEngine::retryWhileLocked, engine.get());
     // The first read tells whether the file is a database at all.
     engine->exec("PRAGMA synchronous = FULL; SELECT count(*) FROM sqlite_schema", Operation::Open);
     return engine;
+}
+
+// SQLite's own busy timeout sleeps longer and longer between tries, up to
+// 100 ms, and a reader then keeps missing the short gaps between the commits
+// of a program that writes often; trying every millisecond finds them.
+int SqliteEngine::retryWhileLocked(void* self, int tries)
+{
+    auto* engine = static_cast<SqliteEngine*>(self);
+    if (tries == 0)
+        engine->lockedFor_.start();
+    if (engine->lockedFor_.hasExpired(engine->busyTimeout_.count()))
+        return 0;
+    sqlite3_sleep(1);
+    return 1;
 }
 
 void SqliteEngine::create(const QString& path, const QString& schemaSql)
@@ -343,13 +359,40 @@ void SqliteEngine::createTables(const QString& schemaSql)
 void SqliteEngine::readRows(const TableInfo& table, const std::vector<ColumnSpec>& columns,
                             const std::function<void(const RowReader&)>& eachRow)
 {
-    Statement select(*this, sql_.select(table, columns), Operation::Read);
+    query(SqlStatement{sql_.select(table, columns), {}}, eachRow);
+}
+
+void SqliteEngine::readRowRange(const TableInfo& table, const std::vector<ColumnSpec>& columns, const KeyRange& range,
+                                const std::function<void(const RowReader&)>& eachRow)
+{
+    query(SqlStatement{sql_.select(table, columns, range), {}}, eachRow);
+}
+
+void SqliteEngine::query(const SqlStatement& statement, const std::function<void(const RowReader&)>& eachRow)
+{
+    Statement select(*this, statement.text, Operation::Read);
+    bindAll(select.get(), statement.parameters);
     SqliteRowReader reader(select.get());
     int rc = 0;
     while ((rc = sqlite3_step(select.get())) == SQLITE_ROW)
         eachRow(reader);
     if (rc != SQLITE_DONE)
         fail(rc, Operation::Read);
+}
+
+std::int64_t SqliteEngine::execute(const SqlStatement& statement, Operation operation)
+{
+    Transaction transaction(*this);
+    const int changed = change(statement, operation);
+    transaction.commit();
+    return changed;
+}
+
+void SqliteEngine::runScript(const QString& sql, Operation operation)
+{
+    Transaction transaction(*this);
+    exec(sql.toUtf8().constData(), operation);
+    transaction.commit();
 }
 
 std::int64_t SqliteEngine::rowCount(const TableInfo& table)
@@ -452,4 +495,111 @@ private:
 std::unique_ptr<TableLoader> SqliteEngine::loadTable(const TableInfo& table, const std::vector<ColumnSpec>& columns)
 {
     return std::make_unique<Loader>(*this, table, columns);
+}
+
+namespace {
+
+// A database file being written by a backup, removed again unless kept.
+class PartFile {
+public:
+    explicit PartFile(QString path) : path_(std::move(path)) {}
+    ~PartFile()
+    {
+        sqlite3_close_v2(db_);
+        if (!kept_) {
+            QFile::remove(path_);
+            QFile::remove(path_ + QStringLiteral("-journal"));
+        }
+    }
+    PartFile(const PartFile&) = delete;
+    PartFile& operator=(const PartFile&) = delete;
+
+    const QString& path() const { return path_; }
+    sqlite3*& db() { return db_; }
+    void close()
+    {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+    void keep() { kept_ = true; }
+
+private:
+    QString path_;
+    sqlite3* db_ = nullptr;
+    bool kept_ = false;
+};
+
+}  // namespace
+
+void SqliteEngine::backup(const QString& path)
+{
+    const QFileInfo target(path);
+    const QString shown = displayPath(path);
+    if (target.exists() || target.isSymLink())
+        throw DataError(QStringLiteral("\"%1\" already exists; it was left as it is.").arg(shown));
+    if (!target.dir().exists())
+        throw DataError(QStringLiteral("Cannot create \"%1\": there is no folder \"%2\".")
+                            .arg(shown, QDir::toNativeSeparators(target.absolutePath())));
+    PartFile part(target.absoluteFilePath() +
+                  QStringLiteral(".part-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+    auto failed = [&](const QString& why) -> DataError {
+        return DataError(QStringLiteral("Cannot write the copy \"%1\": %2. Nothing was written.").arg(shown, why));
+    };
+    {
+        // Made here, not by SQLite, so that nothing of that name is taken over.
+        QFile file(part.path());
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            throw failed(file.errorString());
+    }
+    const QByteArray partName = QFile::encodeName(part.path());
+    if (sqlite3_open_v2(partName.constData(), &part.db(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+        throw failed(QString::fromUtf8(sqlite3_errmsg(part.db())));
+    sqlite3_exec(part.db(), "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+
+    // All pages in one step, inside a read transaction of the source: it
+    // stays read-locked meanwhile, so the copy is one moment of it, and a
+    // writer waits for the copy as it waits for any reader.
+    const bool ownRead = !transactionOpen();
+    auto endRead = [&] {
+        if (ownRead)
+            rollbackTransaction();
+    };
+    int rc = ownRead ? sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) : SQLITE_OK;
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        endRead();
+        fail(rc, Operation::Read);
+    }
+    sqlite3_backup* copy = sqlite3_backup_init(part.db(), "main", db_, "main");
+    if (!copy) {
+        endRead();
+        throw failed(QString::fromUtf8(sqlite3_errmsg(part.db())));
+    }
+    rc = sqlite3_backup_step(copy, -1);
+    const int finished = sqlite3_backup_finish(copy);
+    endRead();
+    if (rc != SQLITE_DONE || finished != SQLITE_OK) {
+        const int code = rc != SQLITE_DONE ? rc : finished;
+        // A failure reading the source is the source's; any other, the copy's.
+        if ((code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB)
+            fail(code, Operation::Read);
+        throw failed(QString::fromUtf8(sqlite3_errmsg(part.db())));
+    }
+    sqlite3_stmt* check = nullptr;
+    sqlite3_prepare_v2(part.db(), "PRAGMA quick_check", -1, &check, nullptr);
+    const bool whole = check && sqlite3_step(check) == SQLITE_ROW &&
+                       qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok") == 0;
+    sqlite3_finalize(check);
+    if (!whole)
+        throw failed(QStringLiteral("the copy did not pass SQLite's check"));
+    part.close();
+    // QFile::rename never replaces an existing file.
+    QFile file(part.path());
+    if (!file.rename(path)) {
+        const QString why = QFileInfo::exists(path) ? QStringLiteral("a file of that name appeared meanwhile and was left as it is")
+                                                    : file.errorString();
+        throw failed(why);
+    }
+    part.keep();
 }

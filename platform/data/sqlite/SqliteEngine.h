@@ -4,6 +4,7 @@
 #include "platform/data/Failure.h"
 #include "platform/data/SqlDialect.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <chrono>
 #include <memory>
@@ -42,6 +43,11 @@ public:
     void readRows(const TableInfo& table, const std::vector<ColumnSpec>& columns,
                   const std::function<void(const RowReader&)>& eachRow) override;
     std::int64_t rowCount(const TableInfo& table) override;
+    void readRowRange(const TableInfo& table, const std::vector<ColumnSpec>& columns, const KeyRange& range,
+                      const std::function<void(const RowReader&)>& eachRow) override;
+    void query(const SqlStatement& statement, const std::function<void(const RowReader&)>& eachRow) override;
+    std::int64_t execute(const SqlStatement& statement, Operation operation) override;
+    void runScript(const QString& sql, Operation operation) override;
     std::int64_t insertRow(const TableInfo& table, const std::vector<ColumnSpec>& columns,
                            const std::vector<Value>& values) override;
     void updateRow(const TableInfo& table, std::int64_t key, const std::vector<ColumnSpec>& columns,
@@ -51,6 +57,14 @@ public:
     void lockTable(const TableInfo& table) override;
     void continueNumbering(const TableInfo& table) override;
     std::unique_ptr<TableLoader> loadTable(const TableInfo& table, const std::vector<ColumnSpec>& columns) override;
+
+    // Writes a copy of the whole database to the new file `path`, taken in
+    // one read transaction (SQLite's online backup), so that it is the
+    // database as it was at one moment while other programs go on writing.
+    // The copy is made under a temporary name beside `path`, checked, and
+    // renamed; an existing file is never written over, and when anything
+    // fails nothing of the copy is left.
+    void backup(const QString& path);
 
     // The raw handle, for tests and tools that need a pragma of their own.
     sqlite3* handle() const { return db_; }
@@ -67,11 +81,14 @@ private:
     class Loader;
     SqliteEngine(sqlite3* db, QString path);
     [[noreturn]] void fail(int rc, Operation operation) const;
+    static int retryWhileLocked(void* self, int tries);
     void exec(const char* sql, Operation operation);
     // Runs a statement that changes rows; returns how many it changed.
     int change(const SqlStatement& statement, Operation operation);
 
     sqlite3* db_;
     QString path_;
+    std::chrono::milliseconds busyTimeout_ = kDefaultLockTimeout;
+    QElapsedTimer lockedFor_;
     SqlStatements sql_{kDialect};
 };

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "ledger/LedgerFields.h"
+#include "platform/data/Engine.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+
+// A ledger that keeps its balance: the database itself keeps every entry's
+// "Balance" equal to the balance of the entry before it in ID order plus its
+// "Income" minus its "Outcome" (an empty amount counts 0, the first entry
+// starts from 0), whichever program adds, changes or deletes entries, and
+// records every change of an entry in a history table of its own.
+//
+// In a file that is seven triggers on the table, its history table
+// "AList_history" and a one-row table "AList_keeping" the triggers work in;
+// on a server, triggers and four trigger functions, and the history table.
+// The balance work is exact (whole cents in the file, numeric on a server),
+// and a balance that would not fit an amount makes the change fail whole.
+// On a server it is serialized: two writers never compute from the same
+// balance before theirs. An entry's ID cannot change while the ledger keeps
+// its balance; a program that writes "Balance" alone is not overridden (the
+// balance command finds that).
+namespace ledger {
+
+class LedgerFile;
+
+// A ledger's table and its columns for the six fields, as the database names them.
+struct LedgerNames {
+    QString table;
+    std::array<QString, kFieldCount> columns;
+    // The table "AList" with the fields' own names, as the tools make it.
+    static LedgerNames standard();
+    static LedgerNames of(const LedgerFile& ledger);
+};
+
+// The table that records the changes of the entries of `table`: "AList_history".
+QString historyTable(const QString& table);
+
+// The statements that make the table keep its balance, and those that stop
+// it (they leave the history table and what it holds).
+QString keepingSql(bool onServer, const LedgerNames& names);
+QString stopKeepingSql(bool onServer, const QString& table);
+
+// Whether the table keeps its balance: every one of the triggers is there.
+bool keepsBalance(Engine& engine, const TableInfo& table);
+bool keepsBalance(LedgerFile& ledger);
+
+// How many entries hold a balance that does not follow the rule, or that
+// does not fit an amount; counted by the database in one pass.
+std::int64_t wrongBalanceCount(LedgerFile& ledger);
+
+// Makes the ledger keep its balance from now on (what a partly kept ledger
+// has of it is made again). Its balances must be right. Call inside a
+// transaction, the table locked, so that no change comes in between.
+void startKeeping(LedgerFile& ledger);
+// The ledger no longer keeps its balance nor records changes; what it
+// recorded stays.
+void stopKeeping(LedgerFile& ledger);
+
+// Fills a ledger with entries that bring their own balances: while it lives
+// a ledger that keeps its balance does not, so that they are stored exactly
+// as they come (and not recorded one by one); resume() makes it keep its
+// balance again, or for the first time when `keepAfterwards`, provided every
+// balance then follows the rule. Use inside the transaction that stores them.
+class KeepingPause {
+public:
+    explicit KeepingPause(LedgerFile& ledger, bool keepAfterwards = false);
+    // How many balances do not follow the rule (the ledger then does not
+    // keep its balance); 0 when it keeps it, or was not to keep it.
+    std::int64_t resume();
+    bool keeps() const { return keeps_; }
+
+private:
+    LedgerFile& ledger_;
+    bool keep_;
+    bool keeps_ = false;
+};
+
+}  // namespace ledger

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ledger/LedgerFields.h"
+
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// What a ledger that keeps its balance recorded of its entries' changes (see
+// BalanceKeeping.h), and changes undone from it.
+namespace ledger {
+
+class LedgerFile;
+
+// One change of an entry, as its ledger recorded it.
+struct Change {
+    enum class Kind { Insert, Update, Delete };
+    std::int64_t number = 0;  // counts up, never given twice
+    QDateTime at;             // in UTC
+    Kind kind = Kind::Update;
+    std::int64_t id = 0;      // the entry's ID
+    // Its TypeName, Income, Outcome and ActName before and after the change
+    // (ID and Balance stay empty); an insert has nothing before, a delete
+    // nothing after.
+    EntryValues before;
+    EntryValues after;
+};
+
+// The history of one ledger.
+class History {
+public:
+    explicit History(LedgerFile& ledger);
+
+    // Whether the ledger has a history table: it keeps its balance, or did.
+    bool exists();
+    std::int64_t count();
+    // The number of the latest change; 0 when there is none.
+    std::int64_t lastNumber();
+    // The changes, newest first; only those of the entry `id` when given.
+    std::vector<Change> changes(std::optional<std::int64_t> id = std::nullopt);
+    std::optional<Change> change(std::int64_t number);
+    // Forgets the changes made before `before`; returns how many there were.
+    std::int64_t prune(const QDateTime& before);
+
+private:
+    std::vector<Change> select(const QString& where, const std::optional<std::int64_t>& parameter);
+    LedgerFile& ledger_;
+    bool onServer_;
+    QString table_;
+};
+
+// Undoes the changes `numbers`, newest first, in one transaction that the
+// ledger records as it records any change: an added entry is deleted again,
+// a changed one gets its values from before the change back, a deleted one
+// comes back with its own ID; the balances follow by themselves. Refuses,
+// with a DataError and nothing undone, a change that is not in the history,
+// an entry changed again since by a change not undone with it, an entry that
+// no longer holds what the change left in it, and a ledger that does not
+// keep its balance. Returns the changes undone.
+std::vector<Change> restore(LedgerFile& ledger, std::vector<std::int64_t> numbers);
+
+}  // namespace ledger

@@ -1,0 +1,298 @@
+// "ledgerdb import-csv" on the files people have: small bank and
+// spreadsheet files as they are written (a German bank's with semicolons,
+// decimal commas and lines above the header, in windows-1252; an American
+// bank's and a card's with signed amounts and quoted thousands; a Chinese
+// bank's in GB18030; a spreadsheet's in UTF-16), each checked against the
+// ledger it must give; the errors that matter; and --dry-run. The files are
+// encoded here by glibc's iconv, a converter other than the one that reads
+// them. How a record becomes an entry is in tst_csventrymap.cpp.
+#include "support/LedgerDb.h"
+#include "support/TestLedger.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <iconv.h>
+
+namespace {
+
+// `text` in `encoding` (iconv's name), with `mark` before it.
+QByteArray encoded(const QString& text, const char* encoding, const QByteArray& mark = {})
+{
+    const QByteArray utf8 = text.toUtf8();
+    iconv_t cd = iconv_open(encoding, "UTF-8");
+    if (cd == iconv_t(-1)) {
+        QTest::qFail("iconv does not know the encoding", __FILE__, __LINE__);
+        return {};
+    }
+    QByteArray out(utf8.size() * 4 + 4, '\0');
+    char* in = const_cast<char*>(utf8.constData());
+    std::size_t inLeft = std::size_t(utf8.size());
+    char* to = out.data();
+    std::size_t outLeft = std::size_t(out.size());
+    const std::size_t done = iconv(cd, &in, &inLeft, &to, &outLeft);
+    iconv_close(cd);
+    if (done == std::size_t(-1) || inLeft != 0)
+        QTest::qFail("the text does not fit the encoding", __FILE__, __LINE__);
+    out.resize(out.size() - qsizetype(outLeft));
+    return mark + out;
+}
+
+QString crlf(QString text)
+{
+    return text.replace(u'\n', QLatin1String("\r\n"));
+}
+
+QStringList described(const std::vector<Entry>& entries)
+{
+    QStringList out;
+    for (const Entry& e : entries)
+        out << describe(e);
+    return out;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        QTest::qFail("cannot write the test's file", __FILE__, __LINE__);
+}
+
+// A German bank's export: account details and an empty line above the
+// header, every field quoted, a semicolon after the last, CRLF.
+QByteArray germanBank()
+{
+    return encoded(crlf(QStringLiteral(
+                       "\"Kontonummer:\";\"DE12 3456 7890 1234 5678 90 / Girokonto\";\n"
+                       "\"Von:\";\"01.03.2024\";\n"
+                       "\"Bis:\";\"31.03.2024\";\n"
+                       "\"Kontostand vom 31.03.2024:\";\"3.030,33 €\";\n"
+                       "\n"
+                       "\"Buchungstag\";\"Wertstellung\";\"Buchungstext\";\"Auftraggeber / Begünstigter\";\"Verwendungszweck\";"
+                       "\"Kontonummer\";\"BLZ\";\"Betrag (EUR)\";\"Gläubiger-ID\";\"Mandatsreferenz\";\"Kundenreferenz\";\n"
+                       "\"28.03.2024\";\"28.03.2024\";\"Lastschrift\";\"REWE Markt GmbH\";\"REWE SAGT DANKE 12345678\";"
+                       "\"DE89370400440532013000\";\"COBADEFFXXX\";\"-54,23\";\"\";\"\";\"\";\n"
+                       "\"27.03.2024\";\"27.03.2024\";\"Gutschrift\";\"Arbeitgeber AG\";\"Gehalt März 2024\";"
+                       "\"DE02120300000000202051\";\"BYLADEM1001\";\"2.850,00\";\"\";\"\";\"\";\n"
+                       "\"25.03.2024\";\"25.03.2024\";\"Dauerauftrag\";\"Vermieter Müller\";\"Miete April    Wohnung 3. OG links\";"
+                       "\"DE02100100100006820101\";\"PBNKDEFFXXX\";\"-1.100,00\";\"\";\"\";\"\";\n")),
+                   "WINDOWS-1252");
+}
+const QStringList kGermanOptions{"--skip", "5", "--delimiter", "semicolon", "--decimal", "comma", "--encoding", "windows-1252",
+                                 "--amount", "Betrag (EUR)", "--name", "Buchungstag \"Auftraggeber / Begünstigter\" Verwendungszweck"};
+
+// An American bank's export: one signed amount, thousands quoted, a running
+// balance, a column mostly empty.
+QByteArray americanBank()
+{
+    return QStringLiteral(
+               "Details,Posting Date,Description,Amount,Type,Balance,Check or Slip #\n"
+               "DEBIT,03/28/2024,\"AMAZON MKTPLACE PMTS AMZN.COM/BILL WA\",-23.99,DEBIT_CARD,\"3,476.01\",\n"
+               "CREDIT,03/27/2024,\"PAYROLL ACME CORP PPD ID: 1234567890\",\"2,500.00\",ACH_CREDIT,\"3,500.00\",\n"
+               "DEBIT,03/25/2024,\"ZELLE PAYMENT TO JOHN SMITH JPM99ABCDEFG\",-1000.00,QUICKPAY_DEBIT,\"1,000.00\",\n"
+               "CHECK,03/20/2024,\"CHECK 1042\",-85.10,CHECK_PAID,\"2,000.00\",1042\n")
+        .toUtf8();
+}
+const QStringList kAmericanOptions{"--amount", "Amount", "--name", "\"Posting Date\" Description"};
+
+}  // namespace
+
+class TestBankCsv : public QObject {
+    Q_OBJECT
+private slots:
+    void importsTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("ledger");
+
+        QTest::newRow("German bank, windows-1252, semicolons, decimal comma, lines above")
+            << germanBank() << kGermanOptions + QStringList{"--truncate"}
+            << described({{1, "Outcome", {}, "54.23", {}, "28.03.2024 REWE Markt GmbH REWE SAGT DANKE 1234567"},
+                          {2, "Income", "2850", {}, {}, "27.03.2024 Arbeitgeber AG Gehalt März 2024"},
+                          {3, "Outcome", {}, "1100", {}, "25.03.2024 Vermieter Müller Miete April Wohnung 3."}});
+
+        QTest::newRow("American bank, signed amount, quoted thousands")
+            << americanBank() << kAmericanOptions + QStringList{"--truncate"}
+            << described({{1, "Outcome", {}, "23.99", "3476.01", "03/28/2024 AMAZON MKTPLACE PMTS AMZN.COM/BILL WA"},
+                          {2, "Income", "2500", {}, "3500", "03/27/2024 PAYROLL ACME CORP PPD ID: 1234567890"},
+                          {3, "Outcome", {}, "1000", "1000", "03/25/2024 ZELLE PAYMENT TO JOHN SMITH JPM99ABCDEF"},
+                          {4, "Outcome", {}, "85.1", "2000", "03/20/2024 CHECK 1042"}});
+
+        QTest::newRow("card statement, charges positive")
+            << crlf(QStringLiteral("Date,Description,Card Member,Account #,Amount\n"
+                                   "03/28/2024,UBER   *TRIP HELP.UBER.COM,J SMITH,-41004,18.45\n"
+                                   "03/21/2024,AUTOPAY PAYMENT - THANK YOU,J SMITH,-41004,-500.00\n"
+                                   "03/19/2024,\"DELTA AIR LINES, ATLANTA\",J SMITH,-41004,\"1,284.60\"\n"))
+                   .toUtf8()
+            << QStringList{"--delimiter", "auto", "--amount", "Amount", "--negate", "--columns", "ActName=Description"}
+            << described({{1, "Outcome", {}, "18.45", {}, "UBER *TRIP HELP.UBER.COM"},
+                          {2, "Income", "500", {}, {}, "AUTOPAY PAYMENT - THANK YOU"},
+                          {3, "Outcome", {}, "1284.6", {}, "DELTA AIR LINES, ATLANTA"}});
+
+        QTest::newRow("Chinese bank, GB18030, income and outcome apart")
+            << encoded(QStringLiteral("招商银行交易明细\n"
+                                      "账号：6214 **** **** 1234,,,,,,\n"
+                                      "交易日期,交易时间,收入,支出,余额,交易类型,交易备注\n"
+                                      "20240301,09:15:22,,35.50,\"8,964.50\",消费,午餐 麦当劳\n"
+                                      "20240302,18:02:10,\"12,000.00\",,\"20,964.50\",代发工资,三月工资\n"
+                                      "20240305,20:11:47,,\"1,299.00\",\"19,665.50\",网上支付,京东 电器 空气净化器\n"),
+                       "GB18030")
+            << QStringList{"--skip=2", "--encoding=GB18030", "--columns=Income=收入,Outcome=支出,Balance=余额", "--name=交易日期 交易备注"}
+            << described({{1, {}, {}, "35.5", "8964.5", "20240301 午餐 麦当劳"},
+                          {2, {}, "12000", {}, "20964.5", "20240302 三月工资"},
+                          {3, {}, {}, "1299", "19665.5", "20240305 京东 电器 空气净化器"}});
+
+        // What a spreadsheet saves as "Unicode text": UTF-16LE with its
+        // mark, tabs, CRLF.
+        QTest::newRow("spreadsheet, UTF-16LE, tabs")
+            << encoded(crlf(QStringLiteral("Date\tType\tIn\tOut\tNote\n"
+                                           "2024-03-01\tIncome\t150\t\tFlohmarkt 😀\n"
+                                           "2024-03-02\tOutcome\t\t3.80\tKaffee ☕ & Brezel\n"
+                                           "2024-03-03\tOutcome\t\t1,020.00\tMiete, März\n")),
+                       "UTF-16LE", "\xFF\xFE")
+            << QStringList{"--delimiter=auto", "--columns", "TypeName=Type,Income=In,Outcome=Out,ActName=Note"}
+            << described({{1, "Income", "150", {}, {}, "Flohmarkt 😀"},
+                          {2, "Outcome", {}, "3.8", {}, "Kaffee ☕ & Brezel"},
+                          {3, "Outcome", {}, "1020", {}, "Miete, März"}});
+
+        QTest::newRow("the ledger's own export, saved as UTF-16BE")
+            << encoded(crlf(QStringLiteral("ID,TypeName,Income,Outcome,Balance,ActName\n"
+                                           "3,Income,10.00,,10.00,午餐\n"
+                                           "9,Outcome,,2.50,7.50,\"a,b\"\n")),
+                       "UTF-16BE", "\xFE\xFF")
+            << QStringList{} << described({{3, "Income", "10", {}, "10", "午餐"}, {9, "Outcome", {}, "2.5", "7.5", "a,b"}});
+    }
+    void importsTheFile()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, ledger);
+        TestLedger dir({}, /*create=*/false);
+        writeFile(QStringLiteral("in.csv"), bytes);
+        const ToolRun r = ledgerdb(QStringList{"import-csv", "in.csv", dir.path()} + options);
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QVERIFY2(r.outText().startsWith(QStringLiteral("Imported %1 entries from ").arg(ledger.size())), qPrintable(r.outText()));
+        QCOMPARE(described(dir.rows()), ledger);
+    }
+
+    // Into a ledger with entries the file's entries are added, as any file's.
+    void addsToALedgerWithEntries()
+    {
+        TestLedger dir(sampleEntries());
+        const ToolRun r = ledgerdb(QStringList{"import-csv", "-", dir.path()} + kAmericanOptions + QStringList{"--truncate"}, americanBank());
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.outText().contains(QLatin1String("Added 4 entries from the standard input")), qPrintable(r.outText()));
+        QVERIFY2(r.outText().contains(QLatin1String("new IDs 5 to 8")), qPrintable(r.outText()));
+        const std::vector<Entry> rows = dir.rows();
+        QCOMPARE(rows.size(), std::size_t(8));
+        QCOMPARE(describe(rows[4]), describe({5, "Outcome", {}, "23.99", "3476.01", "03/28/2024 AMAZON MKTPLACE PMTS AMZN.COM/BILL WA"}));
+    }
+
+    void aBadLineImportsNothing_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("a name too long without --truncate")
+            << germanBank() << kGermanOptions << "line 7: ActName: the text is 51 characters long; at most 50 fit. --truncate cuts";
+        QTest::newRow("the lines above the header not skipped")
+            << germanBank() << kGermanOptions.mid(2) << "line 1: --amount Betrag (EUR): the header has no column \"Betrag (EUR)\"; it has Kontonummer:,";
+        QTest::newRow("decimal comma read as a point")
+            << germanBank() << QStringList(kGermanOptions).replaceInStrings(QStringLiteral("comma"), QStringLiteral("point")) + QStringList{"--truncate"}
+            << "line 7: Betrag (EUR): \"-54,23\" is not a number.";
+        QTest::newRow("windows-1252 read as UTF-8") << germanBank() << kGermanOptions.mid(0, 6) + kGermanOptions.mid(8)
+                                                    << "line 4: the text is not UTF-8";
+        QTest::newRow("the second name too long") << americanBank() << kAmericanOptions
+                                                  << "line 4: ActName: the text is 51 characters long";
+        QTest::newRow("a column that is not there")
+            << americanBank() << QStringList{"--amount=Amount", "--columns=ActName=Memo"}
+            << "line 1: --columns ActName=Memo: the header has no column \"Memo\"; it has Details, Posting Date, Description, "
+               "Amount, Type, Balance, Check or Slip #";
+        QTest::newRow("an empty amount") << QByteArray("Date,Amount\n03/01,1\n03/02,\n") << QStringList{"--amount=Amount"}
+                                         << "line 3: Amount: the amount is empty.";
+    }
+    void aBadLineImportsNothing()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, options);
+        QFETCH(QString, error);
+        TestLedger dir({}, false);
+        writeFile(QStringLiteral("in.csv"), bytes);
+        const ToolRun r = ledgerdb(QStringList{"import-csv", "in.csv", dir.path()} + options);
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(QDir(dir.dir()).filePath(QStringLiteral("in.csv")) + QStringLiteral(": ") + error), qPrintable(r.err));
+        QVERIFY2(r.err.trimmed().endsWith(QLatin1String("Nothing was imported.")), qPrintable(r.err));
+        QCOMPARE(QDir(dir.dir()).entryList(QDir::Files | QDir::Hidden), QStringList{"in.csv"});
+    }
+
+    void wrongOptionsAreWrongUsage_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("decimal") << QStringList{"--decimal=komma"} << "--decimal: \"komma\" is neither point nor comma";
+        QTest::newRow("encoding") << QStringList{"--encoding=klingon"} << "--encoding: \"klingon\" is not an encoding known here";
+        QTest::newRow("negate alone") << QStringList{"--negate"} << "--negate turns the amount of --amount";
+    }
+    void wrongOptionsAreWrongUsage()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, error);
+        TestLedger dir({}, false);
+        writeFile(QStringLiteral("in.csv"), americanBank());
+        const ToolRun r = ledgerdb(QStringList{"import-csv", "in.csv", dir.path()} + options);
+        QCOMPARE(r.status, 2);
+        QVERIFY2(r.err.startsWith(QStringLiteral("ledgerdb import-csv: ") + error), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QLatin1String("Try 'ledgerdb help import-csv'")), qPrintable(r.err));
+        QVERIFY(!dir.exists());
+    }
+
+    // The first entries as they would be stored and their count; nothing is
+    // written, neither a new ledger nor to one that is there.
+    void dryRunShowsAndWritesNothing()
+    {
+        TestLedger dir(sampleEntries());
+        const QByteArray before = fileBytes(dir.path());
+        writeFile(QStringLiteral("in.csv"), germanBank());
+        const QString fresh = QDir(dir.dir()).filePath(QStringLiteral("new.mdb"));
+        for (const QString& target : {dir.path(), fresh}) {
+            const ToolRun r = ledgerdb(QStringList{"import-csv", "in.csv", target, "--dry-run", "--truncate"} + kGermanOptions);
+            QVERIFY2(r.status == 0, qPrintable(r.err));
+            const QStringList lines = r.outText().split(u'\n', Qt::SkipEmptyParts);
+            QCOMPARE(lines.size(), 5);
+            QCOMPARE(lines[0], QStringLiteral("Line  ID  TypeName  Income   Outcome  Balance  ActName"));
+            QCOMPARE(lines[1], QStringLiteral("   7      Outcome              54.23           28.03.2024 REWE Markt GmbH REWE SAGT DANKE 1234567"));
+            QCOMPARE(lines[2], QStringLiteral("   8      Income    2850.00                    27.03.2024 Arbeitgeber AG Gehalt März 2024"));
+            QCOMPARE(lines[4], QStringLiteral("3 entries read from %1; nothing was written (--dry-run)")
+                                   .arg(QDir(dir.dir()).filePath(QStringLiteral("in.csv"))));
+        }
+        QCOMPARE(fileBytes(dir.path()), before);
+        QVERIFY(!QFile::exists(fresh));
+
+        // Of a long file, the first ten.
+        QByteArray many = "Amount\n";
+        for (int i = 1; i <= 12; ++i)
+            many += QByteArray::number(i) + '\n';
+        const ToolRun r = ledgerdb({"import-csv", "-", fresh, "--amount=Amount", "--dry-run"}, many);
+        QCOMPARE(r.status, 0);
+        const QStringList lines = r.outText().split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 12);
+        QVERIFY2(lines[10].startsWith(QLatin1String("  11      Income     10.00")), qPrintable(lines[10]));
+        QCOMPARE(lines[11], QStringLiteral("12 entries read from the standard input, the first 10 shown above; nothing was written (--dry-run)"));
+        QVERIFY(!QFile::exists(fresh));
+    }
+
+    // A bad line fails a dry run as it fails the import.
+    void dryRunChecksEveryLine()
+    {
+        TestLedger dir({}, false);
+        const ToolRun r = ledgerdb({"import-csv", "-", dir.path(), "--amount=Amount", "--dry-run"}, "Amount\n1\n2\nx\n");
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(QLatin1String("line 4: Amount: \"x\" is not a number")), qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBankCsv)
+#include "tst_bankcsv.moc"

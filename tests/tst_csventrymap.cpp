@@ -1,0 +1,297 @@
+// How import-csv reads a record into an entry: its options, the columns they
+// name, amounts with a decimal comma or one signed amount, joined and cut
+// names; and the table --dry-run shows. The command with whole bank files is
+// in tst_bankcsv.cpp.
+#include "platform/data/Field.h"
+#include "support/ErrorMessage.h"
+#include "tools/CsvEntryMap.h"
+#include "tools/CsvImportOptions.h"
+#include "tools/CsvTransfer.h"
+#include "tools/EntryTable.h"
+
+#include <QTest>
+
+using namespace tool;
+
+namespace {
+
+// An entry as "ID|TypeName|Income|Outcome|Balance|ActName": no value is
+// empty, an empty text "".
+QString shape(const ledger::EntryValues& e)
+{
+    QStringList out;
+    for (int f = 0; f < ledger::kFieldCount; ++f) {
+        const Value& v = e[std::size_t(f)];
+        if (f == ledger::kId)
+            out << (v.null ? QString() : QString::number(v.number));
+        else if (f == ledger::kTypeName || f == ledger::kActName)
+            out << (v.null ? QString() : v.text.isEmpty() ? QStringLiteral("\"\"") : v.text);
+        else
+            out << ledger::amountText(v);
+    }
+    return out.join(u'|');
+}
+
+CsvImportOptions optionsOf(const QStringList& args)
+{
+    return csvImportOptions(parseArguments(kImportCsvCommand, QStringList{QStringLiteral("in.csv")} + args));
+}
+
+// The entries `csv` gives with the options `args`.
+QStringList entries(const QByteArray& csv, const QStringList& args)
+{
+    const CsvImportOptions options = optionsOf(args);
+    const std::vector<csv::Record> records = csv::parse(csv, options.format);
+    const ledger::EntryFields fields;
+    const CsvEntryMap map(records.front(), options.map, fields);
+    QStringList out;
+    for (std::size_t r = 1; r < records.size(); ++r)
+        out << shape(map.entry(records[r]));
+    return out;
+}
+
+CsvEntry entry(int line, const QString& type, const char* income, const char* outcome = "")
+{
+    CsvEntry e;
+    e.line = line;
+    e.values[ledger::kTypeName] = Value::ofText(type);
+    const ledger::EntryFields fields;
+    e.values[ledger::kIncome] = fields[ledger::kIncome].parse(QString::fromLatin1(income));
+    e.values[ledger::kOutcome] = fields[ledger::kOutcome].parse(QString::fromLatin1(outcome));
+    return e;
+}
+
+}  // namespace
+
+class TestCsvEntryMap : public QObject {
+    Q_OBJECT
+private slots:
+    void plainAmount_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("comma");
+        QTest::addColumn<QString>("plain");  // "none" when refused
+        QTest::newRow("plain") << "1234.50" << false << "1234.50";
+        QTest::newRow("thousands with a point") << "1,234.50" << false << "1234.50";
+        QTest::newRow("millions, negative") << "-1,234,567.5" << false << "-1234567.5";
+        QTest::newRow("thousands with a comma") << "1.234,50" << true << "1234.50";
+        QTest::newRow("millions with a comma") << "1.234.567,89" << true << "1234567.89";
+        QTest::newRow("plus sign") << "+12,5" << true << "12.5";
+        QTest::newRow("minus sign") << "\u22127,00" << true << "-7.00";
+        QTest::newRow("blanks around") << " 12 " << false << "12";
+        QTest::newRow("blanks only") << "  " << false << "";
+        QTest::newRow("no decimals") << "1.000" << true << "1000";
+        QTest::newRow("decimal comma where a point is meant") << "1,5" << false << "none";
+        QTest::newRow("decimal point where a comma is meant") << "1.5" << true << "none";
+        QTest::newRow("group of two") << "1,23.50" << false << "none";
+        QTest::newRow("first group of four") << "1234,567.00" << false << "none";
+        QTest::newRow("nothing before a separator") << ",123" << false << "none";
+        QTest::newRow("separator after the mark") << "1.234,5.0" << true << "none";
+        QTest::newRow("two marks") << "12.34.56" << false << "none";
+        QTest::newRow("words") << "ten" << false << "none";
+        QTest::newRow("two signs") << "+-2" << false << "none";
+        QTest::newRow("a sign alone") << "-" << false << "none";
+        QTest::newRow("a mark alone") << "," << true << "none";
+        QTest::newRow("no digits before the mark") << "-,5" << true << "-.5";
+    }
+    void plainAmount()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, comma);
+        QFETCH(QString, plain);
+        const std::optional<QString> got = tool::plainAmount(text, comma ? DecimalMark::Comma : DecimalMark::Point);
+        QCOMPARE(got.value_or(QStringLiteral("none")), plain);
+    }
+
+    void readsRecords_data()
+    {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("the export, texts exactly")
+            << QByteArray("ID,TypeName,Income,Outcome,Balance,ActName\n7,Income,1.5,,1.5,\"  a  b \"\n8,\"\",,\"2,000\",,\n")
+            << QStringList{} << QStringList{"7|Income|1.50||1.50|  a  b ", "8|\"\"||2000.00||"};
+        QTest::newRow("signed amount")
+            << QByteArray("Date;Amount\n1;-12,50\n2;1.000,00\n3;0,00\n4;-0,00\n")
+            << QStringList{"--delimiter=;", "--decimal=comma", "--amount=amount"}
+            << QStringList{"|Outcome||12.50||", "|Income|1000.00|||", "|Income|0.00|||", "|Income|0.00|||"};
+        QTest::newRow("signed amount, debits positive")
+            << QByteArray("Amount\n18.45\n-500\n") << QStringList{"--amount", "1", "--negate"}
+            << QStringList{"|Outcome||18.45||", "|Income|500.00|||"};
+        QTest::newRow("columns by name and number, a field by its own name")
+            << QByteArray(" Memo ,Credit,Debit,BALANCE,Ref\nRent,,\"1,100.00\",-20.5,X1\nPay,2500,,2479.5,X2\n")
+            << QStringList{"--columns", "ActName=memo,Income=2,Outcome=Debit"}
+            << QStringList{"|||1100.00|-20.50|Rent", "||2500.00||2479.50|Pay"};
+        QTest::newRow("a field left empty on purpose")
+            << QByteArray("Income,Balance\n1,1\n") << QStringList{"--columns=Balance="} << QStringList{"||1.00|||"};
+        QTest::newRow("names joined, padding gone")
+            << QByteArray("Booking date,Payee,Memo,Amount\n01.03.,  REWE  Markt ,\"two\nlines\",-1\n02.03.,,\"\",2\n")
+            << QStringList{"--amount=Amount", "--name", "\"booking date\" Payee Memo"}
+            << QStringList{"|Outcome||1.00||01.03. REWE Markt two lines", "|Income|2.00|||02.03."};
+        QTest::newRow("mapped texts: a quoted empty text is none")
+            << QByteArray("TypeName,Income,ActName\n\"\",1,\"   \"\n") << QStringList{"--columns=ID="} << QStringList{"||1.00|||"};
+        QTest::newRow("cut to 50")
+            << QByteArray("Amount,Memo\n1,") + QByteArray(49, 'x') + " yyy\n2," + QByteArray(49, 'x') + "\xF0\x9F\x98\x80\n"
+            << QStringList{"--amount=Amount", "--name=Memo", "--truncate"}
+            << QStringList{"|Income|1.00|||" + QString(49, u'x'), "|Income|2.00|||" + QString(49, u'x')};
+        QTest::newRow("cut in the export too")
+            << QByteArray("ID,TypeName,Income,Outcome,Balance,ActName\n1,,,,,") + QByteArray(60, 'z') + "\n"
+            << QStringList{"--truncate"} << QStringList{"1|||||" + QString(50, u'z')};
+    }
+    void readsRecords()
+    {
+        QFETCH(QByteArray, csv);
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, entries);
+        QCOMPARE(::entries(csv, args), entries);
+    }
+
+    void refusesWithTheLine_data()
+    {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("error");
+        const QStringList amount{"--amount", "Amount"};
+        QTest::newRow("no such column")
+            << QByteArray("Date,Amount\n") << QStringList{"--amount", "Betrag"}
+            << "line 1: --amount Betrag: the header has no column \"Betrag\"; it has Date, Amount";
+        QTest::newRow("no such number")
+            << QByteArray("Date,Amount\n") << QStringList{"--amount=Amount", "--columns=Balance=9"}
+            << "line 1: --columns Balance=9: the header has no column 9; it has 2 (Date, Amount)";
+        QTest::newRow("a name twice") << QByteArray("Date,Amount,amount\n") << amount
+                                      << "line 1: --amount Amount: the header has \"Amount\" as columns 2 and 3; name the one meant by its number";
+        QTest::newRow("a field's own name twice") << QByteArray("Amount,Balance,balance\n") << amount
+                                                  << "line 1: the header names Balance twice; say which column it is with --columns";
+        QTest::newRow("no amount") << QByteArray("Date,Memo,Amount\n") << QStringList{"--name", "Date Memo"}
+                                   << "line 1: no column gives an amount";
+        QTest::newRow("empty amount") << QByteArray("Date,Amount\n1,5\n2,\n") << amount << "line 3: Amount: the amount is empty.";
+        QTest::newRow("decimal comma taken for a point") << QByteArray("Date,Amount\n1,\"12,5\"\n") << amount
+                                                         << "line 2: Amount: \"12,5\" is not a number.";
+        QTest::newRow("no number in the signed amount") << QByteArray("Amount\n1\n+-2\n") << amount
+                                                        << "line 3: Amount: \"+-2\" is not a number.";
+        QTest::newRow("too many decimals, as written")
+            << QByteArray("Amount\n\"-1.234,567\"\n") << QStringList{"--amount=Amount", "--decimal=comma"}
+            << "line 2: Outcome: -1.234,567 has more than 2 decimal places.";
+        QTest::newRow("too large, as written")
+            << QByteArray("Income\n\"123,456,789.00\"\n") << QStringList{"--columns=ID="}
+            << "line 2: Income: 123,456,789.00 is too large; at most 8 digits fit before the point.";
+        QTest::newRow("a balance that is no number") << QByteArray("Amount;Balance\n1;1.5\n")
+                                                     << QStringList{"--amount=Amount", "--delimiter=;", "--decimal=comma"}
+                                                     << "line 2: Balance: \"1.5\" is not a number.";
+        QTest::newRow("text too long") << QByteArray("Amount,Memo\n1,") + QByteArray(51, 'x') + "\n"
+                                       << QStringList{"--amount=Amount", "--name=Memo"}
+                                       << "line 2: ActName: the text is 51 characters long; at most 50 fit. --truncate cuts such texts to 50.";
+        QTest::newRow("fields missing") << QByteArray("Date,Amount\n1,2\n3\n") << amount << "line 3: 1 fields where the header has 2";
+        QTest::newRow("the export's header, unchanged")
+            << QByteArray("ID,TypeName,Income,Outcome,Balance,Memo\n") << QStringList{}
+            << "line 1: the header names \"Memo\", which is not a field of a ledger entry";
+    }
+    void refusesWithTheLine()
+    {
+        QFETCH(QByteArray, csv);
+        QFETCH(QStringList, args);
+        QFETCH(QString, error);
+        const QString message = errorMessage([&] { entries(csv, args); });
+        QVERIFY2(message.startsWith(error), qPrintable(message));
+    }
+
+    void wrongOptions_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("decimal") << QStringList{"--decimal", "kommas"} << "--decimal: \"kommas\" is neither point nor comma";
+        QTest::newRow("delimiter a quote") << QStringList{"--delimiter", "\""} << "--delimiter: \"\"\" is none of auto";
+        QTest::newRow("delimiter two characters") << QStringList{"--delimiter", ";;"} << "--delimiter: \";;\" is none of auto";
+        QTest::newRow("encoding") << QStringList{"--encoding", "klingon"} << "--encoding: \"klingon\" is not an encoding known here";
+        QTest::newRow("skip negative") << QStringList{"--skip=-1"} << "--skip: \"-1\" is not a number of lines";
+        QTest::newRow("skip no number") << QStringList{"--skip=two"} << "--skip: \"two\" is not a number of lines";
+        QTest::newRow("negate alone") << QStringList{"--negate"} << "--negate turns the amount of --amount; name its column";
+        QTest::newRow("amount and Income") << QStringList{"--amount=A", "--columns=Income=B"}
+                                           << "--amount fills TypeName, Income and Outcome; --columns names Income too";
+        QTest::newRow("amount and no TypeName") << QStringList{"--amount=A", "--columns=typename="}
+                                                << "--amount fills TypeName, Income and Outcome; --columns names TypeName too";
+        QTest::newRow("name and ActName") << QStringList{"--name=A", "--columns=ActName=B"} << "--name fills ActName; --columns names it too";
+        QTest::newRow("name with an open quote") << QStringList{"--name=\"A B"} << "--name: a quote is never closed";
+        QTest::newRow("name of blanks") << QStringList{"--name= "} << "--name: name at least one column";
+        QTest::newRow("columns") << QStringList{"--columns=Memo=A"} << "--columns: \"Memo\" is not a field of a ledger entry";
+    }
+    void wrongOptions()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, error);
+        const QString message = errorMessage<UsageError>([&] { optionsOf(args); });
+        QVERIFY2(message.startsWith(error), qPrintable(message));
+    }
+
+    void optionsGiveTheFormat()
+    {
+        const CsvImportOptions o = optionsOf({"--delimiter=tab", "--encoding=cp1252", "--skip=3", "--dry-run"});
+        QCOMPARE(o.format.delimiter, u'\t');
+        QCOMPARE(o.format.encoding, QStringLiteral("cp1252"));
+        QCOMPARE(o.format.skip, 3);
+        QVERIFY(o.dryRun);
+        QVERIFY(!o.map.mapped());
+        QCOMPARE(optionsOf({"--delimiter=AUTO"}).format.delimiter, csv::kDetect);
+        QCOMPARE(optionsOf({"--delimiter=|"}).format.delimiter, u'|');
+        const CsvImportOptions plain = optionsOf({});
+        QCOMPARE(plain.format.delimiter, u',');
+        QCOMPARE(plain.format.encoding, QStringLiteral("UTF-8"));
+        QVERIFY(!plain.dryRun);
+    }
+
+    void columnList_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("columns");
+        QTest::newRow("blanks") << "  Date   Memo " << QStringList{"Date", "Memo"};
+        QTest::newRow("quoted") << "\"Booking date\" Memo \"Payee\"" << QStringList{"Booking date", "Memo", "Payee"};
+        QTest::newRow("numbers") << "1 4" << QStringList{"1", "4"};
+    }
+    void columnList()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, columns);
+        QCOMPARE(tool::columnList(text), columns);
+    }
+
+    void displayWidth_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::newRow("Latin") << "Müller" << 6;
+        QTest::newRow("Chinese") << "午餐" << 4;
+        QTest::newRow("emoji") << "a😀" << 3;
+        QTest::newRow("combining accent") << "e\u0301" << 1;
+        QTest::newRow("fullwidth digits") << "１２" << 4;
+    }
+    void displayWidth()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QCOMPARE(tool::displayWidth(text), width);
+    }
+
+    // Each column ends where its title ends, whatever the width of the
+    // characters before it.
+    void entryTableKeepsColumnsUnderTheirTitles()
+    {
+        const std::vector<CsvEntry> rows{entry(2, QStringLiteral("收入"), "12.5"), entry(13, QStringLiteral("Income"), "1234.56"),
+                                         entry(14, QStringLiteral("Outcome"), "", "7")};
+        const QStringList lines = entryTable(rows, 10).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines[0], QStringLiteral("Line  ID  TypeName  Income   Outcome  Balance  ActName"));
+        auto end = [](const QString& line, const QString& text) { return tool::displayWidth(line.left(line.indexOf(text) + text.size())); };
+        const int incomeEnd = end(lines[0], QStringLiteral("Income "));
+        QCOMPARE(end(lines[1], QStringLiteral("12.50")), incomeEnd);
+        QCOMPARE(end(lines[2], QStringLiteral("1234.56")), incomeEnd);
+        QCOMPARE(end(lines[3], QStringLiteral("7.00")), end(lines[0], QStringLiteral("Outcome")));
+        QVERIFY2(lines[1].startsWith(QStringLiteral("   2      收入")), qPrintable(lines[1]));
+
+        std::vector<CsvEntry> many(12, entry(5, QStringLiteral("Income"), "1"));
+        QCOMPARE(entryTable(many, 10).count(u'\n'), 11);
+        QCOMPARE(entryTable({}, 10), QStringLiteral("Line  ID  TypeName  Income  Outcome  Balance  ActName\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCsvEntryMap)
+#include "tst_csventrymap.moc"

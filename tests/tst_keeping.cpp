@@ -1,0 +1,364 @@
+// A ledger that keeps its balance, on both engines: the window's stores and
+// deletes, and other programs' writes, leave every balance right (as
+// "ledgerdb balance" checks it), the window shows what its own store made of
+// the later balances, a failed store changes nothing, the history records each
+// change once, and two users storing at once never compute from the same
+// balance. The tool's commands over such a ledger are in tst_commands.cpp.
+#include "ledger/BalanceKeeping.h"
+#include "ledger/LedgerFile.h"
+#include "ledger/LedgerHistory.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
+#include "platform/datagrid/DataGrid.h"
+#include "support/BothEngines.h"
+#include "support/ErrorMessage.h"
+#include "support/KeyScript.h"
+#include "support/LedgerDb.h"
+#include "support/LedgerTable.h"
+#include "support/LedgerWindow.h"
+
+#include <QTest>
+#include <atomic>
+#include <mutex>
+#include <functional>
+#include <map>
+#include <thread>
+
+namespace {
+
+using Steps = std::function<void(Table&)>;
+
+// The balance of every entry, by ID, as the file or server holds it.
+std::map<qint64, QString> storedBalances(const TestLedger& ledger)
+{
+    std::map<qint64, QString> balances;
+    for (const Entry& e : ledger.rows())
+        balances[*e.id] = e.balance;
+    return balances;
+}
+
+// The same as the data set shows it.
+std::map<qint64, QString> shownBalances(const Table& t)
+{
+    std::map<qint64, QString> balances;
+    for (int row = 0; row < t.table->rowCount(); ++row)
+        balances[t.text(row, ledger::kId).toLongLong()] = t.text(row, ledger::kBalance);
+    return balances;
+}
+
+std::int64_t changesRecorded(const TestLedger& ledger)
+{
+    ledger::LedgerFile file(ledger.location());
+    return ledger::History(file).count();
+}
+
+// "ledgerdb balance" finds every balance right, and the ledger keeping it.
+void verifyKept(const TestLedger& ledger)
+{
+    const ToolRun r = ledgerdb({QStringLiteral("balance"), ledger.argument()});
+    QVERIFY2(r.status == 0 && r.outText().startsWith(QLatin1String("All ")), qPrintable(r.outText() + r.err));
+    QVERIFY2(r.outText().contains(QLatin1String("The ledger keeps its balance itself")), qPrintable(r.outText()));
+}
+
+// A kept ledger of `n` entries, outcomes 1, 2, 3, ...
+std::vector<Entry> numbered(int n)
+{
+    std::vector<Entry> out;
+    long long balance = 0;
+    for (int i = 1; i <= n; ++i) {
+        balance -= i;
+        out.push_back(Entry{i, QStringLiteral("Outcome"), {}, QString::number(i), QString::number(balance), QStringLiteral("row %1").arg(i)});
+    }
+    return out;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Steps)
+
+class TestKeeping : public BothEngines {
+    Q_OBJECT
+
+    std::unique_ptr<TestLedger> keptLedger(const std::vector<Entry>& entries = sampleEntries())
+    {
+        auto file = ledger(entries);
+        file->keepBalance();
+        return file;
+    }
+
+private slots:
+    // What the window's data set does: each store or delete leaves every
+    // balance right, the data set shows the balances as they now are, and
+    // the history has recorded exactly the changes made.
+    void storesAndDeletesKeepEveryBalanceRight_data()
+    {
+        QTest::addColumn<Steps>("steps");
+        QTest::addColumn<int>("changes");
+        QTest::newRow("an amount changed") << Steps([](Table& t) {
+            t.table->moveTo(1);
+            t.outcome->setAsString(QStringLiteral("20"));
+            t.table->post();
+        }) << 1;
+        QTest::newRow("the first entry's amount") << Steps([](Table& t) {
+            t.income->setAsString(QStringLiteral("250.01"));
+            t.table->post();
+        }) << 1;
+        QTest::newRow("both amounts at once") << Steps([](Table& t) {
+            t.table->moveTo(2);
+            t.income->setAsString(QStringLiteral("1"));
+            t.outcome->setAsString(QStringLiteral("1.5"));
+            t.table->post();
+        }) << 1;
+        QTest::newRow("an amount emptied") << Steps([](Table& t) {
+            t.table->moveTo(3);
+            t.income->setAsString(QString());
+            t.table->post();
+        }) << 1;
+        QTest::newRow("an entry added") << Steps([](Table& t) {
+            t.table->insert(DataSet::Position::AtEnd);
+            t.type->setAsString(QStringLiteral("Outcome"));
+            t.outcome->setAsString(QStringLiteral("5"));
+            t.name->setAsString(QStringLiteral("Tea"));
+            t.table->post();
+        }) << 1;
+        // The added entry stands in the window's second row but comes last by
+        // ID: the later balances are not in the window's order.
+        QTest::newRow("an entry added in the middle, then the first changed") << Steps([](Table& t) {
+            t.table->moveTo(1);
+            t.table->insert(DataSet::Position::BeforeCurrent);
+            t.outcome->setAsString(QStringLiteral("5"));
+            t.table->moveTo(0);
+            t.income->setAsString(QStringLiteral("90"));
+            t.table->post();
+        }) << 2;
+        QTest::newRow("an entry deleted") << Steps([](Table& t) {
+            t.table->moveTo(1);
+            t.table->deleteCurrent();
+        }) << 1;
+        QTest::newRow("the first entry deleted") << Steps([](Table& t) { t.table->deleteCurrent(); }) << 1;
+        QTest::newRow("a name changed") << Steps([](Table& t) {
+            t.table->moveTo(2);
+            t.name->setAsString(QStringLiteral("Tram"));
+            t.table->post();
+        }) << 1;
+    }
+    void storesAndDeletesKeepEveryBalanceRight()
+    {
+        QFETCH(Steps, steps);
+        QFETCH(int, changes);
+        auto file = keptLedger();
+        Table t(file->location());
+        t.open();
+        QVERIFY(t.balance->isComputedAcrossRows());
+        steps(t);
+        verifyKept(*file);
+        QCOMPARE(shownBalances(t), storedBalances(*file));
+        QCOMPARE(changesRecorded(*file), changes);
+    }
+
+    // A ledger that does not keep its balance is shown and stored as before:
+    // the window computes nothing, and nothing is read back.
+    void aLedgerThatDoesNotKeepItsBalanceIsLeftAsItIs()
+    {
+        auto file = ledger(sampleEntries());
+        Table t(file->location());
+        t.open();
+        QVERIFY(!t.balance->isComputedAcrossRows());
+        t.table->moveTo(1);
+        t.outcome->setAsString(QStringLiteral("20"));
+        t.table->post();
+        QCOMPARE(file->rows()[1].balance, QStringLiteral("87.5"));
+        QCOMPARE(t.text(1, ledger::kBalance), QStringLiteral("87.5"));
+        QCOMPARE(ledgerdb({QStringLiteral("balance"), file->argument()}).status, 1);
+    }
+
+    // Other programs write as they always have; their writes are balanced
+    // and recorded too.
+    void anotherProgramsWritesAreKept_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("changes");
+        QTest::newRow("an amount") << "UPDATE \"AList\" SET \"Outcome\" = 20 WHERE \"ID\" = 2" << 1;
+        QTest::newRow("an entry added") << "INSERT INTO \"AList\" (\"TypeName\", \"Income\", \"ActName\") VALUES ('Income', 5, 'theirs')" << 1;
+        QTest::newRow("an entry deleted") << "DELETE FROM \"AList\" WHERE \"ID\" = 1" << 1;
+        QTest::newRow("an entry put back in the middle")
+            << "DELETE FROM \"AList\" WHERE \"ID\" = 2; INSERT INTO \"AList\" (\"ID\", \"Outcome\") VALUES (2, 3.33)" << 2;
+        QTest::newRow("every amount at once") << "UPDATE \"AList\" SET \"Income\" = coalesce(\"Income\", 0) + 1" << 4;
+        QTest::newRow("every later entry deleted") << "DELETE FROM \"AList\" WHERE \"ID\" > 1" << 3;
+        QTest::newRow("a wrong balance written with an amount")
+            << "UPDATE \"AList\" SET \"Outcome\" = 1, \"Balance\" = 999 WHERE \"ID\" = 3" << 1;
+        QTest::newRow("an entry added with a wrong balance")
+            << "INSERT INTO \"AList\" (\"Outcome\", \"Balance\") VALUES (1, 12345)" << 1;
+    }
+    void anotherProgramsWritesAreKept()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, changes);
+        auto file = keptLedger();
+        file->exec(sql);
+        verifyKept(*file);
+        QCOMPARE(changesRecorded(*file), changes);
+    }
+
+    // The balance work is not a change of the entries it moves: changing the
+    // first amount of many entries records one change, not one per entry.
+    void theHistoryDoesNotRecordTheBalanceWork()
+    {
+        auto file = keptLedger(numbered(300));
+        Table t(file->location());
+        t.open();
+        t.outcome->setAsString(QStringLiteral("0.5"));
+        t.table->post();
+        QCOMPARE(changesRecorded(*file), 1);
+        QCOMPARE(t.text(299, ledger::kBalance), QStringLiteral("-45149.5"));
+        QCOMPARE(file->rows().back().balance, QStringLiteral("-45149.5"));
+        // The one thing it does not do: a program that writes a balance alone.
+        file->exec(QStringLiteral("UPDATE \"AList\" SET \"Balance\" = 7 WHERE \"ID\" = 5"));
+        QCOMPARE(changesRecorded(*file), 1);
+        QCOMPARE(ledgerdb({QStringLiteral("balance"), file->argument()}).status, 1);
+    }
+
+    void anIdCannotChange()
+    {
+        auto file = keptLedger();
+        ledger::LedgerFile ledger(file->location());
+        const QString error = errorMessage([&] {
+            ledger.engine().execute(SqlStatement{QStringLiteral("UPDATE \"AList\" SET \"ID\" = 9 WHERE \"ID\" = 2"), {}},
+                                    Operation::Update);
+        });
+        QCOMPARE(error, QStringLiteral("The database refused the row: the ledger keeps its balance, so the ID of an entry "
+                                       "cannot change. The change was not stored."));
+        QCOMPARE(file->rows(), sampleEntries());
+    }
+
+    // A store that fails changes neither a balance nor the history, and
+    // keeps the row as the user typed it.
+    void aFailedStoreLeavesBalancesAndHistoryAlone_data()
+    {
+        QTest::addColumn<Steps>("steps");
+        QTest::addColumn<QString>("error");
+        const QString tooLarge = QStringLiteral("The database refused the row: a balance would be more than an amount can hold "
+                                                "(99999999.99 either way). The change was not stored.");
+        QTest::newRow("its own balance too large") << Steps([](Table& t) {
+            t.table->moveTo(3);
+            t.income->setAsString(QStringLiteral("99999999.99"));
+        }) << tooLarge;
+        QTest::newRow("a later balance too large") << Steps([](Table& t) {
+            t.income->setAsString(QStringLiteral("99999999.99"));
+        }) << tooLarge;
+        QTest::newRow("a new entry's balance too large") << Steps([](Table& t) {
+            t.table->insert(DataSet::Position::AtEnd);
+            t.income->setAsString(QStringLiteral("99999999.99"));
+        }) << tooLarge;
+        QTest::newRow("the ledger refuses the change") << Steps([](Table& t) {
+            t.table->moveTo(1);
+            t.outcome->setAsString(QStringLiteral("1"));
+        }) << QString();
+    }
+    void aFailedStoreLeavesBalancesAndHistoryAlone()
+    {
+        QFETCH(Steps, steps);
+        QFETCH(QString, error);
+        auto file = keptLedger();
+        file->exec(QStringLiteral("UPDATE \"AList\" SET \"ActName\" = 'Wages' WHERE \"ID\" = 1"));
+        const std::vector<Entry> before = file->rows();
+        Table t(file->location());
+        t.open();
+        steps(t);
+        const DataSet::State state = t.table->state();
+        const QString typed = t.table->text(t.table->currentRow(), ledger::kIncome) + u'/' +
+                              t.table->text(t.table->currentRow(), ledger::kOutcome);
+        if (error.isEmpty())
+            file->refuseUpdates(true);
+        const QString message = errorMessage([&] { t.table->post(); });
+        if (error.isEmpty())
+            QVERIFY2(message.contains(QLatin1String("refused")), qPrintable(message));
+        else
+            QCOMPARE(message, error);
+        QCOMPARE(file->rows(), before);
+        QCOMPARE(changesRecorded(*file), 1);
+        QCOMPARE(t.table->state(), state);
+        QCOMPARE(t.table->text(t.table->currentRow(), ledger::kIncome) + u'/' +
+                     t.table->text(t.table->currentRow(), ledger::kOutcome),
+                 typed);
+        QCOMPARE(shownBalances(t).at(1), QStringLiteral("100"));
+        verifyKept(*file);
+    }
+
+    // Two users store at once, each adding entries and changing amounts: no
+    // one computes from a balance before theirs that the other is changing.
+    void twoUsersStoringAtOnce()
+    {
+        const QString second = onServer() ? testServerSecondUser() : QString();
+        if (onServer() && second.isEmpty())
+            QSKIP("LEDGER_TEST_PG_USER2 is not set: no second user on the test server");
+        auto file = keptLedger();
+        std::atomic<int> failures{0};
+        QStringList errors;
+        std::mutex guard;
+        auto user = [&](const ledger::Location& where, const QString& name) {
+            Table t(where);
+            t.open();
+            for (int i = 0; i < 25; ++i) {
+                try {
+                    t.table->insert(DataSet::Position::AtEnd);
+                    t.outcome->setAsString(QString::number(i + 1));
+                    t.name->setAsString(name);
+                    t.table->post();
+                    // And an amount of one of the first entries, whose change moves every balance after it.
+                    t.table->moveTo(i % 4);
+                    t.income->setAsString(QStringLiteral("%1.%2").arg(i).arg(name.size()));
+                    t.table->post();
+                } catch (const DataError& e) {
+                    const std::lock_guard<std::mutex> lock(guard);
+                    errors << e.message();
+                    ++failures;
+                    t.table->cancel();
+                }
+            }
+        };
+        std::thread anna(user, file->location(), QStringLiteral("anna"));
+        std::thread ben(user, file->location(second), QStringLiteral("ben!"));
+        anna.join();
+        ben.join();
+        // Both changed the same first entries: a change that found the amount
+        // changed by the other is refused as a conflict, and nothing else fails.
+        for (const QString& e : errors)
+            QVERIFY2(e == ConflictError::onStore().message(), qPrintable(e));
+        QCOMPARE(file->rows().size(), std::size_t(54));
+        verifyKept(*file);
+    }
+
+    // The window itself, driven by keys: an amount typed and the row left
+    // shows every later balance as the ledger now holds it; a deleted row
+    // moves them back.
+    void theWindowShowsTheBalancesItsStoresChanged()
+    {
+        if (onServer())
+            QSKIP("the window's own tests run on the file");
+        LedgerWindow w(sampleEntries(), true, false, [](TestLedger& file) { file.keepBalance(); });
+        play(w, QStringLiteral("Down click:1,3 type:20 Down"));
+        QCOMPARE(w.cell(1, 3), QStringLiteral("20"));
+        QCOMPARE(w.cell(1, 4), QStringLiteral("80"));
+        QCOMPARE(w.cell(2, 4), QStringLiteral("72.75"));
+        QCOMPARE(w.cell(3, 4), QStringLiteral("92.74"));
+        w.boxes().answers = {dialogs::Answer::Ok};
+        play(w, QStringLiteral("Up C-Del"));
+        QCOMPARE(w.form().ADOTable1->rowCount(), 3);
+        QCOMPARE(w.cell(1, 4), QStringLiteral("92.75"));
+        QCOMPARE(w.cell(2, 4), QStringLiteral("112.74"));
+        // A new entry gets its balance from the ledger, not from the window.
+        play(w, QStringLiteral("C-End Down type:5 Tab type:Pens Up"));
+        QCOMPARE(w.cell(3, 0), QStringLiteral("5"));
+        QCOMPARE(w.cell(3, 3), QStringLiteral("5"));
+        QCOMPARE(w.cell(3, 4), QStringLiteral("107.74"));
+        verifyKept(w.file());
+        Table again;
+        again.open();
+        for (int row = 0; row < 4; ++row)
+            QCOMPARE(again.text(row, ledger::kBalance), w.cell(row, 4));
+    }
+};
+
+QTEST_MAIN(TestKeeping)
+#include "tst_keeping.moc"

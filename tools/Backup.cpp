@@ -1,0 +1,51 @@
+#include "tools/Backup.h"
+
+#include "ledger/LedgerBackup.h"
+#include "platform/data/DataError.h"
+#include "tools/Keeping.h"
+
+namespace tool {
+
+namespace {
+
+int runBackup(const Arguments& args)
+{
+    const bool named = args.operands.size() == 2;
+    const ledger::Location from = named ? ledgerOperand(args, 0) : ledger::Location();
+    const QString to = args.operand(named ? 1 : 0);
+    if (ledger::parseLocation(to).isServer())
+        throw UsageError(QStringLiteral("a backup is a file; \"ledgerdb copy\" puts a ledger on a server"));
+    const ledger::BackedUp done = ledger::backup(from, to);
+    if (!done.copied) {
+        say(QStringLiteral("Backed up %1 to %2 (%3)\n").arg(done.from, done.to, counted(done.entries, "entry", "entries")));
+        return kOk;
+    }
+    say(QStringLiteral("Backed up %1 of %2 to the new ledger file %3\n").arg(counted(done.entries, "entry", "entries"), done.from, done.to));
+    if (done.wrongBalances > 0)
+        say(notKeptNote(done.wrongBalances, to));
+    return kOk;
+}
+
+}  // namespace
+
+const Command kBackupCommand{
+    "backup",
+    "backup [LEDGER] TO",
+    "write a consistent copy of a ledger to a new file",
+    "Writes a copy of LEDGER (default: LEDGERDB.MDB in the working directory) to\n"
+    "the new file TO. The copy is the ledger as it was at one moment, even while\n"
+    "other programs go on writing to it: a ledger file is copied whole, with what\n"
+    "keeping its balance adds and the history, by SQLite's online backup, and\n"
+    "checked; a ledger on a server becomes a ledger file as \"ledgerdb copy\"\n"
+    "makes one. An existing file is never written over, and when anything fails\n"
+    "nothing of the copy is left.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help      show this help and exit\n",
+    {},
+    1,
+    2,
+    runBackup,
+};
+
+}  // namespace tool

@@ -1,0 +1,58 @@
+#include "tools/ChangeText.h"
+
+#include <QStringList>
+
+namespace tool {
+
+namespace {
+
+constexpr int kTracked[] = {ledger::kTypeName, ledger::kIncome, ledger::kOutcome, ledger::kActName};
+
+// The fields an entry holds, each with its value: what was added or deleted.
+QString held(const ledger::EntryValues& values)
+{
+    QStringList parts;
+    for (int f : kTracked) {
+        if (!values[std::size_t(f)].null)
+            parts << ledger::fieldName(f) + u' ' + fieldText(f, values[std::size_t(f)]);
+    }
+    return parts.isEmpty() ? QStringLiteral("no values") : parts.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+QString fieldText(int field, const Value& value)
+{
+    if (value.null)
+        return QStringLiteral("empty");
+    if (field == ledger::kIncome || field == ledger::kOutcome || field == ledger::kBalance)
+        return ledger::amountText(value);
+    return u'"' + value.text + u'"';
+}
+
+QString describeChange(const ledger::Change& c)
+{
+    switch (c.kind) {
+    case ledger::Change::Kind::Insert:
+        return QStringLiteral("entry %1 added: %2").arg(c.id).arg(held(c.after));
+    case ledger::Change::Kind::Delete:
+        return QStringLiteral("entry %1 deleted: %2").arg(c.id).arg(held(c.before));
+    case ledger::Change::Kind::Update:
+        break;
+    }
+    QStringList parts;
+    for (int f : kTracked) {
+        const Value& before = c.before[std::size_t(f)];
+        const Value& after = c.after[std::size_t(f)];
+        if (before != after)
+            parts << QStringLiteral("%1 %2 -> %3").arg(ledger::fieldName(f), fieldText(f, before), fieldText(f, after));
+    }
+    return QStringLiteral("entry %1 changed: %2").arg(c.id).arg(parts.join(QStringLiteral(", ")));
+}
+
+QString changeTime(const ledger::Change& change)
+{
+    return change.at.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+}  // namespace tool

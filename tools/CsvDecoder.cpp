@@ -1,0 +1,146 @@
+#include "tools/CsvDecoder.h"
+
+#include "platform/data/DataError.h"
+
+#include <unicode/ucnv.h>
+
+#include <iterator>
+#include <utility>
+
+namespace csv {
+
+namespace {
+
+UConverter* open(const char* name)
+{
+    UErrorCode error = U_ZERO_ERROR;
+    UConverter* converter = ucnv_open(name, &error);
+    if (U_FAILURE(error))
+        return nullptr;
+    // Bad bytes stop the conversion instead of becoming U+FFFD.
+    ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &error);
+    return converter;
+}
+
+// The name people know an encoding by: ICU's own name of windows-1252 is
+// "ibm-5348_P100-1997".
+QString standardName(UConverter* converter)
+{
+    UErrorCode error = U_ZERO_ERROR;
+    const char* own = ucnv_getName(converter, &error);
+    for (const char* standard : {"MIME", "IANA"}) {
+        error = U_ZERO_ERROR;
+        const char* name = ucnv_getStandardName(own, standard, &error);
+        if (U_SUCCESS(error) && name)
+            return QString::fromLatin1(name);
+    }
+    return QString::fromLatin1(own);
+}
+
+bool isNamed(UConverter* converter, const char* name)
+{
+    UErrorCode error = U_ZERO_ERROR;
+    return qstrcmp(ucnv_getName(converter, &error), name) == 0;
+}
+
+}  // namespace
+
+Decoder::Decoder(const QString& encoding)
+{
+    if (knows(encoding))
+        converter_ = open(encoding.trimmed().toLatin1().constData());
+    if (!converter_)
+        throw DataError(QStringLiteral("\"%1\" is not an encoding known here").arg(encoding));
+    name_ = standardName(converter_);
+}
+
+Decoder::~Decoder()
+{
+    if (converter_)
+        ucnv_close(converter_);
+}
+
+bool Decoder::knows(const QString& encoding)
+{
+    const QByteArray name = encoding.trimmed().toLatin1();
+    if (name.isEmpty() || QString::fromLatin1(name) != encoding.trimmed())
+        return false;
+    UConverter* converter = open(name.constData());
+    if (!converter)
+        return false;
+    ucnv_close(converter);
+    return true;
+}
+
+bool Decoder::decode(QByteArrayView bytes, bool last, QString& text)
+{
+    if (!problem_.isEmpty())
+        return false;
+    if (started_)
+        return convert(bytes, last, text);
+    // Four bytes tell every byte order mark.
+    head_.append(bytes.data(), bytes.size());
+    if (head_.size() < 4 && !last)
+        return true;
+    return start(last, text);
+}
+
+bool Decoder::start(bool last, QString& text)
+{
+    started_ = true;
+    const QByteArray head = std::exchange(head_, {});
+    if (head.isEmpty())
+        return true;
+    qsizetype mark = 0;
+    const char* marked = nullptr;
+    if (isNamed(converter_, "UTF-32")) {
+        // ICU reads UTF-32's mark itself; the one of UTF-16LE starts the same way.
+        if (!head.startsWith(QByteArrayView("\0\0\xFE\xFF", 4)) && !head.startsWith(QByteArrayView("\xFF\xFE\0\0", 4))) {
+            problem_ = QStringLiteral("the file does not start with a byte order mark, which UTF-32 needs; "
+                                      "name UTF-32LE or UTF-32BE instead");
+            return false;
+        }
+    } else if (head.startsWith("\xEF\xBB\xBF")) {
+        marked = "UTF-8";
+        mark = 3;
+    } else if (head.startsWith("\xFF\xFE")) {
+        marked = "UTF-16LE";
+        mark = 2;
+    } else if (head.startsWith("\xFE\xFF")) {
+        marked = "UTF-16BE";
+        mark = 2;
+    } else if (isNamed(converter_, "UTF-16")) {
+        // ICU would take big-endian; Windows writes little-endian.
+        problem_ = QStringLiteral("the file does not start with a byte order mark, which UTF-16 needs; "
+                                  "name UTF-16LE or UTF-16BE instead");
+        return false;
+    }
+    if (marked) {
+        ucnv_close(converter_);
+        converter_ = open(marked);
+        name_ = standardName(converter_);
+    }
+    return convert(QByteArrayView(head).sliced(mark), last, text);
+}
+
+bool Decoder::convert(QByteArrayView bytes, bool last, QString& text)
+{
+    const char* source = bytes.data();
+    const char* const end = source + bytes.size();
+    UChar buffer[4096];
+    for (;;) {
+        UChar* target = buffer;
+        UErrorCode error = U_ZERO_ERROR;
+        ucnv_toUnicode(converter_, &target, buffer + std::size(buffer), &source, end, nullptr, last, &error);
+        text.append(reinterpret_cast<const QChar*>(buffer), target - buffer);
+        if (error == U_BUFFER_OVERFLOW_ERROR)
+            continue;
+        if (U_FAILURE(error)) {
+            problem_ = QStringLiteral("the text is not %1").arg(name_);
+            return false;
+        }
+        return true;
+    }
+}
+
+}  // namespace csv

@@ -1,0 +1,268 @@
+#include "tools/CsvEntryMap.h"
+
+#include "platform/data/DataError.h"
+#include "platform/data/Field.h"
+
+#include <algorithm>
+
+namespace tool {
+
+namespace {
+
+[[noreturn]] void bad(int line, const QString& reason)
+{
+    throw DataError(QStringLiteral("line %1: %2").arg(line).arg(reason));
+}
+
+bool allDigits(QStringView text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+QString headerList(const csv::Record& header)
+{
+    QStringList names;
+    for (const csv::Field& f : header.fields)
+        names << f.text.trimmed();
+    return names.join(QStringLiteral(", "));
+}
+
+// The columns of `header` whose name is `name`, without regard to blanks at
+// its ends or to case.
+std::vector<int> columnsNamed(const csv::Record& header, const QString& name)
+{
+    std::vector<int> found;
+    for (std::size_t c = 0; c < header.fields.size(); ++c) {
+        if (header.fields[c].text.trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+            found.push_back(int(c));
+    }
+    return found;
+}
+
+// The column that `reference`, given by the user with `option`, names: a
+// number from 1, or a name the header has once.
+int columnOf(const csv::Record& header, const QString& reference, const QString& option)
+{
+    if (allDigits(reference)) {
+        const int n = reference.toInt();
+        if (n < 1 || std::size_t(n) > header.fields.size())
+            bad(header.line, QStringLiteral("%1: the header has no column %2; it has %3 (%4)")
+                                 .arg(option, reference)
+                                 .arg(header.fields.size())
+                                 .arg(headerList(header)));
+        return n - 1;
+    }
+    const std::vector<int> found = columnsNamed(header, reference);
+    if (found.empty())
+        bad(header.line, QStringLiteral("%1: the header has no column \"%2\"; it has %3").arg(option, reference, headerList(header)));
+    if (found.size() > 1)
+        bad(header.line, QStringLiteral("%1: the header has \"%2\" as columns %3 and %4; name the one meant by its number")
+                             .arg(option, reference)
+                             .arg(found[0] + 1)
+                             .arg(found[1] + 1));
+    return found.front();
+}
+
+// `plain` read by `field`; a refusal shows the value as the file wrote it.
+Value parsedAs(const Field& field, const QString& plain, const QString& written)
+{
+    try {
+        return field.parse(plain);
+    } catch (const DataError& e) {
+        if (plain == written)
+            throw;
+        QString message = e.message();
+        message.replace(plain.trimmed(), written.trimmed());
+        throw DataError(message);
+    }
+}
+
+}  // namespace
+
+bool EntryMapOptions::mapped() const
+{
+    return amount || !name.isEmpty() || std::any_of(columns.begin(), columns.end(), [](const auto& c) { return c.has_value(); });
+}
+
+CsvEntryMap::CsvEntryMap(const csv::Record& header, const EntryMapOptions& options, const ledger::EntryFields& fields)
+    : options_(options), fields_(fields), width_(header.fields.size())
+{
+    columnOf_.fill(-1);
+    if (!options.mapped()) {
+        // The export's header names the six fields, in any order, each once.
+        for (std::size_t c = 0; c < header.fields.size(); ++c) {
+            const QString name = header.fields[c].text.trimmed();
+            const int field = ledger::fieldNamed(name);
+            if (field < 0)
+                bad(header.line, QStringLiteral("the header names \"%1\", which is not a field of a ledger entry (%2)")
+                                     .arg(name, ledger::fieldNames()));
+            if (columnOf_[std::size_t(field)] >= 0)
+                bad(header.line, QStringLiteral("the header names %1 twice").arg(ledger::fieldName(field)));
+            columnOf_[std::size_t(field)] = int(c);
+        }
+        for (int f = 0; f < ledger::kFieldCount; ++f) {
+            if (columnOf_[std::size_t(f)] < 0)
+                bad(header.line, QStringLiteral("the header does not name the field %1").arg(ledger::fieldName(f)));
+        }
+        return;
+    }
+
+    if (options.amount) {
+        amountColumn_ = columnOf(header, *options.amount, QStringLiteral("--amount %1").arg(*options.amount));
+        amountName_ = header.fields[std::size_t(amountColumn_)].text.trimmed();
+    }
+    for (const QString& part : options.name)
+        nameColumns_.push_back(columnOf(header, part, QStringLiteral("--name %1").arg(part)));
+    for (int f = 0; f < ledger::kFieldCount; ++f) {
+        const bool fromAmount = amountColumn_ >= 0 && (f == ledger::kTypeName || f == ledger::kIncome || f == ledger::kOutcome);
+        if (fromAmount || (f == ledger::kActName && !nameColumns_.empty()))
+            continue;
+        if (const std::optional<QString>& named = options.columns[std::size_t(f)]) {
+            if (!named->isEmpty())
+                columnOf_[std::size_t(f)] = columnOf(header, *named, QStringLiteral("--columns %1=%2").arg(ledger::fieldName(f), *named));
+            continue;
+        }
+        const std::vector<int> own = columnsNamed(header, ledger::fieldName(f));
+        if (own.size() > 1)
+            bad(header.line, QStringLiteral("the header names %1 twice; say which column it is with --columns").arg(ledger::fieldName(f)));
+        if (!own.empty())
+            columnOf_[std::size_t(f)] = own.front();
+    }
+    if (amountColumn_ < 0 && columnOf_[ledger::kIncome] < 0 && columnOf_[ledger::kOutcome] < 0)
+        bad(header.line, QStringLiteral("no column gives an amount: name a signed one with --amount COLUMN, "
+                                        "or Income and Outcome with --columns"));
+}
+
+ledger::EntryValues CsvEntryMap::entry(const csv::Record& record) const
+{
+    if (record.fields.size() != width_)
+        bad(record.line, QStringLiteral("%1 fields where the header has %2").arg(record.fields.size()).arg(width_));
+    ledger::EntryValues values;
+    try {
+        for (int f = 0; f < ledger::kFieldCount; ++f) {
+            const int column = columnOf_[std::size_t(f)];
+            if (column < 0)
+                continue;
+            const csv::Field& given = record.fields[std::size_t(column)];
+            switch (fields_[f].valueType()) {
+            case ValueType::Integer:
+                values[std::size_t(f)] = fields_[f].parse(given.text);
+                break;
+            case ValueType::Decimal:
+                values[std::size_t(f)] = amount(f, given.text);
+                break;
+            case ValueType::Text:
+                values[std::size_t(f)] = text(f, given.text, given.quoted);
+                break;
+            }
+        }
+        if (!nameColumns_.empty()) {
+            QStringList parts;
+            for (int column : nameColumns_) {
+                const QString part = record.fields[std::size_t(column)].text.simplified();
+                if (!part.isEmpty())
+                    parts << part;
+            }
+            values[ledger::kActName] = text(ledger::kActName, parts.join(u' '), false);
+        }
+        if (amountColumn_ >= 0)
+            signedAmount(values, record.fields[std::size_t(amountColumn_)].text);
+    } catch (const DataError& e) {
+        bad(record.line, e.message());
+    }
+    return values;
+}
+
+Value CsvEntryMap::amount(int field, const QString& written) const
+{
+    const std::optional<QString> plain = plainAmount(written, options_.decimal);
+    if (!plain)
+        throw DataError(QStringLiteral("%1: \"%2\" is not a number.").arg(ledger::fieldName(field), written));
+    return parsedAs(fields_[field], *plain, written);
+}
+
+void CsvEntryMap::signedAmount(ledger::EntryValues& values, const QString& written) const
+{
+    const std::optional<QString> plain = plainAmount(written, options_.decimal);
+    if (!plain)
+        throw DataError(QStringLiteral("%1: \"%2\" is not a number.").arg(amountName_, written));
+    if (plain->isEmpty())
+        throw DataError(QStringLiteral("%1: the amount is empty.").arg(amountName_));
+    const bool minus = plain->startsWith(u'-');
+    const QString magnitude = minus ? plain->mid(1) : *plain;
+    int field = minus != options_.negate ? ledger::kOutcome : ledger::kIncome;
+    Value value = parsedAs(fields_[field], magnitude, written);
+    if (value.number == 0)
+        field = ledger::kIncome;
+    values[std::size_t(field)] = value;
+    values[field == ledger::kIncome ? ledger::kOutcome : ledger::kIncome] = Value{};
+    values[ledger::kTypeName] = Value::ofText(ledger::fieldName(field));
+}
+
+Value CsvEntryMap::text(int field, QString written, bool quoted) const
+{
+    const bool mapped = options_.mapped();
+    if (mapped)
+        written = written.simplified();
+    if (options_.truncate)
+        written = cutText(written, ledger::kTextSize);
+    Value value;
+    try {
+        value = fields_[field].parse(written);
+    } catch (const DataError& e) {
+        if (written.size() <= ledger::kTextSize || !written.isValidUtf16())
+            throw;
+        throw DataError(QStringLiteral("%1 --truncate cuts such texts to %2.").arg(e.message()).arg(ledger::kTextSize));
+    }
+    // A quoted empty text is an empty text, not no value; a bank quotes
+    // everything, so there it is no value.
+    if (!mapped && value.null && quoted && written.isEmpty())
+        value = Value::ofText(QString());
+    return value;
+}
+
+std::optional<QString> plainAmount(const QString& text, DecimalMark mark)
+{
+    const QChar point = mark == DecimalMark::Point ? u'.' : u',';
+    const QChar group = mark == DecimalMark::Point ? u',' : u'.';
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return QString();
+    QString sign;
+    if (t.front() == u'+' || t.front() == u'-' || t.front() == QChar(0x2212)) {
+        if (t.front() != u'+')
+            sign = QStringLiteral("-");
+        t.remove(0, 1);
+    }
+    const qsizetype at = t.indexOf(point);
+    QString whole = at < 0 ? t : t.left(at);
+    const QString fraction = at < 0 ? QString() : t.mid(at + 1);
+    if (fraction.contains(point) || fraction.contains(group))
+        return std::nullopt;
+    if (whole.contains(group)) {
+        const QStringList groups = whole.split(group);
+        for (qsizetype i = 0; i < groups.size(); ++i) {
+            const qsizetype n = groups[i].size();
+            if (!allDigits(groups[i]) || (i == 0 ? n > 3 : n != 3))
+                return std::nullopt;
+        }
+        whole = groups.join(QString());
+    }
+    if (!(whole.isEmpty() || allDigits(whole)) || !(fraction.isEmpty() || allDigits(fraction)) || (whole + fraction).isEmpty())
+        return std::nullopt;
+    return sign + whole + (at < 0 ? QString() : u'.' + fraction);
+}
+
+QString cutText(const QString& text, int size)
+{
+    if (text.size() <= size)
+        return text;
+    qsizetype n = size;
+    if (text[n - 1].isHighSurrogate())
+        --n;
+    while (n > 0 && text[n - 1].isSpace())
+        --n;
+    return text.left(n);
+}
+
+}  // namespace tool

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "ledger/LedgerFields.h"
+#include "tools/ColumnNames.h"
+#include "tools/Csv.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+#include <vector>
+
+// How the records of a CSV file become ledger entries: the ledger's own
+// export, whose header names the six fields, or a bank's or a spreadsheet's
+// file, whose columns the user names.
+namespace tool {
+
+enum class DecimalMark { Point, Comma };
+
+// What the user said of the file's columns and numbers.
+struct EntryMapOptions {
+    ColumnNames columns;           // --columns FIELD=COLUMN,...
+    std::optional<QString> amount; // --amount: one signed amount for TypeName, Income and Outcome
+    bool negate = false;           // --negate: that amount is positive for money going out
+    QStringList name;              // --name: columns joined into ActName
+    DecimalMark decimal = DecimalMark::Point;
+    bool truncate = false;         // cut texts to what fits instead of refusing them
+
+    // Whether any column is named: the file is then a bank's, not the export.
+    bool mapped() const;
+};
+
+// One record as an entry, with the line it came from.
+struct CsvEntry {
+    ledger::EntryValues values;
+    int line = 0;
+};
+
+// Binds the ledger's fields to the columns of a file's header and reads each
+// record into an entry, every value checked as the window checks what is
+// typed. Every DataError it raises starts with "line N: ".
+//
+// Without names the header must name the six fields, each once, in any
+// order, and nothing else; texts are taken exactly as written ("" is an empty
+// text, nothing at all is no value).
+//
+// With names each field takes the column named for it (by its header text,
+// without regard to case, or by its number from 1), else the column named as
+// the field if the header has one, else it stays empty; other columns are
+// left alone. At least one column must give an amount. Texts lose the blanks
+// at their ends, and runs of blanks and line breaks inside become one blank,
+// as a bank pads its fields. The signed amount of --amount goes into "Income"
+// (TypeName "Income") when it is positive or zero and its absolute value into
+// "Outcome" (TypeName "Outcome") when it is negative; the columns of --name
+// are joined by a blank, leaving out empty ones.
+class CsvEntryMap {
+public:
+    CsvEntryMap(const csv::Record& header, const EntryMapOptions& options, const ledger::EntryFields& fields);
+
+    ledger::EntryValues entry(const csv::Record& record) const;
+
+private:
+    Value amount(int field, const QString& written) const;
+    Value text(int field, QString written, bool quoted) const;
+    void signedAmount(ledger::EntryValues& values, const QString& written) const;
+
+    EntryMapOptions options_;
+    const ledger::EntryFields& fields_;
+    std::size_t width_ = 0;
+    std::array<int, ledger::kFieldCount> columnOf_{};  // -1: none
+    int amountColumn_ = -1;
+    QString amountName_;
+    std::vector<int> nameColumns_;
+};
+
+// An amount as the file writes it ("1.234,50" with a decimal comma,
+// "-1,234.50" with a point: a sign, digits, thousands separated by the other
+// mark in groups of three) as a plain decimal ("1234.50", "-1234.50"); empty
+// for blanks, nothing when it is not such a number.
+std::optional<QString> plainAmount(const QString& text, DecimalMark mark);
+
+// `text` cut to at most `size` UTF-16 code units, never inside a character,
+// without the blanks the cut leaves at its end.
+QString cutText(const QString& text, int size);
+
+}  // namespace tool

@@ -1,0 +1,113 @@
+#include "tools/CsvImportOptions.h"
+
+#include "tools/CsvDecoder.h"
+
+namespace tool {
+
+namespace {
+
+char16_t delimiterOf(const QString& given)
+{
+    const QString name = given.toLower();
+    if (name == QLatin1String("auto"))
+        return csv::kDetect;
+    if (name == QLatin1String("comma"))
+        return u',';
+    if (name == QLatin1String("semicolon"))
+        return u';';
+    if (name == QLatin1String("tab") || name == QLatin1String("\\t"))
+        return u'\t';
+    if (given.size() == 1 && given != QLatin1String("\"") && given != QLatin1String("\n") && given != QLatin1String("\r"))
+        return given.front().unicode();
+    throw UsageError(QStringLiteral("--delimiter: \"%1\" is none of auto, comma, semicolon, tab or one character "
+                                    "other than a quote")
+                         .arg(given));
+}
+
+DecimalMark decimalOf(const QString& given)
+{
+    const QString name = given.toLower();
+    if (name == QLatin1String("point") || name == QLatin1String("."))
+        return DecimalMark::Point;
+    if (name == QLatin1String("comma") || name == QLatin1String(","))
+        return DecimalMark::Comma;
+    throw UsageError(QStringLiteral("--decimal: \"%1\" is neither point nor comma").arg(given));
+}
+
+}  // namespace
+
+QStringList columnList(const QString& text)
+{
+    QStringList columns;
+    QString current;
+    bool quoted = false, any = false;
+    for (const QChar c : text) {
+        if (c == u'"') {
+            quoted = !quoted;
+            any = true;
+        } else if (!quoted && c.isSpace()) {
+            if (any)
+                columns << current;
+            current.clear();
+            any = false;
+        } else {
+            current += c;
+            any = true;
+        }
+    }
+    if (quoted)
+        throw UsageError(QStringLiteral("--name: a quote is never closed in \"%1\"").arg(text));
+    if (any)
+        columns << current;
+    return columns;
+}
+
+CsvImportOptions csvImportOptions(const Arguments& args)
+{
+    CsvImportOptions options;
+    if (const auto encoding = args.value("--encoding")) {
+        if (!csv::Decoder::knows(*encoding))
+            throw UsageError(QStringLiteral("--encoding: \"%1\" is not an encoding known here (e.g. UTF-8, windows-1252, "
+                                            "GB18030, UTF-16)")
+                                 .arg(*encoding));
+        options.format.encoding = encoding->trimmed();
+    }
+    if (const auto delimiter = args.value("--delimiter"))
+        options.format.delimiter = delimiterOf(*delimiter);
+    if (const auto skip = args.value("--skip")) {
+        bool ok = false;
+        options.format.skip = skip->toInt(&ok);
+        if (!ok || options.format.skip < 0)
+            throw UsageError(QStringLiteral("--skip: \"%1\" is not a number of lines").arg(*skip));
+    }
+
+    EntryMapOptions& map = options.map;
+    if (const auto decimal = args.value("--decimal"))
+        map.decimal = decimalOf(*decimal);
+    map.columns = parseColumnNames(args.value("--columns").value_or(QString()));
+    if (const auto amount = args.value("--amount")) {
+        if (amount->trimmed().isEmpty())
+            throw UsageError(QStringLiteral("--amount: name a column"));
+        map.amount = amount->trimmed();
+        for (int f : {ledger::kTypeName, ledger::kIncome, ledger::kOutcome}) {
+            if (map.columns[std::size_t(f)])
+                throw UsageError(QStringLiteral("--amount fills TypeName, Income and Outcome; --columns names %1 too")
+                                     .arg(ledger::fieldName(f)));
+        }
+    }
+    map.negate = args.has("--negate");
+    if (map.negate && !map.amount)
+        throw UsageError(QStringLiteral("--negate turns the amount of --amount; name its column"));
+    if (const auto name = args.value("--name")) {
+        map.name = columnList(*name);
+        if (map.name.isEmpty())
+            throw UsageError(QStringLiteral("--name: name at least one column"));
+        if (map.columns[ledger::kActName])
+            throw UsageError(QStringLiteral("--name fills ActName; --columns names it too"));
+    }
+    map.truncate = args.has("--truncate");
+    options.dryRun = args.has("--dry-run");
+    return options;
+}
+
+}  // namespace tool

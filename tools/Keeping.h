@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace ledger {
+class LedgerFile;
+}
+
+// What the tools say about a ledger keeping its balance (see
+// ledger/BalanceKeeping.h).
+namespace tool {
+
+// One line: whether the ledger keeps its balance itself, and how many
+// changes it has recorded.
+QString keepingKind(ledger::LedgerFile& file);
+
+// Said after a tool filled a ledger of which `wrong` balances do not follow
+// the rule: they were kept as they came, and the ledger does not keep its
+// balance; `ledger` is the ledger as the user named it.
+QString notKeptNote(std::int64_t wrong, const QString& ledger);
+
+}  // namespace tool
