@@ -392,6 +392,34 @@ private slots:
         QVERIFY(r.out.contains(QLatin1String("--new-ledger-notice")));
     }
 
+    // The companion tool: its help and its messages; command names, options
+    // and the ledger's own names stay as they are.
+    void ledgerdb_data() { locales(); }
+    void ledgerdb()
+    {
+        QFETCH(QStringList, locale);
+        QFETCH(QByteArray, language);
+        const bool zh = language == "zh";
+        const Run help = run(QStringLiteral(LEDGERDB_PATH), {QStringLiteral("--help")}, locale);
+        QCOMPARE(help.status, 0);
+        QVERIFY2(help.out.startsWith(zh ? QStringLiteral("用法：ledgerdb 命令 [参数]\n\n命令：\n  create ")
+                                        : QStringLiteral("Usage: ledgerdb COMMAND [ARGUMENTS]\n\nCommands:\n  create ")),
+                 qPrintable(help.out));
+        QVERIFY(help.out.contains(zh ? QStringLiteral("退出状态：0 表示完成") : QStringLiteral("Exit status: 0 when done")));
+        const Run unknown = run(QStringLiteral(LEDGERDB_PATH), {QStringLiteral("frobnicate")}, locale);
+        QCOMPARE(unknown.status, 2);
+        QVERIFY2(unknown.out.startsWith(zh ? QStringLiteral("ledgerdb: 未知命令“frobnicate”\n")
+                                           : QStringLiteral("ledgerdb: unknown command \"frobnicate\"\n")),
+                 qPrintable(unknown.out));
+        // A failure of the data layer, with the file's name as given.
+        const Run missing = run(QStringLiteral(LEDGERDB_PATH), {QStringLiteral("history"), QStringLiteral("/nowhere/x.mdb")},
+                                locale);
+        QCOMPARE(missing.status, 1);
+        QCOMPARE(missing.out, zh ? QStringLiteral("ledgerdb history: 无法打开数据库 \"/nowhere/x.mdb\"：没有这个文件.\n")
+                                 : QStringLiteral("ledgerdb history: Cannot open the database \"/nowhere/x.mdb\": there is no "
+                                                  "such file.\n"));
+    }
+
     // The desktop's launcher, a shell script, chooses the language as Qt does.
     void launcher_data() { locales(); }
     void launcher()

@@ -2,6 +2,70 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>Backup</name>
+    <message>
+        <source>a backup is a file; &quot;ledgerdb copy&quot; puts a ledger on a server</source>
+        <translation>备份是一个文件；&quot;ledgerdb copy&quot; 可把账本放到服务器上</translation>
+    </message>
+    <message>
+        <source>Backed up %1 to %2 (%3)
+</source>
+        <translation>已将 %1 备份到 %2（%3）
+</translation>
+    </message>
+    <message>
+        <source>Backed up %1 of %2 to the new ledger file %3
+</source>
+        <translation>已将 %2 的 %1 备份到新的账本文件 %3
+</translation>
+    </message>
+</context>
+<context>
+    <name>BalanceKeeping</name>
+    <message>
+        <source>%1: the column &quot;%2&quot; is %3, not numeric: the ledger can keep its balance only in numeric columns.</source>
+        <translation>%1：列“%2”是 %3，不是 numeric：账本只能在 numeric 列中自行维护余额.</translation>
+    </message>
+</context>
+<context>
+    <name>ChangeText</name>
+    <message>
+        <source>no values</source>
+        <translation>没有值</translation>
+    </message>
+    <message>
+        <source>empty</source>
+        <translation>空</translation>
+    </message>
+    <message>
+        <source>entry %1 added: %2</source>
+        <translation>添加了条目 %1：%2</translation>
+    </message>
+    <message>
+        <source>entry %1 deleted: %2</source>
+        <translation>删除了条目 %1：%2</translation>
+    </message>
+    <message>
+        <source>entry %1 changed: %2</source>
+        <translation>修改了条目 %1：%2</translation>
+    </message>
+</context>
+<context>
+    <name>ColumnNames</name>
+    <message>
+        <source>--columns: &quot;%1&quot; is not FIELD=COLUMN</source>
+        <translation>--columns：“%1”不是 字段=列 的形式</translation>
+    </message>
+    <message>
+        <source>--columns: &quot;%1&quot; is not a field of a ledger entry (%2)</source>
+        <translation>--columns：“%1”不是账本条目的字段（%2）</translation>
+    </message>
+    <message>
+        <source>--columns: %1 is named twice</source>
+        <translation>--columns：%1 出现了两次</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>The ledger on a PostgreSQL server instead: a libpq connection string or service, e.g. &quot;service=ledger&quot;. It never holds a password: keep that in ~/.pgpass, a service file or PGPASSWORD.</source>
@@ -63,6 +127,123 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     </message>
 </context>
 <context>
+    <name>CsvDecoder</name>
+    <message>
+        <source>&quot;%1&quot; is not an encoding known here</source>
+        <translation>“%1”不是这里认识的编码</translation>
+    </message>
+    <message>
+        <source>the file does not start with a byte order mark, which UTF-32 needs; name UTF-32LE or UTF-32BE instead</source>
+        <translation>文件不以 UTF-32 所需的字节顺序标记开头；请改用 UTF-32LE 或 UTF-32BE</translation>
+    </message>
+    <message>
+        <source>the file does not start with a byte order mark, which UTF-16 needs; name UTF-16LE or UTF-16BE instead</source>
+        <translation>文件不以 UTF-16 所需的字节顺序标记开头；请改用 UTF-16LE 或 UTF-16BE</translation>
+    </message>
+    <message>
+        <source>the text is not %1</source>
+        <translation>文本不是 %1</translation>
+    </message>
+</context>
+<context>
+    <name>CsvEntryMap</name>
+    <message>
+        <source>line %1: %2</source>
+        <translation>第 %1 行：%2</translation>
+    </message>
+    <message>
+        <source>%1: the header has no column %2; it has %3 (%4)</source>
+        <translation>%1：表头没有第 %2 列；它有 %3 列（%4）</translation>
+    </message>
+    <message>
+        <source>%1: the header has no column &quot;%2&quot;; it has %3</source>
+        <translation>%1：表头没有列“%2”；它有 %3</translation>
+    </message>
+    <message>
+        <source>%1: the header has &quot;%2&quot; as columns %3 and %4; name the one meant by its number</source>
+        <translation>%1：表头的第 %3 列和第 %4 列都是“%2”；请用序号指明要用哪一列</translation>
+    </message>
+    <message>
+        <source>the header names &quot;%1&quot;, which is not a field of a ledger entry (%2)</source>
+        <translation>表头中的“%1”不是账本条目的字段（%2）</translation>
+    </message>
+    <message>
+        <source>the header names %1 twice</source>
+        <translation>表头中 %1 出现了两次</translation>
+    </message>
+    <message>
+        <source>the header does not name the field %1</source>
+        <translation>表头中没有字段 %1</translation>
+    </message>
+    <message>
+        <source>the header names %1 twice; say which column it is with --columns</source>
+        <translation>表头中 %1 出现了两次；请用 --columns 指明是哪一列</translation>
+    </message>
+    <message>
+        <source>no column gives an amount: name a signed one with --amount COLUMN, or Income and Outcome with --columns</source>
+        <translation>没有列给出金额：请用 --amount 列 指明带符号的金额列，或用 --columns 指明 Income 和 Outcome</translation>
+    </message>
+    <message>
+        <source>%1 fields where the header has %2</source>
+        <translation>有 %1 个字段，而表头有 %2 个</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; is not a number.</source>
+        <translation>%1：“%2”不是数字.</translation>
+    </message>
+    <message>
+        <source>%1: the amount is empty.</source>
+        <translation>%1：金额为空.</translation>
+    </message>
+    <message>
+        <source>%1 --truncate cuts such texts to %2.</source>
+        <translation>%1 --truncate 会把这样的文本截断为 %2 个字符.</translation>
+    </message>
+</context>
+<context>
+    <name>CsvImportOptions</name>
+    <message>
+        <source>--delimiter: &quot;%1&quot; is none of auto, comma, semicolon, tab or one character other than a quote</source>
+        <translation>--delimiter：“%1”不是 auto、comma、semicolon、tab，也不是引号以外的单个字符</translation>
+    </message>
+    <message>
+        <source>--decimal: &quot;%1&quot; is neither point nor comma</source>
+        <translation>--decimal：“%1”既不是 point 也不是 comma</translation>
+    </message>
+    <message>
+        <source>--name: a quote is never closed in &quot;%1&quot;</source>
+        <translation>--name：“%1”中的引号没有闭合</translation>
+    </message>
+    <message>
+        <source>--encoding: &quot;%1&quot; is not an encoding known here (e.g. UTF-8, windows-1252, GB18030, UTF-16)</source>
+        <translation>--encoding：“%1”不是这里认识的编码（例如 UTF-8、windows-1252、GB18030、UTF-16）</translation>
+    </message>
+    <message>
+        <source>--skip: &quot;%1&quot; is not a number of lines</source>
+        <translation>--skip：“%1”不是行数</translation>
+    </message>
+    <message>
+        <source>--amount: name a column</source>
+        <translation>--amount：请指明一列</translation>
+    </message>
+    <message>
+        <source>--amount fills TypeName, Income and Outcome; --columns names %1 too</source>
+        <translation>--amount 会填写 TypeName、Income 和 Outcome；--columns 也指明了 %1</translation>
+    </message>
+    <message>
+        <source>--negate turns the amount of --amount; name its column</source>
+        <translation>--negate 对 --amount 的金额取反；请指明该列</translation>
+    </message>
+    <message>
+        <source>--name: name at least one column</source>
+        <translation>--name：请至少指明一列</translation>
+    </message>
+    <message>
+        <source>--name fills ActName; --columns names it too</source>
+        <translation>--name 会填写 ActName；--columns 也指明了它</translation>
+    </message>
+</context>
+<context>
     <name>DataGrid</name>
     <message>
         <source>Data grid</source>
@@ -120,6 +301,13 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     <message>
         <source>part of the work failed</source>
         <translation>部分操作失败</translation>
+    </message>
+</context>
+<context>
+    <name>EntryTable</name>
+    <message>
+        <source>Line</source>
+        <translation>行</translation>
     </message>
 </context>
 <context>
@@ -278,10 +466,101 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     </message>
 </context>
 <context>
+    <name>History</name>
+    <message>
+        <source>--prune: &quot;%1&quot; is not a day (2024-05-01) or a day and a time (2024-05-01 14:30)</source>
+        <translation>--prune：“%1”不是日期（2024-05-01），也不是日期加时间（2024-05-01 14:30）</translation>
+    </message>
+    <message>
+        <source>--id: &quot;%1&quot; is not an entry&apos;s ID</source>
+        <translation>--id：“%1”不是条目的 ID</translation>
+    </message>
+    <message>
+        <source>give --id or --prune, not both</source>
+        <translation>请给出 --id 或 --prune，不要同时给出</translation>
+    </message>
+    <message>
+        <source>%1 records no changes: it does not keep its balance itself; &quot;ledgerdb balance --keep&quot; makes it do both.
+</source>
+        <translation>%1 不记录更改：它不自行维护余额；&quot;ledgerdb balance --keep&quot; 让它两者都做。
+</translation>
+    </message>
+    <message>
+        <source>Forgot %1 made before %2; %3 of %4 remain
+</source>
+        <translation>已忘记 %2 之前的 %1；%4 还剩 %3
+</translation>
+    </message>
+    <message>
+        <source>Change %1, %2: %3
+</source>
+        <translation>更改 %1，%2：%3
+</translation>
+    </message>
+    <message>
+        <source> of the entry with ID %1</source>
+        <translation>（ID 为 %1 的条目）</translation>
+    </message>
+    <message>
+        <source>No changes%1 recorded in %2
+</source>
+        <translation>%2 中没有记录%1的更改
+</translation>
+    </message>
+    <message>
+        <source>%1%2 recorded in %3; &quot;ledgerdb restore CHANGE&quot; undoes one
+</source>
+        <translation>%3 中记录了%2 %1；&quot;ledgerdb restore 更改&quot; 可撤销其中一项
+</translation>
+    </message>
+    <message>
+        <source>The ledger no longer records changes; &quot;ledgerdb balance --keep&quot; makes it do so again.
+</source>
+        <translation>账本不再记录更改；&quot;ledgerdb balance --keep&quot; 让它重新记录。
+</translation>
+    </message>
+</context>
+<context>
     <name>IntegerField</name>
     <message>
         <source>%1: &quot;%2&quot; is not a whole number.</source>
         <translation>%1：“%2”不是整数.</translation>
+    </message>
+</context>
+<context>
+    <name>Keeping</name>
+    <message>
+        <source>The ledger does not keep its balance itself; &quot;ledgerdb balance --keep&quot; corrects it and makes it do so from then on.
+</source>
+        <translation>账本不自行维护余额；&quot;ledgerdb balance --keep&quot; 会改正余额，并让它从此自行维护。
+</translation>
+    </message>
+    <message>
+        <source>The ledger keeps its balance itself and records every change of an entry (%1 so far; &quot;ledgerdb history&quot; lists them).
+</source>
+        <translation>账本自行维护余额，并记录条目的每一次更改（到目前为止 %1；&quot;ledgerdb history&quot; 列出它们）。
+</translation>
+    </message>
+    <message>
+        <source>%1 not follow the running balance, so they were kept as they came and the ledger does not keep its balance itself; &quot;ledgerdb balance --keep %2&quot; corrects them and makes it do so.
+</source>
+        <translation>%1与累计余额不符，因此按原样保留，账本也不自行维护余额；&quot;ledgerdb balance --keep %2&quot; 会改正它们，并让账本自行维护。
+</translation>
+    </message>
+    <message>
+        <source>The balance of 1 entry does</source>
+        <translation>1 个条目的余额</translation>
+    </message>
+    <message>
+        <source>The balances of %1 entries do</source>
+        <translation>%1 个条目的余额</translation>
+    </message>
+</context>
+<context>
+    <name>LedgerBackup</name>
+    <message>
+        <source>A ledger cannot be backed up onto itself.</source>
+        <translation>账本不能备份到它自身.</translation>
     </message>
 </context>
 <context>
@@ -308,6 +587,29 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     <message>
         <source>The entry with ID %1 holds a value that is not an amount: %2</source>
         <translation>ID 为 %1 的条目含有不是金额的值：%2</translation>
+    </message>
+</context>
+<context>
+    <name>LedgerHistory</name>
+    <message>
+        <source>The entry with ID %1 no longer holds what change %2 left in it; nothing was restored.</source>
+        <translation>ID 为 %1 的条目已不再是更改 %2 之后的内容；没有恢复任何内容.</translation>
+    </message>
+    <message>
+        <source>There is an entry with ID %1 again, so change %2 cannot bring the deleted one back; nothing was restored.</source>
+        <translation>又有了 ID 为 %1 的条目，因此更改 %2 无法找回被删除的那一条；没有恢复任何内容.</translation>
+    </message>
+    <message>
+        <source>%1 does not keep its balance, so it does not record changes to restore; &quot;ledgerdb balance --keep&quot; makes it do both.</source>
+        <translation>%1 不维护余额，因此不记录可以恢复的更改；&quot;ledgerdb balance --keep&quot; 让它两者都做.</translation>
+    </message>
+    <message>
+        <source>The history of %1 holds no change %2 (it was never made, or it was pruned); nothing was restored.</source>
+        <translation>%1 的历史中没有更改 %2（它从未发生，或已被清理）；没有恢复任何内容.</translation>
+    </message>
+    <message>
+        <source>The entry with ID %1 was changed again by change %2 after change %3; restore change %2 first, or both together. Nothing was restored.</source>
+        <translation>ID 为 %1 的条目在更改 %3 之后又被更改 %2 修改；请先恢复更改 %2，或两者一起恢复。没有恢复任何内容.</translation>
     </message>
 </context>
 <context>
@@ -429,6 +731,41 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     </message>
 </context>
 <context>
+    <name>Restore</name>
+    <message>
+        <source>the entry with ID %1, which it added, is deleted again</source>
+        <translation>它添加的 ID 为 %1 的条目已再次删除</translation>
+    </message>
+    <message>
+        <source>the entry with ID %1 is back</source>
+        <translation>ID 为 %1 的条目已恢复</translation>
+    </message>
+    <message>
+        <source>the entry with ID %1 holds %2 again</source>
+        <translation>ID 为 %1 的条目重新变为 %2</translation>
+    </message>
+    <message>
+        <source>name the changes to restore by their numbers (&quot;ledgerdb history&quot; lists them)</source>
+        <translation>请用编号指明要恢复的更改（&quot;ledgerdb history&quot; 列出它们）</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not the number of a change</source>
+        <translation>“%1”不是更改的编号</translation>
+    </message>
+    <message>
+        <source>Undid change %1 (%2): %3
+</source>
+        <translation>已撤销更改 %1（%2）：%3
+</translation>
+    </message>
+    <message>
+        <source>Restored %1 in %2, recorded as changes of their own; the balances follow by themselves
+</source>
+        <translation>已在 %2 中恢复 %1，并作为新的更改记录下来；余额会自动跟着更新
+</translation>
+    </message>
+</context>
+<context>
     <name>SearchDialogTexts</name>
     <message>
         <source>Find text</source>
@@ -529,6 +866,22 @@ are taken too. &quot;man Project1&quot; tells more.</source>
         <source>it is a folder, not a file</source>
         <translation>它是文件夹，不是文件</translation>
     </message>
+    <message>
+        <source>Cannot create &quot;%1&quot;: there is no folder &quot;%2&quot;.</source>
+        <translation>无法创建“%1”：没有文件夹“%2”.</translation>
+    </message>
+    <message>
+        <source>Cannot write the copy &quot;%1&quot;: %2. Nothing was written.</source>
+        <translation>无法写入副本“%1”：%2。没有写入任何内容.</translation>
+    </message>
+    <message>
+        <source>the copy did not pass SQLite&apos;s check</source>
+        <translation>副本没有通过 SQLite 的检查</translation>
+    </message>
+    <message>
+        <source>a file of that name appeared meanwhile and was left as it is</source>
+        <translation>其间出现了同名文件，已保持原样</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>
@@ -550,6 +903,66 @@ Close anyway and discard them?</source>
     <message>
         <source>%1: the text is %2 characters long; at most %3 fit.</source>
         <translation>%1：文本长 %2 个字符；最多能放 %3 个.</translation>
+    </message>
+</context>
+<context>
+    <name>ledgerdb</name>
+    <message>
+        <source>Usage: ledgerdb COMMAND [ARGUMENTS]
+
+Commands:
+</source>
+        <translation>用法：ledgerdb 命令 [参数]
+
+命令：
+</translation>
+    </message>
+    <message>
+        <source>
+A LEDGER is a ledger file, or pg:CONNECTION for the table &quot;AList&quot; on a
+PostgreSQL server (CONNECTION: a libpq connection string or service, e.g.
+pg:service=ledger); without one a command uses LEDGERDB.MDB in the working
+directory. &quot;ledgerdb help COMMAND&quot; or &quot;ledgerdb COMMAND --help&quot; tells
+more about a command; &quot;man ledgerdb&quot; tells all.
+
+Options:
+  -h, --help    show this help and exit
+  --version     show the version and exit
+
+Exit status: 0 when done, 1 when the command failed, 2 for wrong usage.
+</source>
+        <translation>
+LEDGER（账本）是账本文件，或者 pg:CONNECTION，表示 PostgreSQL 服务器上的
+&quot;AList&quot; 表（CONNECTION：libpq 连接字符串或服务名，例如 pg:service=ledger）；
+不给出时，命令使用工作目录中的 LEDGERDB.MDB。
+&quot;ledgerdb help 命令&quot; 或 &quot;ledgerdb 命令 --help&quot; 介绍一个命令；&quot;man ledgerdb&quot; 介绍全部。
+
+选项：
+  -h, --help    显示此帮助并退出
+  --version     显示版本并退出
+
+退出状态：0 表示完成，1 表示命令失败，2 表示用法错误。
+</translation>
+    </message>
+    <message>
+        <source>Usage: ledgerdb %1
+Try &apos;ledgerdb help %2&apos; for more information.
+</source>
+        <translation>用法：ledgerdb %1
+更多信息请运行 &apos;ledgerdb help %2&apos;。
+</translation>
+    </message>
+    <message>
+        <source>name one command</source>
+        <translation>请只指明一个命令</translation>
+    </message>
+    <message>
+        <source>unknown command &quot;%1&quot;</source>
+        <translation>未知命令“%1”</translation>
+    </message>
+    <message>
+        <source>name a command</source>
+        <translation>请指明一个命令</translation>
     </message>
 </context>
 </TS>

@@ -536,14 +536,14 @@ void SqliteEngine::backup(const QString& path)
     const QFileInfo target(path);
     const QString shown = displayPath(path);
     if (target.exists() || target.isSymLink())
-        throw DataError(QStringLiteral("\"%1\" already exists; it was left as it is.").arg(shown));
+        throw DataError(Text::tr("\"%1\" already exists; it was left as it is.").arg(shown));
     if (!target.dir().exists())
-        throw DataError(QStringLiteral("Cannot create \"%1\": there is no folder \"%2\".")
+        throw DataError(Text::tr("Cannot create \"%1\": there is no folder \"%2\".")
                             .arg(shown, QDir::toNativeSeparators(target.absolutePath())));
     PartFile part(target.absoluteFilePath() +
                   QStringLiteral(".part-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
     auto failed = [&](const QString& why) -> DataError {
-        return DataError(QStringLiteral("Cannot write the copy \"%1\": %2. Nothing was written.").arg(shown, why));
+        return DataError(Text::tr("Cannot write the copy \"%1\": %2. Nothing was written.").arg(shown, why));
     };
     {
         // Made here, not by SQLite, so that nothing of that name is taken over.
@@ -592,12 +592,12 @@ void SqliteEngine::backup(const QString& path)
                        qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok") == 0;
     sqlite3_finalize(check);
     if (!whole)
-        throw failed(QStringLiteral("the copy did not pass SQLite's check"));
+        throw failed(Text::tr("the copy did not pass SQLite's check"));
     part.close();
     // QFile::rename never replaces an existing file.
     QFile file(part.path());
     if (!file.rename(path)) {
-        const QString why = QFileInfo::exists(path) ? QStringLiteral("a file of that name appeared meanwhile and was left as it is")
+        const QString why = QFileInfo::exists(path) ? Text::tr("a file of that name appeared meanwhile and was left as it is")
                                                     : file.errorString();
         throw failed(why);
     }
