@@ -269,6 +269,16 @@ private slots:
             << "1,234.50" << QString() << QString()
             << expected("Outcome: \"1,234.50\" has commas; type the amount without them: 1234.50.",
                         "Outcome：“1,234.50”含有逗号；请输入不带逗号的金额：1234.50.");
+        QTest::newRow("several thousands separators")
+            << "1,234,567" << QString() << QString()
+            << expected("Outcome: \"1,234,567\" has commas; type the amount without them: 1234567.",
+                        "Outcome：“1,234,567”含有逗号；请输入不带逗号的金额：1234567.");
+        // Fifteen hundred, or one and a half: no guess.
+        QTest::newRow("either") << "1,500" << QString() << QString()
+                                << expected("Outcome: \"1,500\" has a comma; type amounts without separators between "
+                                            "the thousands and with a point before the decimals, e.g. 1234.50.",
+                                            "Outcome：“1,500”含有逗号；输入金额时请不要用千位分隔符，并用小数点分隔小数，"
+                                            "例如 1234.50.");
         QTest::newRow("not a number") << "12,5x" << QString() << QString()
                                       << expected("Outcome: \"12,5x\" is not a number.", "Outcome：“12,5x”不是数字.");
     }

@@ -295,6 +295,10 @@ are taken too. &quot;man Project1&quot; tells more.</source>
         <source>%1: %2 is too large; at most %3 digits fit before the point.</source>
         <translation>%1：%2 太大；小数点前最多 %3 位数字.</translation>
     </message>
+    <message>
+        <source>%1: &quot;%2&quot; has a comma; type amounts without separators between the thousands and with a point before the decimals, e.g. 1234.50.</source>
+        <translation>%1：“%2”含有逗号；输入金额时请不要用千位分隔符，并用小数点分隔小数，例如 1234.50.</translation>
+    </message>
 </context>
 <context>
     <name>Engine</name>

@@ -127,25 +127,41 @@ QString DecimalField::text(const Value& value) const
 // A comma is refused, also where the user's language writes one before the
 // decimals: "1,500" is fifteen hundred to some readers and one and a half to
 // others, and a guess either way would store an amount a thousand times off
-// without a word. The message shows the amount as it is typed.
+// without a word. The message says how to type the amount, and shows it so
+// typed only where the comma's meaning is plain: one comma followed by one,
+// two or four or more digits is a decimal comma ("12,5"); commas before a
+// point, or several, separate thousands ("1,234.50", "1,234,567"). Three
+// digits after a lone comma could be either.
 void DecimalField::refuseSeparators(const QString& text) const
 {
-    if (!text.contains(u','))
+    const QString trimmed = text.trimmed();
+    const qsizetype commas = trimmed.count(u',');
+    if (commas == 0)
         return;
     const auto parses = [this](const QString& t) {
         const std::u16string_view v(reinterpret_cast<const char16_t*>(t.utf16()), std::size_t(t.size()));
         return decimal::parse(v, precision_, scale_).error == decimal::ParseError::None;
     };
-    const QString trimmed = text.trimmed();
-    QString point = trimmed;
-    point.replace(u',', u'.');
-    if (trimmed.count(u',') == 1 && !trimmed.contains(u'.') && parses(point))
-        throw DataError(tr("%1: \"%2\" has a comma; type the decimals after a point: %3")
-                            .arg(fieldName(), text, point));
-    QString bare = trimmed;
-    bare.remove(u',');
-    if (parses(bare))
+    const bool point = trimmed.contains(u'.');
+    if (commas == 1 && !point) {
+        const qsizetype after = trimmed.size() - trimmed.indexOf(u',') - 1;
+        QString withPoint = trimmed;
+        withPoint.replace(u',', u'.');
+        if (!parses(withPoint))
+            return;
+        if (after != 3)
+            throw DataError(tr("%1: \"%2\" has a comma; type the decimals after a point: %3")
+                                .arg(fieldName(), text, withPoint));
+    } else {
+        QString bare = trimmed;
+        bare.remove(u',');
+        if (!parses(bare))
+            return;
         throw DataError(tr("%1: \"%2\" has commas; type the amount without them: %3").arg(fieldName(), text, bare));
+    }
+    throw DataError(tr("%1: \"%2\" has a comma; type amounts without separators between the thousands and with a "
+                       "point before the decimals, e.g. 1234.50.")
+                        .arg(fieldName(), text));
 }
 
 QString DecimalField::displayText(const Value& value) const
