@@ -4,12 +4,23 @@
 #include "ledger/NewLedger.h"
 #include "platform/data/DataError.h"
 
+#include <QCoreApplication>
+
+namespace {
+
+// The context of this file's texts in the translations.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(LedgerCopy)
+};
+
+}  // namespace
+
 namespace ledger {
 
 Copied copy(const Location& from, const Location& to)
 {
     if (from == to)
-        throw DataError(QStringLiteral("A ledger cannot be copied onto itself."));
+        throw DataError(Text::tr("A ledger cannot be copied onto itself."));
     LedgerFile source(from);
     NewLedger target(to);
     LedgerFile& out = target.file();
@@ -34,7 +45,7 @@ Copied copy(const Location& from, const Location& to)
                     v = Value::ofNumber(*amount);
                     break;
                 }
-                throw DataError(QStringLiteral("The entry with ID %1 holds \"%2\" as its \"%3\", which is not an amount "
+                throw DataError(Text::tr("The entry with ID %1 holds \"%2\" as its \"%3\", which is not an amount "
                                                "that fits; nothing was copied.")
                                     .arg(r.integer(kId))
                                     .arg(QString::fromUtf8(text.data(), qsizetype(text.size())), columns[std::size_t(c)].name));

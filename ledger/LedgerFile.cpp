@@ -4,6 +4,17 @@
 #include "platform/data/DataError.h"
 #include "platform/data/Field.h"
 
+#include <QCoreApplication>
+
+namespace {
+
+// The context of this file's texts in the translations.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(LedgerFile)
+};
+
+}  // namespace
+
 namespace ledger {
 
 LedgerFile::LedgerFile(const Location& where, std::chrono::milliseconds busyTimeout, Unbound)
@@ -26,7 +37,7 @@ void LedgerFile::bind()
 {
     table_ = engine().describeTable(kTableName);
     if (!table_.keyIsColumn)
-        throw DataError(QStringLiteral("%1: the table has no ID column numbered by the database.").arg(table_.name));
+        throw DataError(Text::tr("%1: the table has no ID column numbered by the database.").arg(table_.name));
     for (int f = 0; f < kFieldCount; ++f) {
         const Field& field = fields_[f];
         try {
@@ -37,7 +48,7 @@ void LedgerFile::bind()
         }
     }
     if (columns_[kId].name != table_.key)
-        throw DataError(QStringLiteral("%1: the column \"%2\" is not the table's key.").arg(table_.name, columns_[kId].name));
+        throw DataError(Text::tr("%1: the column \"%2\" is not the table's key.").arg(table_.name, columns_[kId].name));
 }
 
 QString LedgerFile::name() const
@@ -77,7 +88,7 @@ std::vector<EntryValues> LedgerFile::read()
             try {
                 e[std::size_t(f)] = fields_[f].parse(text);
             } catch (const DataError& error) {
-                throw DataError(QStringLiteral("The entry with ID %1 holds a value that is not an amount: %2")
+                throw DataError(Text::tr("The entry with ID %1 holds a value that is not an amount: %2")
                                     .arg(e[kId].number)
                                     .arg(error.message()));
             }

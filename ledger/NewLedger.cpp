@@ -3,10 +3,20 @@
 #include "ledger/LedgerFields.h"
 #include "platform/data/DataError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+
+namespace {
+
+// The context of this file's texts in the translations.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(NewLedger)
+};
+
+}  // namespace
 
 namespace ledger {
 
@@ -29,10 +39,10 @@ void NewLedger::openFile()
     const QString& path = where_.file;
     name_ = shownPath(path);
     if (exists(where_))
-        throw DataError(QStringLiteral("\"%1\" already exists; it was left as it is.").arg(name_));
+        throw DataError(Text::tr("\"%1\" already exists; it was left as it is.").arg(name_));
     const QFileInfo target(path);
     if (!target.dir().exists())
-        throw DataError(QStringLiteral("Cannot create \"%1\": there is no folder \"%2\".")
+        throw DataError(Text::tr("Cannot create \"%1\": there is no folder \"%2\".")
                             .arg(name_, QDir::toNativeSeparators(target.absolutePath())));
     temporary_ = target.absoluteFilePath() + QStringLiteral(".part-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
     try {
@@ -94,9 +104,9 @@ void NewLedger::publish()
         QFile file(temporary_);
         if (!file.rename(where_.file)) {
             const QString why = QFileInfo::exists(where_.file)
-                ? QStringLiteral("a file of that name appeared meanwhile and was left as it is")
+                ? Text::tr("a file of that name appeared meanwhile and was left as it is")
                 : file.errorString();
-            throw DataError(QStringLiteral("Cannot create \"%1\": %2. Nothing was written.").arg(name_, why));
+            throw DataError(Text::tr("Cannot create \"%1\": %2. Nothing was written.").arg(name_, why));
         }
     }
     published_ = true;

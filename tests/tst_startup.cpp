@@ -97,7 +97,7 @@ private slots:
         QCOMPARE(w.row(), 0);
         QCOMPARE(w.column(), 0);
         QCOMPARE(w.grid().currentIndex(), w.grid().model()->index(0, 0));
-        QCOMPARE(w.cell(1, 3), QStringLiteral("12.5"));
+        QCOMPARE(w.cell(1, 3), QStringLiteral("12.50"));  // amounts show both decimals
         QCOMPARE(w.cell(3, 5), QStringLiteral("Gift"));
         QVERIFY(w.boxes().boxes.empty());
         QVERIFY(w.grid().hasFocus());

@@ -103,10 +103,10 @@ std::unique_ptr<Engine> Connection::openEngine(const QString& connectionString, 
     const QString provider = valueOf(connectionString, QStringLiteral("Provider"));
     const bool server = provider.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0;
     if (!provider.isEmpty() && !server && provider.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) != 0)
-        throw DataError(QStringLiteral("The database provider \"%1\" is not available.").arg(provider));
+        throw DataError(tr("The database provider \"%1\" is not available.").arg(provider));
     const QString source = valueOf(connectionString, QStringLiteral("Data Source"));
     if (source.isEmpty())
-        throw DataError(QStringLiteral("The connection names no database (\"Data Source\" is missing)."));
+        throw DataError(tr("The connection names no database (\"Data Source\" is missing)."));
     if (server) {
         // The server knows its users; libpq finds the password, if one is
         // needed, where the user keeps it, so no login is asked for here either.
@@ -141,6 +141,6 @@ void Connection::close()
 Engine& Connection::engine()
 {
     if (!engine_)
-        throw DataError(QStringLiteral("%1: the connection is not open.").arg(objectName()));
+        throw DataError(tr("%1: the connection is not open.").arg(objectName()));
     return *engine_;
 }

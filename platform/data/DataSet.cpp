@@ -93,7 +93,7 @@ void DataSet::open()
     if (isActive())
         return;
     if (!connection_)
-        raise(QStringLiteral("Missing connection."));
+        raise(tr("Missing connection."));
     try {
         connection_->open();
         Engine& engine = connection_->engine();
@@ -301,6 +301,11 @@ QString DataSet::text(int row, int field) const
     return fields_[std::size_t(field)]->text(value(row, field));
 }
 
+QString DataSet::displayText(int row, int field) const
+{
+    return fields_[std::size_t(field)]->displayText(value(row, field));
+}
+
 Value DataSet::currentValue(const Field& field) const
 {
     const int i = fieldIndex(field);
@@ -337,7 +342,7 @@ void DataSet::beginEditing(State state)
 void DataSet::edit()
 {
     if (!isActive())
-        raise(QStringLiteral("Cannot perform this operation on a closed table."));
+        raise(tr("Cannot perform this operation on a closed table."));
     if (state_ != State::Browse)
         return;
     if (rowCount() == 0) {
@@ -350,7 +355,7 @@ void DataSet::edit()
 void DataSet::insert(Position where)
 {
     if (!isActive())
-        raise(QStringLiteral("Cannot perform this operation on a closed table."));
+        raise(tr("Cannot perform this operation on a closed table."));
     // Leaving the row may drop it: the place is known only afterwards.
     leaveRow();
     if (where == Position::AtEnd)
@@ -370,9 +375,9 @@ void DataSet::setCurrentValue(const Field& field, const Value& value)
 {
     const int i = fieldIndex(field);
     if (i < 0)
-        raise(QStringLiteral("Field '%1' is not a field of this table.").arg(field.fieldName()));
+        raise(tr("Field '%1' is not a field of this table.").arg(field.fieldName()));
     if (field.isReadOnly())
-        raise(QStringLiteral("Field '%1' cannot be modified.").arg(field.fieldName()));
+        raise(tr("Field '%1' cannot be modified.").arg(field.fieldName()));
     edit();
     buffer_[std::size_t(i)] = value;
     changed_[std::size_t(i)] = true;

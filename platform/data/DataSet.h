@@ -136,6 +136,8 @@ public:
     // row not yet held is empty.
     Value value(int row, int field) const;
     QString text(int row, int field) const;
+    // The value as a grid shows it (Field::displayText).
+    QString displayText(int row, int field) const;
     Value currentValue(const Field& field) const;
     void setCurrentValue(const Field& field, const Value& value);
 

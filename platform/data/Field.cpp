@@ -28,7 +28,7 @@ void Field::setDataSet(DataSet* dataSet)
 Value Field::value() const
 {
     if (!dataSet_)
-        throw DataError(QStringLiteral("%1: the field belongs to no table.").arg(fieldName_));
+        throw DataError(tr("%1: the field belongs to no table.").arg(fieldName_));
     return dataSet_->currentValue(*this);
 }
 
@@ -40,7 +40,7 @@ QString Field::asString() const
 void Field::setValue(const Value& value)
 {
     if (!dataSet_)
-        throw DataError(QStringLiteral("%1: the field belongs to no table.").arg(fieldName_));
+        throw DataError(tr("%1: the field belongs to no table.").arg(fieldName_));
     dataSet_->setCurrentValue(*this, value);
 }
 
@@ -75,7 +75,7 @@ Value IntegerField::parse(const QString& text) const
     bool ok = false;
     const qlonglong n = t.toLongLong(&ok);
     if (!ok || n < INT32_MIN || n > INT32_MAX)
-        throw DataError(QStringLiteral("%1: \"%2\" is not a whole number.").arg(fieldName(), text));
+        throw DataError(tr("%1: \"%2\" is not a whole number.").arg(fieldName(), text));
     return Value::ofNumber(n);
 }
 
@@ -98,9 +98,9 @@ Value TextField::parse(const QString& text) const
     if (text.isEmpty())
         return {};
     if (!text.isValidUtf16())
-        throw DataError(QStringLiteral("%1: the text holds a broken character and was not taken.").arg(fieldName()));
+        throw DataError(tr("%1: the text holds a broken character and was not taken.").arg(fieldName()));
     if (text.size() > size_)
-        throw DataError(QStringLiteral("%1: the text is %2 characters long; at most %3 fit.")
+        throw DataError(tr("%1: the text is %2 characters long; at most %3 fit.")
                             .arg(fieldName())
                             .arg(text.size())
                             .arg(size_));
@@ -124,6 +124,53 @@ QString DecimalField::text(const Value& value) const
     return value.null ? QString() : decimal::format(value.number, scale_);
 }
 
+// A comma is refused, also where the user's language writes one before the
+// decimals: "1,500" is fifteen hundred to some readers and one and a half to
+// others, and a guess either way would store an amount a thousand times off
+// without a word. The message says how to type the amount, and shows it so
+// typed only where the comma's meaning is plain: one comma followed by one,
+// two or four or more digits is a decimal comma ("12,5"); commas before a
+// point, or several, separate thousands ("1,234.50", "1,234,567"). Three
+// digits after a lone comma could be either.
+void DecimalField::refuseSeparators(const QString& text) const
+{
+    const QString trimmed = text.trimmed();
+    const qsizetype commas = trimmed.count(u',');
+    if (commas == 0)
+        return;
+    const auto parses = [this](const QString& t) {
+        const std::u16string_view v(reinterpret_cast<const char16_t*>(t.utf16()), std::size_t(t.size()));
+        return decimal::parse(v, precision_, scale_).error == decimal::ParseError::None;
+    };
+    const bool point = trimmed.contains(u'.');
+    if (commas == 1 && !point) {
+        const qsizetype after = trimmed.size() - trimmed.indexOf(u',') - 1;
+        QString withPoint = trimmed;
+        withPoint.replace(u',', u'.');
+        if (!parses(withPoint))
+            return;
+        if (after != 3)
+            throw DataError(tr("%1: \"%2\" has a comma; type the decimals after a point: %3")
+                                .arg(fieldName(), text, withPoint));
+    } else {
+        QString bare = trimmed;
+        bare.remove(u',');
+        if (!parses(bare))
+            return;
+        throw DataError(tr("%1: \"%2\" has commas; type the amount without them: %3").arg(fieldName(), text, bare));
+    }
+    throw DataError(tr("%1: \"%2\" has a comma; type amounts without separators between the thousands and with a "
+                       "point before the decimals, e.g. 1234.50.")
+                        .arg(fieldName(), text));
+}
+
+QString DecimalField::displayText(const Value& value) const
+{
+    if (value.null)
+        return {};
+    return decimal::format(value.number, scale_, displayAllDecimals_ ? decimal::Decimals::All : decimal::Decimals::Needed);
+}
+
 Value DecimalField::parse(const QString& text) const
 {
     if (text.trimmed().isEmpty())
@@ -134,13 +181,15 @@ Value DecimalField::parse(const QString& text) const
     case decimal::ParseError::None:
         return Value::ofNumber(r.scaled);
     case decimal::ParseError::NotANumber:
-        throw DataError(QStringLiteral("%1: \"%2\" is not a number.").arg(fieldName(), text));
+        if (explainSeparators_)
+            refuseSeparators(text);
+        throw DataError(tr("%1: \"%2\" is not a number.").arg(fieldName(), text));
     case decimal::ParseError::TooManyDecimals:
-        throw DataError(QStringLiteral("%1: %2 has more than %3 decimal places.").arg(fieldName(), text.trimmed()).arg(scale_));
+        throw DataError(tr("%1: %2 has more than %3 decimal places.").arg(fieldName(), text.trimmed()).arg(scale_));
     case decimal::ParseError::TooManyDigits:
         break;
     }
-    throw DataError(QStringLiteral("%1: %2 is too large; at most %3 digits fit before the point.")
+    throw DataError(tr("%1: %2 is too large; at most %3 digits fit before the point.")
                         .arg(fieldName(), text.trimmed())
                         .arg(precision_ - scale_));
 }

@@ -63,7 +63,7 @@ DataGrid::DataGrid(QWidget* owner)
     setTabKeyNavigation(true);
     setWordWrap(false);
     setCornerButtonEnabled(false);
-    setAccessibleName(QStringLiteral("Data grid"));
+    setAccessibleName(tr("Data grid"));
 
     connect(model_, &GridModel::indicatorsChanged, this, &DataGrid::repaintIndicators);
     connect(delegate_, &CellDelegate::textEdited, this, [this] { errorbox::guarded([this] { editing_.textEdited(); }); });
@@ -159,7 +159,7 @@ GridColumn& DataGrid::columnByFieldName(const QString& fieldName) const
 {
     if (GridColumn* c = columns_.findByFieldName(fieldName))
         return *c;
-    throw DataError(QStringLiteral("%1: no column is bound to the field '%2'").arg(objectName(), fieldName));
+    throw DataError(tr("%1: no column is bound to the field '%2'").arg(objectName(), fieldName));
 }
 
 // The user reorders the columns by dragging their titles: the header holds

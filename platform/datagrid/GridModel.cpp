@@ -50,9 +50,9 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole:
+    case Qt::EditRole:  // the editor opens on what the cell showed
     case Qt::AccessibleTextRole:
-        return dataSet_->text(index.row(), dataSet_->fieldIndex(*field));
+        return dataSet_->displayText(index.row(), dataSet_->fieldIndex(*field));
     case Qt::TextAlignmentRole:
         if (field->valueType() != ValueType::Text)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
@@ -106,11 +106,11 @@ QString GridModel::indicatorText(int row) const
 QString GridModel::indicatorDescription(int row) const
 {
     if (!dataSet_ || row != currentRow())
-        return QStringLiteral("Row %1").arg(row + 1);
+        return tr("Row %1").arg(row + 1);
     switch (dataSet_->state()) {
-    case DataSet::State::Edit: return QStringLiteral("Row %1, current, being edited").arg(row + 1);
-    case DataSet::State::Insert: return QStringLiteral("Row %1, current, new").arg(row + 1);
-    default: return QStringLiteral("Row %1, current").arg(row + 1);
+    case DataSet::State::Edit: return tr("Row %1, current, being edited").arg(row + 1);
+    case DataSet::State::Insert: return tr("Row %1, current, new").arg(row + 1);
+    default: return tr("Row %1, current").arg(row + 1);
     }
 }
 

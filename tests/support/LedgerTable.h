@@ -52,6 +52,8 @@ struct Table {
         return QString();
     }
     QString text(int row, int field) const { return table->text(row, field); }
+    // The value as the window shows it (amounts with both decimals).
+    QString shown(int row, int field) const { return table->displayText(row, field); }
 };
 
 // The ID the database gives the next entry the window stores at `where`.

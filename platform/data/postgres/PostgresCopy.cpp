@@ -6,12 +6,22 @@
 #include "platform/data/postgres/PostgresEngine.h"
 #include "platform/data/postgres/PostgresSession.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <libpq-fe.h>
 
 #include <charconv>
 #include <cstring>
 #include <memory>
+
+namespace {
+
+// The context of this file's texts in the translations.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(PostgresEngine)
+};
+
+}  // namespace
 
 namespace {
 
@@ -229,7 +239,7 @@ void PostgresLoader::appendText(const ColumnSpec& column, const QString& text)
         case '\r': buffer_ += "\\r"; break;
         case '\0':
             raise(Failure{FailureKind::Refused, Operation::Load, session_.shownName(),
-                          QStringLiteral("\"%1\" holds the character U+0000, which a PostgreSQL text cannot hold").arg(column.name),
+                          Text::tr("\"%1\" holds the character U+0000, which a PostgreSQL text cannot hold").arg(column.name),
                           {}, {}});
         default: buffer_ += c;
         }

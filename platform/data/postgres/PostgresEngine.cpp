@@ -5,9 +5,19 @@
 #include "platform/data/postgres/PostgresCopy.h"
 #include "platform/data/postgres/PostgresTypes.h"
 
+#include <QCoreApplication>
 #include <libpq-fe.h>
 
 #include <charconv>
+
+namespace {
+
+// The context of this file's texts in the translations.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(PostgresEngine)
+};
+
+}  // namespace
 
 const SqlDialect PostgresEngine::kDialect{/*numberedParameters=*/true, "IS NOT DISTINCT FROM", "::numeric",
                                           /*insertReturnsKey=*/true, /*roundsDecimalsWhenRead=*/true};
@@ -48,7 +58,7 @@ private:
             texts_.push_back(value.text.toUtf8());
             if (texts_.back().contains('\0'))
                 raise(Failure{FailureKind::Refused, operation, database,
-                              QStringLiteral("\"%1\" holds the character U+0000, which a PostgreSQL text cannot hold").arg(column.name),
+                              Text::tr("\"%1\" holds the character U+0000, which a PostgreSQL text cannot hold").arg(column.name),
                               {}, {}});
             return;
         }
@@ -119,7 +129,7 @@ void PostgresEngine::commitTransaction()
     const PostgresResult result = session_.exec("COMMIT", Operation::Write);
     // A transaction a failed statement has spoiled answers COMMIT by rolling back.
     if (qstrcmp(PQcmdStatus(result.get()), "COMMIT") != 0)
-        raise(Failure{FailureKind::Other, Operation::Write, name(), QStringLiteral("the transaction was rolled back"), {}, {}});
+        raise(Failure{FailureKind::Other, Operation::Write, name(), Text::tr("the transaction was rolled back"), {}, {}});
 }
 
 void PostgresEngine::rollbackTransaction() noexcept
