@@ -253,6 +253,10 @@ are taken too. &quot;man Project1&quot; tells more.</source>
         <source>%1: no column is bound to the field &apos;%2&apos;</source>
         <translation>%1：没有列绑定到字段“%2”</translation>
     </message>
+    <message>
+        <source>Reading rows: %1 of %2</source>
+        <translation>正在读取行：已读 %1 行，共 %2 行</translation>
+    </message>
 </context>
 <context>
     <name>DataSet</name>

@@ -352,7 +352,7 @@ void DataGrid::showLoadProgress()
     loadProgress_->show();
     // The bar is no cell of the grid, where a screen reader looks; the grid
     // itself says it too.
-    setAccessibleDescription(QStringLiteral("Reading rows: %1 of %2").arg(held).arg(all));
+    setAccessibleDescription(tr("Reading rows: %1 of %2").arg(held).arg(all));
 }
 
 void DataGrid::currentRowChanged()
