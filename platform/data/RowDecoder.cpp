@@ -23,13 +23,13 @@ void RowDecoder::append(RowStore& store, const RowReader& row) const
     for (int c = 0; c < columns; ++c) {
         if (row.isNull(c))
             continue;
-        const ColumnSpec& spec = columns_[std::size_t(c)];
-        switch (spec.type) {
+        const ColumnSpec& column = columns_[std::size_t(c)];
+        switch (column.type) {
         case ValueType::Integer:
             store.setNumber(c, at, row.integer(c));
             break;
         case ValueType::Decimal:
-            if (const auto v = row.decimal(c, spec.scale))
+            if (const auto v = row.decimal(c, column.scale))
                 store.setNumber(c, at, *v);
             break;
         case ValueType::Text:
