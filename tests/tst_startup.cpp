@@ -231,8 +231,10 @@ private slots:
             }
         };
         LedgerWindow w({}, /*createFile=*/false, false, prepare);
+        // A page damaged past the first rows is met by the background read,
+        // after the window is up: its box may come a moment later.
+        QTRY_COMPARE(w.boxes().errors().size(), boxes.size());
         const QStringList shown = w.boxes().errors();
-        QCOMPARE(shown.size(), boxes.size());
         for (int i = 0; i < boxes.size(); ++i)
             QVERIFY2(shown[i].contains(boxes[i]), qPrintable(shown[i]));
         QVERIFY(w.form().isVisible());
