@@ -5,6 +5,7 @@
 #include "platform/data/SqlIdentifier.h"
 #include "platform/data/postgres/PostgresEngine.h"
 #include "platform/data/postgres/PostgresSession.h"
+#include "platform/data/postgres/TextRowReader.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -26,7 +27,7 @@ struct Text {
 namespace {
 
 // One row of COPY's text format.
-class CopyRowReader : public RowReader {
+class CopyRowReader : public TextRowReader {
 public:
     explicit CopyRowReader(int columns) : values_(std::size_t(columns)), nulls_(std::size_t(columns)), unescaped_(std::size_t(columns)) {}
 
@@ -53,21 +54,6 @@ public:
     }
 
     bool isNull(int column) const override { return nulls_[std::size_t(column)]; }
-    std::int64_t integer(int column) const override
-    {
-        const std::string_view t = text(column);
-        std::int64_t n = 0;
-        std::from_chars(t.data(), t.data() + t.size(), n);
-        return n;
-    }
-    std::optional<std::int64_t> decimal(int column, int scale) const override
-    {
-        // Text as the server writes numerics: exact, never through a double.
-        const auto r = decimal::parse(text(column), 18, scale);
-        if (r.error != decimal::ParseError::None)
-            return std::nullopt;
-        return r.scaled;
-    }
     std::string_view text(int column) const override { return values_[std::size_t(column)]; }
 
 private:

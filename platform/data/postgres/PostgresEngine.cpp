@@ -4,6 +4,7 @@
 #include "platform/data/Decimal.h"
 #include "platform/data/postgres/PostgresCopy.h"
 #include "platform/data/postgres/PostgresTypes.h"
+#include "platform/data/postgres/TextRowReader.h"
 
 #include <QCoreApplication>
 #include <libpq-fe.h>
@@ -70,25 +71,11 @@ private:
 };
 
 // One row of a query's result, its values as the server's text.
-class ResultRowReader : public RowReader {
+class ResultRowReader : public TextRowReader {
 public:
     explicit ResultRowReader(const PGresult* result) : result_(result) {}
     void moveTo(int row) { row_ = row; }
     bool isNull(int column) const override { return PQgetisnull(result_, row_, column) != 0; }
-    std::int64_t integer(int column) const override
-    {
-        const std::string_view t = text(column);
-        std::int64_t n = 0;
-        std::from_chars(t.data(), t.data() + t.size(), n);
-        return n;
-    }
-    std::optional<std::int64_t> decimal(int column, int scale) const override
-    {
-        const auto r = decimal::parse(text(column), 18, scale);
-        if (r.error != decimal::ParseError::None)
-            return std::nullopt;
-        return r.scaled;
-    }
     std::string_view text(int column) const override
     {
         return {PQgetvalue(result_, row_, column), std::size_t(PQgetlength(result_, row_, column))};
