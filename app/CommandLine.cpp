@@ -2,31 +2,37 @@
 
 #include "platform/data/DataError.h"
 #include "platform/data/postgres/PostgresEngine.h"
+#include "translations/Translations.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
 namespace {
 
+// The context of this file's texts in the translations.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+};
+
 struct Options {
     QCommandLineOption database{QStringLiteral("database"),
-                                QStringLiteral("The ledger on a PostgreSQL server instead: a libpq connection "
-                                               "string or service, e.g. \"service=ledger\". It never holds a "
-                                               "password: keep that in ~/.pgpass, a service file or PGPASSWORD."),
-                                QStringLiteral("CONNECTION")};
+                                Text::tr("The ledger on a PostgreSQL server instead: a libpq connection "
+                                         "string or service, e.g. \"service=ledger\". It never holds a "
+                                         "password: keep that in ~/.pgpass, a service file or PGPASSWORD."),
+                                Text::tr("CONNECTION")};
     QCommandLineOption newLedgerNotice{QStringLiteral("new-ledger-notice"),
-                                       QStringLiteral("Say in a box that the ledger in the working directory was "
-                                                      "just made, and where it is (cash-ledger gives it the first "
-                                                      "time).")};
+                                       Text::tr("Say in a box that the ledger in the working directory was "
+                                                "just made, and where it is (cash-ledger gives it the first "
+                                                "time).")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
-                            QStringLiteral("Show this help and exit.")};
+                            Text::tr("Show this help and exit.")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
-                               QStringLiteral("Show the version and exit.")};
+                               Text::tr("Show the version and exit.")};
 };
 
 void describe(QCommandLineParser& parser, const Options& o)
 {
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(Text::tr(
         "The cash ledger: shows the table \"AList\" of the ledger file LEDGERDB.MDB in the working\n"
         "directory, or of a PostgreSQL server, in an editable grid. It never makes the file:\n"
         "\"ledgerdb create\" does, and \"cash-ledger\" starts the program on the ledger in your\n"
@@ -43,8 +49,8 @@ void describe(QCommandLineParser& parser, const Options& o)
 
 DataError databaseNeedsAValue()
 {
-    return DataError(QStringLiteral("--database needs the server's connection string or service, "
-                                    "for example --database \"service=ledger\"."));
+    return DataError(Text::tr("--database needs the server's connection string or service, "
+                              "for example --database \"service=ledger\"."));
 }
 
 // Where the argument the parser could not place stands: an unknown option
@@ -92,11 +98,11 @@ CommandLine readCommandLine(const QStringList& arguments)
         const QString& a = arguments[unknown];
         // Not repeated when it might hold a password.
         const QString shown = a.contains(QLatin1String("password"), Qt::CaseInsensitive)
-            ? QStringLiteral("number %1").arg(unknown)
+            ? Text::tr("number %1").arg(unknown)
             : QStringLiteral("\"%1\"").arg(a);
-        throw DataError(QStringLiteral("Unknown command-line argument %1. The program takes --database followed "
-                                       "by a server's connection string or service; \"Project1 --help\" tells "
-                                       "more.")
+        throw DataError(Text::tr("Unknown command-line argument %1. The program takes --database followed "
+                                 "by a server's connection string or service; \"Project1 --help\" tells "
+                                 "more.")
                             .arg(shown));
     }
     if (!parsed)  // what is left: --database at the end, with nothing after it
@@ -124,9 +130,15 @@ std::optional<QString> helpOrVersionText(int& argc, char** argv)
     (void)parser.parse(arguments);  // Qt's own options are unknown here, and that is fine
     if (parser.isSet(o.help)) {
         // The usage line names the program as it was started, which the
-        // parser takes from an application object; this one needs no display.
+        // parser takes from an application object; this one needs no
+        // display. The texts are made again once it speaks the user's
+        // language.
         QCoreApplication core(argc, argv);
-        return parser.helpText();
+        translations::install();
+        const Options translated;
+        QCommandLineParser helpParser;
+        describe(helpParser, translated);
+        return helpParser.helpText();
     }
     if (parser.isSet(o.version))
         return QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion());

@@ -5,6 +5,7 @@
 #include "app/Unit1.h"
 #include "platform/shell/Application.h"
 #include "platform/shell/ErrorBox.h"
+#include "translations/Translations.h"
 
 #include <cstdio>
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
         return 0;
     }
     Application application(argc, argv);
+    translations::install();
     identity::setIcon();
     const bool quitAfterShow = quitaftershow::start();
     CommandLine line;

@@ -114,8 +114,8 @@ void TForm1::closeEvent(QCloseEvent* event)
     dialogs::Box box;
     box.owner = this;
     box.title = Application::title();
-    box.text = QStringLiteral("The changes to the current row could not be stored.\n\n"
-                              "Close anyway and discard them?");
+    box.text = tr("The changes to the current row could not be stored.\n\n"
+                  "Close anyway and discard them?");
     box.icon = dialogs::Icon::Warning;
     box.buttons = dialogs::Buttons::YesNo;
     box.defaultAnswer = dialogs::Answer::No;

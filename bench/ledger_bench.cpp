@@ -26,14 +26,18 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QPainter>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <unistd.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -52,11 +56,18 @@ QString folderFor(int rows)
     return QDir(benchRoot()).filePath(QString::number(rows));
 }
 
+// The ledgers of the cold start, whose names are as long as real ones
+// (about 24 bytes: two words and a number).
+QString coldFolderFor(int rows)
+{
+    return QDir(benchRoot()).filePath(QStringLiteral("names24-%1").arg(rows));
+}
+
 // A ledger like a real one: about a third income, amounts with cents, a
 // running balance, names of varied length, some of them Chinese.
-void generate(int rows)
+void generate(int rows, bool longNames = false)
 {
-    const QString folder = folderFor(rows);
+    const QString folder = longNames ? coldFolderFor(rows) : folderFor(rows);
     const QString path = QDir(folder).filePath(QStringLiteral("LEDGERDB.MDB"));
     if (QFile::exists(path))
         return;
@@ -81,6 +92,10 @@ void generate(int rows)
         const std::string total = decimal::formatFixed(balance, 2);
         std::string name = random.bounded(10) == 0 ? chinese[random.bounded(6)] : words[random.bounded(12)];
         name += ' ';
+        if (longNames) {
+            name += words[random.bounded(12)];
+            name += ' ';
+        }
         name += std::to_string(random.bounded(1000));
         sqlite3_bind_text(insert, 1, income ? "Income" : "Outcome", -1, SQLITE_STATIC);
         if (income) {
@@ -230,6 +245,7 @@ void programOpen(benchmark::State& state)
     for (auto _ : state) {
         Table t;
         t.table->open();
+        t.table->fetchAll();  // the whole snapshot, not only its first rows
         benchmark::DoNotOptimize(t.table->rowCount());
     }
 }
@@ -248,10 +264,15 @@ void firstPaint(benchmark::State& state)
     }
 }
 
+// Resident memory, freed heap given back first. (The rows' big blocks are
+// mapped by the store itself, past malloc's own figures.)
 std::size_t heapInUse()
 {
     malloc_trim(0);
-    return mallinfo2().uordblks;
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return std::size_t(statm.readAll().split(' ').value(1).toLongLong()) * std::size_t(sysconf(_SC_PAGESIZE));
 }
 
 void memoryPerRow(benchmark::State& state)
@@ -269,6 +290,7 @@ void memoryPerRow(benchmark::State& state)
         InFolder in(rows);
         const std::size_t before = heapInUse();
         auto form = showWindow();
+        form->ADOTable1->fetchAll();
         full = heapInUse() - before;
     }
     state.counters["bytes_per_row"] = double(full - empty) / rows;
@@ -279,6 +301,7 @@ void storeRow(benchmark::State& state)
     InFolder in(int(state.range(0)));
     Table t;
     t.table->open();
+    t.table->fetchAll();
     int i = 0;
     for (auto _ : state) {
         t.table->moveTo(i % 1000);
@@ -371,6 +394,7 @@ void searchMissing(benchmark::State& state)
     InFolder in(int(state.range(0)));
     QuietBoxes boxes;
     auto form = showWindow();
+    form->ADOTable1->fetchAll();
     SearchRequest request;
     request.text = QStringLiteral("no such text");
     for (auto _ : state)
@@ -636,12 +660,170 @@ void printTable(const Collector& c)
     }
 }
 
+
+// ---------------------------------------------------------------------------
+// A cold start as a user waits for it: each figure from the start of a fresh
+// process (this program again, in one of the modes below), beside the floor
+// measured the same way, runs alternating.
+
+constexpr const char* kLaunched = "LEDGER_BENCH_LAUNCHED";
+
+double sinceLaunch()
+{
+    const long long launched = qEnvironmentVariable(kLaunched).toLongLong();
+    return double(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count() - launched) / 1e9;
+}
+
+// "VmRSS" (now) or "VmHWM" (the peak) of this process.
+long long residentBytes(const QByteArray& which)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(which + ':'))
+            return line.mid(which.size() + 1).trimmed().split(' ').front().toLongLong() * 1024;
+    }
+    return 0;
+}
+
+// The floor in a process of its own: open the file, read every row as text.
+int coldFloor()
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2("LEDGERDB.MDB", &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT ID, TypeName, Income, Outcome, Balance, ActName FROM AList ORDER BY ID", -1, &s, nullptr);
+    std::size_t bytes = 0;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        for (int c = 0; c < 6; ++c) {
+            benchmark::DoNotOptimize(sqlite3_column_text(s, c));
+            bytes += std::size_t(sqlite3_column_bytes(s, c));
+        }
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    benchmark::DoNotOptimize(bytes);
+    std::printf("floor %.6f\n", sinceLaunch());
+    return 0;
+}
+
+// The window: its first screenful painted, then (as `mode` asks) the whole
+// snapshot held and the window closed, Ctrl+End pressed at once, or the
+// window closed at once.
+int coldWindow(int argc, char** argv, const QString& mode)
+{
+    Application app(argc, argv);
+    QuietBoxes boxes;
+    // The rows' blocks are mapped, not taken from the heap: count resident memory.
+    const long long before = residentBytes("VmRSS");
+    auto form = std::make_unique<TForm1>();
+    PaintWatch watch(form->DBGridEh1->viewport());
+    form->show();
+    while (!watch.painted)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::processEvents();
+    std::printf("first %.6f\n", sinceLaunch());
+    DataSet* table = form->ADOTable1;
+    if (mode == QLatin1String("ctrl-end")) {
+        const auto start = Clock::now();
+        QTest::keyClick(form->DBGridEh1, Qt::Key_End, Qt::ControlModifier);
+        std::printf("ctrl_end %.6f\nmissed %d\n", seconds(Clock::now() - start), int(table->currentRow() != table->rowCount() - 1));
+    } else if (mode == QLatin1String("held")) {
+        while (table->isLoading())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        std::printf("held %.6f\nrss %lld\n", sinceLaunch(), residentBytes("VmHWM"));
+        // The window's own memory counted in too, as a user's would.
+        std::printf("bytes_per_row %.1f\n", double(residentBytes("VmRSS") - before) / table->rowCount());
+    }
+    const auto start = Clock::now();
+    form.reset();
+    std::printf("close %.6f\n", seconds(Clock::now() - start));
+    return 0;
+}
+
+// Runs this program in `mode` in the cold ledger of `rows` rows; its figures.
+std::map<std::string, double> coldRun(const QString& self, int rows, const QString& mode)
+{
+    QProcess child;
+    child.setWorkingDirectory(coldFolderFor(rows));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const auto launched = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+    env.insert(QString::fromLatin1(kLaunched), QString::number(launched));
+    child.setProcessEnvironment(env);
+    child.start(self, {QStringLiteral("--cold-child"), mode});
+    child.waitForFinished(-1);
+    std::map<std::string, double> figures;
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() == 2)
+            figures[parts[0].toStdString()] = parts[1].toDouble();
+    }
+    return figures;
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void coldStart(const QString& self)
+{
+    std::printf("\nCold start (process start to the figure; names ~24 bytes; medians of alternating runs):\n\n"
+                "| rows | floor s | first screenful s (x floor) | whole snapshot s (x floor) | bytes/row | peak RSS MB "
+                "| close s | Ctrl+End at once s |\n|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    for (int rows : {1000000, 10000000}) {
+        generate(rows, true);
+        const bool huge = rows > 1000000;
+        std::map<std::string, std::vector<double>> f;
+        for (int run = 0; run < (huge ? 3 : 7); ++run) {
+            for (const QString& mode : {QStringLiteral("floor"), QStringLiteral("held"), QStringLiteral("ctrl-end")}) {
+                if (huge && mode == QLatin1String("held"))
+                    continue;  // the first screenful is the point here
+                for (const auto& [key, value] : coldRun(self, rows, mode))
+                    f[mode.toStdString() + "." + key].push_back(value);
+            }
+        }
+        const double floor = median(f["floor.floor"]);
+        const double first = median(f["ctrl-end.first"].empty() ? f["held.first"] : f["ctrl-end.first"]);
+        const double held = median(f["held.held"]);
+        const QString dash = QStringLiteral("-");
+        std::printf("| %d | %.3f | %.3f (%.2f) | %s | %s | %s | %.3f | %.3f |\n", rows, floor, first, first / floor,
+                    qPrintable(huge ? dash : QStringLiteral("%1 (%2)").arg(held, 0, 'f', 3).arg(held / floor, 0, 'f', 2)),
+                    qPrintable(huge ? dash : QString::number(median(f["held.bytes_per_row"]), 'f', 0)),
+                    qPrintable(huge ? dash : QString::number(median(f["held.rss"]) / 1048576.0, 'f', 0)),
+                    median(huge ? f["ctrl-end.close"] : f["held.close"]), median(f["ctrl-end.ctrl_end"]));
+        const auto& missed = f["ctrl-end.missed"];
+        if (std::find(missed.begin(), missed.end(), 1.0) != missed.end())
+            std::printf("Ctrl+End did not land on the last row\n");
+    }
+    std::printf("(close: the window destroyed after the whole snapshot at 1,000,000 rows, during the read at 10,000,000;"
+                " Ctrl+End pressed at the first paint, until it has landed on the last row)\n");
+}
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--cold-child") == 0) {
+        const QString mode = QString::fromLatin1(argv[2]);
+        if (mode == QLatin1String("floor"))
+            return coldFloor();
+        return coldWindow(argc, argv, mode);
+    }
+    // With --cold, only the cold start.
+    const bool coldOnly = argc > 1 && std::strcmp(argv[argc - 1], "--cold") == 0;
+    if (coldOnly)
+        --argc;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     Application app(argc, argv);
+    if (coldOnly) {
+        coldStart(QCoreApplication::applicationFilePath());
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     for (int rows : {0, 1000, 10000, 100000, 1000000})
         generate(rows);
@@ -671,6 +853,7 @@ int main(int argc, char** argv)
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
     printTable(collector);
+    coldStart(QCoreApplication::applicationFilePath());
     benchmark::Shutdown();
     return 0;
 }

@@ -4,20 +4,31 @@
 #include "platform/data/DataSource.h"
 #include "platform/datagrid/DataGrid.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QHeaderView>
+
+namespace {
+
+// The context of this file's texts in the translations.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(GridSettings)
+};
+
+}  // namespace
 
 namespace ledgergrid {
 
 void design(DataGrid& grid, DataSource& source, const QFont& font)
 {
     grid.setObjectName(QStringLiteral("DBGridEh1"));
-    grid.setAccessibleName(QStringLiteral("Ledger entries"));
+    grid.setAccessibleName(Text::tr("Ledger entries"));
     grid.setFont(font);
     grid.horizontalHeader()->setFont(font);
     grid.setReadOnly(false);
     grid.setEnterAsTab(true);
     grid.setConfirmDelete(true);
+    // Shown exactly so in every language, as the Chinese search dialog is.
     grid.setConfirmDeleteTexts(QStringLiteral("Confirm"), QStringLiteral("Delete record?"));
     grid.setSearchDialogTexts(chineseSearchTexts());
 

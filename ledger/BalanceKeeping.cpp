@@ -7,6 +7,17 @@
 #include "platform/data/SqlIdentifier.h"
 #include "platform/data/sqlite/SqliteEngine.h"
 
+#include <QCoreApplication>
+
+namespace {
+
+// The context of this file's texts in the translations.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(BalanceKeeping)
+};
+
+}  // namespace
+
 namespace ledger {
 
 namespace {
@@ -358,7 +369,7 @@ void startKeeping(LedgerFile& ledger)
         for (int f : {kIncome, kOutcome, kBalance}) {
             for (const ColumnInfo& c : ledger.table().columns) {
                 if (c.name == names.columns[std::size_t(f)] && !c.declaredType.startsWith(QLatin1String("numeric")))
-                    throw DataError(QStringLiteral("%1: the column \"%2\" is %3, not numeric: the ledger can keep its balance "
+                    throw DataError(Text::tr("%1: the column \"%2\" is %3, not numeric: the ledger can keep its balance "
                                                    "only in numeric columns.")
                                         .arg(names.table, c.name, c.declaredType));
             }

@@ -5,7 +5,17 @@
 #include "platform/data/DataError.h"
 #include "platform/data/sqlite/SqliteEngine.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+
+namespace {
+
+// The context of this file's texts in the translations.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(LedgerBackup)
+};
+
+}  // namespace
 
 namespace ledger {
 
@@ -16,7 +26,7 @@ BackedUp backup(const Location& from, const QString& to)
         return BackedUp{copied.from, copied.to, copied.entries, true, copied.wrongBalances};
     }
     if (QFileInfo(from.file).absoluteFilePath() == QFileInfo(to).absoluteFilePath())
-        throw DataError(QStringLiteral("A ledger cannot be backed up onto itself."));
+        throw DataError(Text::tr("A ledger cannot be backed up onto itself."));
     BackedUp done;
     {
         LedgerFile source(from);

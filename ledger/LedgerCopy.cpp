@@ -5,12 +5,23 @@
 #include "platform/data/DataError.h"
 #include "platform/data/Utf8.h"
 
+#include <QCoreApplication>
+
+namespace {
+
+// The context of this file's texts in the translations.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(LedgerCopy)
+};
+
+}  // namespace
+
 namespace ledger {
 
 Copied copy(const Location& from, const Location& to, const CopyOptions& options)
 {
     if (from == to)
-        throw DataError(QStringLiteral("A ledger cannot be copied onto itself."));
+        throw DataError(Text::tr("A ledger cannot be copied onto itself."));
     LedgerFile source(from);
     NewLedger target(to);
     LedgerFile& out = target.file();
@@ -33,7 +44,7 @@ Copied copy(const Location& from, const Location& to, const CopyOptions& options
                     ++copied.entries;
                 });
                 if (copied.entries != *taken)
-                    throw DataError(QStringLiteral("%1 holds %2 of the %3 entries; nothing was copied.").arg(target.name()).arg(copied.entries).arg(*taken));
+                    throw DataError(Text::tr("%1 holds %2 of the %3 entries; nothing was copied.").arg(target.name()).arg(copied.entries).arg(*taken));
                 target.publish();
                 copied.keepsBalance = target.keepsBalance();
                 copied.wrongBalances = target.wrongBalances();
@@ -43,7 +54,7 @@ Copied copy(const Location& from, const Location& to, const CopyOptions& options
         const auto appender = out.appendEntries(/*keepIds=*/true);
         source.forEachEntry(all, [&](const EntryRow& row) {
             if (row.id() > largestId)
-                throw DataError(QStringLiteral("The entry with ID %1 cannot be copied: %2 numbers its entries up to %3; "
+                throw DataError(Text::tr("The entry with ID %1 cannot be copied: %2 numbers its entries up to %3; "
                                                "nothing was copied.")
                                     .arg(row.id())
                                     .arg(target.name())
@@ -61,14 +72,14 @@ Copied copy(const Location& from, const Location& to, const CopyOptions& options
         stored = appender->finish();
     } catch (const StoredValueError& e) {
         if (!e.isAmount())
-            throw DataError(e.message() + QStringLiteral(" Nothing was copied."));
-        throw DataError(QStringLiteral("The entry with ID %1 holds %2 as its \"%3\", which is not an amount that fits; "
+            throw DataError(e.message() + QLatin1Char(' ') + Text::tr("Nothing was copied."));
+        throw DataError(Text::tr("The entry with ID %1 holds %2 as its \"%3\", which is not an amount that fits; "
                                        "nothing was copied.")
                             .arg(e.id())
                             .arg(quotedValue(e.stored()), source.column(e.field()).name));
     }
     if (stored != copied.entries)
-        throw DataError(QStringLiteral("%1 took %2 of the %3 entries; nothing was copied.").arg(target.name()).arg(stored).arg(copied.entries));
+        throw DataError(Text::tr("%1 took %2 of the %3 entries; nothing was copied.").arg(target.name()).arg(stored).arg(copied.entries));
     target.publish();
     copied.keepsBalance = target.keepsBalance();
     copied.wrongBalances = target.wrongBalances();

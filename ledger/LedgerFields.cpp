@@ -94,6 +94,14 @@ WindowFields createFields(QObject* owner, DataSet& table)
     std::array<Field*, kFieldCount> f{};
     for (int i = 0; i < kFieldCount; ++i)
         f[std::size_t(i)] = createField(owner, table, i);
+    // In the window amounts are shown with both decimals, so that the points
+    // of a column line up (820.50 over 2500.00), and typed as plain decimals
+    // with a point; a comma typed is explained. Files keep their own rules.
+    for (int i : {kIncome, kOutcome, kBalance}) {
+        auto* amount = static_cast<DecimalField*>(f[std::size_t(i)]);
+        amount->setDisplayAllDecimals(true);
+        amount->setExplainSeparators(true);
+    }
     return WindowFields{static_cast<IntegerField*>(f[kId]),          static_cast<TextField*>(f[kTypeName]),
                         static_cast<DecimalField*>(f[kIncome]),      static_cast<DecimalField*>(f[kOutcome]),
                         static_cast<DecimalField*>(f[kBalance]),     static_cast<TextField*>(f[kActName])};

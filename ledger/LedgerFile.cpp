@@ -8,18 +8,29 @@
 
 #include <limits>
 
+#include <QCoreApplication>
+
+namespace {
+
+// The context of this file's texts in the translations.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(LedgerFile)
+};
+
+}  // namespace
+
 namespace ledger {
 
 StoredValueError StoredValueError::notAnAmount(std::int64_t id, int field, const QString& stored, const QString& reason)
 {
-    return StoredValueError(QStringLiteral("The entry with ID %1 holds a value that is not an amount: %2").arg(id).arg(reason), id,
+    return StoredValueError(Text::tr("The entry with ID %1 holds a value that is not an amount: %2").arg(id).arg(reason), id,
                             field, stored);
 }
 
 StoredValueError StoredValueError::notUtf8(std::int64_t id, int field, std::string_view stored)
 {
     const QString shown = utf8::decodeLossy(stored);
-    return StoredValueError(QStringLiteral("The entry with ID %1 holds a text in %2 that is not UTF-8: %3 (U+FFFD stands "
+    return StoredValueError(Text::tr("The entry with ID %1 holds a text in %2 that is not UTF-8: %3 (U+FFFD stands "
                                            "for the bytes that are not).")
                                 .arg(id)
                                 .arg(fieldName(field), quotedValue(shown)),
@@ -58,7 +69,7 @@ void LedgerFile::bind()
 {
     table_ = engine().describeTable(kTableName);
     if (!table_.keyIsColumn)
-        throw DataError(QStringLiteral("%1: the table has no ID column numbered by the database.").arg(table_.name));
+        throw DataError(Text::tr("%1: the table has no ID column numbered by the database.").arg(table_.name));
     for (int f = 0; f < kFieldCount; ++f) {
         const Field& field = fields_[f];
         try {
@@ -71,7 +82,7 @@ void LedgerFile::bind()
         }
     }
     if (columns_[kId].name != table_.key)
-        throw DataError(QStringLiteral("%1: the column \"%2\" is not the table's key.").arg(table_.name, columns_[kId].name));
+        throw DataError(Text::tr("%1: the column \"%2\" is not the table's key.").arg(table_.name, columns_[kId].name));
 }
 
 QString LedgerFile::name() const

@@ -5,7 +5,17 @@
 #include "platform/data/DataError.h"
 #include "platform/data/SqlIdentifier.h"
 
+#include <QCoreApplication>
 #include <algorithm>
+
+namespace {
+
+// The context of this file's texts in the translations.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(LedgerHistory)
+};
+
+}  // namespace
 
 namespace ledger {
 
@@ -140,7 +150,7 @@ void undo(LedgerFile& ledger, const Change& c)
         before.push_back(c.before[std::size_t(f)]);
         after.push_back(c.after[std::size_t(f)]);
     }
-    const QString changedSince = QStringLiteral("The entry with ID %1 no longer holds what change %2 left in it; nothing was restored.")
+    const QString changedSince = Text::tr("The entry with ID %1 no longer holds what change %2 left in it; nothing was restored.")
                                      .arg(c.id)
                                      .arg(c.number);
     try {
@@ -153,7 +163,7 @@ void undo(LedgerFile& ledger, const Change& c)
             break;
         case Change::Kind::Delete:
             if (holds(ledger, c.id))
-                throw DataError(QStringLiteral("There is an entry with ID %1 again, so change %2 cannot bring the deleted one back; "
+                throw DataError(Text::tr("There is an entry with ID %1 again, so change %2 cannot bring the deleted one back; "
                                                "nothing was restored.")
                                     .arg(c.id)
                                     .arg(c.number));
@@ -172,7 +182,7 @@ void undo(LedgerFile& ledger, const Change& c)
 std::vector<Change> restore(LedgerFile& ledger, std::vector<std::int64_t> numbers)
 {
     if (!keepsBalance(ledger))
-        throw DataError(QStringLiteral("%1 does not keep its balance, so it does not record changes to restore; "
+        throw DataError(Text::tr("%1 does not keep its balance, so it does not record changes to restore; "
                                        "\"ledgerdb balance --keep\" makes it do both.")
                             .arg(ledger.name()));
     std::sort(numbers.begin(), numbers.end(), std::greater<>());
@@ -187,14 +197,14 @@ std::vector<Change> restore(LedgerFile& ledger, std::vector<std::int64_t> number
         for (std::int64_t n : numbers) {
             const std::optional<Change> c = history.change(n);
             if (!c)
-                throw DataError(QStringLiteral("The history of %1 holds no change %2 (it was never made, or it was pruned); "
+                throw DataError(Text::tr("The history of %1 holds no change %2 (it was never made, or it was pruned); "
                                                "nothing was restored.")
                                     .arg(ledger.name())
                                     .arg(n));
             for (const Change& later : history.changes(c->id)) {
                 const bool undoneToo = std::find(numbers.begin(), numbers.end(), later.number) != numbers.end();
                 if (later.number > n && later.number <= last && !undoneToo)
-                    throw DataError(QStringLiteral("The entry with ID %1 was changed again by change %2 after change %3; "
+                    throw DataError(Text::tr("The entry with ID %1 was changed again by change %2 after change %3; "
                                                    "restore change %2 first, or both together. Nothing was restored.")
                                         .arg(c->id)
                                         .arg(later.number)

@@ -8,8 +8,18 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/Field.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
+
+namespace {
+
+// The context of this file's texts in the translations.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(LedgerStore)
+};
+
+}  // namespace
 
 namespace ledger {
 
@@ -65,14 +75,14 @@ void designConnection(Connection& connection, const Location& where)
     // A ledger kept in a Microsoft Access file is converted by the companion
     // tool; the old file is only read.
     connection.setForeignFormatAdvice(
-        QStringLiteral("To use it, convert it into a new ledger with the companion tool: "
-                       "ledgerdb import-jet %1 NEW.MDB (the old file is only read), then use NEW.MDB as %1.")
+        Text::tr("To use it, convert it into a new ledger with the companion tool: "
+                 "ledgerdb import-jet %1 NEW.MDB (the old file is only read), then use NEW.MDB as %1.")
             .arg(kFileName));
     // The program never makes a ledger itself: say who does.
     connection.setMissingFileAdvice(
-        QStringLiteral("To start a ledger here, make one with the companion tool: \"ledgerdb create\" (empty) or "
-                       "\"ledgerdb demo %1\" (with example entries). Started from the desktop menu, Cash Ledger "
-                       "keeps your ledger in \"%2\" and makes it there the first time.")
+        Text::tr("To start a ledger here, make one with the companion tool: \"ledgerdb create\" (empty) or "
+                 "\"ledgerdb demo %1\" (with example entries). Started from the desktop menu, Cash Ledger "
+                 "keeps your ledger in \"%2\" and makes it there the first time.")
             .arg(kFileName, QDir::toNativeSeparators(launcherFolder())));
 }
 
@@ -82,6 +92,9 @@ void designTable(DataSet& table, Connection& connection)
     table.setTableName(kTableName);
     table.setActiveAtLoad(true);
     new KeptBalanceWatch(table);
+    // The window shows the first rows at once and takes the rest as they
+    // come: a large ledger opens as fast as a small one.
+    table.setReadInBackground(true);
 }
 
 void designDataSource(DataSource& source, DataSet& table)

@@ -16,7 +16,8 @@ namespace ledger {
 // use the ledger at the same time; opened as the window loads.
 void designConnection(Connection& connection, const Location& where = Location());
 
-// The table "AList" over `connection`, opened as the window loads.
+// The table "AList" over `connection`, opened as the window loads, its rows
+// read in the background.
 void designTable(DataSet& table, Connection& connection);
 
 void designDataSource(DataSource& source, DataSet& table);

@@ -70,6 +70,11 @@ private slots:
         QFETCH(QString, fixed);
         QCOMPARE(decimal::format(scaled, 2), shown);
         QCOMPARE(QString::fromStdString(decimal::formatFixed(scaled, 2)), fixed);
+        // What the grid shows is the fixed text, through the fast path too.
+        QCOMPARE(decimal::format(scaled, 2, decimal::Decimals::All), fixed);
+        char buffer[32];
+        const int length = decimal::formatTo(scaled, 2, buffer, decimal::Decimals::All);
+        QCOMPARE(QString::fromLatin1(buffer, length), fixed);
     }
 
     void fromDoubleRoundsToCents()

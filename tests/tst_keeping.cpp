@@ -338,8 +338,9 @@ private slots:
             QSKIP("the window's own tests run on the file");
         LedgerWindow w(sampleEntries(), true, false, [](TestLedger& file) { file.keepBalance(); });
         play(w, QStringLiteral("Down click:1,3 type:20 Down"));
-        QCOMPARE(w.cell(1, 3), QStringLiteral("20"));
-        QCOMPARE(w.cell(1, 4), QStringLiteral("80"));
+        // Amounts show both decimals.
+        QCOMPARE(w.cell(1, 3), QStringLiteral("20.00"));
+        QCOMPARE(w.cell(1, 4), QStringLiteral("80.00"));
         QCOMPARE(w.cell(2, 4), QStringLiteral("72.75"));
         QCOMPARE(w.cell(3, 4), QStringLiteral("92.74"));
         w.boxes().answers = {dialogs::Answer::Ok};
@@ -350,13 +351,13 @@ private slots:
         // A new entry gets its balance from the ledger, not from the window.
         play(w, QStringLiteral("C-End Down type:5 Tab type:Pens Up"));
         QCOMPARE(w.cell(3, 0), QStringLiteral("5"));
-        QCOMPARE(w.cell(3, 3), QStringLiteral("5"));
+        QCOMPARE(w.cell(3, 3), QStringLiteral("5.00"));
         QCOMPARE(w.cell(3, 4), QStringLiteral("107.74"));
         verifyKept(w.file());
         Table again;
         again.open();
         for (int row = 0; row < 4; ++row)
-            QCOMPARE(again.text(row, ledger::kBalance), w.cell(row, 4));
+            QCOMPARE(again.shown(row, ledger::kBalance), w.cell(row, 4));
     }
 };
 

@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(w.row(), 0);
         QCOMPARE(w.column(), 0);
         QCOMPARE(w.grid().currentIndex(), w.grid().model()->index(0, 0));
-        QCOMPARE(w.cell(1, 3), QStringLiteral("12.5"));
+        QCOMPARE(w.cell(1, 3), QStringLiteral("12.50"));  // amounts show both decimals
         QCOMPARE(w.cell(3, 5), QStringLiteral("Gift"));
         QVERIFY(w.boxes().boxes.empty());
         QVERIFY(w.grid().hasFocus());
@@ -258,8 +258,10 @@ private slots:
         } join{opened, watchdog};
         LedgerWindow w({}, /*createFile=*/false, false, prepare);
         opened = true;
+        // A page damaged past the first rows is met by the background read,
+        // after the window is up: its box may come a moment later.
+        QTRY_COMPARE(w.boxes().errors().size(), boxes.size());
         const QStringList shown = w.boxes().errors();
-        QCOMPARE(shown.size(), boxes.size());
         for (int i = 0; i < boxes.size(); ++i)
             QVERIFY2(shown[i].contains(boxes[i]), qPrintable(shown[i]));
         QVERIFY(w.form().isVisible());

@@ -4,6 +4,17 @@
 #include "platform/data/DataError.h"
 #include "tools/Keeping.h"
 
+#include <QCoreApplication>
+
+namespace {
+
+// The context of this file's texts in the translations.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Backup)
+};
+
+}  // namespace
+
 namespace tool {
 
 namespace {
@@ -14,13 +25,13 @@ int runBackup(const Arguments& args)
     const ledger::Location from = named ? ledgerOperand(args, 0) : ledger::Location();
     const QString to = args.operand(named ? 1 : 0);
     if (ledger::parseLocation(to).isServer())
-        throw UsageError(QStringLiteral("a backup is a file; \"ledgerdb copy\" puts a ledger on a server"));
+        throw UsageError(Text::tr("a backup is a file; \"ledgerdb copy\" puts a ledger on a server"));
     const ledger::BackedUp done = ledger::backup(from, to);
     if (!done.copied) {
-        say(QStringLiteral("Backed up %1 to %2 (%3)\n").arg(done.from, done.to, counted(done.entries, "entry", "entries")));
+        say(Text::tr("Backed up %1 to %2 (%3)\n").arg(done.from, done.to, counted(done.entries, "entry", "entries")));
         return kOk;
     }
-    say(QStringLiteral("Backed up %1 of %2 to the new ledger file %3\n").arg(counted(done.entries, "entry", "entries"), done.from, done.to));
+    say(Text::tr("Backed up %1 of %2 to the new ledger file %3\n").arg(counted(done.entries, "entry", "entries"), done.from, done.to));
     if (done.wrongBalances > 0)
         say(notKeptNote(done.wrongBalances, to));
     return kOk;

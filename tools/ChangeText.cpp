@@ -1,6 +1,16 @@
 #include "tools/ChangeText.h"
 
+#include <QCoreApplication>
 #include <QStringList>
+
+namespace {
+
+// The context of this file's texts in the translations.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(ChangeText)
+};
+
+}  // namespace
 
 namespace tool {
 
@@ -16,7 +26,7 @@ QString held(const ledger::EntryValues& values)
         if (!values[std::size_t(f)].null)
             parts << ledger::fieldName(f) + u' ' + fieldText(f, values[std::size_t(f)]);
     }
-    return parts.isEmpty() ? QStringLiteral("no values") : parts.join(QStringLiteral(", "));
+    return parts.isEmpty() ? Text::tr("no values") : parts.join(QStringLiteral(", "));
 }
 
 }  // namespace
@@ -24,7 +34,7 @@ QString held(const ledger::EntryValues& values)
 QString fieldText(int field, const Value& value)
 {
     if (value.null)
-        return QStringLiteral("empty");
+        return Text::tr("empty");
     if (field == ledger::kIncome || field == ledger::kOutcome || field == ledger::kBalance)
         return ledger::amountText(value);
     return u'"' + value.text + u'"';
@@ -34,9 +44,9 @@ QString describeChange(const ledger::Change& c)
 {
     switch (c.kind) {
     case ledger::Change::Kind::Insert:
-        return QStringLiteral("entry %1 added: %2").arg(c.id).arg(held(c.after));
+        return Text::tr("entry %1 added: %2").arg(c.id).arg(held(c.after));
     case ledger::Change::Kind::Delete:
-        return QStringLiteral("entry %1 deleted: %2").arg(c.id).arg(held(c.before));
+        return Text::tr("entry %1 deleted: %2").arg(c.id).arg(held(c.before));
     case ledger::Change::Kind::Update:
         break;
     }
@@ -47,7 +57,7 @@ QString describeChange(const ledger::Change& c)
         if (before != after)
             parts << QStringLiteral("%1 %2 -> %3").arg(ledger::fieldName(f), fieldText(f, before), fieldText(f, after));
     }
-    return QStringLiteral("entry %1 changed: %2").arg(c.id).arg(parts.join(QStringLiteral(", ")));
+    return Text::tr("entry %1 changed: %2").arg(c.id).arg(parts.join(QStringLiteral(", ")));
 }
 
 QString changeTime(const ledger::Change& change)

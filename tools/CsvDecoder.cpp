@@ -2,10 +2,20 @@
 
 #include "platform/data/DataError.h"
 
+#include <QCoreApplication>
 #include <unicode/ucnv.h>
 
 #include <iterator>
 #include <utility>
+
+namespace {
+
+// The context of this file's texts in the translations.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(CsvDecoder)
+};
+
+}  // namespace
 
 namespace csv {
 
@@ -50,7 +60,7 @@ Decoder::Decoder(const QString& encoding)
     if (knows(encoding))
         converter_ = open(encoding.trimmed().toLatin1().constData());
     if (!converter_)
-        throw DataError(QStringLiteral("\"%1\" is not an encoding known here").arg(encoding));
+        throw DataError(Text::tr("\"%1\" is not an encoding known here").arg(encoding));
     name_ = standardName(converter_);
 }
 
@@ -96,7 +106,7 @@ bool Decoder::start(bool last, QString& text)
     if (isNamed(converter_, "UTF-32")) {
         // ICU reads UTF-32's mark itself; the one of UTF-16LE starts the same way.
         if (!head.startsWith(QByteArrayView("\0\0\xFE\xFF", 4)) && !head.startsWith(QByteArrayView("\xFF\xFE\0\0", 4))) {
-            problem_ = QStringLiteral("the file does not start with a byte order mark, which UTF-32 needs; "
+            problem_ = Text::tr("the file does not start with a byte order mark, which UTF-32 needs; "
                                       "name UTF-32LE or UTF-32BE instead");
             return false;
         }
@@ -111,7 +121,7 @@ bool Decoder::start(bool last, QString& text)
         mark = 2;
     } else if (isNamed(converter_, "UTF-16")) {
         // ICU would take big-endian; Windows writes little-endian.
-        problem_ = QStringLiteral("the file does not start with a byte order mark, which UTF-16 needs; "
+        problem_ = Text::tr("the file does not start with a byte order mark, which UTF-16 needs; "
                                   "name UTF-16LE or UTF-16BE instead");
         return false;
     }
@@ -136,7 +146,7 @@ bool Decoder::convert(QByteArrayView bytes, bool last, QString& text)
         if (error == U_BUFFER_OVERFLOW_ERROR)
             continue;
         if (U_FAILURE(error)) {
-            problem_ = QStringLiteral("the text is not %1").arg(name_);
+            problem_ = Text::tr("the text is not %1").arg(name_);
             return false;
         }
         return true;

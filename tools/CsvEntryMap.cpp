@@ -3,7 +3,17 @@
 #include "platform/data/DataError.h"
 #include "platform/data/Field.h"
 
+#include <QCoreApplication>
 #include <algorithm>
+
+namespace {
+
+// The context of this file's texts in the translations.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(CsvEntryMap)
+};
+
+}  // namespace
 
 namespace tool {
 
@@ -11,7 +21,7 @@ namespace {
 
 [[noreturn]] void bad(int line, const QString& reason)
 {
-    throw DataError(QStringLiteral("line %1: %2").arg(line).arg(reason));
+    throw DataError(Text::tr("line %1: %2").arg(line).arg(reason));
 }
 
 bool allDigits(QStringView text)
@@ -46,7 +56,7 @@ int columnOf(const csv::Record& header, const QString& reference, const QString&
     if (allDigits(reference)) {
         const int n = reference.toInt();
         if (n < 1 || std::size_t(n) > header.fields.size())
-            bad(header.line, QStringLiteral("%1: the header has no column %2; it has %3 (%4)")
+            bad(header.line, Text::tr("%1: the header has no column %2; it has %3 (%4)")
                                  .arg(option, reference)
                                  .arg(header.fields.size())
                                  .arg(headerList(header)));
@@ -54,9 +64,9 @@ int columnOf(const csv::Record& header, const QString& reference, const QString&
     }
     const std::vector<int> found = columnsNamed(header, reference);
     if (found.empty())
-        bad(header.line, QStringLiteral("%1: the header has no column \"%2\"; it has %3").arg(option, reference, headerList(header)));
+        bad(header.line, Text::tr("%1: the header has no column \"%2\"; it has %3").arg(option, reference, headerList(header)));
     if (found.size() > 1)
-        bad(header.line, QStringLiteral("%1: the header has \"%2\" as columns %3 and %4; name the one meant by its number")
+        bad(header.line, Text::tr("%1: the header has \"%2\" as columns %3 and %4; name the one meant by its number")
                              .arg(option, reference)
                              .arg(found[0] + 1)
                              .arg(found[1] + 1));
@@ -94,15 +104,15 @@ CsvEntryMap::CsvEntryMap(const csv::Record& header, const EntryMapOptions& optio
             const QString name = header.fields[c].text.trimmed();
             const int field = ledger::fieldNamed(name);
             if (field < 0)
-                bad(header.line, QStringLiteral("the header names \"%1\", which is not a field of a ledger entry (%2)")
+                bad(header.line, Text::tr("the header names \"%1\", which is not a field of a ledger entry (%2)")
                                      .arg(name, ledger::fieldNames()));
             if (columnOf_[std::size_t(field)] >= 0)
-                bad(header.line, QStringLiteral("the header names %1 twice").arg(ledger::fieldName(field)));
+                bad(header.line, Text::tr("the header names %1 twice").arg(ledger::fieldName(field)));
             columnOf_[std::size_t(field)] = int(c);
         }
         for (int f = 0; f < ledger::kFieldCount; ++f) {
             if (columnOf_[std::size_t(f)] < 0)
-                bad(header.line, QStringLiteral("the header does not name the field %1").arg(ledger::fieldName(f)));
+                bad(header.line, Text::tr("the header does not name the field %1").arg(ledger::fieldName(f)));
         }
         return;
     }
@@ -124,19 +134,19 @@ CsvEntryMap::CsvEntryMap(const csv::Record& header, const EntryMapOptions& optio
         }
         const std::vector<int> own = columnsNamed(header, ledger::fieldName(f));
         if (own.size() > 1)
-            bad(header.line, QStringLiteral("the header names %1 twice; say which column it is with --columns").arg(ledger::fieldName(f)));
+            bad(header.line, Text::tr("the header names %1 twice; say which column it is with --columns").arg(ledger::fieldName(f)));
         if (!own.empty())
             columnOf_[std::size_t(f)] = own.front();
     }
     if (amountColumn_ < 0 && columnOf_[ledger::kIncome] < 0 && columnOf_[ledger::kOutcome] < 0)
-        bad(header.line, QStringLiteral("no column gives an amount: name a signed one with --amount COLUMN, "
+        bad(header.line, Text::tr("no column gives an amount: name a signed one with --amount COLUMN, "
                                         "or Income and Outcome with --columns"));
 }
 
 ledger::EntryValues CsvEntryMap::entry(const csv::Record& record) const
 {
     if (record.fields.size() != width_)
-        bad(record.line, QStringLiteral("%1 fields where the header has %2").arg(record.fields.size()).arg(width_));
+        bad(record.line, Text::tr("%1 fields where the header has %2").arg(record.fields.size()).arg(width_));
     ledger::EntryValues values;
     try {
         for (int f = 0; f < ledger::kFieldCount; ++f) {
@@ -177,7 +187,7 @@ Value CsvEntryMap::amount(int field, const QString& written) const
 {
     const std::optional<QString> plain = plainAmount(written, options_.decimal);
     if (!plain)
-        throw DataError(QStringLiteral("%1: \"%2\" is not a number.").arg(ledger::fieldName(field), written));
+        throw DataError(Text::tr("%1: \"%2\" is not a number.").arg(ledger::fieldName(field), written));
     return parsedAs(fields_[field], *plain, written);
 }
 
@@ -185,9 +195,9 @@ void CsvEntryMap::signedAmount(ledger::EntryValues& values, const QString& writt
 {
     const std::optional<QString> plain = plainAmount(written, options_.decimal);
     if (!plain)
-        throw DataError(QStringLiteral("%1: \"%2\" is not a number.").arg(amountName_, written));
+        throw DataError(Text::tr("%1: \"%2\" is not a number.").arg(amountName_, written));
     if (plain->isEmpty())
-        throw DataError(QStringLiteral("%1: the amount is empty.").arg(amountName_));
+        throw DataError(Text::tr("%1: the amount is empty.").arg(amountName_));
     const bool minus = plain->startsWith(u'-');
     const QString magnitude = minus ? plain->mid(1) : *plain;
     int field = minus != options_.negate ? ledger::kOutcome : ledger::kIncome;
@@ -212,7 +222,7 @@ Value CsvEntryMap::text(int field, QString written, bool quoted) const
     } catch (const DataError& e) {
         if (written.size() <= ledger::kTextSize || !written.isValidUtf16())
             throw;
-        throw DataError(QStringLiteral("%1 --truncate cuts such texts to %2.").arg(e.message()).arg(ledger::kTextSize));
+        throw DataError(Text::tr("%1 --truncate cuts such texts to %2.").arg(e.message()).arg(ledger::kTextSize));
     }
     // A quoted empty text is an empty text, not no value; a bank quotes
     // everything, so there it is no value.

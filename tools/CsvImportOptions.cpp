@@ -2,6 +2,17 @@
 
 #include "tools/CsvDecoder.h"
 
+#include <QCoreApplication>
+
+namespace {
+
+// The context of this file's texts in the translations.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(CsvImportOptions)
+};
+
+}  // namespace
+
 namespace tool {
 
 namespace {
@@ -19,7 +30,7 @@ char16_t delimiterOf(const QString& given)
         return u'\t';
     if (given.size() == 1 && given != QLatin1String("\"") && given != QLatin1String("\n") && given != QLatin1String("\r"))
         return given.front().unicode();
-    throw UsageError(QStringLiteral("--delimiter: \"%1\" is none of auto, comma, semicolon, tab or one character "
+    throw UsageError(Text::tr("--delimiter: \"%1\" is none of auto, comma, semicolon, tab or one character "
                                     "other than a quote")
                          .arg(given));
 }
@@ -31,7 +42,7 @@ DecimalMark decimalOf(const QString& given)
         return DecimalMark::Point;
     if (name == QLatin1String("comma") || name == QLatin1String(","))
         return DecimalMark::Comma;
-    throw UsageError(QStringLiteral("--decimal: \"%1\" is neither point nor comma").arg(given));
+    throw UsageError(Text::tr("--decimal: \"%1\" is neither point nor comma").arg(given));
 }
 
 }  // namespace
@@ -56,7 +67,7 @@ QStringList columnList(const QString& text)
         }
     }
     if (quoted)
-        throw UsageError(QStringLiteral("--name: a quote is never closed in \"%1\"").arg(text));
+        throw UsageError(Text::tr("--name: a quote is never closed in \"%1\"").arg(text));
     if (any)
         columns << current;
     return columns;
@@ -67,7 +78,7 @@ CsvImportOptions csvImportOptions(const Arguments& args)
     CsvImportOptions options;
     if (const auto encoding = args.value("--encoding")) {
         if (!csv::Decoder::knows(*encoding))
-            throw UsageError(QStringLiteral("--encoding: \"%1\" is not an encoding known here (e.g. UTF-8, windows-1252, "
+            throw UsageError(Text::tr("--encoding: \"%1\" is not an encoding known here (e.g. UTF-8, windows-1252, "
                                             "GB18030, UTF-16)")
                                  .arg(*encoding));
         options.format.encoding = encoding->trimmed();
@@ -78,7 +89,7 @@ CsvImportOptions csvImportOptions(const Arguments& args)
         bool ok = false;
         options.format.skip = skip->toInt(&ok);
         if (!ok || options.format.skip < 0)
-            throw UsageError(QStringLiteral("--skip: \"%1\" is not a number of lines").arg(*skip));
+            throw UsageError(Text::tr("--skip: \"%1\" is not a number of lines").arg(*skip));
     }
 
     EntryMapOptions& map = options.map;
@@ -87,23 +98,23 @@ CsvImportOptions csvImportOptions(const Arguments& args)
     map.columns = parseColumnNames(args.value("--columns").value_or(QString()));
     if (const auto amount = args.value("--amount")) {
         if (amount->trimmed().isEmpty())
-            throw UsageError(QStringLiteral("--amount: name a column"));
+            throw UsageError(Text::tr("--amount: name a column"));
         map.amount = amount->trimmed();
         for (int f : {ledger::kTypeName, ledger::kIncome, ledger::kOutcome}) {
             if (map.columns[std::size_t(f)])
-                throw UsageError(QStringLiteral("--amount fills TypeName, Income and Outcome; --columns names %1 too")
+                throw UsageError(Text::tr("--amount fills TypeName, Income and Outcome; --columns names %1 too")
                                      .arg(ledger::fieldName(f)));
         }
     }
     map.negate = args.has("--negate");
     if (map.negate && !map.amount)
-        throw UsageError(QStringLiteral("--negate turns the amount of --amount; name its column"));
+        throw UsageError(Text::tr("--negate turns the amount of --amount; name its column"));
     if (const auto name = args.value("--name")) {
         map.name = columnList(*name);
         if (map.name.isEmpty())
-            throw UsageError(QStringLiteral("--name: name at least one column"));
+            throw UsageError(Text::tr("--name: name at least one column"));
         if (map.columns[ledger::kActName])
-            throw UsageError(QStringLiteral("--name fills ActName; --columns names it too"));
+            throw UsageError(Text::tr("--name fills ActName; --columns names it too"));
     }
     map.truncate = args.has("--truncate");
     options.dryRun = args.has("--dry-run");

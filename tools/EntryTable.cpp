@@ -1,9 +1,19 @@
 #include "tools/EntryTable.h"
 
+#include <QCoreApplication>
 #include <unicode/uchar.h>
 
 #include <algorithm>
 #include <array>
+
+namespace {
+
+// The context of this file's texts in the translations.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(EntryTable)
+};
+
+}  // namespace
 
 namespace tool {
 
@@ -58,7 +68,7 @@ QString entryTable(const std::vector<CsvEntry>& entries, std::size_t limit)
     constexpr int kColumns = ledger::kFieldCount + 1;
     const std::size_t shown = std::min(limit, entries.size());
     std::vector<std::array<QString, kColumns>> rows;
-    std::array<QString, kColumns> title{QStringLiteral("Line")};
+    std::array<QString, kColumns> title{Text::tr("Line")};
     for (int f = 0; f < ledger::kFieldCount; ++f)
         title[std::size_t(f + 1)] = ledger::fieldName(f);
     rows.push_back(title);

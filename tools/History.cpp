@@ -6,7 +6,17 @@
 #include "platform/data/DataError.h"
 #include "tools/ChangeText.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+
+namespace {
+
+// The context of this file's texts in the translations.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(History)
+};
+
+}  // namespace
 
 namespace tool {
 
@@ -22,7 +32,7 @@ QDateTime parseMoment(const QString& text)
         if (moment.isValid())
             return moment;
     }
-    throw UsageError(QStringLiteral("--prune: \"%1\" is not a day (2024-05-01) or a day and a time (2024-05-01 14:30)").arg(text));
+    throw UsageError(Text::tr("--prune: \"%1\" is not a day (2024-05-01) or a day and a time (2024-05-01 14:30)").arg(text));
 }
 
 std::int64_t parseId(const QString& text)
@@ -30,7 +40,7 @@ std::int64_t parseId(const QString& text)
     bool ok = false;
     const qlonglong id = text.toLongLong(&ok);
     if (!ok)
-        throw UsageError(QStringLiteral("--id: \"%1\" is not an entry's ID").arg(text));
+        throw UsageError(Text::tr("--id: \"%1\" is not an entry's ID").arg(text));
     return id;
 }
 
@@ -39,36 +49,36 @@ int runHistory(const Arguments& args)
     const std::optional<QString> prune = args.value("--prune");
     const std::optional<QString> id = args.value("--id");
     if (prune && id)
-        throw UsageError(QStringLiteral("give --id or --prune, not both"));
+        throw UsageError(Text::tr("give --id or --prune, not both"));
     const std::optional<QDateTime> before = prune ? std::optional(parseMoment(*prune)) : std::nullopt;
     const std::optional<std::int64_t> entry = id ? std::optional(parseId(*id)) : std::nullopt;
 
     ledger::LedgerFile file(ledgerOperand(args, 0));
     ledger::History history(file);
     if (!history.exists()) {
-        say(QStringLiteral("%1 records no changes: it does not keep its balance itself; \"ledgerdb balance --keep\" makes it "
+        say(Text::tr("%1 records no changes: it does not keep its balance itself; \"ledgerdb balance --keep\" makes it "
                            "do both.\n")
                 .arg(file.name()));
         return kOk;
     }
     if (before) {
         const std::int64_t forgotten = history.prune(*before);
-        say(QStringLiteral("Forgot %1 made before %2; %3 of %4 remain\n")
+        say(Text::tr("Forgot %1 made before %2; %3 of %4 remain\n")
                 .arg(counted(forgotten, "change", "changes"), before->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                      counted(history.count(), "change", "changes"), file.name()));
         return kOk;
     }
     const std::vector<ledger::Change> changes = history.changes(entry);
     for (const ledger::Change& c : changes)
-        say(QStringLiteral("Change %1, %2: %3\n").arg(c.number).arg(changeTime(c), describeChange(c)));
-    const QString which = entry ? QStringLiteral(" of the entry with ID %1").arg(*entry) : QString();
+        say(Text::tr("Change %1, %2: %3\n").arg(c.number).arg(changeTime(c), describeChange(c)));
+    const QString which = entry ? Text::tr(" of the entry with ID %1").arg(*entry) : QString();
     if (changes.empty())
-        say(QStringLiteral("No changes%1 recorded in %2\n").arg(which, file.name()));
+        say(Text::tr("No changes%1 recorded in %2\n").arg(which, file.name()));
     else
-        say(QStringLiteral("%1%2 recorded in %3; \"ledgerdb restore CHANGE\" undoes one\n")
+        say(Text::tr("%1%2 recorded in %3; \"ledgerdb restore CHANGE\" undoes one\n")
                 .arg(counted(qint64(changes.size()), "change", "changes"), which, file.name()));
     if (!ledger::keepsBalance(file))
-        say(QStringLiteral("The ledger no longer records changes; \"ledgerdb balance --keep\" makes it do so again.\n"));
+        say(Text::tr("The ledger no longer records changes; \"ledgerdb balance --keep\" makes it do so again.\n"));
     return kOk;
 }
 

@@ -4,8 +4,18 @@
 #include "ledger/LedgerHistory.h"
 #include "tools/ChangeText.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <climits>
+
+namespace {
+
+// The context of this file's texts in the translations.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Restore)
+};
+
+}  // namespace
 
 namespace tool {
 
@@ -16,9 +26,9 @@ QString undone(const ledger::Change& c)
 {
     switch (c.kind) {
     case ledger::Change::Kind::Insert:
-        return QStringLiteral("the entry with ID %1, which it added, is deleted again").arg(c.id);
+        return Text::tr("the entry with ID %1, which it added, is deleted again").arg(c.id);
     case ledger::Change::Kind::Delete:
-        return QStringLiteral("the entry with ID %1 is back").arg(c.id);
+        return Text::tr("the entry with ID %1 is back").arg(c.id);
     case ledger::Change::Kind::Update:
         break;
     }
@@ -27,7 +37,7 @@ QString undone(const ledger::Change& c)
         if (c.before[std::size_t(f)] != c.after[std::size_t(f)])
             parts << ledger::fieldName(f) + u' ' + fieldText(f, c.before[std::size_t(f)]);
     }
-    return QStringLiteral("the entry with ID %1 holds %2 again").arg(c.id).arg(parts.join(QStringLiteral(", ")));
+    return Text::tr("the entry with ID %1 holds %2 again").arg(c.id).arg(parts.join(QStringLiteral(", ")));
 }
 
 int runRestore(const Arguments& args)
@@ -40,20 +50,20 @@ int runRestore(const Arguments& args)
     if (!isNumber)
         where = ledger::parseLocation(operands.takeFirst());
     if (operands.isEmpty())
-        throw UsageError(QStringLiteral("name the changes to restore by their numbers (\"ledgerdb history\" lists them)"));
+        throw UsageError(Text::tr("name the changes to restore by their numbers (\"ledgerdb history\" lists them)"));
     std::vector<std::int64_t> numbers;
     for (const QString& operand : operands) {
         bool ok = false;
         const qlonglong n = operand.toLongLong(&ok);
         if (!ok || n <= 0)
-            throw UsageError(QStringLiteral("\"%1\" is not the number of a change").arg(operand));
+            throw UsageError(Text::tr("\"%1\" is not the number of a change").arg(operand));
         numbers.push_back(n);
     }
     ledger::LedgerFile file(where);
     const std::vector<ledger::Change> changes = ledger::restore(file, numbers);
     for (const ledger::Change& c : changes)
-        say(QStringLiteral("Undid change %1 (%2): %3\n").arg(c.number).arg(describeChange(c), undone(c)));
-    say(QStringLiteral("Restored %1 in %2, recorded as changes of their own; the balances follow by themselves\n")
+        say(Text::tr("Undid change %1 (%2): %3\n").arg(c.number).arg(describeChange(c), undone(c)));
+    say(Text::tr("Restored %1 in %2, recorded as changes of their own; the balances follow by themselves\n")
             .arg(counted(qint64(changes.size()), "change", "changes"), file.name()));
     return kOk;
 }

@@ -11,6 +11,7 @@
 #include "tools/History.h"
 #include "tools/JetImport.h"
 #include "tools/Restore.h"
+#include "translations/Translations.h"
 
 #include <QCoreApplication>
 
@@ -18,10 +19,21 @@ using namespace tool;
 
 namespace {
 
+// The context of this file's texts in the translations.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(ledgerdb)
+};
+
 const Command* const kCommands[] = {
     &kCreateCommand, &kDemoCommand,    &kImportJetCommand, &kExportCommand, &kImportCsvCommand,
     &kBalanceCommand, &kHistoryCommand, &kRestoreCommand,   &kBackupCommand, &kCopyCommand,
 };
+
+// The command's line in the overview, in the user's language.
+QString commandSummary(const Command& command)
+{
+    return QCoreApplication::translate("Command", command.summary);
+}
 
 const Command* find(const QString& name)
 {
@@ -34,10 +46,10 @@ const Command* find(const QString& name)
 
 QString overview()
 {
-    QString text = QStringLiteral("Usage: ledgerdb COMMAND [ARGUMENTS]\n\nCommands:\n");
+    QString text = Text::tr("Usage: ledgerdb COMMAND [ARGUMENTS]\n\nCommands:\n");
     for (const Command* c : kCommands)
-        text += QStringLiteral("  %1%2\n").arg(QString::fromLatin1(c->name).leftJustified(12)).arg(QLatin1String(c->summary));
-    text += QStringLiteral(
+        text += QStringLiteral("  %1%2\n").arg(QString::fromLatin1(c->name).leftJustified(12), commandSummary(*c));
+    text += Text::tr(
         "\n"
         "A LEDGER is a ledger file, or pg:CONNECTION for the table \"AList\" on a\n"
         "PostgreSQL server (CONNECTION: a libpq connection string or service, e.g.\n"
@@ -57,7 +69,7 @@ int usageError(const QString& where, const QString& message, const QString& help
 {
     complain(QStringLiteral("%1: %2\n").arg(where, message));
     if (const Command* c = find(helpCommand))
-        complain(QStringLiteral("Usage: ledgerdb %1\nTry 'ledgerdb help %2' for more information.\n")
+        complain(Text::tr("Usage: ledgerdb %1\nTry 'ledgerdb help %2' for more information.\n")
                      .arg(QLatin1String(c->synopsis), QLatin1String(c->name)));
     else
         complain(overview());
@@ -71,10 +83,10 @@ int help(const QStringList& args)
         return kOk;
     }
     if (args.size() > 1)
-        return usageError(QStringLiteral("ledgerdb help"), QStringLiteral("name one command"), {});
+        return usageError(QStringLiteral("ledgerdb help"), Text::tr("name one command"), {});
     const Command* c = find(args.first());
     if (!c)
-        return usageError(QStringLiteral("ledgerdb help"), QStringLiteral("unknown command \"%1\"").arg(args.first()), {});
+        return usageError(QStringLiteral("ledgerdb help"), Text::tr("unknown command \"%1\"").arg(args.first()), {});
     say(helpText(*c));
     return kOk;
 }
@@ -84,9 +96,10 @@ int help(const QStringList& args)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    translations::install();
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty())
-        return usageError(QStringLiteral("ledgerdb"), QStringLiteral("name a command"), {});
+        return usageError(QStringLiteral("ledgerdb"), Text::tr("name a command"), {});
     const QString name = args.takeFirst();
     if (name == QLatin1String("-h") || name == QLatin1String("--help"))
         return help({});
@@ -98,7 +111,7 @@ int main(int argc, char** argv)
     }
     const Command* command = find(name);
     if (!command)
-        return usageError(QStringLiteral("ledgerdb"), QStringLiteral("unknown command \"%1\"").arg(name), {});
+        return usageError(QStringLiteral("ledgerdb"), Text::tr("unknown command \"%1\"").arg(name), {});
     const QString where = QStringLiteral("ledgerdb ") + name;
     try {
         const Arguments parsed = parseArguments(*command, args);

@@ -6,6 +6,8 @@
 #include "platform/data/postgres/PostgresEngine.h"
 #include "platform/data/sqlite/SqliteEngine.h"
 
+#include <QDir>
+
 Connection::Connection(QObject* owner) : QObject(owner) {}
 
 Connection::~Connection()
@@ -15,7 +17,11 @@ Connection::~Connection()
 
 QString Connection::connectionValue(const QString& key) const
 {
-    const QString& s = connectionString_;
+    return valueOf(connectionString_, key);
+}
+
+QString Connection::valueOf(const QString& s, const QString& key)
+{
     qsizetype i = 0;
     while (i < s.size()) {
         const qsizetype eq = s.indexOf(u'=', i);
@@ -77,34 +83,50 @@ void Connection::open()
 {
     if (engine_)
         return;
-    const QString provider = connectionValue(QStringLiteral("Provider"));
+    engine_ = openEngine(connectionString_, lockTimeout_, foreignFormatAdvice_, missingFileAdvice_, QDir::currentPath());
+}
+
+std::function<std::unique_ptr<Engine>()> Connection::engineFactory() const
+{
+    // The working directory as it is now: the other thread may open its
+    // engine after it changed.
+    return [connectionString = connectionString_, lockTimeout = lockTimeout_, advice = foreignFormatAdvice_,
+            missing = missingFileAdvice_, folder = QDir::currentPath()] {
+        return openEngine(connectionString, lockTimeout, advice, missing, folder);
+    };
+}
+
+std::unique_ptr<Engine> Connection::openEngine(const QString& connectionString, std::chrono::milliseconds lockTimeout,
+                                               const QString& foreignFormatAdvice, const QString& missingFileAdvice,
+                                               const QString& folder)
+{
+    const QString provider = valueOf(connectionString, QStringLiteral("Provider"));
     const bool server = provider.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0;
     if (!provider.isEmpty() && !server && provider.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) != 0)
-        throw DataError(QStringLiteral("The database provider \"%1\" is not available.").arg(provider));
-    const QString source = connectionValue(QStringLiteral("Data Source"));
+        throw DataError(tr("The database provider \"%1\" is not available.").arg(provider));
+    const QString source = valueOf(connectionString, QStringLiteral("Data Source"));
     if (source.isEmpty())
-        throw DataError(QStringLiteral("The connection names no database (\"Data Source\" is missing)."));
+        throw DataError(tr("The connection names no database (\"Data Source\" is missing)."));
     if (server) {
         // The server knows its users; libpq finds the password, if one is
         // needed, where the user keeps it, so no login is asked for here either.
         PostgresEngine::Timeouts timeouts;
-        timeouts.lock = lockTimeout_;
-        engine_ = PostgresEngine::open(source, timeouts);
-        return;
+        timeouts.lock = lockTimeout;
+        return PostgresEngine::open(source, timeouts);
     }
     // No login is asked for: a database file has no users of its own. Other
     // programs may read and write the file meanwhile; SQLite's locking keeps
     // each write whole.
     try {
-        engine_ = SqliteEngine::open(source, lockTimeout_);
+        return SqliteEngine::open(QDir(folder).filePath(source), lockTimeout);
     } catch (const ForeignFormatError& e) {
-        if (foreignFormatAdvice_.isEmpty())
+        if (foreignFormatAdvice.isEmpty())
             throw;
-        throw ForeignFormatError(e.message() + u' ' + foreignFormatAdvice_, e.kind());
+        throw ForeignFormatError(e.message() + u' ' + foreignFormatAdvice, e.kind());
     } catch (const DataError& e) {
-        if (missingFileAdvice_.isEmpty() || QFileInfo::exists(source))
+        if (missingFileAdvice.isEmpty() || QFileInfo::exists(QDir(folder).filePath(source)))
             throw;
-        throw DataError(e.message() + u' ' + missingFileAdvice_);
+        throw DataError(e.message() + u' ' + missingFileAdvice);
     }
 }
 
@@ -119,6 +141,6 @@ void Connection::close()
 Engine& Connection::engine()
 {
     if (!engine_)
-        throw DataError(QStringLiteral("%1: the connection is not open.").arg(objectName()));
+        throw DataError(tr("%1: the connection is not open.").arg(objectName()));
     return *engine_;
 }

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 // The connection to a database, described by a connection string of
@@ -50,11 +51,21 @@ public:
     void open();
     void close();
     Engine& engine();
+    // Opens another engine on the same database with the same settings each
+    // time it is called, on any thread: for work on a thread of its own (an
+    // engine is used on one thread at a time).
+    std::function<std::unique_ptr<Engine>()> engineFactory() const;
 
 signals:
     void aboutToClose();
 
 private:
+    static QString valueOf(const QString& connectionString, const QString& key);
+    // A file named without a folder is looked for in `folder`.
+    static std::unique_ptr<Engine> openEngine(const QString& connectionString, std::chrono::milliseconds lockTimeout,
+                                              const QString& foreignFormatAdvice, const QString& missingFileAdvice,
+                                              const QString& folder);
+
     QString connectionString_;
     std::chrono::milliseconds lockTimeout_ = kDefaultLockTimeout;
     QString foreignFormatAdvice_;

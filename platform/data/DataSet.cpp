@@ -4,8 +4,10 @@
 #include "platform/data/DataError.h"
 #include "platform/data/Field.h"
 #include "platform/data/ReadBack.h"
+#include "platform/data/RowDecoder.h"
 
 #include <algorithm>
+#include <climits>
 
 DataSet::DataSet(QObject* owner) : QObject(owner) {}
 
@@ -91,15 +93,19 @@ void DataSet::open()
     if (isActive())
         return;
     if (!connection_)
-        raise(QStringLiteral("Missing connection."));
+        raise(tr("Missing connection."));
     try {
         connection_->open();
         Engine& engine = connection_->engine();
         const TableInfo table = engine.describeTable(tableName_);
         bindFields(table);
         table_ = table;
-        readSnapshot();
+        if (readInBackground_)
+            startReading();
+        else
+            readSnapshot();
     } catch (const DataError& e) {
+        loader_.reset();
         store_.clear();
         raise(e.message());
     }
@@ -123,41 +129,142 @@ void DataSet::bindFields(const TableInfo& table)
 
 void DataSet::readSnapshot()
 {
-    std::vector<RowStore::Type> types;
-    for (const ColumnSpec& s : specs_)
-        types.push_back(s.type == ValueType::Text ? RowStore::Type::Text : RowStore::Type::Number);
-    std::vector<ColumnSpec> read = specs_;
-    if (keyField_ < 0)
-        types.push_back(RowStore::Type::Number);
-    store_ = RowStore(types);
-    const int keyColumn = int(specs_.size());  // the reader gives the key after the asked columns
-    connection_->engine().readRows(table_, read, [&](const RowReader& r) {
-        const int row = store_.rowCount();
-        store_.insertRow(row);
-        for (int c = 0; c < keyColumn; ++c) {
-            if (r.isNull(c))
-                continue;
-            switch (specs_[std::size_t(c)].type) {
-            case ValueType::Integer:
-                store_.setNumber(c, row, r.integer(c));
-                break;
-            case ValueType::Decimal:
-                // A value that is no number, or too big, shows as empty.
-                if (const auto v = r.decimal(c, specs_[std::size_t(c)].scale))
-                    store_.setNumber(c, row, *v);
-                break;
-            case ValueType::Text:
-                store_.setText(c, row, r.text(c));
-                break;
-            }
-        }
-        if (keyField_ < 0)
-            store_.setNumber(keyColumn, row, r.integer(keyColumn));
+    const RowDecoder decoder(specs_, keyField_ < 0);
+    store_ = RowStore(decoder.storeTypes());
+    // Room for every row at once, from the count: growing as they come would
+    // copy them over and over.
+    connection_->engine().readSnapshot(
+        table_, specs_, 0, [&](std::int64_t rows) { store_.reserve(int(std::min<std::int64_t>(rows, INT_MAX))); },
+        [&](const RowReader& r) { decoder.append(store_, r); });
+}
+
+void DataSet::startReading()
+{
+    const RowDecoder decoder(specs_, keyField_ < 0);
+    store_ = RowStore(decoder.storeTypes());
+    rowsReceived_ = 0;
+    reservedForCount_ = false;
+    loader_ = std::make_unique<SnapshotLoader>(connection_->engineFactory(), table_, specs_, decoder, kFirstRows, [this] {
+        QMetaObject::invokeMethod(this, [this] { takeLoadedRows(); }, Qt::QueuedConnection);
     });
+    // The first rows (all of a small table) are there before the data set
+    // counts as open, so that whatever shows it shows them at once.
+    while (loader_ && store_.rowCount() == 0) {
+        SnapshotLoader::Arrival arrival = loader_->take(true);
+        if (arrival.failure)
+            throw DataError(*arrival.failure);
+        absorb(std::move(arrival), false);
+    }
+}
+
+int DataSet::rowCount() const
+{
+    if (!loader_)
+        return store_.rowCount();
+    std::optional<std::int64_t> count = loader_->count();
+    if (!count)
+        count = loader_->waitForCount();
+    if (!count)
+        return store_.rowCount();
+    const std::int64_t coming = std::max<std::int64_t>(*count - rowsReceived_, 0);
+    return int(std::min<std::int64_t>(store_.rowCount() + coming, INT_MAX));
+}
+
+void DataSet::absorb(SnapshotLoader::Arrival arrival, bool tell)
+{
+    if (!reservedForCount_) {
+        if (const auto count = loader_->count()) {
+            // The rest of the rows go where they will stay, without a copy.
+            store_.reserve(int(std::min<std::int64_t>(store_.rowCount() + std::max<std::int64_t>(*count - rowsReceived_, 0), INT_MAX)));
+            reservedForCount_ = true;
+        }
+    }
+    for (std::unique_ptr<RowStore>& chunk : arrival.chunks) {
+        const int first = store_.rowCount();
+        const int last = first + chunk->rowCount() - 1;
+        if (last >= first) {
+            if (tell)
+                notify([&](DataLink& l) { l.rowsAboutToBeLoaded(first, last); });
+            store_.append(*chunk);
+            rowsReceived_ += chunk->rowCount();
+            if (tell)
+                notify([&](DataLink& l) { l.rowsLoaded(first, last); });
+        }
+        if (loader_)
+            loader_->recycle(std::move(chunk));
+    }
+    if (arrival.failure)
+        failLoad(*arrival.failure);
+    if (arrival.finished && loader_) {
+        loader_.reset();
+        store_.fitToRows();
+        if (tell)
+            notify([](DataLink& l) { l.loadFinished(); });
+    }
+}
+
+void DataSet::failLoad(const QString& message)
+{
+    loader_.reset();
+    const QString text = objectName().isEmpty() ? message : objectName() + QStringLiteral(": ") + message;
+    close();
+    throw DataError(text);
+}
+
+void DataSet::takeLoadedRows()
+{
+    if (!loader_ || !isActive())
+        return;
+    // Called from the event loop: nothing may be raised through it.
+    try {
+        absorb(loader_->take(false), true);
+    } catch (const DataError& e) {
+        notify([&](DataLink& l) { l.loadFailed(e.message()); });
+    } catch (const std::exception& e) {
+        const QString message = QStringLiteral("Holding the table's rows failed: %1").arg(QString::fromLocal8Bit(e.what()));
+        loader_.reset();
+        close();
+        notify([&](DataLink& l) { l.loadFailed(message); });
+    }
+}
+
+void DataSet::fetchRows(int rows)
+{
+    if (!loader_ || store_.rowCount() >= rows)
+        return;
+    bool waited = false;
+    auto endWait = [&] {
+        if (waited)
+            notify([](DataLink& l) { l.loadWaitEnds(); });
+    };
+    try {
+        while (loader_ && store_.rowCount() < rows) {
+            SnapshotLoader::Arrival arrival = loader_->take(false);
+            if (arrival.chunks.empty() && !arrival.finished && !arrival.failure) {
+                if (!waited) {
+                    waited = true;
+                    notify([](DataLink& l) { l.loadWaitBegins(); });
+                }
+                arrival = loader_->take(true);
+            }
+            absorb(std::move(arrival), true);
+        }
+    } catch (...) {
+        endWait();
+        throw;
+    }
+    endWait();
+}
+
+void DataSet::fetchAll()
+{
+    fetchRows(INT_MAX);
 }
 
 void DataSet::close()
 {
+    // A read still under way stops; its thread has ended when this returns.
+    loader_.reset();
     if (!isActive())
         return;
     state_ = State::Inactive;
@@ -192,6 +299,11 @@ Value DataSet::value(int row, int field) const
 QString DataSet::text(int row, int field) const
 {
     return fields_[std::size_t(field)]->text(value(row, field));
+}
+
+QString DataSet::displayText(int row, int field) const
+{
+    return fields_[std::size_t(field)]->displayText(value(row, field));
 }
 
 Value DataSet::currentValue(const Field& field) const
@@ -230,10 +342,10 @@ void DataSet::beginEditing(State state)
 void DataSet::edit()
 {
     if (!isActive())
-        raise(QStringLiteral("Cannot perform this operation on a closed table."));
+        raise(tr("Cannot perform this operation on a closed table."));
     if (state_ != State::Browse)
         return;
-    if (store_.rowCount() == 0) {
+    if (rowCount() == 0) {
         insert(Position::AtEnd);
         return;
     }
@@ -243,9 +355,11 @@ void DataSet::edit()
 void DataSet::insert(Position where)
 {
     if (!isActive())
-        raise(QStringLiteral("Cannot perform this operation on a closed table."));
+        raise(tr("Cannot perform this operation on a closed table."));
     // Leaving the row may drop it: the place is known only afterwards.
     leaveRow();
+    if (where == Position::AtEnd)
+        fetchAll();  // the end is after the last row still being read
     const int at = where == Position::AtEnd ? store_.rowCount() : std::max(current_, 0);
     notify([at](DataLink& l) { l.rowAboutToBeInserted(at); });
     store_.insertRow(at);
@@ -261,9 +375,9 @@ void DataSet::setCurrentValue(const Field& field, const Value& value)
 {
     const int i = fieldIndex(field);
     if (i < 0)
-        raise(QStringLiteral("Field '%1' is not a field of this table.").arg(field.fieldName()));
+        raise(tr("Field '%1' is not a field of this table.").arg(field.fieldName()));
     if (field.isReadOnly())
-        raise(QStringLiteral("Field '%1' cannot be modified.").arg(field.fieldName()));
+        raise(tr("Field '%1' cannot be modified.").arg(field.fieldName()));
     edit();
     buffer_[std::size_t(i)] = value;
     changed_[std::size_t(i)] = true;
@@ -293,6 +407,9 @@ void DataSet::post()
         cancel();
         return;
     }
+    // The read of the snapshot holds the file's shared lock until it ends,
+    // which would keep the store from being written.
+    fetchAll();
     Engine& engine = connection_->engine();
     std::vector<ColumnSpec> columns;
     std::vector<Value> before, after;
@@ -410,11 +527,14 @@ void DataSet::moveTo(int row)
         return;
     if (row == current_)
         return;
+    // A row still being read is waited for: the move lands on it, never on
+    // another one.
+    fetchRows(row < INT_MAX ? row + 1 : row);
     // Dropping an unmodified new row above the target moves the target up.
     if (state_ == State::Insert && !modified_ && row > current_)
         --row;
     leaveRow();
-    row = std::clamp(row, 0, store_.rowCount() - 1);
+    row = std::clamp(row, 0, rowCount() - 1);
     if (row == current_)
         return;
     current_ = row;
@@ -431,6 +551,7 @@ void DataSet::deleteCurrent()
     }
     if (state_ == State::Edit)
         cancel();
+    fetchAll();  // as a store does
     std::vector<Value> before;
     for (std::size_t i = 0; i < fields_.size(); ++i)
         before.push_back(storedValue(current_, int(i)));

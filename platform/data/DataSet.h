@@ -2,11 +2,13 @@
 
 #include "platform/data/Engine.h"
 #include "platform/data/RowStore.h"
+#include "platform/data/SnapshotLoader.h"
 #include "platform/data/Value.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "platform/data/Connection.h"
@@ -33,6 +35,18 @@ public:
     }
     virtual void stateChanged() {}
     virtual void currentRowChanged() {}
+    // Rows of a snapshot still being read have come: `first` to `last`, at
+    // the end of those held.
+    virtual void rowsAboutToBeLoaded(int /*first*/, int /*last*/) {}
+    virtual void rowsLoaded(int /*first*/, int /*last*/) {}
+    // Every row of the snapshot is held.
+    virtual void loadFinished() {}
+    // The data set waits for rows still being read, and is done waiting.
+    virtual void loadWaitBegins() {}
+    virtual void loadWaitEnds() {}
+    // Reading the rest of the snapshot failed while nothing waited for it,
+    // and the data set has closed: `message` is for the user.
+    virtual void loadFailed(const QString& /*message*/) {}
 };
 
 // The rows of one database table, read as a snapshot when the table opens,
@@ -48,6 +62,13 @@ public:
 // a store reads the stored row back in its transaction, and a store that
 // changed the row's computed values, an insert or a delete also reads those
 // fields again for the rows after it in key order.
+//
+// Read in the background, the snapshot is read on a thread and a connection
+// of its own: the data set opens once the first rows are there and takes the
+// rest as it comes, in the event loop. It counts every row of the snapshot
+// from the start; a row not yet held is waited for by whatever needs it (a
+// move to it, a search), and a store or delete first waits for the whole
+// snapshot, whose read would otherwise keep it from being written.
 class DataSet : public QObject {
     Q_OBJECT
 public:
@@ -71,6 +92,11 @@ public:
     Field* findField(const QString& name) const;
 
     void setActiveAtLoad(bool active) { activeAtLoad_ = active; }
+    // Whether open() reads the snapshot in the background (see above).
+    bool readsInBackground() const { return readInBackground_; }
+    void setReadInBackground(bool on) { readInBackground_ = on; }
+    // Rows read before a data set read in the background opens: a screenful.
+    static constexpr int kFirstRows = 256;
     // Called by the owner when loading is done; raises a DataError when the
     // table should open and can't.
     void loaded();
@@ -82,8 +108,18 @@ public:
     State state() const { return state_; }
     bool isModified() const { return modified_; }
 
-    int rowCount() const { return store_.rowCount(); }
+    // Every row, those still being read included (once counted: asked
+    // before, it waits for the count).
+    int rowCount() const;
     int currentRow() const { return current_; }
+    // The rows held so far; the others follow them.
+    int rowsHeld() const { return store_.rowCount(); }
+    // Whether rows are still being read.
+    bool isLoading() const { return loader_ != nullptr; }
+    // Waits until the first `rows` rows are held, or every row. Raises the
+    // read's error when it fails, after the data set has closed.
+    void fetchRows(int rows);
+    void fetchAll();
 
     // Makes `row` current, first storing a modified current row (or dropping
     // an unmodified one). Raises the store's error and stays where it was.
@@ -96,13 +132,17 @@ public:
     void cancel();
     void deleteCurrent();
 
-    // Values. The current row shows its edit buffer while it is edited.
+    // Values. The current row shows its edit buffer while it is edited; a
+    // row not yet held is empty.
     Value value(int row, int field) const;
     QString text(int row, int field) const;
+    // The value as a grid shows it (Field::displayText).
+    QString displayText(int row, int field) const;
     Value currentValue(const Field& field) const;
     void setCurrentValue(const Field& field, const Value& value);
 
-    // The snapshot as held, for fast scans; pending edits are not in it.
+    // The snapshot as held, for fast scans; pending edits are not in it, nor
+    // the rows still being read.
     const RowStore& store() const { return store_; }
 
     void addLink(DataLink* link);
@@ -115,6 +155,12 @@ private:
 
     void bindFields(const TableInfo& table);
     void readSnapshot();
+    void startReading();
+    // Appends the rows that have come, telling the links when `tell`;
+    // raises the read's error, after closing, when it failed.
+    void absorb(SnapshotLoader::Arrival arrival, bool tell);
+    void takeLoadedRows();  // the reading thread's wake
+    [[noreturn]] void failLoad(const QString& message);
     void leaveRow();  // stores a modified row, drops an unmodified one
     Value storedValue(int row, int field) const;
     std::int64_t rowKey(int row) const;
@@ -133,6 +179,7 @@ private:
     std::vector<Field*> fields_;
     std::vector<DataLink*> links_;
     bool activeAtLoad_ = false;
+    bool readInBackground_ = false;
 
     State state_ = State::Inactive;
     TableInfo table_;
@@ -140,6 +187,9 @@ private:
     int keyField_ = -1;  // field holding the row key, or -1 when the store keeps it after the fields
     RowStore store_;
     int current_ = -1;
+    std::unique_ptr<SnapshotLoader> loader_;
+    std::int64_t rowsReceived_ = 0;  // from the loader
+    bool reservedForCount_ = false;
 
     std::vector<Value> buffer_;
     std::vector<bool> changed_;

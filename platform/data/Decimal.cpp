@@ -96,7 +96,7 @@ ParseResult parse(std::string_view text, int precision, int scale)
     return parseImpl(text, precision, scale);
 }
 
-int formatTo(std::int64_t scaled, int scale, char* out)
+int formatTo(std::int64_t scaled, int scale, char* out, Decimals decimals)
 {
     char digits[24];
     int nd = 0;
@@ -110,7 +110,7 @@ int formatTo(std::int64_t scaled, int scale, char* out)
         digits[nd++] = '0';
     // digits holds the number reversed; the lowest `scale` are the fraction.
     int firstFrac = 0;  // drop trailing zeros of the fraction
-    while (firstFrac < scale && digits[firstFrac] == '0')
+    while (decimals == Decimals::Needed && firstFrac < scale && digits[firstFrac] == '0')
         ++firstFrac;
     int len = 0;
     if (scaled < 0)
@@ -126,10 +126,10 @@ int formatTo(std::int64_t scaled, int scale, char* out)
     return len;
 }
 
-QString format(std::int64_t scaled, int scale)
+QString format(std::int64_t scaled, int scale, Decimals decimals)
 {
     char buf[32];
-    const int len = formatTo(scaled, scale, buf);
+    const int len = formatTo(scaled, scale, buf, decimals);
     return QString::fromLatin1(buf, len);
 }
 

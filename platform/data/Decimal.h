@@ -26,11 +26,14 @@ struct ParseResult {
 ParseResult parse(std::u16string_view text, int precision, int scale);
 ParseResult parse(std::string_view text, int precision, int scale);
 
+// How many decimals a text shows: those needed, or all `scale` of them.
+enum class Decimals { Needed, All };
+
 // Plain decimal text without trailing zeros: 1250 at scale 2 is "12.5",
-// 1200 is "12", -5 is "-0.05".
-QString format(std::int64_t scaled, int scale);
+// 1200 is "12", -5 is "-0.05". With Decimals::All: "12.50", "12.00", "-0.05".
+QString format(std::int64_t scaled, int scale, Decimals decimals = Decimals::Needed);
 // Same into a caller's buffer (at least 32 chars); returns the length.
-int formatTo(std::int64_t scaled, int scale, char* out);
+int formatTo(std::int64_t scaled, int scale, char* out, Decimals decimals = Decimals::Needed);
 // Fixed number of decimals, as written to a database: 1250 at scale 2 is "12.50".
 std::string formatFixed(std::int64_t scaled, int scale);
 // Same into a caller's buffer (at least 32 chars); returns the length.

@@ -2,6 +2,17 @@
 
 #include "platform/data/Failure.h"
 
+#include <QCoreApplication>
+
+namespace {
+
+// The context of this file's texts in the translations.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Engine)
+};
+
+}  // namespace
+
 Engine::Transaction::Transaction(Engine& engine) : engine_(engine), outermost_(engine.depth_ == 0)
 {
     if (outermost_) {
@@ -29,7 +40,7 @@ void Engine::Transaction::commit()
             // Part of the work failed and was passed over: storing the rest
             // would store half of it.
             raise(Failure{FailureKind::Other, Operation::Write, engine_.name(),
-                          QStringLiteral("part of the work failed"), {}, {}});
+                          Text::tr("part of the work failed"), {}, {}});
         }
         engine_.commitTransaction();
     }

@@ -41,7 +41,7 @@ void Field::setDataSet(DataSet* dataSet)
 Value Field::value() const
 {
     if (!dataSet_)
-        throw DataError(QStringLiteral("%1: the field belongs to no table.").arg(fieldName_));
+        throw DataError(tr("%1: the field belongs to no table.").arg(fieldName_));
     return dataSet_->currentValue(*this);
 }
 
@@ -53,7 +53,7 @@ QString Field::asString() const
 void Field::setValue(const Value& value)
 {
     if (!dataSet_)
-        throw DataError(QStringLiteral("%1: the field belongs to no table.").arg(fieldName_));
+        throw DataError(tr("%1: the field belongs to no table.").arg(fieldName_));
     dataSet_->setCurrentValue(*this, value);
 }
 
@@ -93,9 +93,9 @@ Value IntegerField::parse(const QString& text) const
         return Value::ofNumber(n);
     static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
     if (digits.match(t).hasMatch())
-        throw DataError(QStringLiteral("%1: %2 is too large; whole numbers go from -9223372036854775808 to 9223372036854775807.")
+        throw DataError(tr("%1: %2 is too large; whole numbers go from -9223372036854775808 to 9223372036854775807.")
                             .arg(fieldName(), shownNumber(t)));
-    throw DataError(QStringLiteral("%1: %2 is not a whole number.").arg(fieldName(), quotedValue(text)));
+    throw DataError(tr("%1: %2 is not a whole number.").arg(fieldName(), quotedValue(text)));
 }
 
 // ---------------------------------------------------------------------------
@@ -117,9 +117,9 @@ Value TextField::parse(const QString& text) const
     if (text.isEmpty())
         return {};
     if (!text.isValidUtf16())
-        throw DataError(QStringLiteral("%1: the text holds a broken character and was not taken.").arg(fieldName()));
+        throw DataError(tr("%1: the text holds a broken character and was not taken.").arg(fieldName()));
     if (text.size() > size_)
-        throw DataError(QStringLiteral("%1: the text is %2 UTF-16 code units long (an emoji counts two); at most %3 fit.")
+        throw DataError(tr("%1: the text is %2 UTF-16 code units long (an emoji counts two); at most %3 fit.")
                             .arg(fieldName())
                             .arg(text.size())
                             .arg(size_));
@@ -143,6 +143,53 @@ QString DecimalField::text(const Value& value) const
     return value.null ? QString() : decimal::format(value.number, scale_);
 }
 
+// A comma is refused, also where the user's language writes one before the
+// decimals: "1,500" is fifteen hundred to some readers and one and a half to
+// others, and a guess either way would store an amount a thousand times off
+// without a word. The message says how to type the amount, and shows it so
+// typed only where the comma's meaning is plain: one comma followed by one,
+// two or four or more digits is a decimal comma ("12,5"); commas before a
+// point, or several, separate thousands ("1,234.50", "1,234,567"). Three
+// digits after a lone comma could be either.
+void DecimalField::refuseSeparators(const QString& text) const
+{
+    const QString trimmed = text.trimmed();
+    const qsizetype commas = trimmed.count(u',');
+    if (commas == 0)
+        return;
+    const auto parses = [this](const QString& t) {
+        const std::u16string_view v(reinterpret_cast<const char16_t*>(t.utf16()), std::size_t(t.size()));
+        return decimal::parse(v, precision_, scale_).error == decimal::ParseError::None;
+    };
+    const bool point = trimmed.contains(u'.');
+    if (commas == 1 && !point) {
+        const qsizetype after = trimmed.size() - trimmed.indexOf(u',') - 1;
+        QString withPoint = trimmed;
+        withPoint.replace(u',', u'.');
+        if (!parses(withPoint))
+            return;
+        if (after != 3)
+            throw DataError(tr("%1: \"%2\" has a comma; type the decimals after a point: %3")
+                                .arg(fieldName(), text, withPoint));
+    } else {
+        QString bare = trimmed;
+        bare.remove(u',');
+        if (!parses(bare))
+            return;
+        throw DataError(tr("%1: \"%2\" has commas; type the amount without them: %3").arg(fieldName(), text, bare));
+    }
+    throw DataError(tr("%1: \"%2\" has a comma; type amounts without separators between the thousands and with a "
+                       "point before the decimals, e.g. 1234.50.")
+                        .arg(fieldName(), text));
+}
+
+QString DecimalField::displayText(const Value& value) const
+{
+    if (value.null)
+        return {};
+    return decimal::format(value.number, scale_, displayAllDecimals_ ? decimal::Decimals::All : decimal::Decimals::Needed);
+}
+
 Value DecimalField::parse(const QString& text) const
 {
     if (text.trimmed().isEmpty())
@@ -153,7 +200,9 @@ Value DecimalField::parse(const QString& text) const
     case decimal::ParseError::None:
         return Value::ofNumber(r.scaled);
     case decimal::ParseError::NotANumber: {
-        QString message = QStringLiteral("%1: %2 is not a number.").arg(fieldName(), quotedValue(text));
+        if (explainSeparators_)
+            refuseSeparators(text);
+        QString message = tr("%1: %2 is not a number.").arg(fieldName(), quotedValue(text));
         // "12,50" as a European writes it: say what would have been taken.
         if (text.count(u',') == 1) {
             QString withPoint = text.trimmed();
@@ -162,16 +211,16 @@ Value DecimalField::parse(const QString& text) const
                                                    std::size_t(withPoint.size())),
                                precision_, scale_)
                     .error == decimal::ParseError::None)
-                message += QStringLiteral(" The decimal separator is a point: %1.").arg(withPoint);
+                message += QLatin1Char(' ') + tr("The decimal separator is a point: %1.").arg(withPoint);
         }
         throw DataError(message);
     }
     case decimal::ParseError::TooManyDecimals:
-        throw DataError(QStringLiteral("%1: %2 has more than %3 decimal places.").arg(fieldName(), shownNumber(text.trimmed())).arg(scale_));
+        throw DataError(tr("%1: %2 has more than %3 decimal places.").arg(fieldName(), shownNumber(text.trimmed())).arg(scale_));
     case decimal::ParseError::TooManyDigits:
         break;
     }
-    throw DataError(QStringLiteral("%1: %2 is too large; at most %3 digits fit before the point.")
+    throw DataError(tr("%1: %2 is too large; at most %3 digits fit before the point.")
                         .arg(fieldName(), shownNumber(text.trimmed()))
                         .arg(precision_ - scale_));
 }

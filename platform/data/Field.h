@@ -40,8 +40,11 @@ public:
     // Characters the grid makes room for by default.
     virtual int displayWidth() const = 0;
 
-    // The value shown for `value`; empty for null.
+    // The value's text, as it is typed; empty for null.
     virtual QString text(const Value& value) const = 0;
+    // The value as a grid shows it: text() unless the field is told to show
+    // it otherwise.
+    virtual QString displayText(const Value& value) const { return text(value); }
     // The value that `text` gives, or a DataError naming the field when it
     // does not fit. Empty text gives null.
     virtual Value parse(const QString& text) const = 0;
@@ -118,9 +121,27 @@ public:
     QString text(const Value& value) const override;
     Value parse(const QString& text) const override;
 
+    // Shown with all `scale` decimals, so that the points of a column line
+    // up (820.50 over 2500.00); text() and what is typed keep the plain
+    // shape. Off by default.
+    void setDisplayAllDecimals(bool all) { displayAllDecimals_ = all; }
+    bool displaysAllDecimals() const { return displayAllDecimals_; }
+    QString displayText(const Value& value) const override;
+
+    // A text with a decimal comma or thousands separators is refused with a
+    // message that says how to type it; otherwise it is simply not a number.
+    // Off by default.
+    void setExplainSeparators(bool explain) { explainSeparators_ = explain; }
+
 private:
+    // Raises the message for an amount typed with a decimal comma or with
+    // thousands separators, when that is what `text` holds.
+    void refuseSeparators(const QString& text) const;
+
     int precision_;
     int scale_;
+    bool displayAllDecimals_ = false;
+    bool explainSeparators_ = false;
 };
 
 // The column of `columns` named `columnName` (compared without case) that is

@@ -4,17 +4,17 @@
 
 namespace {
 
-// Reads column `c` of the reader as the data set holds a value of `spec`;
+// Reads column `c` of the reader as the data set holds a value of that column;
 // a value that is no number, or too big, reads as null.
-Value valueOf(const RowReader& r, int c, const ColumnSpec& spec)
+Value valueOf(const RowReader& r, int c, const ColumnSpec& column)
 {
     if (r.isNull(c))
         return {};
-    switch (spec.type) {
+    switch (column.type) {
     case ValueType::Integer:
         return Value::ofNumber(r.integer(c));
     case ValueType::Decimal:
-        if (const auto v = r.decimal(c, spec.scale))
+        if (const auto v = r.decimal(c, column.scale))
             return Value::ofNumber(*v);
         return {};
     case ValueType::Text: {

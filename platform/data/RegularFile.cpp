@@ -1,8 +1,18 @@
 #include "platform/data/RegularFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <sys/stat.h>
+
+namespace {
+
+// The context of this file's texts in the translations.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(RegularFile)
+};
+
+}  // namespace
 
 QString whyNotRegularFile(const QString& path)
 {
@@ -10,12 +20,12 @@ QString whyNotRegularFile(const QString& path)
     if (stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode))
         return {};
     if (S_ISDIR(st.st_mode))
-        return QStringLiteral("it is a folder, not a file");
+        return Text::tr("it is a folder, not a file");
     if (S_ISFIFO(st.st_mode))
-        return QStringLiteral("it is a named pipe (FIFO), not a file");
+        return Text::tr("it is a named pipe (FIFO), not a file");
     if (S_ISSOCK(st.st_mode))
-        return QStringLiteral("it is a socket, not a file");
+        return Text::tr("it is a socket, not a file");
     if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
-        return QStringLiteral("it is a device, not a file");
-    return QStringLiteral("it is not a regular file");
+        return Text::tr("it is a device, not a file");
+    return Text::tr("it is not a regular file");
 }

@@ -2,6 +2,7 @@
 
 #include "platform/data/DataError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,11 @@
 #include <unistd.h>
 
 namespace {
+
+// The context of this file's texts in the translations.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(WorkFile)
+};
 
 QString shown(const QString& path)
 {
@@ -59,7 +65,7 @@ WorkFile::WorkFile(const QString& target, const QString& suffix) : target_(targe
         // the one just made goes too (a constructor that throws has no
         // destructor run).
         discard();
-        throw DataError(QStringLiteral("\"%1\" already exists; it was left as it is.").arg(shown(target_)));
+        throw DataError(Text::tr("\"%1\" already exists; it was left as it is.").arg(shown(target_)));
     }
 }
 
@@ -105,14 +111,14 @@ void WorkFile::claim()
             continue;
         }
         if (errno == ENOENT) {
-            throw DataError(QStringLiteral("Cannot create \"%1\": there is no folder \"%2\".")
+            throw DataError(Text::tr("Cannot create \"%1\": there is no folder \"%2\".")
                                 .arg(shown(target_), QDir::toNativeSeparators(QFileInfo(target_).absolutePath())));
         }
         if (errno != EEXIST)
-            throw DataError(QStringLiteral("Cannot create \"%1\": %2.").arg(shown(target_), lastError()));
+            throw DataError(Text::tr("Cannot create \"%1\": %2.").arg(shown(target_), lastError()));
         removeStale();
     }
-    throw DataError(QStringLiteral("Cannot create \"%1\": its work file \"%2\" keeps changing.").arg(shown(target_), shown(path_)));
+    throw DataError(Text::tr("Cannot create \"%1\": its work file \"%2\" keeps changing.").arg(shown(target_), shown(path_)));
 }
 
 // The work name is taken: by a process that is making the same file now, or
@@ -124,7 +130,7 @@ void WorkFile::removeStale()
     if (lstat(work.constData(), &st) != 0)
         return;  // gone meanwhile
     if (!S_ISREG(st.st_mode)) {
-        throw DataError(QStringLiteral("\"%1\" is in the way of the new file \"%2\": it is not a work file of this program. "
+        throw DataError(Text::tr("\"%1\" is in the way of the new file \"%2\": it is not a work file of this program. "
                                        "Move it away.")
                             .arg(shown(path_), shown(target_)));
     }
@@ -134,7 +140,7 @@ void WorkFile::removeStale()
         return;
     if (flock(other, LOCK_EX | LOCK_NB) != 0) {
         ::close(other);
-        throw DataError(QStringLiteral("\"%1\" is being made by another program right now (its work file \"%2\" is in use); "
+        throw DataError(Text::tr("\"%1\" is being made by another program right now (its work file \"%2\" is in use); "
                                        "try again when it has finished.")
                             .arg(shown(target_), shown(path_)));
     }
@@ -151,7 +157,7 @@ void WorkFile::publish()
 {
     const QByteArray work = QFile::encodeName(path_), target = QFile::encodeName(target_);
     if (fsync(fd_) != 0)
-        throw DataError(QStringLiteral("Writing \"%1\" failed: %2. Nothing was written.").arg(shown(target_), lastError()));
+        throw DataError(Text::tr("Writing \"%1\" failed: %2. Nothing was written.").arg(shown(target_), lastError()));
     // One step that never replaces a file; where the file system has no such
     // rename, a second name given and the work name taken away.
     bool done = renameat2(AT_FDCWD, work.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0;
@@ -168,9 +174,9 @@ void WorkFile::publish()
         }
     }
     if (!done) {
-        const QString why = errno == EEXIST ? QStringLiteral("a file of that name appeared meanwhile and was left as it is")
+        const QString why = errno == EEXIST ? Text::tr("a file of that name appeared meanwhile and was left as it is")
                                             : lastError();
-        throw DataError(QStringLiteral("Cannot create \"%1\": %2. Nothing was written.").arg(shown(target_), why));
+        throw DataError(Text::tr("Cannot create \"%1\": %2. Nothing was written.").arg(shown(target_), why));
     }
     published_ = true;
     syncFolder(target_);

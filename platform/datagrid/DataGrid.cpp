@@ -14,6 +14,10 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QProgressBar>
+#include <QScrollBar>
+
+#include <climits>
 
 // Takes only the cursor placements the grid makes itself: QTableView's own
 // ways of moving the current cell (selecting a row from its header, focusing,
@@ -46,7 +50,8 @@ DataGrid::DataGrid(QWidget* owner)
       model_(new GridModel(columns_, this)),
       delegate_(new CellDelegate(columns_, keys_, this)),
       editing_(*this, *model_, *delegate_),
-      cursor_(columns_, editing_, *this)
+      cursor_(columns_, editing_, *this),
+      loadProgress_(new QProgressBar(this))
 {
     GridAccessible::install();
     setModel(model_);
@@ -58,7 +63,7 @@ DataGrid::DataGrid(QWidget* owner)
     setTabKeyNavigation(true);
     setWordWrap(false);
     setCornerButtonEnabled(false);
-    setAccessibleName(QStringLiteral("Data grid"));
+    setAccessibleName(tr("Data grid"));
 
     connect(model_, &GridModel::indicatorsChanged, this, &DataGrid::repaintIndicators);
     connect(delegate_, &CellDelegate::textEdited, this, [this] { errorbox::guarded([this] { editing_.textEdited(); }); });
@@ -90,6 +95,15 @@ DataGrid::DataGrid(QWidget* owner)
     indicator->setDefaultSectionSize(rowHeight);
     indicator->setMinimumSectionSize(rowHeight);
     indicator->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("WW")) + 4);
+
+    // In the corner above the row indicator, where nothing else is: it says
+    // that rows are still coming without a box and without moving anything,
+    // and a screen reader reads it as a progress bar.
+    loadProgress_->setObjectName(QStringLiteral("loadProgress"));
+    loadProgress_->setAccessibleName(QStringLiteral("Loading rows"));
+    loadProgress_->setTextVisible(false);
+    loadProgress_->setFocusPolicy(Qt::NoFocus);
+    loadProgress_->hide();
 }
 
 DataGrid::~DataGrid()
@@ -145,7 +159,7 @@ GridColumn& DataGrid::columnByFieldName(const QString& fieldName) const
 {
     if (GridColumn* c = columns_.findByFieldName(fieldName))
         return *c;
-    throw DataError(QStringLiteral("%1: no column is bound to the field '%2'").arg(objectName(), fieldName));
+    throw DataError(tr("%1: no column is bound to the field '%2'").arg(objectName(), fieldName));
 }
 
 // The user reorders the columns by dragging their titles: the header holds
@@ -181,6 +195,43 @@ void DataGrid::layoutColumns()
     columns_.takeTabStops(cursor_.isOpen());
 }
 
+void DataGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    const QRect shown = viewport()->geometry();
+    const int width = verticalHeader()->isVisible() ? verticalHeader()->width() : 0;
+    const int height = horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0;
+    loadProgress_->setGeometry(QRect(shown.left() - width, shown.top() - height, width, height).adjusted(2, 3, -2, -3));
+    loadProgress_->raise();
+    // QTableView's scroll bar counts the rows held; this one counts every row
+    // from the first paint, those still being read too.
+    DataSet* set = dataSet();
+    if (set && set->isActive() && set->isLoading()) {
+        const int coming = set->rowCount() - set->rowsHeld();
+        if (coming > 0)
+            verticalScrollBar()->setRange(0, verticalScrollBar()->maximum() + coming);
+    }
+}
+
+// Scrolled past the rows held, the grid waits for the rows it is to show.
+void DataGrid::scrollContentsBy(int dx, int dy)
+{
+    DataSet* set = dataSet();
+    if (dy != 0 && set && set->isLoading()) {
+        const QScrollBar* bar = verticalScrollBar();
+        const int top = bar->value(), shown = bar->pageStep();
+        if (top > set->rowsHeld() - shown) {
+            // At the end the last row shows at the bottom: every row is needed.
+            const int rows = top >= bar->maximum() ? INT_MAX : top + shown + 1;
+            if (!errorbox::guarded([&] { set->fetchRows(rows); }) || !cursor_.isOpen()) {
+                viewport()->update();
+                return;
+            }
+        }
+    }
+    QTableView::scrollContentsBy(dx, dy);
+}
+
 void DataGrid::showEvent(QShowEvent* event)
 {
     QTableView::showEvent(event);
@@ -202,10 +253,12 @@ void DataGrid::dataSetOpened()
     layoutColumns();
     cursor_.toFirstColumn();
     showCursor();
+    showLoadProgress();
 }
 
 void DataGrid::dataSetClosed()
 {
+    showLoadProgress();
     editing_.close();
     model_->reset();
     takeOrderFromHeader();
@@ -249,6 +302,57 @@ void DataGrid::rowsChanged(int first, int last)
 void DataGrid::stateChanged()
 {
     repaintIndicators();
+}
+
+void DataGrid::rowsAboutToBeLoaded(int first, int last)
+{
+    model_->aboutToLoad(first, last);
+}
+
+void DataGrid::rowsLoaded(int, int)
+{
+    model_->loaded();
+    showLoadProgress();
+}
+
+void DataGrid::loadFinished()
+{
+    showLoadProgress();
+    scheduleDelayedItemsLayout();
+}
+
+void DataGrid::loadWaitBegins()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void DataGrid::loadWaitEnds()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+void DataGrid::loadFailed(const QString& message)
+{
+    errorbox::show(message);
+}
+
+void DataGrid::showLoadProgress()
+{
+    DataSet* set = dataSet();
+    if (!set || !set->isActive() || !set->isLoading()) {
+        if (!loadProgress_->isHidden()) {
+            loadProgress_->hide();
+            setAccessibleDescription(QString());
+        }
+        return;
+    }
+    const int all = set->rowCount(), held = set->rowsHeld();
+    loadProgress_->setRange(0, all);
+    loadProgress_->setValue(held);
+    loadProgress_->show();
+    // The bar is no cell of the grid, where a screen reader looks; the grid
+    // itself says it too.
+    setAccessibleDescription(tr("Reading rows: %1 of %2").arg(held).arg(all));
 }
 
 void DataGrid::currentRowChanged()

@@ -16,6 +16,7 @@
 class CellDelegate;
 class Field;
 class GridModel;
+class QProgressBar;
 
 // A grid that shows the rows of a data set and edits them in place.
 //
@@ -29,6 +30,11 @@ class GridModel;
 // The column index counts the columns as shown, from 0 at the left, the row
 // indicator left out. Every change of the current column raises the
 // column-exit and then the column-enter notification (see GridCursor).
+//
+// While the data set is still reading its rows, the grid shows those it
+// holds, its scroll bar counts them all, and a bar in the corner above the
+// row indicator fills as they come. Scrolling to rows not yet held, as any
+// move to them, waits for them with a busy cursor.
 class DataGrid : public QTableView, private DataLink, private GridCursor::View, private CellEditorSession::Host {
     Q_OBJECT
 public:
@@ -81,6 +87,10 @@ public:
     void setSearchDialogTexts(const SearchDialogTexts& texts);
     SearchDialog* searchDialog() const { return searchDialog_.get(); }
 
+    // The bar that shows how much of the data set's rows are read, while
+    // they are being read.
+    QProgressBar* loadProgress() const { return loadProgress_; }
+
     bool isEditing() const;
     QWidget* cellEditor() const;
     void openCellEditor() { editing_.open(); }
@@ -97,6 +107,8 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
     // QAbstractItemView would jump to the row whose text starts with the
     // letters typed, past the cursor and its notifications; here typing edits.
     void keyboardSearch(const QString&) override {}
@@ -121,6 +133,12 @@ private:
     void rowsChanged(int first, int last) override;
     void stateChanged() override;
     void currentRowChanged() override;
+    void rowsAboutToBeLoaded(int first, int last) override;
+    void rowsLoaded(int first, int last) override;
+    void loadFinished() override;
+    void loadWaitBegins() override;
+    void loadWaitEnds() override;
+    void loadFailed(const QString& message) override;
 
     // GridCursor::View
     int rowsPerPage() const override;
@@ -141,6 +159,7 @@ private:
     void layoutColumns();
     int defaultWidth(const GridColumn& column) const;
     void repaintIndicators();
+    void showLoadProgress();
 
     bool takesKeys() const;
     // A key's action, with the errors it raises shown.
@@ -155,6 +174,7 @@ private:
     CellDelegate* delegate_;
     CellEditorSession editing_;
     GridCursor cursor_;
+    QProgressBar* loadProgress_;
     bool confirmDelete_ = true;
     QString confirmTitle_ = QStringLiteral("Confirm");
     QString confirmQuestion_ = QStringLiteral("Delete record?");

@@ -252,6 +252,8 @@ bool GridCursor::findNext(const SearchRequest& request)
         fields.push_back(inScope && c->field() && c->isVisible() ? dataSet_->fieldIndex(*c->field()) : -1);
     }
     editor_.commit();
+    // Every row is searched, those still being read too.
+    dataSet_->fetchAll();
     const TextMatcher matcher(request.text, request.match, request.caseSensitive, request.fuzzy);
     const CellPosition found =
         findCell(*dataSet_, fields, CellPosition{dataSet_->currentRow(), selectedIndex()}, request.direction, matcher);

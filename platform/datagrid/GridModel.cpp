@@ -13,7 +13,7 @@ bool GridModel::isOpen() const
 
 int GridModel::dataRows() const
 {
-    return isOpen() ? dataSet_->rowCount() : 0;
+    return isOpen() ? dataSet_->rowsHeld() : 0;
 }
 
 // The row that shows the cursor: the empty row of a data set without rows
@@ -33,7 +33,7 @@ int GridModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid() || !isOpen())
         return 0;
-    return std::max(dataSet_->rowCount(), 1);
+    return std::max(dataSet_->rowsHeld(), 1);
 }
 
 int GridModel::columnCount(const QModelIndex& parent) const
@@ -50,9 +50,9 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole:
+    case Qt::EditRole:  // the editor opens on what the cell showed
     case Qt::AccessibleTextRole:
-        return dataSet_->text(index.row(), dataSet_->fieldIndex(*field));
+        return dataSet_->displayText(index.row(), dataSet_->fieldIndex(*field));
     case Qt::TextAlignmentRole:
         if (field->valueType() != ValueType::Text)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
@@ -106,11 +106,11 @@ QString GridModel::indicatorText(int row) const
 QString GridModel::indicatorDescription(int row) const
 {
     if (!dataSet_ || row != currentRow())
-        return QStringLiteral("Row %1").arg(row + 1);
+        return tr("Row %1").arg(row + 1);
     switch (dataSet_->state()) {
-    case DataSet::State::Edit: return QStringLiteral("Row %1, current, being edited").arg(row + 1);
-    case DataSet::State::Insert: return QStringLiteral("Row %1, current, new").arg(row + 1);
-    default: return QStringLiteral("Row %1, current").arg(row + 1);
+    case DataSet::State::Edit: return tr("Row %1, current, being edited").arg(row + 1);
+    case DataSet::State::Insert: return tr("Row %1, current, new").arg(row + 1);
+    default: return tr("Row %1, current").arg(row + 1);
     }
 }
 
@@ -189,4 +189,14 @@ void GridModel::columnsChanged()
 {
     beginResetModel();
     endResetModel();
+}
+
+void GridModel::aboutToLoad(int first, int last)
+{
+    beginInsertRows({}, first, last);
+}
+
+void GridModel::loaded()
+{
+    endInsertRows();
 }

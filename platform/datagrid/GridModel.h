@@ -9,7 +9,8 @@ class GridColumns;
 
 // Shows a data set's rows in a grid's columns to QTableView. It builds values
 // only for the cells asked for, so a million rows cost nothing until they are
-// painted. An open data set without rows shows one empty row, where the first
+// painted. It shows the rows the data set holds: while the rest of a snapshot
+// is being read, they are added at the end as they come. An open data set without rows shows one empty row, where the first
 // entry is typed. The row headers are the row indicator: a mark on the
 // current row that tells its state.
 class GridModel : public QAbstractTableModel {
@@ -38,6 +39,9 @@ public:
     void rowChanged(int row);
     void rowsChanged(int first, int last);
     void columnsChanged();
+    // Rows of a snapshot still being read come at the end.
+    void aboutToLoad(int first, int last);
+    void loaded();
 
 signals:
     // The row indicators are to be painted again. A headerDataChanged over

@@ -2,6 +2,7 @@
 
 #include "platform/datagrid/TextSearch.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QSize>
 #include <QStringList>
@@ -13,25 +14,28 @@ class QLineEdit;
 class QPushButton;
 class DataGrid;
 
-// Every text of the search dialog, in the language the program speaks.
+// Every text of the search dialog, in the language the program speaks; by
+// default the user's (translated where a translation is installed).
 struct SearchDialogTexts {
-    QString title = QStringLiteral("Find text");
-    QString textLabel = QStringLiteral("&Find what:");
-    QString scopeLabel = QStringLiteral("&In:");
-    QString allColumns = QStringLiteral("<All>");
-    QString matchLabel = QStringLiteral("&Match:");
-    QStringList matchChoices{QStringLiteral("Any part of field"), QStringLiteral("Whole field"),
-                             QStringLiteral("Start of field")};
-    QString directionLabel = QStringLiteral("Sea&rch:");
-    QStringList directionChoices{QStringLiteral("Up"), QStringLiteral("Down"), QStringLiteral("All")};
-    QString caseSensitive = QStringLiteral("Match &case");
-    QString fuzzy = QStringLiteral("F&uzzy");
+    Q_DECLARE_TR_FUNCTIONS(SearchDialogTexts)
+
+public:
+    QString title = tr("Find text");
+    QString textLabel = tr("&Find what:");
+    QString scopeLabel = tr("&In:");
+    QString allColumns = tr("<All>");
+    QString matchLabel = tr("&Match:");
+    QStringList matchChoices{tr("Any part of field"), tr("Whole field"), tr("Start of field")};
+    QString directionLabel = tr("Sea&rch:");
+    QStringList directionChoices{tr("Up"), tr("Down"), tr("All")};
+    QString caseSensitive = tr("Match &case");
+    QString fuzzy = tr("F&uzzy");
     QString fuzzyTip;
-    QString findNext = QStringLiteral("&Find next");
-    QString close = QStringLiteral("Close");
+    QString findNext = tr("&Find next");
+    QString close = tr("Close");
     // Not found: notFoundBefore + "\"" + text + "\"" + notFoundAfter.
-    QString notFoundBefore = QStringLiteral("Text ");
-    QString notFoundAfter = QStringLiteral(" not found.");
+    QString notFoundBefore = tr("Text ");
+    QString notFoundAfter = tr(" not found.");
     QString fontFamily;
     int fontPixelSize = 0;
     QSize clientSize{505, 124};

@@ -141,7 +141,7 @@ bool TextMatcher::matchesUtf8(std::string_view text) const
 CellPosition findCell(const DataSet& dataSet, const std::vector<int>& fields, CellPosition from,
                       SearchDirection direction, const TextMatcher& matcher)
 {
-    const int rows = dataSet.rowCount();
+    const int rows = dataSet.rowsHeld();
     const int columns = int(fields.size());
     if (rows == 0 || columns == 0)
         return {};
@@ -154,15 +154,18 @@ CellPosition findCell(const DataSet& dataSet, const std::vector<int>& fields, Ce
         if (f < 0)
             return false;
         if ((pending && row == dataSet.currentRow()) || store.isNull(f, row))
-            return matcher.matches(dataSet.text(row, f));
+            return matcher.matches(dataSet.displayText(row, f));
         const Field& field = *allFields[std::size_t(f)];
         if (store.type(f) == RowStore::Type::Text)
             return matcher.matchesUtf8(store.text(f, row));
         if (!matcher.canMatchNumbers())
             return false;
+        // The number as the grid shows it, so that what is seen is found.
         char buf[32];
-        const int len = field.valueType() == ValueType::Decimal
-            ? decimal::formatTo(store.number(f, row), field.scale(), buf)
+        const auto* amount = field.valueType() == ValueType::Decimal ? static_cast<const DecimalField*>(&field) : nullptr;
+        const int len = amount
+            ? decimal::formatTo(store.number(f, row), amount->scale(), buf,
+                                amount->displaysAllDecimals() ? decimal::Decimals::All : decimal::Decimals::Needed)
             : std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(store.number(f, row)));
         return matcher.matchesUtf8(std::string_view(buf, std::size_t(len)));
     };

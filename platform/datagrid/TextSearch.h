@@ -50,7 +50,8 @@ struct CellPosition {
     int column = -1;  // index into the columns given to findCell
 };
 
-// Searches the data set's rows cell by cell, in the order of `fields` (field
+// Searches the rows the data set holds (fetch the rest first), cell by cell,
+// in the order of `fields` (field
 // indexes of the columns as shown, -1 for a column without a field), starting
 // next to `from` and going in `direction`; All goes down to the end, then on
 // from the top up to and including `from`.

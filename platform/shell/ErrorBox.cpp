@@ -7,6 +7,15 @@
 #include <QFileInfo>
 #include <QWidget>
 
+namespace {
+
+// The context of this file's texts in the translations.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(ErrorBox)
+};
+
+}  // namespace
+
 namespace errorbox {
 
 QString boxText(const QString& message)
@@ -36,7 +45,7 @@ QString messageOf(std::exception_ptr error)
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
-        return QStringLiteral("An unexpected error occurred");
+        return Text::tr("An unexpected error occurred");
     }
 }
 

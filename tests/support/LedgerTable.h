@@ -34,7 +34,13 @@ struct Table {
         balance = fields.balance;
         name = fields.actName;
     }
-    void open() { table->open(); }
+    // Opens the table and waits for every row: the window's table reads
+    // them in the background, and a read that fails fails here.
+    void open()
+    {
+        table->open();
+        table->fetchAll();
+    }
     // The message of a failed open; empty when the table opened.
     QString openError()
     {
@@ -46,6 +52,8 @@ struct Table {
         return QString();
     }
     QString text(int row, int field) const { return table->text(row, field); }
+    // The value as the window shows it (amounts with both decimals).
+    QString shown(int row, int field) const { return table->displayText(row, field); }
 };
 
 // The ID the database gives the next entry the window stores at `where`.

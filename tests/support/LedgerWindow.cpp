@@ -8,14 +8,14 @@
 #include <QTest>
 
 LedgerWindow::LedgerWindow(const std::vector<Entry>& entries, bool createFile, bool realBoxes,
-                           const std::function<void(TestLedger&)>& prepare)
-    : file_(entries, createFile)
+                           const std::function<void(TestLedger&)>& prepare, Backend backend)
+    : file_(entries, createFile, backend)
 {
     if (prepare)
         prepare(file_);
     if (!realBoxes)
         boxes_ = std::make_unique<BoxRecorder>();
-    form_ = std::make_unique<TForm1>();
+    form_ = backend == Backend::File ? std::make_unique<TForm1>() : std::make_unique<TForm1>(file_.location());
     Form1 = form_.get();
     form_->show();
     form_->activateWindow();

@@ -17,7 +17,8 @@ class LedgerWindow {
 public:
     // `prepare` runs in the ledger's folder before the window is made.
     explicit LedgerWindow(const std::vector<Entry>& entries = sampleEntries(), bool createFile = true,
-                          bool realBoxes = false, const std::function<void(TestLedger&)>& prepare = {});
+                          bool realBoxes = false, const std::function<void(TestLedger&)>& prepare = {},
+                          Backend backend = Backend::File);
     ~LedgerWindow();
 
     TForm1& form() { return *form_; }

@@ -225,7 +225,8 @@ void TestLedger::add(const std::vector<Entry>& entries)
                    .arg(e.id ? QString::number(*e.id) : QStringLiteral("NULL"), sqlText(e.type, false),
                         sqlText(e.income, true), sqlText(e.outcome, true), sqlText(e.balance, true), sqlText(e.name, false));
     }
-    exec(sql.join(u'\n'));
+    // One transaction: a commit each would sync the file each time.
+    exec(QStringLiteral("BEGIN;\n") + sql.join(u'\n') + QStringLiteral("\nCOMMIT;"));
 }
 
 void TestLedger::exec(const QString& sql) const

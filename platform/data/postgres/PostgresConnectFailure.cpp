@@ -2,7 +2,17 @@
 
 #include "platform/data/postgres/PostgresSession.h"
 
+#include <QCoreApplication>
 #include <libpq-fe.h>
+
+namespace {
+
+// The context of this file's texts in the translations.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(PostgresConnectFailure)
+};
+
+}  // namespace
 
 namespace {
 
@@ -29,26 +39,26 @@ QString connectReason(const QString& detail)
 {
     auto has = [&](const char* words) { return detail.contains(QLatin1String(words), Qt::CaseInsensitive); };
     if (has("password authentication failed") || has("no password supplied") || has("authentication failed"))
-        return QStringLiteral("the server did not accept the user name and password");
+        return Text::tr("the server did not accept the user name and password");
     if (has("role \"") && has("does not exist"))
-        return QStringLiteral("the server has no user of that name");
+        return Text::tr("the server has no user of that name");
     if (has("database \"") && has("does not exist"))
-        return QStringLiteral("the server has no database of that name");
+        return Text::tr("the server has no database of that name");
     if (has("no pg_hba.conf entry"))
-        return QStringLiteral("the server does not let this user in from this computer");
+        return Text::tr("the server does not let this user in from this computer");
     if (has("Connection refused") || has("No such file or directory"))
-        return QStringLiteral("no server answers there; it may not be running");
+        return Text::tr("no server answers there; it may not be running");
     if (has("could not translate host name"))
-        return QStringLiteral("there is no computer of that name");
+        return Text::tr("there is no computer of that name");
     if (has("timeout expired"))
-        return QStringLiteral("the server did not answer in time");
+        return Text::tr("the server did not answer in time");
     if (has("definition of service") || has("service file"))
-        return QStringLiteral("the service is not in the service file");
+        return Text::tr("the service is not in the service file");
     if (has("too many clients") || has("remaining connection slots"))
-        return QStringLiteral("the server takes no more users just now; try again in a moment");
+        return Text::tr("the server takes no more users just now; try again in a moment");
     if (has("starting up") || has("shutting down") || has("in recovery mode"))
-        return QStringLiteral("the server is starting or stopping; try again in a moment");
-    return QStringLiteral("the server could not be reached");
+        return Text::tr("the server is starting or stopping; try again in a moment");
+    return Text::tr("the server could not be reached");
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include "platform/data/SqlIdentifier.h"
 #include "platform/data/postgres/PostgresEngine.h"
 #include "platform/data/postgres/PostgresSession.h"
+#include "platform/data/postgres/TextRowReader.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <libpq-fe.h>
 
@@ -15,8 +17,17 @@
 
 namespace {
 
+// The context of this file's texts in the translations.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(PostgresEngine)
+};
+
+}  // namespace
+
+namespace {
+
 // One row of COPY's text format.
-class CopyRowReader : public RowReader {
+class CopyRowReader : public TextRowReader {
 public:
     explicit CopyRowReader(int columns) : values_(std::size_t(columns)), nulls_(std::size_t(columns)), unescaped_(std::size_t(columns)) {}
 
@@ -43,22 +54,6 @@ public:
     }
 
     bool isNull(int column) const override { return nulls_[std::size_t(column)]; }
-    std::int64_t integer(int column) const override
-    {
-        const std::string_view t = text(column);
-        std::int64_t n = 0;
-        std::from_chars(t.data(), t.data() + t.size(), n);
-        return n;
-    }
-    std::optional<std::int64_t> decimal(int column, int scale) const override
-    {
-        // Text as the server writes numerics: exact, never through a double.
-        const auto r = decimal::parse(text(column), 18, scale);
-        if (r.error != decimal::ParseError::None)
-            return std::nullopt;
-        return r.scaled;
-    }
-    std::optional<std::int64_t> exactDecimal(int column, int scale) const override { return decimal(column, scale); }
     std::string_view text(int column) const override { return values_[std::size_t(column)]; }
 
 private:
@@ -263,7 +258,7 @@ void PostgresAppender::appendText(const ColumnSpec& column, const QString& text)
         case '\r': buffer_ += "\\r"; break;
         case '\0':
             raise(Failure{FailureKind::Refused, Operation::Load, session_.shownName(),
-                          QStringLiteral("\"%1\" holds the character U+0000, which a PostgreSQL text cannot hold").arg(column.name),
+                          Text::tr("\"%1\" holds the character U+0000, which a PostgreSQL text cannot hold").arg(column.name),
                           {}, {}});
         default: buffer_ += c;
         }

@@ -4,10 +4,21 @@
 #include "platform/data/Decimal.h"
 #include "platform/data/postgres/PostgresCopy.h"
 #include "platform/data/postgres/PostgresTypes.h"
+#include "platform/data/postgres/TextRowReader.h"
 
+#include <QCoreApplication>
 #include <libpq-fe.h>
 
 #include <charconv>
+
+namespace {
+
+// The context of this file's texts in the translations.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(PostgresEngine)
+};
+
+}  // namespace
 
 const SqlDialect PostgresEngine::kDialect{/*numberedParameters=*/true, "IS NOT DISTINCT FROM", "::numeric",
                                           /*insertReturnsKey=*/true, /*roundsDecimalsWhenRead=*/true};
@@ -48,7 +59,7 @@ private:
             texts_.push_back(value.text.toUtf8());
             if (texts_.back().contains('\0'))
                 raise(Failure{FailureKind::Refused, operation, database,
-                              QStringLiteral("\"%1\" holds the character U+0000, which a PostgreSQL text cannot hold").arg(column.name),
+                              Text::tr("\"%1\" holds the character U+0000, which a PostgreSQL text cannot hold").arg(column.name),
                               {}, {}});
             return;
         }
@@ -60,26 +71,11 @@ private:
 };
 
 // One row of a query's result, its values as the server's text.
-class ResultRowReader : public RowReader {
+class ResultRowReader : public TextRowReader {
 public:
     explicit ResultRowReader(const PGresult* result) : result_(result) {}
     void moveTo(int row) { row_ = row; }
     bool isNull(int column) const override { return PQgetisnull(result_, row_, column) != 0; }
-    std::int64_t integer(int column) const override
-    {
-        const std::string_view t = text(column);
-        std::int64_t n = 0;
-        std::from_chars(t.data(), t.data() + t.size(), n);
-        return n;
-    }
-    std::optional<std::int64_t> decimal(int column, int scale) const override
-    {
-        const auto r = decimal::parse(text(column), 18, scale);
-        if (r.error != decimal::ParseError::None)
-            return std::nullopt;
-        return r.scaled;
-    }
-    std::optional<std::int64_t> exactDecimal(int column, int scale) const override { return decimal(column, scale); }
     std::string_view text(int column) const override
     {
         return {PQgetvalue(result_, row_, column), std::size_t(PQgetlength(result_, row_, column))};
@@ -120,7 +116,7 @@ void PostgresEngine::commitTransaction()
     const PostgresResult result = session_.exec("COMMIT", Operation::Write);
     // A transaction a failed statement has spoiled answers COMMIT by rolling back.
     if (qstrcmp(PQcmdStatus(result.get()), "COMMIT") != 0)
-        raise(Failure{FailureKind::Other, Operation::Write, name(), QStringLiteral("the transaction was rolled back"), {}, {}});
+        raise(Failure{FailureKind::Other, Operation::Write, name(), Text::tr("the transaction was rolled back"), {}, {}});
 }
 
 void PostgresEngine::rollbackTransaction() noexcept
@@ -251,6 +247,39 @@ void PostgresEngine::readByCursor(const QByteArray& select, int columns, const s
         }
     }
     session_.exec("CLOSE ledger_rows", Operation::Read);
+}
+
+void PostgresEngine::readSnapshot(const TableInfo& table, const std::vector<ColumnSpec>& columns, int /*rowsBeforeCount*/,
+                                  const std::function<void(std::int64_t)>& counted,
+                                  const std::function<void(const RowReader&)>& eachRow)
+{
+    const bool joined = transactionOpen();
+    session_.ensureConnected(joined, Operation::Read);
+    const QByteArray copy = QStringLiteral("COPY (%1) TO STDOUT").arg(sql_.select(table, columns)).toUtf8();
+    const auto& timeouts = session_.timeouts();
+    try {
+        // A repeatable read sees the table as it was at its first statement,
+        // for the count and the rows alike (the default, read committed, takes
+        // a fresh snapshot for each statement). The count comes first: the
+        // connection can't count while it streams the rows.
+        if (!joined)
+            session_.exec("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY", Operation::Read);
+        session_.setStatementTimeout(std::max(timeouts.statement, PostgresSession::kReadTimeout), Operation::Read);
+        const PostgresResult count = session_.exec(sql_.count(table).toUtf8().constData(), Operation::Read);
+        const std::string_view text = count.value(0, 0);
+        std::int64_t n = 0;
+        std::from_chars(text.data(), text.data() + text.size(), n);
+        counted(n);
+        readCopy(session_, copy, int(columns.size()) + 1, eachRow);
+        if (joined)
+            session_.setStatementTimeout(timeouts.statement, Operation::Read);
+        else
+            session_.exec("COMMIT", Operation::Read);
+    } catch (...) {
+        if (!joined)
+            session_.rollbackQuietly();
+        throw;
+    }
 }
 
 std::int64_t PostgresEngine::rowCount(const TableInfo& table)

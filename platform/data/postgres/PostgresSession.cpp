@@ -3,10 +3,20 @@
 #include "platform/data/DataError.h"
 #include "platform/data/postgres/PostgresConnectFailure.h"
 
+#include <QCoreApplication>
 #include <libpq-fe.h>
 
 #include <algorithm>
 #include <poll.h>
+
+namespace {
+
+// The context of this file's texts in the translations.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(PostgresSession)
+};
+
+}  // namespace
 
 PostgresResult::~PostgresResult()
 {
@@ -36,14 +46,14 @@ QString shownNameOf(const PGconn* conn)
     const char* host = PQhost(conn);
     const char* port = PQport(conn);
     if (!db || !*db)
-        return QStringLiteral("named by the connection string");
+        return Text::tr("named by the connection string");
     const QString name = QStringLiteral("\"%1\"").arg(QString::fromUtf8(db));
     if (!host || !*host)
         return name;
     QString where = QString::fromUtf8(host);
     if (port && *port)
         where += u':' + QString::fromUtf8(port);
-    return QStringLiteral("%1 at %2").arg(name, where);
+    return Text::tr("%1 at %2").arg(name, where);
 }
 
 bool looksLikeConnectionString(const QString& text)
@@ -68,7 +78,7 @@ void PostgresSession::checkConnectionString(const QString& connectionString)
     PQconninfoOption* options = PQconninfoParse(connectionString.toUtf8().constData(), &error);
     PQfreemem(error);  // it may quote part of the string, so it is not shown
     if (!options)
-        throw DataError(QStringLiteral("The server's connection string cannot be read. Write it as libpq does: "
+        throw DataError(Text::tr("The server's connection string cannot be read. Write it as libpq does: "
                                        "key=value pairs such as \"service=ledger\" or \"host=db.example dbname=ledger\", "
                                        "or a postgresql:// address."));
     bool password = false;
@@ -78,7 +88,7 @@ void PostgresSession::checkConnectionString(const QString& connectionString)
     }
     PQconninfoFree(options);
     if (password)
-        throw DataError(QStringLiteral("The server's connection string holds a password, which this program never takes "
+        throw DataError(Text::tr("The server's connection string holds a password, which this program never takes "
                                        "there. Keep the password in your password file (~/.pgpass) or service file "
                                        "(~/.pg_service.conf), or in PGPASSWORD, where the server's library finds it."));
 }
@@ -94,7 +104,7 @@ PostgresSession::PostgresSession(const QString& connectionString, Timeouts timeo
     const char* values[] = {"10", "60", "10", "3", "30000", info.constData(), "UTF8", "cash ledger", nullptr};
     conn_ = PQconnectdbParams(keys, values, /*expand_dbname=*/1);
     if (!conn_)
-        throw DataError(QStringLiteral("Cannot open the database: out of memory."));
+        throw DataError(Text::tr("Cannot open the database: out of memory."));
     shown_ = shownNameOf(conn_);
     // The server's notices are for its administrator, not for the user.
     PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);

@@ -5,6 +5,7 @@
 #include "platform/data/RegularFile.h"
 #include "platform/data/sqlite/SqliteTypes.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,15 @@
 #include <QStringList>
 
 #include <limits>
+
+namespace {
+
+// The context of this file's texts in the translations.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(SqliteEngine)
+};
+
+}  // namespace
 
 const SqlDialect SqliteEngine::kDialect{/*numberedParameters=*/false, "IS", "", /*insertReturnsKey=*/false,
                                         /*roundsDecimalsWhenRead=*/false};
@@ -167,11 +177,11 @@ std::unique_ptr<SqliteEngine> SqliteEngine::open(const QString& path, std::chron
 {
     const QFileInfo info(path);
     const QString shown = QStringLiteral("\"%1\"").arg(displayPath(path));
-    auto cannotOpen = [&](const char* reason) {
-        raise(Failure{FailureKind::CannotOpen, Operation::Open, shown, {}, {}, QLatin1String(reason)});
+    auto cannotOpen = [&](const QString& reason) {
+        raise(Failure{FailureKind::CannotOpen, Operation::Open, shown, {}, {}, reason});
     };
     if (!info.exists())
-        cannotOpen("there is no such file");
+        cannotOpen(Text::tr("there is no such file"));
     if (const QString why = whyNotRegularFile(path); !why.isEmpty())
         raise(Failure{FailureKind::CannotOpen, Operation::Open, shown, {}, {}, why});
     if (!info.isReadable())
@@ -179,7 +189,7 @@ std::unique_ptr<SqliteEngine> SqliteEngine::open(const QString& path, std::chron
     // SQLite would only call such a file "not a database"; say what it is.
     if (const QString kind = accessKind(path); !kind.isEmpty())
         throw ForeignFormatError(
-            QStringLiteral("%1 is a %2 database, not a SQLite one, and cannot be opened as it is.").arg(shown, kind), kind);
+            Text::tr("%1 is a %2 database, not a SQLite one, and cannot be opened as it is.").arg(shown, kind), kind);
 
     sqlite3* db = nullptr;
     const QByteArray file = QFile::encodeName(path);
@@ -216,8 +226,8 @@ void SqliteEngine::create(const QString& path, const QString& schemaSql)
     // NewOnly makes the file only when nothing of that name is there, in one step.
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         if (QFileInfo::exists(path))
-            throw DataError(QStringLiteral("\"%1\" already exists; it was left as it is.").arg(shown));
-        throw DataError(QStringLiteral("Cannot create \"%1\": %2.").arg(shown, file.errorString()));
+            throw DataError(Text::tr("\"%1\" already exists; it was left as it is.").arg(shown));
+        throw DataError(Text::tr("Cannot create \"%1\": %2.").arg(shown, file.errorString()));
     }
     file.close();
     try {
@@ -265,7 +275,7 @@ void SqliteEngine::fail(int rc, Operation operation) const
     case SQLITE_PERM:
     case SQLITE_AUTH:
         f.kind = FailureKind::CannotOpen;
-        f.reason = QStringLiteral("you do not have permission, or the file is gone");
+        f.reason = Text::tr("you do not have permission, or the file is gone");
         f.detail.clear();
         break;
     case SQLITE_IOERR:
@@ -425,6 +435,47 @@ void SqliteEngine::runScript(const QString& sql, Operation operation)
     Transaction transaction(*this);
     exec(sql.toUtf8().constData(), operation);
     transaction.commit();
+}
+
+void SqliteEngine::readSnapshot(const TableInfo& table, const std::vector<ColumnSpec>& columns, int rowsBeforeCount,
+                                const std::function<void(std::int64_t)>& counted,
+                                const std::function<void(const RowReader&)>& eachRow)
+{
+    // A deferred transaction holds the file's shared lock from its first read
+    // to its end: no other program can commit a change in between (on a WAL
+    // file, the reads see the snapshot of the first one).
+    const bool joined = transactionOpen();
+    if (!joined)
+        exec("BEGIN", Operation::Read);
+    try {
+        Statement select(*this, sql_.select(table, columns), Operation::Read);
+        SqliteRowReader reader(select.get());
+        bool isCounted = false;
+        auto count = [&] {
+            isCounted = true;
+            counted(rowCount(table));
+        };
+        if (rowsBeforeCount <= 0)
+            count();
+        std::int64_t rows = 0;
+        int rc = 0;
+        while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+            eachRow(reader);
+            // A second statement may run while the first one waits between rows.
+            if (++rows == rowsBeforeCount && !isCounted)
+                count();
+        }
+        if (rc != SQLITE_DONE)
+            fail(rc, Operation::Read);
+        if (!isCounted)
+            count();
+    } catch (...) {
+        if (!joined)
+            rollbackTransaction();
+        throw;
+    }
+    if (!joined)
+        exec("COMMIT", Operation::Read);
 }
 
 std::int64_t SqliteEngine::rowCount(const TableInfo& table)
@@ -641,14 +692,14 @@ void SqliteEngine::backup(const QString& path)
     const QFileInfo target(path);
     const QString shown = displayPath(path);
     if (target.exists() || target.isSymLink())
-        throw DataError(QStringLiteral("\"%1\" already exists; it was left as it is.").arg(shown));
+        throw DataError(Text::tr("\"%1\" already exists; it was left as it is.").arg(shown));
     if (!target.dir().exists())
-        throw DataError(QStringLiteral("Cannot create \"%1\": there is no folder \"%2\".")
+        throw DataError(Text::tr("Cannot create \"%1\": there is no folder \"%2\".")
                             .arg(shown, QDir::toNativeSeparators(target.absolutePath())));
     PartFile part(target.absoluteFilePath() +
                   QStringLiteral(".part-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
     auto failed = [&](const QString& why) -> DataError {
-        return DataError(QStringLiteral("Cannot write the copy \"%1\": %2. Nothing was written.").arg(shown, why));
+        return DataError(Text::tr("Cannot write the copy \"%1\": %2. Nothing was written.").arg(shown, why));
     };
     {
         // Made here, not by SQLite, so that nothing of that name is taken over.
@@ -697,12 +748,12 @@ void SqliteEngine::backup(const QString& path)
                        qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok") == 0;
     sqlite3_finalize(check);
     if (!whole)
-        throw failed(QStringLiteral("the copy did not pass SQLite's check"));
+        throw failed(Text::tr("the copy did not pass SQLite's check"));
     part.close();
     // QFile::rename never replaces an existing file.
     QFile file(part.path());
     if (!file.rename(path)) {
-        const QString why = QFileInfo::exists(path) ? QStringLiteral("a file of that name appeared meanwhile and was left as it is")
+        const QString why = QFileInfo::exists(path) ? Text::tr("a file of that name appeared meanwhile and was left as it is")
                                                     : file.errorString();
         throw failed(why);
     }

@@ -1,0 +1,192 @@
+#include "platform/data/SnapshotLoader.h"
+
+#include "platform/data/DataError.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+// Chunks grow from the first rows to this many, so that the first come at
+// once and the rest cost the other thread few takes.
+constexpr int kLargestChunk = 65536;
+// Chunks handed over and not yet taken, at most: a thread that does not take
+// them holds the read back instead of a second copy of the table.
+constexpr std::size_t kMostWaiting = 8;
+
+std::mutex hookMutex;
+SnapshotLoader::HandOverHook handOverHook;
+std::atomic<int> runningThreads{0};
+
+}  // namespace
+
+void SnapshotLoader::setHandOverHook(HandOverHook hook)
+{
+    const std::lock_guard lock(hookMutex);
+    handOverHook = std::move(hook);
+}
+
+int SnapshotLoader::running()
+{
+    return runningThreads.load();
+}
+
+SnapshotLoader::SnapshotLoader(EngineFactory openEngine, TableInfo table, std::vector<ColumnSpec> columns,
+                               RowDecoder decoder, int firstRows, std::function<void()> wake)
+    : openEngine_(std::move(openEngine)),
+      table_(std::move(table)),
+      columns_(std::move(columns)),
+      decoder_(std::move(decoder)),
+      firstRows_(std::max(firstRows, 1)),
+      wake_(std::move(wake))
+{
+    {
+        const std::lock_guard lock(hookMutex);
+        hook_ = handOverHook;
+    }
+    ++runningThreads;
+    thread_ = std::thread([this] { run(); });
+}
+
+SnapshotLoader::~SnapshotLoader()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+}
+
+std::unique_ptr<RowStore> SnapshotLoader::freshChunk(int rows)
+{
+    std::unique_ptr<RowStore> chunk;
+    {
+        const std::lock_guard lock(mutex_);
+        if (!spare_.empty()) {
+            chunk = std::move(spare_.back());
+            spare_.pop_back();
+        }
+    }
+    if (!chunk)
+        chunk = std::make_unique<RowStore>(decoder_.storeTypes());
+    chunk->reserve(rows);
+    return chunk;
+}
+
+void SnapshotLoader::recycle(std::unique_ptr<RowStore> chunk)
+{
+    chunk->clearRows();
+    const std::lock_guard lock(mutex_);
+    spare_.push_back(std::move(chunk));
+}
+
+void SnapshotLoader::run()
+{
+    std::optional<QString> failure;
+    try {
+        std::int64_t rowsRead = 0;
+        {
+            std::unique_ptr<Engine> engine = openEngine_();
+            int limit = firstRows_;
+            std::unique_ptr<RowStore> chunk = freshChunk(limit);
+            engine->readSnapshot(
+                table_, columns_, firstRows_,
+                [this](std::int64_t rows) {
+                    {
+                        const std::lock_guard lock(mutex_);
+                        count_ = rows;
+                    }
+                    changed_.notify_all();
+                },
+                [&](const RowReader& row) {
+                    if (stopping_.load(std::memory_order_relaxed))
+                        throw Stopped();
+                    decoder_.append(*chunk, row);
+                    ++rowsRead;
+                    if (chunk->rowCount() >= limit) {
+                        handOver(std::move(chunk), rowsRead);
+                        limit = std::min(std::max(limit * 4, 1024), kLargestChunk);
+                        chunk = freshChunk(limit);
+                    }
+                });
+            // The transaction and the engine end before the last rows are
+            // handed over: once every row is there, nothing of the read is left.
+            engine.reset();
+            if (chunk->rowCount() > 0)
+                handOver(std::move(chunk), rowsRead);
+        }
+    } catch (const Stopped&) {
+    } catch (const DataError& e) {
+        failure = e.message();
+    } catch (const std::exception& e) {
+        failure = QStringLiteral("Reading the table failed: %1").arg(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        failure = QStringLiteral("Reading the table failed.");
+    }
+    end(std::move(failure));
+    --runningThreads;
+}
+
+void SnapshotLoader::handOver(std::unique_ptr<RowStore> chunk, std::int64_t rowsRead)
+{
+    if (hook_)
+        hook_(rowsRead, stopping_);
+    bool wake = false;
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return arrived_.size() < kMostWaiting || stopping_; });
+        if (stopping_)
+            throw Stopped();
+        arrived_.push_back(std::move(chunk));
+        wake = !std::exchange(wakePending_, true);
+    }
+    changed_.notify_all();
+    if (wake && wake_)
+        wake_();
+}
+
+void SnapshotLoader::end(std::optional<QString> failure)
+{
+    bool wake = false;
+    {
+        const std::lock_guard lock(mutex_);
+        ended_ = true;
+        failure_ = std::move(failure);
+        wake = !stopping_ && !std::exchange(wakePending_, true);
+    }
+    changed_.notify_all();
+    if (wake && wake_)
+        wake_();
+}
+
+SnapshotLoader::Arrival SnapshotLoader::take(bool wait)
+{
+    Arrival arrival;
+    {
+        std::unique_lock lock(mutex_);
+        if (wait)
+            changed_.wait(lock, [this] { return !arrived_.empty() || ended_; });
+        for (auto& chunk : arrived_)
+            arrival.chunks.push_back(std::move(chunk));
+        arrived_.clear();
+        arrival.finished = ended_ && !failure_ && !stopping_;
+        arrival.failure = failure_;
+        wakePending_ = false;
+    }
+    changed_.notify_all();
+    return arrival;
+}
+
+std::optional<std::int64_t> SnapshotLoader::count() const
+{
+    const std::lock_guard lock(mutex_);
+    return count_;
+}
+
+std::optional<std::int64_t> SnapshotLoader::waitForCount() const
+{
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return count_.has_value() || ended_; });
+    return count_;
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/data/Engine.h"
+#include "platform/data/RowDecoder.h"
+#include "platform/data/RowStore.h"
+
+#include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+// Reads a table's snapshot on a thread of its own, over an engine of its own,
+// in one read transaction: the first rows as soon as they are read, then the
+// row count, then the rest in chunks. The thread that made the loader takes
+// the chunks as they come, or waits for them; nothing it holds is touched by
+// the reading thread, which fills chunks of its own.
+//
+// Destroying the loader stops the read and waits for its thread to end: a
+// read stops between two rows, and its transaction is rolled back.
+class SnapshotLoader {
+public:
+    using EngineFactory = std::function<std::unique_ptr<Engine>()>;
+
+    // What the reading thread has handed over since the last take.
+    struct Arrival {
+        std::vector<std::unique_ptr<RowStore>> chunks;
+        // Every row has come, and the engine of the read is closed.
+        bool finished = false;
+        // The read failed with this message; nothing more comes.
+        std::optional<QString> failure;
+    };
+
+    // Starts reading `columns` of `table` over an engine that `openEngine`
+    // opens on the reading thread; the first chunk holds `firstRows` rows.
+    // `wake` is called on the reading thread when something comes that is not
+    // taken yet (once until the next take).
+    SnapshotLoader(EngineFactory openEngine, TableInfo table, std::vector<ColumnSpec> columns, RowDecoder decoder,
+                   int firstRows, std::function<void()> wake);
+    ~SnapshotLoader();
+    SnapshotLoader(const SnapshotLoader&) = delete;
+    SnapshotLoader& operator=(const SnapshotLoader&) = delete;
+
+    // Takes what has come; with `wait`, first waits until something has.
+    Arrival take(bool wait);
+    // The table's row count, once read.
+    std::optional<std::int64_t> count() const;
+    // Waits until the count is read; nothing when the read ends without it.
+    std::optional<std::int64_t> waitForCount() const;
+    // A chunk taken, given back to be filled again.
+    void recycle(std::unique_ptr<RowStore> chunk);
+
+    // For tests: called on the reading thread before each chunk is handed
+    // over, with the rows read so far and the flag that asks the read to stop.
+    // A hook that waits holds the read back; it must return once the flag is
+    // set. An error it raises ends the read as a failure.
+    using HandOverHook = std::function<void(std::int64_t rowsRead, const std::atomic<bool>& stopping)>;
+    static void setHandOverHook(HandOverHook hook);
+    // Reading threads of this process that have not ended.
+    static int running();
+
+private:
+    struct Stopped {};
+    void run();
+    void handOver(std::unique_ptr<RowStore> chunk, std::int64_t rowsRead);
+    void end(std::optional<QString> failure);
+    std::unique_ptr<RowStore> freshChunk(int rows);
+
+    EngineFactory openEngine_;
+    TableInfo table_;
+    std::vector<ColumnSpec> columns_;
+    RowDecoder decoder_;
+    int firstRows_;
+    std::function<void()> wake_;
+    HandOverHook hook_;
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    std::deque<std::unique_ptr<RowStore>> arrived_;
+    std::vector<std::unique_ptr<RowStore>> spare_;
+    std::optional<std::int64_t> count_;
+    bool ended_ = false;
+    std::optional<QString> failure_;
+    bool wakePending_ = false;
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
+};

@@ -1,0 +1,303 @@
+// The window over a ledger whose rows are still being read: the first rows
+// show at once, and everything the user does meanwhile stays exact. A gate
+// holds the read back after its first rows (support/ReadGate.h), so that the
+// rest is still coming when each case acts; every case runs on the file and
+// on the test server.
+#include "platform/data/DataSet.h"
+#include "platform/data/SnapshotLoader.h"
+#include "platform/datagrid/DataGrid.h"
+#include "platform/datagrid/SearchDialog.h"
+#include "support/BothEngines.h"
+#include "support/LedgerWindow.h"
+#include "support/ReadGate.h"
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Enough rows for several chunks: the gate holds all but the first.
+constexpr int kRows = 3000;
+
+QString nameOf(int row)
+{
+    return QStringLiteral("row %1").arg(row + 1);
+}
+
+}  // namespace
+
+class TestLoading : public BothEngines {
+    Q_OBJECT
+
+    std::unique_ptr<LedgerWindow> window(const std::function<void(TestLedger&)>& prepare = {}) const
+    {
+        return std::make_unique<LedgerWindow>(manyEntries(kRows), true, false, prepare, backend());
+    }
+
+    static DataSet& table(LedgerWindow& w) { return *w.form().ADOTable1; }
+
+private slots:
+    void initTestCase()
+    {
+        // The server's connections of this test carry a name of their own,
+        // so that it can end its own reads and no one else's.
+        qputenv("PGAPPNAME", QByteArray("ledger_loading_") + QByteArray::number(QCoreApplication::applicationPid()));
+    }
+
+    void firstRowsShowAtOnceAndTheRestAsTheyCome()
+    {
+        ReadGate gate;
+        auto w = window();
+        DataGrid& g = w->grid();
+        DataSet& t = table(*w);
+        QVERIFY(t.isLoading());
+        QCOMPARE(t.rowsHeld(), DataSet::kFirstRows);
+        QCOMPARE(g.model()->rowCount(), DataSet::kFirstRows);
+        QCOMPARE(t.rowCount(), kRows);
+        QCOMPARE(w->cell(0, 5), nameOf(0));
+        // The scroll bar counts every row from the first paint.
+        const QScrollBar* bar = g.verticalScrollBar();
+        QCOMPARE(bar->maximum() + bar->pageStep(), kRows);
+
+        // The bar in the corner, and the grid, say how far the read is.
+        QProgressBar* progress = g.loadProgress();
+        QVERIFY(progress->isVisible());
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(progress);
+        QCOMPARE(a->role(), QAccessible::ProgressBar);
+        QCOMPARE(a->text(QAccessible::Name), QStringLiteral("Loading rows"));
+        QCOMPARE(a->valueInterface()->currentValue().toInt(), DataSet::kFirstRows);
+        QCOMPARE(a->valueInterface()->maximumValue().toInt(), kRows);
+        QCOMPARE(QAccessible::queryAccessibleInterface(&g)->text(QAccessible::Description),
+                 QStringLiteral("Reading rows: %1 of %2").arg(DataSet::kFirstRows).arg(kRows));
+
+        gate.open();
+        QTRY_VERIFY(!t.isLoading());
+        QCOMPARE(g.model()->rowCount(), kRows);
+        QCOMPARE(w->cell(kRows - 1, 5), nameOf(kRows - 1));
+        QCOMPARE(bar->maximum() + bar->pageStep(), kRows);
+        QVERIFY(progress->isHidden());
+        QCOMPARE(QAccessible::queryAccessibleInterface(&g)->text(QAccessible::Description), QString());
+        QVERIFY(w->boxes().boxes.empty());
+    }
+
+    // A move to a row not read yet waits for it, with a busy cursor, and
+    // lands on that row; so does the view when it is scrolled there.
+    void movesToRowsNotReadYetWaitForThem_data()
+    {
+        QTest::addColumn<QString>("move");
+        QTest::newRow("Ctrl+End") << "Ctrl+End";
+        QTest::newRow("PgDn past the rows held") << "PgDn";
+        QTest::newRow("Down from the last row held") << "Down";
+        QTest::newRow("scroll bar to the end") << "scroll";
+        QTest::newRow("search") << "search";
+    }
+    void movesToRowsNotReadYetWaitForThem()
+    {
+        QFETCH(QString, move);
+        ReadGate gate;
+        auto w = window();
+        DataGrid& g = w->grid();
+        DataSet& t = table(*w);
+        gate.openOnWait(t);
+        const int lastHeld = DataSet::kFirstRows - 1;
+        int expected = -1;
+        if (move == QLatin1String("Ctrl+End")) {
+            w->key(Qt::Key_End, Qt::ControlModifier);
+            expected = kRows - 1;
+        } else if (move == QLatin1String("PgDn")) {
+            t.moveTo(lastHeld - 5);
+            const int page = g.viewport()->height() / g.verticalHeader()->defaultSectionSize();
+            w->key(Qt::Key_PageDown);
+            expected = lastHeld - 5 + page;
+        } else if (move == QLatin1String("Down")) {
+            t.moveTo(lastHeld);
+            w->key(Qt::Key_Down);
+            expected = lastHeld + 1;
+            QCOMPARE(t.state(), DataSet::State::Browse);  // a row of the table, not a new one at the end
+        } else if (move == QLatin1String("scroll")) {
+            // What dragging the scroll bar's handle to the bottom does.
+            QScrollBar* bar = g.verticalScrollBar();
+            bar->setValue(bar->maximum());
+            QCOMPARE(g.rowAt(g.viewport()->height() - 1), kRows - 1);
+            QCOMPARE(g.model()->index(kRows - 1, 5).data().toString(), nameOf(kRows - 1));
+            expected = 0;  // the cursor stays where it was
+        } else {
+            bool ran = false;
+            QTimer::singleShot(0, [&] {
+                SearchDialog* d = g.searchDialog();
+                QVERIFY(d && d->isVisible());
+                d->textBox()->setText(nameOf(kRows - 2));
+                d->scopeList()->setCurrentIndex(d->scopeList()->count() - 1);
+                d->matchList()->setCurrentIndex(1);  // the whole field
+                QTest::keyClick(d->textBox(), Qt::Key_Return);
+                ran = true;
+                d->reject();
+            });
+            w->key(Qt::Key_F, Qt::ControlModifier);
+            QVERIFY(ran);
+            expected = kRows - 2;
+        }
+        QCOMPARE(w->row(), expected);
+        QCOMPARE(w->cell(expected, 5), nameOf(expected));
+        QCOMPARE(g.currentIndex().row(), expected);
+        QCOMPARE(t.rowCount(), kRows);
+        QCOMPARE(gate.waits(), 1);
+        QVERIFY(gate.cursorWhileWaiting() == Qt::WaitCursor);
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QVERIFY(w->boxes().errors().isEmpty());
+    }
+
+    // Keys, clicks, the column notices and the rules work on the rows held
+    // and wait for nothing.
+    void keysNoticesAndRulesWorkWhileRowsAreRead()
+    {
+        ReadGate gate;
+        auto w = window();
+        DataSet& t = table(*w);
+        gate.openOnWait(t);
+        w->click(1, 1);
+        w->type(QStringLiteral("Income"));
+        w->key(Qt::Key_Return);
+        QCOMPARE(w->boxes().noticeIndexes(), QList<int>({1, 3, 4, 5}));
+        QVERIFY(w->incomeMode());
+        QCOMPARE(w->row(), 1);
+        QCOMPARE(w->column(), 5);
+        QCOMPARE(gate.waits(), 0);
+        QVERIFY(t.isLoading());
+        w->key(Qt::Key_Up);  // the row is stored: that waits for the read
+        w->click(3, 2);
+        w->key(Qt::Key_Down);
+        QCOMPARE(w->row(), 4);
+        QCOMPARE(w->column(), 2);
+        QCOMPARE(w->boxes().noticeIndexes(), QList<int>({1, 3, 4, 5, 2}));
+        QCOMPARE(gate.waits(), 1);
+        QCOMPARE(w->file().rows()[1].type, QStringLiteral("Income"));
+    }
+
+    // Text typed into a cell while the rows come stays there, and is stored
+    // when the row is left.
+    void editTypedWhileRowsAreReadIsKept()
+    {
+        ReadGate gate;
+        auto w = window();
+        DataSet& t = table(*w);
+        w->click(2, 5);
+        w->type(QStringLiteral("Typed"));
+        QVERIFY(w->grid().isEditing());
+        const QString typed = qobject_cast<QLineEdit*>(w->grid().cellEditor())->text();
+        QVERIFY(t.isLoading());
+        gate.open();
+        QTRY_VERIFY(!t.isLoading());
+        QVERIFY(w->grid().isEditing());
+        QCOMPARE(qobject_cast<QLineEdit*>(w->grid().cellEditor())->text(), typed);
+        w->key(Qt::Key_Down);
+        QVERIFY(w->boxes().errors().isEmpty());
+        QCOMPARE(w->file().rows()[2].name, typed);
+    }
+
+    // A store, an insert or a delete waits for the read: never "locked by
+    // another program" because of it.
+    void changesWaitForTheRead_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("store") << "store";
+        QTest::newRow("insert") << "insert";
+        QTest::newRow("delete") << "delete";
+        QTest::newRow("store on closing") << "close";
+    }
+    void changesWaitForTheRead()
+    {
+        QFETCH(QString, change);
+        ReadGate gate;
+        auto w = window();
+        DataSet& t = table(*w);
+        gate.openOnWait(t);
+        w->click(1, 5);
+        if (change == QLatin1String("insert"))
+            w->key(Qt::Key_Insert);
+        if (change == QLatin1String("delete")) {
+            w->key(Qt::Key_Delete, Qt::ControlModifier);
+        } else {
+            w->type(QStringLiteral("Changed"));
+            if (change == QLatin1String("close"))
+                w->form().close();
+            else
+                w->key(Qt::Key_Down);
+        }
+        QCOMPARE(w->boxes().errors(), QStringList());
+        QCOMPARE(gate.waits(), 1);
+        const std::vector<Entry> rows = w->file().rows();
+        if (change == QLatin1String("delete")) {
+            QCOMPARE(int(rows.size()), kRows - 1);
+            QCOMPARE(rows[1].name, nameOf(2));
+        } else if (change == QLatin1String("insert")) {
+            QCOMPARE(int(rows.size()), kRows + 1);
+            QCOMPARE(rows.back().name, QStringLiteral("Changed"));
+            QCOMPARE(*rows.back().id, kRows + 1);
+        } else {
+            QCOMPARE(rows[1].name, QStringLiteral("Changed"));
+        }
+    }
+
+    // Closing the window while rows are read stops the read: its thread has
+    // ended when the window is gone, long before the last row.
+    void closingStopsTheRead()
+    {
+        ReadGate gate;
+        auto w = window();
+        QVERIFY(table(*w).isLoading());
+        QCOMPARE(SnapshotLoader::running(), 1);
+        w->form().close();
+        w.reset();
+        QCOMPARE(SnapshotLoader::running(), 0);
+        QVERIFY2(gate.rowsRead() < kRows, qPrintable(QString::number(gate.rowsRead())));
+    }
+
+    // The read fails after the window is up (the file cut short, the
+    // server's connection ended): the error box, then the empty grid, where
+    // nothing can be typed or stored.
+    void readFailingAfterTheWindowIsUp()
+    {
+        ReadGate gate;
+        // The count read before the gate holds the read back has been through
+        // every page of the table: those of the file read after it must be
+        // more than its reader keeps (2 MB), or none is read from the file again.
+        auto w = window([this](TestLedger& ledger) {
+            if (!onServer())
+                ledger.exec(QStringLiteral("UPDATE AList SET ActName = ActName || hex(zeroblob(1750))"));
+        });
+        DataSet& t = table(*w);
+        QVERIFY(t.isLoading());
+        if (onServer()) {
+            w->file().exec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
+                                          " WHERE application_name = '%1' AND query LIKE 'COPY%' AND pid <> pg_backend_pid()")
+                               .arg(QString::fromLatin1(qgetenv("PGAPPNAME"))));
+        } else {
+            QFile file(w->file().path());
+            QVERIFY(file.resize(8192));
+        }
+        gate.open();
+        QTRY_VERIFY(!t.isActive());
+        const QStringList errors = w->boxes().errors();
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].startsWith(QLatin1String("ADOTable1: ")), qPrintable(errors[0]));
+        QCOMPARE(w->grid().model()->rowCount(), 0);
+        QVERIFY(w->grid().loadProgress()->isHidden());
+        w->type(QStringLiteral("x"));
+        w->key(Qt::Key_Down);
+        QVERIFY(!w->grid().isEditing());
+        QCOMPARE(t.state(), DataSet::State::Inactive);
+        QCOMPARE(w->boxes().errors().size(), 1);
+    }
+};
+
+QTEST_MAIN(TestLoading)
+#include "tst_loading.moc"
