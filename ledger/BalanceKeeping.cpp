@@ -202,6 +202,12 @@ QString fileSql(const LedgerNames& names)
 // balance before theirs, and never wait for each other's rows in a circle.
 // The functions keep the search path they were made with, so that they find
 // the table whatever path the writing program has.
+QString serverInsertTrigger(const Script& s)
+{
+    return QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW EXECUTE FUNCTION %3();\n")
+        .arg(s.object("_keep_balance_insert"), s.table(), s.object("_keep_balance"));
+}
+
 QString serverSql(const LedgerNames& names)
 {
     const Script s(names);
@@ -246,8 +252,7 @@ QString serverSql(const LedgerNames& names)
                           " EXECUTE FUNCTION %1();\n")
                .arg(s.object("_keep_ids"), id, t);
     const QString keep = s.object("_keep_balance");
-    sql += QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW EXECUTE FUNCTION %3();\n")
-               .arg(s.object("_keep_balance_insert"), t, keep);
+    sql += serverInsertTrigger(s);
     sql += QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 FOR EACH ROW"
                           " WHEN (OLD.%4 IS DISTINCT FROM NEW.%4 OR OLD.%5 IS DISTINCT FROM NEW.%5) EXECUTE FUNCTION %6();\n")
                .arg(s.object("_keep_balance_update"), amounts, t, s.column(kIncome), s.column(kOutcome), keep);
@@ -381,6 +386,46 @@ void startKeeping(LedgerFile& ledger)
 void stopKeeping(LedgerFile& ledger)
 {
     ledger.engine().runScript(stopKeepingSql(ledger.location().isServer(), ledger.table().name), Operation::Create);
+}
+
+KeptAppend::KeptAppend(LedgerFile& ledger) : ledger_(ledger)
+{
+    if (!ledger_.location().isServer() || !keepsBalance(ledger_))
+        return;
+    const LedgerNames names = LedgerNames::of(ledger_);
+    ledger_.engine().runScript(QStringLiteral("DROP TRIGGER %1 ON %2;\n")
+                                   .arg(Script(names).object("_keep_balance_insert"), Script(names).table()),
+                               Operation::Create);
+    paused_ = true;
+}
+
+void KeptAppend::finish(std::int64_t firstId)
+{
+    if (!paused_)
+        return;
+    const LedgerNames names = LedgerNames::of(ledger_);
+    const Script s(names);
+    auto c = [&](int field) { return s.column(field); };
+    // The balances from the first new entry on, as a running sum from the
+    // balance before it: what the trigger would have given each of them.
+    const QString balances =
+        QStringLiteral("SELECT %1 AS id, coalesce((SELECT %2::numeric FROM %3 WHERE %1 < $1 ORDER BY %1 DESC LIMIT 1), 0)"
+                       " + sum(coalesce(%4::numeric, 0) - coalesce(%5::numeric, 0)) OVER (ORDER BY %1 ROWS UNBOUNDED PRECEDING) AS b"
+                       " FROM %3 WHERE %1 >= $1")
+            .arg(c(kId), c(kBalance), s.table(), c(kIncome), c(kOutcome));
+    const SqlParameter first{ColumnSpec{{}, ValueType::Integer, 0}, Value::ofNumber(firstId)};
+    const QString limit = QString::fromStdString(decimal::formatFixed(decimal::maxScaled(kAmountPrecision), kAmountScale));
+    bool tooLarge = false;
+    ledger_.engine().query(SqlStatement{QStringLiteral("SELECT EXISTS (SELECT 1 FROM (%1) AS w WHERE abs(b) > %2)").arg(balances, limit), {first}},
+                           [&](const RowReader& r) { tooLarge = r.text(0) == "t"; });
+    if (tooLarge)
+        throw DataError(Text::tr("The database refused the entries: %1.").arg(QLatin1String(kTooLarge)));
+    ledger_.engine().execute(SqlStatement{QStringLiteral("UPDATE %1 SET %2 = w.b FROM (%3) AS w WHERE %1.%4 = w.id AND %1.%2 IS DISTINCT FROM w.b")
+                                              .arg(s.table(), c(kBalance), balances, c(kId)),
+                                          {first}},
+                             Operation::Update);
+    ledger_.engine().runScript(serverInsertTrigger(s), Operation::Create);
+    paused_ = false;
 }
 
 KeepingPause::KeepingPause(LedgerFile& ledger, bool keepAfterwards) : ledger_(ledger), keep_(keepAfterwards)

@@ -79,4 +79,22 @@ private:
     bool keeps_ = false;
 };
 
+// Adds many entries at once to a ledger that keeps its balance, each
+// recorded in the history as usual. On a server the trigger that gives an
+// inserted entry its balance runs after the whole statement, and shifts every
+// later entry, the other new ones too: a COPY of n entries would cost n²
+// row updates. While this lives that trigger is off; finish() gives the
+// entries from `firstId` on their balances in one statement and turns it on
+// again. A file runs its triggers entry by entry and needs none of this. Use
+// inside the transaction that stores them, the table locked.
+class KeptAppend {
+public:
+    explicit KeptAppend(LedgerFile& ledger);
+    void finish(std::int64_t firstId);
+
+private:
+    LedgerFile& ledger_;
+    bool paused_ = false;
+};
+
 }  // namespace ledger

@@ -17,6 +17,8 @@
 #include "support/LedgerTable.h"
 #include "support/LedgerWindow.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 #include <atomic>
 #include <mutex>
@@ -282,6 +284,55 @@ private slots:
                      t.table->text(t.table->currentRow(), ledger::kOutcome),
                  typed);
         QCOMPARE(shownBalances(t).at(1), QStringLiteral("100"));
+        verifyKept(*file);
+    }
+
+    // Entries added in bulk get their balances from the ledger and are each
+    // recorded, whatever balance the file brings; one that would not fit
+    // stops the import whole. A server runs its insert triggers after the
+    // whole statement: done naively, every new entry shifted every later
+    // one, and 2,000 entries took minutes.
+    void anImportAddsEntriesWithTheirBalances_data()
+    {
+        QTest::addColumn<QString>("lastIncome");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("balances given by the ledger") << QStringLiteral("3") << QString();
+        // Each amount fits; the two together are more than a balance can hold.
+        QTest::newRow("a balance too large") << QStringLiteral("99999999.99")
+                                             << QStringLiteral("a balance would be more than an amount can hold");
+    }
+    void anImportAddsEntriesWithTheirBalances()
+    {
+        QFETCH(QString, lastIncome);
+        QFETCH(QString, error);
+        constexpr int kAdded = 2000;
+        auto file = keptLedger(numbered(300));
+        QByteArray csv = "ID,TypeName,Income,Outcome,Balance,ActName\n";
+        for (int i = 1; i <= kAdded - 2; ++i)
+            csv += QByteArray::number(i) + ",Outcome,,2,0,added\n";
+        for (int i = kAdded - 1; i <= kAdded; ++i)
+            csv += QByteArray::number(i) + ",Income," + lastIncome.toUtf8() + ",,0,last\n";
+        const QString path = QDir(file->dir()).filePath(QStringLiteral("added.csv"));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(csv) == csv.size());
+        out.close();
+        const std::vector<Entry> before = file->rows();
+        const ToolRun r = ledgerdb({QStringLiteral("import-csv"), path, file->argument()});
+        if (!error.isEmpty()) {
+            QCOMPARE(r.status, 1);
+            QVERIFY2(r.err.contains(error), qPrintable(r.err));
+            QCOMPARE(file->rows(), before);
+            QCOMPARE(changesRecorded(*file), 0);
+            verifyKept(*file);
+            return;
+        }
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        const std::vector<Entry> after = file->rows();
+        QCOMPARE(int(after.size()), 300 + kAdded);
+        QCOMPARE(after[299].balance, QStringLiteral("-45150"));
+        QCOMPARE(after[300].balance, QStringLiteral("-45152"));
+        QCOMPARE(after.back().balance, QString::number(-45150 - 2 * (kAdded - 2) + 6));
+        QCOMPARE(changesRecorded(*file), kAdded);
         verifyKept(*file);
     }
 

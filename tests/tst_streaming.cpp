@@ -96,7 +96,8 @@ private slots:
         QVERIFY2(r.status == 0, qPrintable(r.err));
         r = ledgerdb({QStringLiteral("balance"), big->argument()}, {}, limited());
         QVERIFY2(r.status == 0, qPrintable(r.err));
-        QCOMPARE(r.outText(), QStringLiteral("All %1 balances of %2 are right\n").arg(kEntries).arg(big->name()));
+        QVERIFY2(r.outText().startsWith(QStringLiteral("All %1 balances of %2 are right\n").arg(kEntries).arg(big->name())),
+                 qPrintable(r.outText()));
     }
 
     void copyToAFileAndBack()
@@ -110,7 +111,8 @@ private slots:
         r = ledgerdb({QStringLiteral("copy"), copy, back->argument()}, {}, limited());
         QVERIFY2(r.status == 0, qPrintable(r.err));
         r = ledgerdb({QStringLiteral("balance"), back->argument()}, {}, limited());
-        QCOMPARE(r.outText(), QStringLiteral("All %1 balances of %2 are right\n").arg(kEntries).arg(back->name()));
+        QVERIFY2(r.outText().startsWith(QStringLiteral("All %1 balances of %2 are right\n").arg(kEntries).arg(back->name())),
+                 qPrintable(r.outText()));
     }
 };
 

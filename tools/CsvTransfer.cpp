@@ -295,6 +295,9 @@ Imported addEntries(Entries& entries, ledger::LedgerFile& file, bool keepIds)
     const std::int64_t largestId = file.largestId();
     const std::optional<std::int64_t> before = file.highestId();
     Imported imported;
+    std::optional<ledger::KeptAppend> kept;
+    if (!keepIds)
+        kept.emplace(file);
     const auto appender = file.appendEntries(keepIds);
     EntryValues entry;
     while (entries.next(entry)) {
@@ -318,6 +321,8 @@ Imported addEntries(Entries& entries, ledger::LedgerFile& file, bool keepIds)
         file.engine().continueNumbering(file.table());
     else
         imported.ids = file.engine().keysAbove(file.table(), before.value_or(std::numeric_limits<std::int64_t>::min()));
+    if (kept)
+        kept->finish(imported.ids ? imported.ids->first : std::numeric_limits<std::int64_t>::max());
     return imported;
 }
 
