@@ -26,6 +26,10 @@
         <source>%1: the column &quot;%2&quot; is %3, not numeric: the ledger can keep its balance only in numeric columns.</source>
         <translation>%1：列“%2”是 %3，不是 numeric：账本只能在 numeric 列中自行维护余额.</translation>
     </message>
+    <message>
+        <source>The database refused the entries: %1.</source>
+        <translation>数据库拒绝了这些条目：%1。</translation>
+    </message>
 </context>
 <context>
     <name>ChangeText</name>
@@ -244,6 +248,17 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     </message>
 </context>
 <context>
+    <name>DataError</name>
+    <message>
+        <source>&quot;%1&quot;</source>
+        <translation>“%1”</translation>
+    </message>
+    <message>
+        <source>&quot;%1…&quot; (cut short)</source>
+        <translation>“%1…”（已截断）</translation>
+    </message>
+</context>
+<context>
     <name>DataGrid</name>
     <message>
         <source>Data grid</source>
@@ -288,10 +303,6 @@ are taken too. &quot;man Project1&quot; tells more.</source>
         <translation>%1：“%2”含有逗号；请输入不带逗号的金额：%3</translation>
     </message>
     <message>
-        <source>%1: &quot;%2&quot; is not a number.</source>
-        <translation>%1：“%2”不是数字.</translation>
-    </message>
-    <message>
         <source>%1: %2 has more than %3 decimal places.</source>
         <translation>%1：%2 的小数超过 %3 位.</translation>
     </message>
@@ -302,6 +313,14 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     <message>
         <source>%1: &quot;%2&quot; has a comma; type amounts without separators between the thousands and with a point before the decimals, e.g. 1234.50.</source>
         <translation>%1：“%2”含有逗号；输入金额时请不要用千位分隔符，并用小数点分隔小数，例如 1234.50.</translation>
+    </message>
+    <message>
+        <source>%1: %2 is not a number.</source>
+        <translation>%1：%2不是数字.</translation>
+    </message>
+    <message>
+        <source>The decimal separator is a point: %1.</source>
+        <translation>小数点请用英文句点：%1。</translation>
     </message>
 </context>
 <context>
@@ -439,6 +458,10 @@ are taken too. &quot;man Project1&quot; tells more.</source>
         <source>Database error in %1: %2.%3</source>
         <translation>数据库 %1 出错：%2%3.</translation>
     </message>
+    <message>
+        <source>The table &quot;%1&quot; in the database %2 has the key &quot;%3&quot;, but the database does not number new rows by it (it is declared DESC or the table WITHOUT ROWID), so a new row would get no ID. Make &quot;%3&quot; a plain INTEGER PRIMARY KEY.%4</source>
+        <translation>数据库 %2 中的表“%1”以“%3”为键，但数据库不按它为新行编号（它被声明为 DESC，或表为 WITHOUT ROWID），新行将没有 ID。请把“%3”改为普通的 INTEGER PRIMARY KEY。%4</translation>
+    </message>
 </context>
 <context>
     <name>Field</name>
@@ -531,8 +554,12 @@ are taken too. &quot;man Project1&quot; tells more.</source>
 <context>
     <name>IntegerField</name>
     <message>
-        <source>%1: &quot;%2&quot; is not a whole number.</source>
-        <translation>%1：“%2”不是整数.</translation>
+        <source>%1: %2 is too large; whole numbers go from -9223372036854775808 to 9223372036854775807.</source>
+        <translation>%1：%2 太大；整数的范围是 -9223372036854775808 到 9223372036854775807。</translation>
+    </message>
+    <message>
+        <source>%1: %2 is not a whole number.</source>
+        <translation>%1：%2不是整数.</translation>
     </message>
 </context>
 <context>
@@ -578,8 +605,24 @@ are taken too. &quot;man Project1&quot; tells more.</source>
         <translation>账本不能复制到它自身.</translation>
     </message>
     <message>
-        <source>The entry with ID %1 holds &quot;%2&quot; as its &quot;%3&quot;, which is not an amount that fits; nothing was copied.</source>
-        <translation>ID 为 %1 的条目的“%3”是“%2”，不是放得下的金额；没有复制任何内容.</translation>
+        <source>%1 holds %2 of the %3 entries; nothing was copied.</source>
+        <translation>%1 只有 %3 个条目中的 %2 个；没有复制任何内容。</translation>
+    </message>
+    <message>
+        <source>The entry with ID %1 cannot be copied: %2 numbers its entries up to %3; nothing was copied.</source>
+        <translation>ID 为 %1 的条目无法复制：%2 的条目编号最大为 %3；没有复制任何内容。</translation>
+    </message>
+    <message>
+        <source>Nothing was copied.</source>
+        <translation>没有复制任何内容。</translation>
+    </message>
+    <message>
+        <source>The entry with ID %1 holds %2 as its &quot;%3&quot;, which is not an amount that fits; nothing was copied.</source>
+        <translation>ID 为 %1 的条目的“%3”为 %2，不是可容纳的金额；没有复制任何内容。</translation>
+    </message>
+    <message>
+        <source>%1 took %2 of the %3 entries; nothing was copied.</source>
+        <translation>%1 只接收了 %3 个条目中的 %2 个；没有复制任何内容。</translation>
     </message>
 </context>
 <context>
@@ -595,6 +638,10 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     <message>
         <source>The entry with ID %1 holds a value that is not an amount: %2</source>
         <translation>ID 为 %1 的条目含有不是金额的值：%2</translation>
+    </message>
+    <message>
+        <source>The entry with ID %1 holds a text in %2 that is not UTF-8: %3 (U+FFFD stands for the bytes that are not).</source>
+        <translation>ID 为 %1 的条目的 %2 中有不是 UTF-8 的文本：%3（U+FFFD 代表那些不是 UTF-8 的字节）。</translation>
     </message>
 </context>
 <context>
@@ -629,25 +676,6 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     <message>
         <source>To start a ledger here, make one with the companion tool: &quot;ledgerdb create&quot; (empty) or &quot;ledgerdb demo %1&quot; (with example entries). Started from the desktop menu, Cash Ledger keeps your ledger in &quot;%2&quot; and makes it there the first time.</source>
         <translation>要在这里开始记账，请用配套工具创建账本：&quot;ledgerdb create&quot;（空账本）或 &quot;ledgerdb demo %1&quot;（带示例条目）。从桌面菜单启动时，现金账本把您的账本放在“%2”中，并在第一次启动时创建它.</translation>
-    </message>
-</context>
-<context>
-    <name>NewLedger</name>
-    <message>
-        <source>&quot;%1&quot; already exists; it was left as it is.</source>
-        <translation>“%1”已经存在，保持原样.</translation>
-    </message>
-    <message>
-        <source>Cannot create &quot;%1&quot;: there is no folder &quot;%2&quot;.</source>
-        <translation>无法创建“%1”：没有文件夹“%2”.</translation>
-    </message>
-    <message>
-        <source>a file of that name appeared meanwhile and was left as it is</source>
-        <translation>其间出现了同名文件，已保持原样</translation>
-    </message>
-    <message>
-        <source>Cannot create &quot;%1&quot;: %2. Nothing was written.</source>
-        <translation>无法创建“%1”：%2。没有写入任何内容.</translation>
     </message>
 </context>
 <context>
@@ -736,6 +764,29 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     <message>
         <source>Cannot open the database: out of memory.</source>
         <translation>无法打开数据库：内存不足.</translation>
+    </message>
+</context>
+<context>
+    <name>RegularFile</name>
+    <message>
+        <source>it is a folder, not a file</source>
+        <translation>它是文件夹，不是文件</translation>
+    </message>
+    <message>
+        <source>it is a named pipe (FIFO), not a file</source>
+        <translation>它是命名管道（FIFO），不是文件</translation>
+    </message>
+    <message>
+        <source>it is a socket, not a file</source>
+        <translation>它是套接字，不是文件</translation>
+    </message>
+    <message>
+        <source>it is a device, not a file</source>
+        <translation>它是设备，不是文件</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>它不是普通文件</translation>
     </message>
 </context>
 <context>
@@ -871,10 +922,6 @@ are taken too. &quot;man Project1&quot; tells more.</source>
         <translation>没有这个文件</translation>
     </message>
     <message>
-        <source>it is a folder, not a file</source>
-        <translation>它是文件夹，不是文件</translation>
-    </message>
-    <message>
         <source>Cannot create &quot;%1&quot;: there is no folder &quot;%2&quot;.</source>
         <translation>无法创建“%1”：没有文件夹“%2”.</translation>
     </message>
@@ -909,8 +956,47 @@ Close anyway and discard them?</source>
         <translation>%1：文本含有损坏的字符，没有被接受.</translation>
     </message>
     <message>
-        <source>%1: the text is %2 characters long; at most %3 fit.</source>
-        <translation>%1：文本长 %2 个字符；最多能放 %3 个.</translation>
+        <source>%1: the text is %2 UTF-16 code units long (an emoji counts two); at most %3 fit.</source>
+        <translation>%1：文本长 %2 个 UTF-16 码元（一个表情符号算两个）；最多只能容纳 %3 个。</translation>
+    </message>
+</context>
+<context>
+    <name>WorkFile</name>
+    <message>
+        <source>&quot;%1&quot; already exists; it was left as it is.</source>
+        <translation>“%1”已经存在，保持原样.</translation>
+    </message>
+    <message>
+        <source>Cannot create &quot;%1&quot;: there is no folder &quot;%2&quot;.</source>
+        <translation>无法创建“%1”：没有文件夹“%2”.</translation>
+    </message>
+    <message>
+        <source>Cannot create &quot;%1&quot;: %2.</source>
+        <translation>无法创建“%1”：%2.</translation>
+    </message>
+    <message>
+        <source>Cannot create &quot;%1&quot;: its work file &quot;%2&quot; keeps changing.</source>
+        <translation>无法创建“%1”：它的工作文件“%2”一直在变化。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is in the way of the new file &quot;%2&quot;: it is not a work file of this program. Move it away.</source>
+        <translation>“%1”挡住了新文件“%2”：它不是本程序的工作文件。请把它移走。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is being made by another program right now (its work file &quot;%2&quot; is in use); try again when it has finished.</source>
+        <translation>另一个程序正在生成“%1”（它的工作文件“%2”正在使用中）；请等它完成后再试。</translation>
+    </message>
+    <message>
+        <source>Writing &quot;%1&quot; failed: %2. Nothing was written.</source>
+        <translation>写入“%1”失败：%2。没有写入任何内容。</translation>
+    </message>
+    <message>
+        <source>a file of that name appeared meanwhile and was left as it is</source>
+        <translation>其间出现了同名文件，已保持原样</translation>
+    </message>
+    <message>
+        <source>Cannot create &quot;%1&quot;: %2. Nothing was written.</source>
+        <translation>无法创建“%1”：%2。没有写入任何内容.</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,17 @@
 
 #include "platform/data/Failure.h"
 
+#include <QCoreApplication>
+
+namespace {
+
+// The context of this file's texts in the translations.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(DataError)
+};
+
+}  // namespace
+
 DataError::DataError(const QString& message)
     : std::runtime_error(message.toStdString()), message_(message)
 {
@@ -21,8 +32,8 @@ QString quotedValue(const QString& value)
 {
     constexpr qsizetype kShown = 40;
     if (value.size() <= kShown)
-        return QStringLiteral("\"%1\"").arg(value);
+        return Text::tr("\"%1\"").arg(value);
     // Never half a character outside the Basic Multilingual Plane.
     const qsizetype cut = value[kShown - 1].isHighSurrogate() ? kShown - 1 : kShown;
-    return QStringLiteral("\"%1\u2026\" (cut short)").arg(value.left(cut));
+    return Text::tr("\"%1\u2026\" (cut short)").arg(value.left(cut));
 }
