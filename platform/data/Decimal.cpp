@@ -135,28 +135,7 @@ QString format(std::int64_t scaled, int scale, Decimals decimals)
 
 int formatFixedTo(std::int64_t scaled, int scale, char* out)
 {
-    char digits[24];
-    int nd = 0;
-    // The magnitude as unsigned, so that INT64_MIN is written too.
-    std::uint64_t mag = scaled < 0 ? std::uint64_t(0) - std::uint64_t(scaled) : std::uint64_t(scaled);
-    do {
-        digits[nd++] = char('0' + mag % 10);
-        mag /= 10;
-    } while (mag != 0);
-    while (nd <= scale)
-        digits[nd++] = '0';
-    int len = 0;
-    if (scaled < 0)
-        out[len++] = '-';
-    for (int k = nd - 1; k >= scale; --k)
-        out[len++] = digits[k];
-    if (scale > 0) {
-        out[len++] = '.';
-        for (int k = scale - 1; k >= 0; --k)
-            out[len++] = digits[k];
-    }
-    out[len] = '\0';
-    return len;
+    return formatTo(scaled, scale, out, Decimals::All);
 }
 
 std::string formatFixed(std::int64_t scaled, int scale)
