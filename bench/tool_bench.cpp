@@ -7,6 +7,7 @@
 //
 // With LEDGER_BENCH_PG set, copying the ledger of 1,000,000 entries to that
 // server is measured too, against a bare COPY ... FROM STDIN of the same rows.
+#include "bench/Collector.h"
 #include "ledger/LedgerFields.h"
 #include "ledger/LedgerSchema.h"
 #include "platform/data/Decimal.h"
@@ -481,44 +482,6 @@ void copyFileToServer(benchmark::State& state)
             return inProcess([&] { bareCopyToServer(ledgerOf(entries)); });
         });
 }
-
-// Keeps each run's figures, for the table of ratios.
-class Collector : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    std::map<std::string, double> counters;
-
-    const std::string* find(const std::string& bench, int entries) const
-    {
-        const std::string prefix = bench + "/" + std::to_string(entries);
-        for (const auto& [name, value] : seconds) {
-            if (name == prefix || name.rfind(prefix + "/", 0) == 0)
-                return &name;
-        }
-        return nullptr;
-    }
-    double time(const std::string& bench, int entries) const
-    {
-        const std::string* name = find(bench, entries);
-        return name ? seconds.at(*name) : 0.0;
-    }
-    double counter(const std::string& bench, int entries, const std::string& key) const
-    {
-        const std::string* name = find(bench, entries);
-        const auto it = name ? counters.find(*name + ":" + key) : counters.end();
-        return it == counters.end() ? 0.0 : it->second;
-    }
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            const std::string name = r.benchmark_name();
-            seconds[name] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-            for (const auto& [key, counter] : r.counters)
-                counters[name + ":" + key] = counter.value;
-        }
-    }
-};
 
 struct Row {
     const char* bench;
