@@ -199,7 +199,7 @@ int runBalance(const Arguments& args)
     } else if (stop && keptBefore) {
         say(Text::tr("The ledger no longer keeps its balance itself nor records changes; what it recorded (%1) stays in "
                            "the table \"%2\".\n")
-                .arg(counted(ledger::History(file).count(), "change", "changes"), history));
+                .arg(counted(ledger::History(file).count(), Noun::Change), history));
     } else {
         say(keepingKind(file));
     }

@@ -25,7 +25,7 @@ int runCopy(const Arguments& args)
     const ledger::Copied copied = ledger::copy(ledger::parseLocation(args.operand(0)), ledger::parseLocation(args.operand(1)), options);
     if (!copied.removedStaleWork.isEmpty())
         sayRemovedWork(copied.removedStaleWork);
-    say(Text::tr("Copied %1 from %2 to %3\n").arg(counted(copied.entries, "entry", "entries"), copied.from, copied.to));
+    say(Text::tr("Copied %1 from %2 to %3\n").arg(counted(copied.entries, Noun::Entry), copied.from, copied.to));
     if (copied.wrongBalances > 0)
         say(notKeptNote(copied.wrongBalances, args.operand(1)));
     return kOk;

@@ -85,7 +85,7 @@ int runDemo(const Arguments& args)
                                                  value(ledger::kActName, e.name)});
     }
     ledger.publish();
-    say(Text::tr("Made the example ledger %1 with %2\n").arg(ledger.name(), counted(qint64(std::size(kExamples)), "entry", "entries")));
+    say(Text::tr("Made the example ledger %1 with %2\n").arg(ledger.name(), counted(qint64(std::size(kExamples)), Noun::Entry)));
     return kOk;
 }
 

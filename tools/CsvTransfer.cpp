@@ -136,7 +136,7 @@ int runExport(const Arguments& args)
     }
     if (work) {
         work->publish();
-        say(Text::tr("Exported %1 of %2 to %3\n").arg(counted(entries, "entry", "entries"), file.name(), shown(*output)));
+        say(Text::tr("Exported %1 of %2 to %3\n").arg(counted(entries, Noun::Entry), file.name(), shown(*output)));
     }
     return kOk;
 }
@@ -376,7 +376,7 @@ void importEntries(Entries& entries, const ledger::Location& where, const QStrin
         const Imported imported = addEntries(entries, ledger.file(), true);
         ledger.publish();
         say(Text::tr("Imported %1 from %2 into the new ledger %3, keeping their IDs\n")
-                .arg(counted(imported.entries, "entry", "entries"), from, ledger.name()));
+                .arg(counted(imported.entries, Noun::Entry), from, ledger.name()));
         if (ledger.wrongBalances() > 0)
             say(notKeptNote(ledger.wrongBalances(), args.operand(1, ledger::kFileName)));
         return;
@@ -402,10 +402,10 @@ void importEntries(Entries& entries, const ledger::Location& where, const QStrin
         say(Text::tr("%1 holds no entries; %2 was left as it is\n").arg(from, file.name()));
     else if (keepIds)
         say(Text::tr("Imported %1 from %2 into the empty ledger %3, keeping their IDs\n")
-                .arg(counted(imported.entries, "entry", "entries"), from, file.name()));
+                .arg(counted(imported.entries, Noun::Entry), from, file.name()));
     else
         say(Text::tr("Added %1 from %2 to %3 with the new IDs %4 to %5\n")
-                .arg(counted(imported.entries, "entry", "entries"), from, file.name())
+                .arg(counted(imported.entries, Noun::Entry), from, file.name())
                 .arg(imported.ids ? imported.ids->first : 0)
                 .arg(imported.ids ? imported.ids->second : 0));
     if (wrongBalances > 0)
@@ -426,7 +426,7 @@ void dryRun(MappedEntries& entries, const QString& from)
     }
     say(entryTable(shownRows, kShown));
     say(Text::tr("%1 read from %2%3; nothing was written (--dry-run)\n")
-            .arg(counted(count, "entry", "entries"), from,
+            .arg(counted(count, Noun::Entry), from,
                  count > std::int64_t(kShown) ? Text::tr(", the first %1 shown above").arg(kShown) : QString()));
 }
 

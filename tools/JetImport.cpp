@@ -348,8 +348,8 @@ int importJet(const QString& oldPath, const ledger::Location& target, const QStr
         sayRemovedWork(removedStale);
     say(Text::tr("Read %1 of the table \"%2\" of %3 (%4), which was only read.\n"
                        "Wrote them as %5%6 to the new ledger %7\n")
-            .arg(counted(rowCount, "row", "rows"), table->name(), shown(oldPath), file->format(),
-                 counted(rowCount, "entry", "entries"),
+            .arg(counted(rowCount, Noun::Row), table->name(), shown(oldPath), file->format(),
+                 counted(rowCount, Noun::Entry),
                  columnOf[ledger::kId] >= 0 ? Text::tr(", keeping their IDs,") : Text::tr(" numbered from 1"),
                  ledger.name()));
     if (ledger.wrongBalances() > 0)
