@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -402,32 +403,80 @@ private slots:
         QVERIFY(r.out.contains(QLatin1String("--new-ledger-notice")));
     }
 
-    // The companion tool: its help and its messages; command names, options
-    // and the ledger's own names stay as they are.
+    // The companion tool: its help and its messages; command names, options,
+    // field names and the ledger's own names stay as they are. English
+    // counts its entries in the singular and the plural.
     void ledgerdb_data() { locales(); }
     void ledgerdb()
     {
         QFETCH(QStringList, locale);
         QFETCH(QByteArray, language);
         const bool zh = language == "zh";
-        const Run help = run(QStringLiteral(LEDGERDB_PATH), {QStringLiteral("--help")}, locale);
-        QCOMPARE(help.status, 0);
-        QVERIFY2(help.out.startsWith(zh ? QStringLiteral("用法：ledgerdb 命令 [参数]\n\n命令：\n  create ")
-                                        : QStringLiteral("Usage: ledgerdb COMMAND [ARGUMENTS]\n\nCommands:\n  create ")),
-                 qPrintable(help.out));
-        QVERIFY(help.out.contains(zh ? QStringLiteral("退出状态：0 表示完成") : QStringLiteral("Exit status: 0 when done")));
-        const Run unknown = run(QStringLiteral(LEDGERDB_PATH), {QStringLiteral("frobnicate")}, locale);
-        QCOMPARE(unknown.status, 2);
-        QVERIFY2(unknown.out.startsWith(zh ? QStringLiteral("ledgerdb: 未知命令“frobnicate”\n")
-                                           : QStringLiteral("ledgerdb: unknown command \"frobnicate\"\n")),
-                 qPrintable(unknown.out));
-        // A failure of the data layer, with the file's name as given.
-        const Run missing = run(QStringLiteral(LEDGERDB_PATH), {QStringLiteral("history"), QStringLiteral("/nowhere/x.mdb")},
-                                locale);
-        QCOMPARE(missing.status, 1);
-        QCOMPARE(missing.out, zh ? QStringLiteral("ledgerdb history: 无法打开数据库 \"/nowhere/x.mdb\"：没有这个文件.\n")
-                                 : QStringLiteral("ledgerdb history: Cannot open the database \"/nowhere/x.mdb\": there is no "
-                                                  "such file.\n"));
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString folder = dir.path();
+        auto write = [&](const char* name, const char* text) {
+            QFile file(dir.filePath(QLatin1String(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        };
+        write("one.csv", "ID,TypeName,Income,Outcome,Balance,ActName\n1,Income,12.50,,12.50,Pay\n");
+        write("bad.csv", "ID,TypeName,Income,Outcome,Balance,ActName\n1,Income,12x,,12.50,Pay\n");
+
+        struct Case {
+            QStringList args;  // %1: the folder
+            int status;
+            const char* english;  // the whole output, or how it starts when `whole` is false
+            const char* chinese;
+            bool whole;
+        };
+        const Case cases[] = {
+            {{"--help"}, 0, "Usage: ledgerdb COMMAND [ARGUMENTS]\n\nCommands:\n  create      make an empty ledger\n",
+             "用法：ledgerdb 命令 [参数]\n\n命令：\n  create      创建空账本\n", false},
+            {{"help", "balance"}, 0,
+             "Usage: ledgerdb balance [LEDGER] [--fix | --keep | --stop-keeping]\n\nWalks the entries of LEDGER",
+             "用法：ledgerdb balance [LEDGER] [--fix | --keep | --stop-keeping]\n\n按 ID 顺序逐一检查 LEDGER", false},
+            {{"frobnicate"}, 2, "ledgerdb: unknown command \"frobnicate\"\n", "ledgerdb: 未知命令“frobnicate”\n", false},
+            {{"balance", "--frobnicate"}, 2,
+             "ledgerdb balance: unknown option \"--frobnicate\"\nUsage: ledgerdb balance [LEDGER] [--fix | --keep | "
+             "--stop-keeping]\nTry 'ledgerdb help balance' for more information.\n",
+             "ledgerdb balance: 未知选项“--frobnicate”\n用法：ledgerdb balance [LEDGER] [--fix | --keep | "
+             "--stop-keeping]\n更多信息请运行 'ledgerdb help balance'。\n",
+             true},
+            // A failure of the data layer, with the file's name as given.
+            {{"history", "/nowhere/x.mdb"}, 1,
+             "ledgerdb history: Cannot open the database \"/nowhere/x.mdb\": there is no such file.\n",
+             "ledgerdb history: 无法打开数据库 \"/nowhere/x.mdb\"：没有这个文件.\n", true},
+            {{"import-csv", "%1/bad.csv", "%1/bad.mdb"}, 1,
+             "ledgerdb import-csv: %1/bad.csv: line 2: Income: \"12x\" is not a number. Nothing was imported.\n",
+             "ledgerdb import-csv: %1/bad.csv: 第 2 行：Income：“12x”不是数字. 什么也没有导入.\n", true},
+            {{"create", "%1/empty.mdb"}, 0, "Made the empty ledger %1/empty.mdb\n", "已创建空账本 %1/empty.mdb\n", true},
+            {{"import-csv", "%1/one.csv", "%1/one.mdb"}, 0,
+             "Imported 1 entry from %1/one.csv into the new ledger %1/one.mdb, keeping their IDs\n",
+             "已把 1 个条目从 %1/one.csv 导入新账本 %1/one.mdb，保留了它们的 ID\n", true},
+            {{"demo", "%1/demo.mdb"}, 0, "Made the example ledger %1/demo.mdb with 8 entries\n",
+             "已创建含有 8 个条目的示例账本 %1/demo.mdb\n", true},
+            {{"balance", "%1/demo.mdb"}, 0,
+             "All 8 balances of %1/demo.mdb are right\nThe ledger keeps its balance itself and records every change of "
+             "an entry (0 changes so far; \"ledgerdb history\" lists them).\n",
+             "%1/demo.mdb 的全部 8 个余额都正确\n账本自行维护余额，并记录条目的每一次更改（到目前为止 0 项更改；"
+             "\"ledgerdb history\" 列出它们）。\n",
+             true},
+        };
+        for (const Case& c : cases) {
+            QStringList args;
+            for (const QString& arg : c.args)
+                args << QString(arg).replace(QLatin1String("%1"), folder);
+            const QString expected = QString::fromUtf8(zh ? c.chinese : c.english).replace(QLatin1String("%1"), folder);
+            const Run r = run(QStringLiteral(LEDGERDB_PATH), args, locale);
+            const QString what = args.join(u' ') + QStringLiteral(":\n") + r.out;
+            QVERIFY2(r.status == c.status, qPrintable(what));
+            if (c.whole)
+                QCOMPARE(r.out, expected);
+            else
+                QVERIFY2(r.out.startsWith(expected), qPrintable(what));
+        }
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("bad.mdb"))));
     }
 
     // The desktop's launcher, a shell script, chooses the language as Qt does.

@@ -169,32 +169,38 @@ private slots:
         QVERIFY(ledgerdb({QStringLiteral("--help")}).outText().contains(QLatin1String("--version")));
     }
 
-    // The man page names every command and every option its help names.
+    // The man pages, English and Simplified Chinese, name every command and
+    // every option its help names.
     void manPageDocumentsEveryCommandAndOption_data() { everyCommandHasItsHelp_data(); }
     void manPageDocumentsEveryCommandAndOption()
     {
         QFETCH(QString, command);
-        QFile page(QStringLiteral(LEDGER_SOURCE_DIR "/doc/ledgerdb.1"));
-        QVERIFY(page.open(QIODevice::ReadOnly));
-        const QString man = QString::fromUtf8(page.readAll());
-        auto roff = [](QString text) { return text.replace(u'-', QLatin1String("\\-")); };
-        QVERIFY2(man.contains(QStringLiteral("\n.B ") + roff(command) + u'\n'), qPrintable(command));  // synopsis
-        bool paragraph = false;  // its own, after .TP
-        for (const char* macro : {".B ", ".BI ", ".BR "})
-            paragraph = paragraph || man.contains(QStringLiteral("\n.TP\n") + QLatin1String(macro) + roff(command) + u' ');
-        QVERIFY2(paragraph, qPrintable(command));
         // Every "--name" in the help (no regular expression: its JIT upsets memcheck).
         const ToolRun help = ledgerdb({QStringLiteral("help"), command});
         const QString text = help.outText();
+        QStringList options;
         for (qsizetype at = text.indexOf(QLatin1String("--")); at >= 0; at = text.indexOf(QLatin1String("--"), at + 2)) {
             if (at > 0 && (text[at - 1].isLetterOrNumber() || text[at - 1] == u'-'))
                 continue;
             qsizetype end = at + 2;
             while (end < text.size() && (text[end].isLower() || text[end] == u'-'))
                 ++end;
-            const QString option = text.mid(at, end - at);
-            if (option.size() > 2)
-                QVERIFY2(man.contains(roff(option)), qPrintable(command + u' ' + option));
+            if (end - at > 2)
+                options << text.mid(at, end - at);
+        }
+        QVERIFY(!options.isEmpty());
+        for (const char* path : {LEDGER_SOURCE_DIR "/doc/ledgerdb.1", LEDGER_SOURCE_DIR "/doc/zh_CN/ledgerdb.1"}) {
+            QFile page(QString::fromUtf8(path));
+            QVERIFY2(page.open(QIODevice::ReadOnly), path);
+            const QString man = QString::fromUtf8(page.readAll());
+            auto roff = [](QString words) { return words.replace(u'-', QLatin1String("\\-")); };
+            QVERIFY2(man.contains(QStringLiteral("\n.B ") + roff(command) + u'\n'), qPrintable(command + u' ' + path));  // synopsis
+            bool paragraph = false;  // its own, after .TP
+            for (const char* macro : {".B ", ".BI ", ".BR "})
+                paragraph = paragraph || man.contains(QStringLiteral("\n.TP\n") + QLatin1String(macro) + roff(command) + u' ');
+            QVERIFY2(paragraph, qPrintable(command + u' ' + path));
+            for (const QString& option : options)
+                QVERIFY2(man.contains(roff(option)), qPrintable(command + u' ' + option + u' ' + path));
         }
     }
 

@@ -28,10 +28,10 @@ int runBackup(const Arguments& args)
         throw UsageError(Text::tr("a backup is a file; \"ledgerdb copy\" puts a ledger on a server"));
     const ledger::BackedUp done = ledger::backup(from, to);
     if (!done.copied) {
-        say(Text::tr("Backed up %1 to %2 (%3)\n").arg(done.from, done.to, counted(done.entries, "entry", "entries")));
+        say(Text::tr("Backed up %1 to %2 (%3)\n").arg(done.from, done.to, counted(done.entries, Noun::Entry)));
         return kOk;
     }
-    say(Text::tr("Backed up %1 of %2 to the new ledger file %3\n").arg(counted(done.entries, "entry", "entries"), done.from, done.to));
+    say(Text::tr("Backed up %1 of %2 to the new ledger file %3\n").arg(counted(done.entries, Noun::Entry), done.from, done.to));
     if (done.wrongBalances > 0)
         say(notKeptNote(done.wrongBalances, to));
     return kOk;
@@ -42,8 +42,8 @@ int runBackup(const Arguments& args)
 const Command kBackupCommand{
     "backup",
     "backup [LEDGER] TO",
-    "write a consistent copy of a ledger to a new file",
-    "Writes a copy of LEDGER (default: LEDGERDB.MDB in the working directory) to\n"
+    QT_TRANSLATE_NOOP("Command", "write a consistent copy of a ledger to a new file"),
+    QT_TRANSLATE_NOOP("Command", "Writes a copy of LEDGER (default: LEDGERDB.MDB in the working directory) to\n"
     "the new file TO. The copy is the ledger as it was at one moment, even while\n"
     "other programs go on writing to it: a ledger file is copied whole, with what\n"
     "keeping its balance adds and the history, by SQLite's online backup, and\n"
@@ -52,7 +52,7 @@ const Command kBackupCommand{
     "nothing of the copy is left.\n"
     "\n"
     "Options:\n"
-    "  -h, --help      show this help and exit\n",
+    "  -h, --help      show this help and exit\n"),
     {},
     1,
     2,

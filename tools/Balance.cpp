@@ -8,9 +8,20 @@
 #include "tools/Keeping.h"
 #include "tools/Output.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <charconv>
 #include <unistd.h>
+
+namespace {
+
+// The context of this file's texts in the translations.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Balance)
+};
+
+}  // namespace
 
 namespace tool {
 
@@ -35,27 +46,68 @@ void appendMoney(std::string& out, std::int64_t cents)
     out.append(digits, std::size_t(decimal::formatFixedTo(cents, ledger::kAmountScale, digits)));
 }
 
-// "ID 3: Balance is 80.00, should be 80.25 (87.50 + 0.00 - 7.25)"
-void appendReport(std::string& out, const WrongBalance& w, const Value& income, const Value& outcome)
-{
-    char digits[24];
-    out += "ID ";
-    out.append(digits, std::size_t(std::to_chars(digits, digits + sizeof digits, w.id).ptr - digits));
-    out += ": Balance is ";
-    if (w.stored.null)
-        out += "empty";
-    else
-        appendMoney(out, w.stored.number);
-    out += ", should be ";
-    appendMoney(out, w.expected);
-    out += " (";
-    appendMoney(out, w.previous);
-    out += " + ";
-    appendMoney(out, cents(income));
-    out += " - ";
-    appendMoney(out, cents(outcome));
-    out += ")\n";
-}
+// "ID 3: Balance is 80.00, should be 80.25 (87.50 + 0.00 - 7.25)", in the
+// user's language: the translated line is cut at its places once, so that
+// each report is appended without building a QString.
+class ReportLine {
+public:
+    ReportLine()
+    {
+        const QString line = Text::tr("ID %1: Balance is %2, should be %3 (%4 + %5 - %6)\n");
+        qsizetype at = 0;
+        for (qsizetype i = 0; i + 1 < line.size(); ++i) {
+            if (line[i] != u'%' || line[i + 1] < u'1' || line[i + 1] > u'6')
+                continue;
+            pieces_.push_back({line.mid(at, i - at).toStdString(), line[i + 1].digitValue()});
+            at = i + 2;
+            ++i;
+        }
+        tail_ = line.mid(at).toStdString();
+        empty_ = Text::tr("empty").toStdString();
+    }
+
+    void append(std::string& out, const WrongBalance& w, const Value& income, const Value& outcome) const
+    {
+        for (const Piece& piece : pieces_) {
+            out += piece.before;
+            switch (piece.place) {
+            case 1: {
+                char digits[24];
+                out.append(digits, std::size_t(std::to_chars(digits, digits + sizeof digits, w.id).ptr - digits));
+                break;
+            }
+            case 2:
+                if (w.stored.null)
+                    out += empty_;
+                else
+                    appendMoney(out, w.stored.number);
+                break;
+            case 3:
+                appendMoney(out, w.expected);
+                break;
+            case 4:
+                appendMoney(out, w.previous);
+                break;
+            case 5:
+                appendMoney(out, cents(income));
+                break;
+            case 6:
+                appendMoney(out, cents(outcome));
+                break;
+            }
+        }
+        out += tail_;
+    }
+
+private:
+    struct Piece {
+        std::string before;
+        int place;
+    };
+    std::vector<Piece> pieces_;
+    std::string tail_;
+    std::string empty_;
+};
 
 // A word of the command line as a shell takes it back: quoted when it must be.
 QString shellWord(const QString& word)
@@ -75,9 +127,10 @@ int runBalance(const Arguments& args)
     const bool keep = args.has("--keep"), stop = args.has("--stop-keeping");
     const bool fix = args.has("--fix") || keep;
     if (int(args.has("--fix")) + int(keep) + int(stop) > 1)
-        throw UsageError(QStringLiteral("give one of --fix, --keep and --stop-keeping"));
+        throw UsageError(Text::tr("give one of --fix, --keep and --stop-keeping"));
     ledger::LedgerFile file(ledgerOperand(args, 0));
-    Output out(STDOUT_FILENO, QStringLiteral("the standard output"));
+    Output out(STDOUT_FILENO, Text::tr("the standard output"));
+    const ReportLine report;
     BalanceWalk walk;
     std::int64_t entries = 0, wrong = 0;
     std::vector<RowChange> corrections;
@@ -95,7 +148,7 @@ int runBalance(const Arguments& args)
             if (!w)
                 return;
             ++wrong;
-            appendReport(out.buffer(), *w, row.amount(ledger::kIncome), row.amount(ledger::kOutcome));
+            report.append(out.buffer(), *w, row.amount(ledger::kIncome), row.amount(ledger::kOutcome));
             out.written();
             if (!fix)
                 return;
@@ -127,26 +180,26 @@ int runBalance(const Arguments& args)
     }
     int status = kOk;
     if (wrong == 0) {
-        say(QStringLiteral("All %1 balances of %2 are right\n").arg(entries).arg(file.name()));
+        say(Text::tr("All %1 balances of %2 are right\n").arg(entries).arg(file.name()));
     } else if (fix) {
-        say(QStringLiteral("Changed the balance of %1 of %2 entries in %3\n").arg(wrong).arg(entries).arg(file.name()));
+        say(Text::tr("Changed the balance of %1 of %2 entries in %3\n").arg(wrong).arg(entries).arg(file.name()));
     } else {
         // The command that fixes them, for the ledger given.
         QString command = QStringLiteral("ledgerdb balance");
         if (!args.operands.isEmpty())
             command += u' ' + shellWord(args.operand(0));
-        say(QStringLiteral("%1 of %2 balances of %3 are wrong; \"%4 --fix\" corrects them\n").arg(wrong).arg(entries).arg(file.name(), command));
+        say(Text::tr("%1 of %2 balances of %3 are wrong; \"%4 --fix\" corrects them\n").arg(wrong).arg(entries).arg(file.name(), command));
         status = kFailure;
     }
     const QString history = ledger::historyTable(file.table().name);
     if (keep && !keptBefore) {
-        say(QStringLiteral("The ledger keeps its balance itself from now on, and records every change of an entry in the "
+        say(Text::tr("The ledger keeps its balance itself from now on, and records every change of an entry in the "
                            "table \"%1\".\n")
                 .arg(history));
     } else if (stop && keptBefore) {
-        say(QStringLiteral("The ledger no longer keeps its balance itself nor records changes; what it recorded (%1) stays in "
+        say(Text::tr("The ledger no longer keeps its balance itself nor records changes; what it recorded (%1) stays in "
                            "the table \"%2\".\n")
-                .arg(counted(ledger::History(file).count(), "change", "changes"), history));
+                .arg(counted(ledger::History(file).count(), Noun::Change), history));
     } else {
         say(keepingKind(file));
     }
@@ -162,7 +215,7 @@ std::optional<WrongBalance> BalanceWalk::step(std::int64_t id, const Value& inco
     // Each amount is within +-10^10, so the sum can't overflow before the check.
     balance_ = previous + cents(income) - cents(outcome);
     if (balance_ > limit || balance_ < -limit)
-        throw DataError(QStringLiteral("The balance after the entry with ID %1 would be %2, more than an amount can hold.")
+        throw DataError(Text::tr("The balance after the entry with ID %1 would be %2, more than an amount can hold.")
                             .arg(id)
                             .arg(money(balance_)));
     if (!balance.null && balance.number == balance_)
@@ -184,8 +237,8 @@ std::vector<WrongBalance> wrongBalances(const std::vector<ledger::EntryValues>& 
 const Command kBalanceCommand{
     "balance",
     "balance [LEDGER] [--fix | --keep | --stop-keeping]",
-    "check the running balance, correct it, and keep it right",
-    "Walks the entries of LEDGER (default: LEDGERDB.MDB in the working directory)\n"
+    QT_TRANSLATE_NOOP("Command", "check the running balance, correct it, and keep it right"),
+    QT_TRANSLATE_NOOP("Command", "Walks the entries of LEDGER (default: LEDGERDB.MDB in the working directory)\n"
     "in ID order and reports each entry whose Balance is not the balance before it\n"
     "plus its Income minus its Outcome. Amounts are added exactly; an empty amount\n"
     "counts as 0, and the first entry starts from 0. The balance before an entry\n"
@@ -213,7 +266,7 @@ const Command kBalanceCommand{
     "  -h, --help      show this help and exit\n"
     "\n"
     "Exit status: 0 when every balance is right or was fixed, 1 when some are\n"
-    "wrong (without --fix or --keep) or the command failed, 2 for wrong usage.\n",
+    "wrong (without --fix or --keep) or the command failed, 2 for wrong usage.\n"),
     {{"--fix", false}, {"--keep", false}, {"--stop-keeping", false}},
     0,
     1,

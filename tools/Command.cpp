@@ -2,10 +2,23 @@
 
 #include "platform/data/DataError.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <cstdio>
+
+namespace {
+
+// The context of this file's texts in the translations, and of the texts
+// in the commands' tables.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Command)
+};
+
+}  // namespace
 
 namespace tool {
 
@@ -40,10 +53,10 @@ Arguments parseArguments(const Command& command, const QStringList& args)
         const auto option = std::find_if(command.options.begin(), command.options.end(),
                                        [&](const Option& o) { return name == QLatin1String(o.name); });
         if (option == command.options.end())
-            throw UsageError(QStringLiteral("unknown option \"%1\"").arg(name));
+            throw UsageError(Text::tr("unknown option \"%1\"").arg(name));
         if (!option->takesValue) {
             if (eq >= 0)
-                throw UsageError(QStringLiteral("the option %1 takes no value").arg(name));
+                throw UsageError(Text::tr("the option %1 takes no value").arg(name));
             parsed.flags.insert(name);
             continue;
         }
@@ -52,33 +65,38 @@ Arguments parseArguments(const Command& command, const QStringList& args)
             value = arg.mid(eq + 1);
         } else {
             if (i + 1 >= args.size())
-                throw UsageError(QStringLiteral("the option %1 needs a value").arg(name));
+                throw UsageError(Text::tr("the option %1 needs a value").arg(name));
             value = args[++i];
         }
         if (parsed.values.count(name))
-            throw UsageError(QStringLiteral("the option %1 is given twice").arg(name));
+            throw UsageError(Text::tr("the option %1 is given twice").arg(name));
         parsed.values[name] = value;
     }
     if (parsed.help)
         return parsed;
     if (parsed.operands.size() < command.minOperands)
-        throw UsageError(QStringLiteral("too few arguments"));
+        throw UsageError(Text::tr("too few arguments"));
     if (parsed.operands.size() > command.maxOperands)
-        throw UsageError(QStringLiteral("too many arguments"));
+        throw UsageError(Text::tr("too many arguments"));
     return parsed;
 }
 
 QString helpText(const Command& command)
 {
     // Every command takes ledgers, each either kind.
-    static const char* const ledgers =
+    const QString ledgers = Text::tr(
         "\n"
         "A ledger is a file, or pg:CONNECTION for the table \"AList\" on a PostgreSQL\n"
         "server (./pg:x for a file of that name). CONNECTION is a libpq connection\n"
         "string or service, e.g. pg:service=ledger, and never holds a password: keep\n"
-        "that in ~/.pgpass, a service file or PGPASSWORD.\n";
-    return QStringLiteral("Usage: ledgerdb %1\n\n%2%3")
-        .arg(QLatin1String(command.synopsis), QString::fromUtf8(command.help), QLatin1String(ledgers));
+        "that in ~/.pgpass, a service file or PGPASSWORD.\n");
+    return Text::tr("Usage: ledgerdb %1\n\n%2%3")
+        .arg(QLatin1String(command.synopsis), Text::tr(command.help), ledgers);
+}
+
+QString summaryText(const Command& command)
+{
+    return Text::tr(command.summary);
 }
 
 void say(const QString& text)
@@ -86,7 +104,7 @@ void say(const QString& text)
     const QByteArray utf8 = text.toUtf8();
     const std::size_t written = std::fwrite(utf8.constData(), 1, std::size_t(utf8.size()), stdout);
     if (std::fflush(stdout) != 0 || written != std::size_t(utf8.size()))
-        throw DataError(QStringLiteral("Writing to the standard output failed: %1.").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        throw DataError(Text::tr("Writing to the standard output failed: %1.").arg(QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 void complain(const QString& text)
@@ -97,12 +115,26 @@ void complain(const QString& text)
 
 void sayRemovedWork(const QString& path)
 {
-    complain(QStringLiteral("ledgerdb: removed \"%1\", the unfinished work of an earlier run that was stopped\n").arg(shown(path)));
+    complain(Text::tr("ledgerdb: removed \"%1\", the unfinished work of an earlier run that was stopped\n").arg(shown(path)));
 }
 
-QString counted(qint64 n, const char* one, const char* many)
+QString counted(qint64 n, Noun noun)
 {
-    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+    // Qt counts in int; a larger count takes the words of the largest one.
+    const int count = int(std::min<qint64>(n, INT_MAX));
+    QString text;
+    switch (noun) {
+    case Noun::Entry:
+        text = Text::tr("%n entries", nullptr, count);
+        break;
+    case Noun::Change:
+        text = Text::tr("%n changes", nullptr, count);
+        break;
+    case Noun::Row:
+        text = Text::tr("%n rows", nullptr, count);
+        break;
+    }
+    return n > INT_MAX ? text.replace(QString::number(INT_MAX), QString::number(n)) : text;
 }
 
 QString shown(const QString& path)

@@ -49,6 +49,9 @@ struct Arguments {
     QString operand(qsizetype index, const QString& fallback = {}) const { return operands.value(index, fallback); }
 };
 
+// The texts of a command's table are marked with QT_TRANSLATE_NOOP("Command",
+// ...) and translated where they are shown; the name and the synopsis are
+// what the user types, the same in every language.
 struct Command {
     const char* name;
     const char* synopsis;  // after "ledgerdb ": "balance [LEDGER] [--fix]"
@@ -75,8 +78,14 @@ void complain(const QString& text);
 // Tells, on stderr, that the work file a stopped run had left was removed.
 void sayRemovedWork(const QString& path);
 
-// "1 entry", "2 entries".
-QString counted(qint64 n, const char* one, const char* many);
+// What counted() counts.
+enum class Noun { Entry, Change, Row };
+
+// "1 entry", "2 entries", in the user's language.
+QString counted(qint64 n, Noun noun);
+
+// A command's line in the list of commands, in the user's language.
+QString summaryText(const Command& command);
 
 // A path as shown to the user: absolute, with the system's separators.
 QString shown(const QString& path);

@@ -3,6 +3,17 @@
 #include "ledger/LedgerCopy.h"
 #include "tools/Keeping.h"
 
+#include <QCoreApplication>
+
+namespace {
+
+// The context of this file's texts in the translations.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Copy)
+};
+
+}  // namespace
+
 namespace tool {
 
 namespace {
@@ -14,7 +25,7 @@ int runCopy(const Arguments& args)
     const ledger::Copied copied = ledger::copy(ledger::parseLocation(args.operand(0)), ledger::parseLocation(args.operand(1)), options);
     if (!copied.removedStaleWork.isEmpty())
         sayRemovedWork(copied.removedStaleWork);
-    say(QStringLiteral("Copied %1 from %2 to %3\n").arg(counted(copied.entries, "entry", "entries"), copied.from, copied.to));
+    say(Text::tr("Copied %1 from %2 to %3\n").arg(counted(copied.entries, Noun::Entry), copied.from, copied.to));
     if (copied.wrongBalances > 0)
         say(notKeptNote(copied.wrongBalances, args.operand(1)));
     return kOk;
@@ -25,8 +36,8 @@ int runCopy(const Arguments& args)
 const Command kCopyCommand{
     "copy",
     "copy FROM TO [--replace-broken-text]",
-    "copy a ledger between a file and a server",
-    "Copies every entry of the ledger FROM into the new ledger TO, IDs kept,\n"
+    QT_TRANSLATE_NOOP("Command", "copy a ledger between a file and a server"),
+    QT_TRANSLATE_NOOP("Command", "Copies every entry of the ledger FROM into the new ledger TO, IDs kept,\n"
     "in one transaction: TO is a new file, or a server's new or empty table;\n"
     "later entries of TO are numbered past the highest ID copied. FROM and TO\n"
     "are each a file or a server's table, either way. The entries go over as\n"
@@ -48,7 +59,7 @@ const Command kCopyCommand{
     "  --replace-broken-text\n"
     "                  copy bytes of a stored text that are not UTF-8 as U+FFFD,\n"
     "                  instead of stopping\n"
-    "  -h, --help      show this help and exit\n",
+    "  -h, --help      show this help and exit\n"),
     {{"--replace-broken-text", false}},
     2,
     2,

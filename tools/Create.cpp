@@ -4,6 +4,17 @@
 #include "ledger/NewLedger.h"
 #include "platform/data/Field.h"
 
+#include <QCoreApplication>
+
+namespace {
+
+// The context of this file's texts in the translations.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Create)
+};
+
+}  // namespace
+
 namespace tool {
 
 namespace {
@@ -14,9 +25,9 @@ std::optional<ledger::Location> newLedgerArgument(const Arguments& args, std::op
 {
     const auto server = args.value("--database");
     if (server && !args.operands.isEmpty())
-        throw UsageError(QStringLiteral("name a file or --database, not both"));
+        throw UsageError(Text::tr("name a file or --database, not both"));
     if (server && server->isEmpty())
-        throw UsageError(QStringLiteral("--database needs a connection string"));
+        throw UsageError(Text::tr("--database needs a connection string"));
     if (server)
         return ledger::Location::onServer(*server);
     if (!args.operands.isEmpty())
@@ -37,7 +48,7 @@ int runCreate(const Arguments& args)
             sayRemovedWork(ledger.removedStaleWork());
         name = ledger.name();
     }
-    say(QStringLiteral("Made the empty ledger %1\n").arg(name));
+    say(Text::tr("Made the empty ledger %1\n").arg(name));
     return kOk;
 }
 
@@ -64,7 +75,7 @@ int runDemo(const Arguments& args)
 {
     const auto where = newLedgerArgument(args, std::nullopt);
     if (!where)
-        throw UsageError(QStringLiteral("name the new ledger: a file, pg:CONNECTION or --database CONNECTION"));
+        throw UsageError(Text::tr("name the new ledger: a file, pg:CONNECTION or --database CONNECTION"));
     ledger::NewLedger ledger(*where);
     const ledger::EntryFields& fields = ledger.file().fields();
     auto value = [&](int field, const char* text) { return fields[field].parse(text ? QString::fromUtf8(text) : QString()); };
@@ -74,29 +85,26 @@ int runDemo(const Arguments& args)
                                                  value(ledger::kActName, e.name)});
     }
     ledger.publish();
-    say(QStringLiteral("Made the example ledger %1 with %2 entries\n").arg(ledger.name()).arg(std::size(kExamples)));
+    say(Text::tr("Made the example ledger %1 with %2\n").arg(ledger.name(), counted(qint64(std::size(kExamples)), Noun::Entry)));
     return kOk;
 }
 
 }  // namespace
 
-#define LEDGERDB_SERVER_HELP \
-    "  --database CONNECTION\n" \
-    "                  the same as LEDGER pg:CONNECTION: the ledger's table on\n" \
-    "                  a PostgreSQL server\n"
-
 const Command kCreateCommand{
     "create",
     "create [LEDGER | --database CONNECTION]",
-    "make an empty ledger",
-    "Makes an empty ledger LEDGER (default: LEDGERDB.MDB in the working\n"
+    QT_TRANSLATE_NOOP("Command", "make an empty ledger"),
+    QT_TRANSLATE_NOOP("Command", "Makes an empty ledger LEDGER (default: LEDGERDB.MDB in the working\n"
     "directory): a new file, or the table \"AList\" on a server. An existing file\n"
     "or table is never touched. The ledger keeps its balance itself and records\n"
     "every change of an entry (see \"ledgerdb help balance\").\n"
     "\n"
     "Options:\n"
-    LEDGERDB_SERVER_HELP
-    "  -h, --help      show this help and exit\n",
+    "  --database CONNECTION\n"
+    "                  the same as LEDGER pg:CONNECTION: the ledger's table on\n"
+    "                  a PostgreSQL server\n"
+    "  -h, --help      show this help and exit\n"),
     {{"--database", true}},
     0,
     1,
@@ -106,15 +114,17 @@ const Command kCreateCommand{
 const Command kDemoCommand{
     "demo",
     "demo LEDGER | demo --database CONNECTION",
-    "make a new ledger holding a few example entries",
-    "Makes the new ledger LEDGER holding eight example entries, with Chinese\n"
+    QT_TRANSLATE_NOOP("Command", "make a new ledger holding a few example entries"),
+    QT_TRANSLATE_NOOP("Command", "Makes the new ledger LEDGER holding eight example entries, with Chinese\n"
     "texts among them, in one transaction: a new file (an existing one is never\n"
     "touched), or on a server the table \"AList\", made when it is not there,\n"
     "else it must hold no entries. A new ledger keeps its balance itself.\n"
     "\n"
     "Options:\n"
-    LEDGERDB_SERVER_HELP
-    "  -h, --help      show this help and exit\n",
+    "  --database CONNECTION\n"
+    "                  the same as LEDGER pg:CONNECTION: the ledger's table on\n"
+    "                  a PostgreSQL server\n"
+    "  -h, --help      show this help and exit\n"),
     {{"--database", true}},
     0,
     1,

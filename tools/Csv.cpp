@@ -4,6 +4,7 @@
 #include "platform/data/Utf8.h"
 #include "tools/CsvDecoder.h"
 
+#include <QCoreApplication>
 #include <QChar>
 
 #include <algorithm>
@@ -11,13 +12,22 @@
 #include <cstring>
 #include <unistd.h>
 
+namespace {
+
+// The context of this file's texts in the translations.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Csv)
+};
+
+}  // namespace
+
 namespace csv {
 
 namespace {
 
 [[noreturn]] void bad(std::int64_t line, const QString& reason)
 {
-    throw DataError(QStringLiteral("line %1: %2").arg(line).arg(reason));
+    throw DataError(Text::tr("line %1: %2").arg(line).arg(reason));
 }
 
 // The first and the last character of UTF-8 text, as code points.
@@ -59,7 +69,7 @@ std::size_t FileSource::read(char* into, std::size_t max)
         if (n >= 0)
             return std::size_t(n);
         if (errno != EINTR)
-            throw DataError(QStringLiteral("Reading %1 failed: %2.").arg(name_, QString::fromLocal8Bit(std::strerror(errno))));
+            throw DataError(Text::tr("Reading %1 failed: %2.").arg(name_, QString::fromLocal8Bit(std::strerror(errno))));
     }
 }
 
@@ -78,7 +88,7 @@ bool Reader::fill()
     if (end_ == buffer_.size()) {
         // One record fills the buffer: it grows, up to the longest record taken.
         if (end_ > maxRecordBytes_)
-            bad(line_, QStringLiteral("a record longer than %1 MB, which no ledger entry is (is a quote never closed?)")
+            bad(line_, Text::tr("a record longer than %1 MB, which no ledger entry is (is a quote never closed?)")
                            .arg(maxRecordBytes_ >> 20));
         buffer_.resize(std::min(buffer_.size() * 2, maxRecordBytes_ + 1));
     }
@@ -138,7 +148,7 @@ Reader::Parsed Reader::parse(RecordView& record)
             for (;;) {
                 if (p >= end_) {
                     if (atEnd_)
-                        bad(span.line, QStringLiteral("a quoted field is never closed"));
+                        bad(span.line, Text::tr("a quoted field is never closed"));
                     return Parsed::NeedMore;
                 }
                 if (b[p] == '"') {
@@ -172,11 +182,11 @@ Reader::Parsed Reader::parse(RecordView& record)
             if (p >= end_ && !atEnd_)
                 return Parsed::NeedMore;
             if (p < end_ && b[p] != ',' && b[p] != '\n' && b[p] != '\r')
-                bad(line, QStringLiteral("text follows the closing quote of a field"));
+                bad(line, Text::tr("text follows the closing quote of a field"));
         } else {
             while (p < end_ && b[p] != ',' && b[p] != '\n' && b[p] != '\r') {
                 if (b[p] == '"')
-                    bad(line, QStringLiteral("a quote in a field that does not start with one"));
+                    bad(line, Text::tr("a quote in a field that does not start with one"));
                 ++p;
             }
             if (p >= end_ && !atEnd_)
@@ -196,7 +206,7 @@ Reader::Parsed Reader::parse(RecordView& record)
             if (p + 1 >= end_ && !atEnd_)
                 return Parsed::NeedMore;
             if (p + 1 >= end_ || b[p + 1] != '\n')
-                bad(line, QStringLiteral("a carriage return without a line feed"));
+                bad(line, Text::tr("a carriage return without a line feed"));
             ++p;
         }
         ++p;
@@ -208,7 +218,7 @@ Reader::Parsed Reader::parse(RecordView& record)
         const Span& s = spans_[i];
         const std::string_view text(s.inScratch ? scratch_.data() + s.start : b + s.start, s.length);
         if (!utf8::isValid(text))
-            bad(s.line, QStringLiteral("the text is not UTF-8"));
+            bad(s.line, Text::tr("the text is not UTF-8"));
         record.fields[i] = FieldView{text, s.quoted};
     }
     begin_ = p;
@@ -282,7 +292,7 @@ std::vector<Record> parse(const QByteArray& bytes, const Format& format)
         }
         const auto found = detectDelimiter(QStringView(first, end));
         if (!found)
-            bad(firstLine, QStringLiteral("the header holds two of comma, semicolon and tab equally often; "
+            bad(firstLine, Text::tr("the header holds two of comma, semicolon and tab equally often; "
                                           "say which separates its fields with --delimiter"));
         delimiter = *found;
     }
@@ -309,7 +319,7 @@ std::vector<Record> parse(const QByteArray& bytes, const Format& format)
                 ++p;
                 for (;;) {
                     if (p >= end)
-                        bad(fieldLine, QStringLiteral("a quoted field is never closed"));
+                        bad(fieldLine, Text::tr("a quoted field is never closed"));
                     if (*p == u'"') {
                         if (p + 1 < end && p[1] == u'"') {
                             field.text += u'"';
@@ -324,12 +334,12 @@ std::vector<Record> parse(const QByteArray& bytes, const Format& format)
                     field.text += *p++;
                 }
                 if (p < end && *p != d && *p != u'\n' && *p != u'\r')
-                    bad(line, QStringLiteral("text follows the closing quote of a field"));
+                    bad(line, Text::tr("text follows the closing quote of a field"));
             } else {
                 const QChar* const from = p;
                 while (p < end && *p != d && *p != u'\n' && *p != u'\r') {
                     if (*p == u'"')
-                        bad(line, QStringLiteral("a quote in a field that does not start with one"));
+                        bad(line, Text::tr("a quote in a field that does not start with one"));
                     ++p;
                 }
                 field.text = QString(from, p - from);
@@ -345,7 +355,7 @@ std::vector<Record> parse(const QByteArray& bytes, const Format& format)
         if (p < end) {
             if (*p == u'\r') {
                 if (p + 1 >= end || p[1] != u'\n')
-                    bad(line, QStringLiteral("a carriage return without a line feed"));
+                    bad(line, Text::tr("a carriage return without a line feed"));
                 ++p;
             }
             ++p;
@@ -354,8 +364,8 @@ std::vector<Record> parse(const QByteArray& bytes, const Format& format)
         records.push_back(std::move(record));
     }
     if (records.empty() && format.skip > 0)
-        throw DataError(QStringLiteral("nothing follows the %1 skipped above the header")
-                            .arg(format.skip == 1 ? QStringLiteral("line") : QStringLiteral("%1 lines").arg(format.skip)));
+        throw DataError(Text::tr("nothing follows the %1 skipped above the header")
+                            .arg(format.skip == 1 ? Text::tr("line") : Text::tr("%1 lines").arg(format.skip)));
     return records;
 }
 

@@ -5,7 +5,17 @@
 #include "platform/data/Field.h"
 #include "platform/data/Utf8.h"
 
+#include <QCoreApplication>
 #include <charconv>
+
+namespace {
+
+// The context of this file's texts in the translations.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(CsvEntries)
+};
+
+}  // namespace
 
 namespace tool {
 
@@ -15,7 +25,7 @@ using ledger::EntryValues;
 
 [[noreturn]] void bad(std::int64_t line, const QString& reason)
 {
-    throw DataError(QStringLiteral("line %1: %2").arg(line).arg(reason));
+    throw DataError(Text::tr("line %1: %2").arg(line).arg(reason));
 }
 
 QString text(std::string_view bytes)
@@ -29,7 +39,7 @@ CsvEntryReader::CsvEntryReader(csv::Source& source, std::function<std::unique_pt
     : reader_(source), reopen_(std::move(reopen))
 {
     if (!reader_.next(record_))
-        throw DataError(QStringLiteral("the file is empty; it needs at least a header of the six fields"));
+        throw DataError(Text::tr("the file is empty; it needs at least a header of the six fields"));
     // The header names the six fields, in any order, each once.
     width_ = record_.fields.size();
     std::array<bool, ledger::kFieldCount> named{};
@@ -37,16 +47,16 @@ CsvEntryReader::CsvEntryReader(csv::Source& source, std::function<std::unique_pt
         const QString name = text(record_.fields[c].text).trimmed();
         const int field = ledger::fieldNamed(name);
         if (field < 0)
-            bad(record_.line, QStringLiteral("the header names \"%1\", which is not a field of a ledger entry (%2)")
+            bad(record_.line, Text::tr("the header names \"%1\", which is not a field of a ledger entry (%2)")
                                   .arg(name, ledger::fieldNames()));
         if (named[std::size_t(field)])
-            bad(record_.line, QStringLiteral("the header names %1 twice").arg(ledger::fieldName(field)));
+            bad(record_.line, Text::tr("the header names %1 twice").arg(ledger::fieldName(field)));
         named[std::size_t(field)] = true;
         columnOf_[std::size_t(field)] = c;
     }
     for (int f = 0; f < ledger::kFieldCount; ++f) {
         if (!named[std::size_t(f)])
-            bad(record_.line, QStringLiteral("the header does not name the field %1").arg(ledger::fieldName(f)));
+            bad(record_.line, Text::tr("the header does not name the field %1").arg(ledger::fieldName(f)));
     }
 }
 
@@ -68,7 +78,7 @@ bool CsvEntryReader::next(EntryValues& entry)
         return false;
     const std::int64_t line = record_.line;
     if (record_.fields.size() != width_)
-        bad(line, QStringLiteral("%1 fields where the header has %2").arg(record_.fields.size()).arg(width_));
+        bad(line, Text::tr("%1 fields where the header has %2").arg(record_.fields.size()).arg(width_));
     try {
         for (int f = 0; f < ledger::kFieldCount; ++f) {
             const csv::FieldView& given = record_.fields[columnOf_[std::size_t(f)]];
@@ -105,8 +115,8 @@ bool CsvEntryReader::next(EntryValues& entry)
     if (const Value& id = entry[ledger::kId]; !id.null && !seen_.insert(id.number)) {
         const std::int64_t first = firstLineOf(id.number);
         if (first > 0)
-            bad(line, QStringLiteral("the ID %1 is already on line %2").arg(id.number).arg(first));
-        bad(line, QStringLiteral("the ID %1 is already on an earlier line").arg(id.number));
+            bad(line, Text::tr("the ID %1 is already on line %2").arg(id.number).arg(first));
+        bad(line, Text::tr("the ID %1 is already on an earlier line").arg(id.number));
     }
     return true;
 }

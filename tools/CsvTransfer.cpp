@@ -15,6 +15,7 @@
 #include "tools/Keeping.h"
 #include "tools/Output.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -26,6 +27,15 @@
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// The context of this file's texts in the translations.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(CsvTransfer)
+};
+
+}  // namespace
 
 namespace tool {
 
@@ -102,7 +112,7 @@ int runExport(const Arguments& args)
             sayRemovedWork(work->path());
     }
     Output out(work ? work->handle() : STDOUT_FILENO,
-               work ? QStringLiteral("\"%1\"").arg(shown(*output)) : QStringLiteral("the standard output"));
+               work ? QStringLiteral("\"%1\"").arg(shown(*output)) : Text::tr("the standard output"));
     std::vector<QString> header;
     for (int f = 0; f < ledger::kFieldCount; ++f)
         header.push_back(ledger::fieldName(f));
@@ -118,15 +128,15 @@ int runExport(const Arguments& args)
         out.flush();
     } catch (const ledger::StoredValueError& e) {
         QString message = e.message();
-        message += work ? QStringLiteral(" Nothing was written.")
-                        : QStringLiteral(" The export stopped there; the entries before it were written.");
+        message += work ? Text::tr(" Nothing was written.")
+                        : Text::tr(" The export stopped there; the entries before it were written.");
         if (!e.isAmount())
-            message += QStringLiteral(" (--replace-broken-text writes U+FFFD for such bytes.)");
+            message += Text::tr(" (--replace-broken-text writes U+FFFD for such bytes.)");
         throw DataError(message);
     }
     if (work) {
         work->publish();
-        say(QStringLiteral("Exported %1 of %2 to %3\n").arg(counted(entries, "entry", "entries"), file.name(), shown(*output)));
+        say(Text::tr("Exported %1 of %2 to %3\n").arg(counted(entries, Noun::Entry), file.name(), shown(*output)));
     }
     return kOk;
 }
@@ -183,7 +193,7 @@ public:
     {
         csv::Record header;
         if (!records_.next(header))
-            throw DataError(QStringLiteral("the file is empty; it needs at least a header of the six fields"));
+            throw DataError(Text::tr("the file is empty; it needs at least a header of the six fields"));
         map_.emplace(header, options, fields_);
     }
     bool next(EntryValues& entry)
@@ -194,7 +204,7 @@ public:
         if (const Value& id = entry[ledger::kId]; !id.null) {
             const auto [it, added] = lineOfId_.emplace(id.number, record_.line);
             if (!added)
-                throw DataError(QStringLiteral("line %1: the ID %2 is already on line %3").arg(record_.line).arg(id.number).arg(it->second));
+                throw DataError(Text::tr("line %1: the ID %2 is already on line %3").arg(record_.line).arg(id.number).arg(it->second));
         }
         return true;
     }
@@ -221,7 +231,7 @@ QByteArray readAll(int fd, const QString& name)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            throw DataError(QStringLiteral("Cannot read %1: %2.").arg(name, QString::fromLocal8Bit(std::strerror(errno))));
+            throw DataError(Text::tr("Cannot read %1: %2.").arg(name, QString::fromLocal8Bit(std::strerror(errno))));
         }
         bytes.append(chunk, n);
     }
@@ -245,14 +255,14 @@ void openInput(const QString& path, Input& in)
 {
     if (path == QLatin1String("-")) {
         in.fd = STDIN_FILENO;
-        in.name = QStringLiteral("the standard input");
+        in.name = Text::tr("the standard input");
         // Read again only where the standard input is a file.
         const off_t start = lseek(STDIN_FILENO, 0, SEEK_CUR);
         if (start >= 0) {
             in.reopen = [start]() -> std::unique_ptr<csv::Source> {
                 if (lseek(STDIN_FILENO, start, SEEK_SET) < 0)
                     return nullptr;
-                return std::make_unique<csv::FileSource>(STDIN_FILENO, QStringLiteral("the standard input"));
+                return std::make_unique<csv::FileSource>(STDIN_FILENO, Text::tr("the standard input"));
             };
         }
         return;
@@ -261,10 +271,10 @@ void openInput(const QString& path, Input& in)
     const QByteArray name = QFile::encodeName(path);
     struct stat st;
     if (stat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode))
-        throw DataError(QStringLiteral("\"%1\" is a folder, not a file.").arg(shown(path)));
+        throw DataError(Text::tr("\"%1\" is a folder, not a file.").arg(shown(path)));
     in.fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
     if (in.fd < 0)
-        throw DataError(QStringLiteral("Cannot read \"%1\": %2.").arg(shown(path), QString::fromLocal8Bit(std::strerror(errno))));
+        throw DataError(Text::tr("Cannot read \"%1\": %2.").arg(shown(path), QString::fromLocal8Bit(std::strerror(errno))));
     in.owned = true;
     if (S_ISREG(st.st_mode)) {
         in.reopen = [name, path]() -> std::unique_ptr<csv::Source> {
@@ -303,20 +313,20 @@ Imported addEntries(Entries& entries, ledger::LedgerFile& file, bool keepIds)
     while (entries.next(entry)) {
         const Value& id = entry[ledger::kId];
         if (keepIds && !id.null && id.number > largestId)
-            throw DataError(QStringLiteral("line %1: ID: %2 is too large for this ledger, which numbers its entries up to %3.")
+            throw DataError(Text::tr("line %1: ID: %2 is too large for this ledger, which numbers its entries up to %3.")
                                 .arg(entries.line())
                                 .arg(id.number)
                                 .arg(largestId));
         try {
             appender->add(entry);
         } catch (const DataError& e) {
-            throw DataError(QStringLiteral("line %1: %2").arg(entries.line()).arg(e.message()));
+            throw DataError(Text::tr("line %1: %2").arg(entries.line()).arg(e.message()));
         }
         ++imported.entries;
     }
     const std::int64_t stored = appender->finish();
     if (stored != imported.entries)
-        throw DataError(QStringLiteral("the ledger took %1 of the %2 entries").arg(stored).arg(imported.entries));
+        throw DataError(Text::tr("the ledger took %1 of the %2 entries").arg(stored).arg(imported.entries));
     if (keepIds)
         file.engine().continueNumbering(file.table());
     else
@@ -365,8 +375,8 @@ void importEntries(Entries& entries, const ledger::Location& where, const QStrin
             sayRemovedWork(ledger.removedStaleWork());
         const Imported imported = addEntries(entries, ledger.file(), true);
         ledger.publish();
-        say(QStringLiteral("Imported %1 from %2 into the new ledger %3, keeping their IDs\n")
-                .arg(counted(imported.entries, "entry", "entries"), from, ledger.name()));
+        say(Text::tr("Imported %1 from %2 into the new ledger %3, keeping their IDs\n")
+                .arg(counted(imported.entries, Noun::Entry), from, ledger.name()));
         if (ledger.wrongBalances() > 0)
             say(notKeptNote(ledger.wrongBalances(), args.operand(1, ledger::kFileName)));
         return;
@@ -389,13 +399,13 @@ void importEntries(Entries& entries, const ledger::Location& where, const QStrin
             wrongBalances = keeping->resume();
     });
     if (imported.entries == 0)
-        say(QStringLiteral("%1 holds no entries; %2 was left as it is\n").arg(from, file.name()));
+        say(Text::tr("%1 holds no entries; %2 was left as it is\n").arg(from, file.name()));
     else if (keepIds)
-        say(QStringLiteral("Imported %1 from %2 into the empty ledger %3, keeping their IDs\n")
-                .arg(counted(imported.entries, "entry", "entries"), from, file.name()));
+        say(Text::tr("Imported %1 from %2 into the empty ledger %3, keeping their IDs\n")
+                .arg(counted(imported.entries, Noun::Entry), from, file.name()));
     else
-        say(QStringLiteral("Added %1 from %2 to %3 with the new IDs %4 to %5\n")
-                .arg(counted(imported.entries, "entry", "entries"), from, file.name())
+        say(Text::tr("Added %1 from %2 to %3 with the new IDs %4 to %5\n")
+                .arg(counted(imported.entries, Noun::Entry), from, file.name())
                 .arg(imported.ids ? imported.ids->first : 0)
                 .arg(imported.ids ? imported.ids->second : 0));
     if (wrongBalances > 0)
@@ -415,9 +425,9 @@ void dryRun(MappedEntries& entries, const QString& from)
         ++count;
     }
     say(entryTable(shownRows, kShown));
-    say(QStringLiteral("%1 read from %2%3; nothing was written (--dry-run)\n")
-            .arg(counted(count, "entry", "entries"), from,
-                 count > std::int64_t(kShown) ? QStringLiteral(", the first %1 shown above").arg(kShown) : QString()));
+    say(Text::tr("%1 read from %2%3; nothing was written (--dry-run)\n")
+            .arg(counted(count, Noun::Entry), from,
+                 count > std::int64_t(kShown) ? Text::tr(", the first %1 shown above").arg(kShown) : QString()));
 }
 
 int runImportCsv(const Arguments& args)
@@ -466,12 +476,16 @@ int runImportCsv(const Arguments& args)
         importEntries(entries, where, from, args);
     } catch (const DataError& e) {
         QString message = e.message();
-        if (message.startsWith(QLatin1String("line ")) || message.startsWith(QLatin1String("the file is empty")) ||
-            message.startsWith(QLatin1String("nothing follows")))
+        // The reader's messages about the file's lines get its name in front;
+        // they start alike in every file's context of the translations.
+        auto start = [](const QString& text) { return text.left(text.indexOf(u'%')); };
+        if (message.startsWith(start(Text::tr("line %1: %2"))) ||
+            message.startsWith(Text::tr("the file is empty; it needs at least a header of the six fields")) ||
+            message.startsWith(start(Text::tr("nothing follows the %1 skipped above the header"))))
             message = from + QStringLiteral(": ") + message;
         if (!message.endsWith(u'.'))
             message += u'.';
-        throw DataError(message + QStringLiteral(" Nothing was imported."));
+        throw DataError(message + Text::tr(" Nothing was imported."));
     }
     return kOk;
 }
@@ -481,8 +495,8 @@ int runImportCsv(const Arguments& args)
 const Command kExportCommand{
     "export",
     "export [LEDGER] [--output FILE] [--spreadsheet-safe] [--replace-broken-text]",
-    "write a ledger's entries as CSV",
-    "Writes every entry of LEDGER (default: LEDGERDB.MDB in the working directory)\n"
+    QT_TRANSLATE_NOOP("Command", "write a ledger's entries as CSV"),
+    QT_TRANSLATE_NOOP("Command", "Writes every entry of LEDGER (default: LEDGERDB.MDB in the working directory)\n"
     "in ID order as CSV (RFC 4180, UTF-8, CRLF line ends) to the standard output,\n"
     "or to FILE. The first line names the six fields: ID,TypeName,Income,Outcome,\n"
     "Balance,ActName. Amounts are plain decimals with a point and two decimals\n"
@@ -511,7 +525,7 @@ const Command kExportCommand{
     "A stored amount that is not an exact amount of at most two decimals, or a\n"
     "stored text that is not UTF-8, stops the export, naming the entry's ID;\n"
     "with --output nothing is written then, to the standard output the entries\n"
-    "before it have been written.\n",
+    "before it have been written.\n"),
     {{"--output", true}, {"--spreadsheet-safe", false}, {"--replace-broken-text", false}},
     0,
     1,
@@ -524,8 +538,8 @@ const Command kImportCsvCommand{
     "                [--amount COLUMN [--negate]] [--name COLUMNS] [--truncate]\n"
     "                [--decimal point|comma] [--delimiter D] [--encoding NAME]\n"
     "                [--skip N] [--dry-run]",
-    "add the entries of a CSV file to a ledger",
-    "Reads the entries of the CSV file FILE (\"-\" for the standard input) into\n"
+    QT_TRANSLATE_NOOP("Command", "add the entries of a CSV file to a ledger"),
+    QT_TRANSLATE_NOOP("Command", "Reads the entries of the CSV file FILE (\"-\" for the standard input) into\n"
     "LEDGER (default: LEDGERDB.MDB in the working directory): a file as \"ledgerdb\n"
     "export\" writes them, or a bank's or a spreadsheet's, read with the options\n"
     "below. CRLF and LF line ends and a byte order mark are accepted.\n"
@@ -591,7 +605,7 @@ const Command kImportCsvCommand{
     "Example, a German bank's file with six lines of account details:\n"
     "  ledgerdb import-csv umsaetze.csv --skip 6 --delimiter semicolon\n"
     "      --decimal comma --encoding windows-1252 --amount Betrag\n"
-    "      --name \"Buchungstag Verwendungszweck\" --truncate\n",
+    "      --name \"Buchungstag Verwendungszweck\" --truncate\n"),
     {{"--columns", true}, {"--amount", true}, {"--negate", false}, {"--name", true}, {"--truncate", false},
      {"--decimal", true}, {"--delimiter", true}, {"--encoding", true}, {"--skip", true}, {"--dry-run", false}},
     1,

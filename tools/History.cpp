@@ -64,8 +64,8 @@ int runHistory(const Arguments& args)
     if (before) {
         const std::int64_t forgotten = history.prune(*before);
         say(Text::tr("Forgot %1 made before %2; %3 of %4 remain\n")
-                .arg(counted(forgotten, "change", "changes"), before->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                     counted(history.count(), "change", "changes"), file.name()));
+                .arg(counted(forgotten, Noun::Change), before->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                     counted(history.count(), Noun::Change), file.name()));
         return kOk;
     }
     const std::vector<ledger::Change> changes = history.changes(entry);
@@ -76,7 +76,7 @@ int runHistory(const Arguments& args)
         say(Text::tr("No changes%1 recorded in %2\n").arg(which, file.name()));
     else
         say(Text::tr("%1%2 recorded in %3; \"ledgerdb restore CHANGE\" undoes one\n")
-                .arg(counted(qint64(changes.size()), "change", "changes"), which, file.name()));
+                .arg(counted(qint64(changes.size()), Noun::Change), which, file.name()));
     if (!ledger::keepsBalance(file))
         say(Text::tr("The ledger no longer records changes; \"ledgerdb balance --keep\" makes it do so again.\n"));
     return kOk;
@@ -87,8 +87,8 @@ int runHistory(const Arguments& args)
 const Command kHistoryCommand{
     "history",
     "history [LEDGER] [--id ID | --prune BEFORE]",
-    "list the changes a ledger recorded, or forget old ones",
-    "Lists the changes of entries that LEDGER (default: LEDGERDB.MDB in the\n"
+    QT_TRANSLATE_NOOP("Command", "list the changes a ledger recorded, or forget old ones"),
+    QT_TRANSLATE_NOOP("Command", "Lists the changes of entries that LEDGER (default: LEDGERDB.MDB in the\n"
     "working directory) recorded while it kept its balance, newest first: each\n"
     "with its number, its time (local time), the entry's ID, and what the entry\n"
     "held before and after. \"ledgerdb restore\" undoes a change by its number.\n"
@@ -100,7 +100,7 @@ const Command kHistoryCommand{
     "  --prune BEFORE  forget the changes made before BEFORE, a day (2024-05-01)\n"
     "                  or a day and a time (\"2024-05-01 14:30\"), in local time;\n"
     "                  they can no longer be restored then\n"
-    "  -h, --help      show this help and exit\n",
+    "  -h, --help      show this help and exit\n"),
     {{"--id", true}, {"--prune", true}},
     0,
     1,

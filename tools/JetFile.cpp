@@ -4,6 +4,7 @@
 #include "platform/data/Decimal.h"
 #include "platform/data/RegularFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,15 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+
+namespace {
+
+// The context of this file's texts in the translations.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(JetFile)
+};
+
+}  // namespace
 
 namespace jet {
 
@@ -78,7 +88,7 @@ QString decimalText(const unsigned char* bytes, int scale)
 
 [[noreturn]] void damaged(const QString& file, const QString& what)
 {
-    throw DataError(QStringLiteral("\"%1\" cannot be read: %2. The file may be damaged.").arg(shown(file), what));
+    throw DataError(Text::tr("\"%1\" cannot be read: %2. The file may be damaged.").arg(shown(file), what));
 }
 
 }  // namespace
@@ -171,23 +181,23 @@ File::File(const QString& path) : path_(path), handle_(std::make_unique<Handle>(
 {
     const QFileInfo info(path);
     if (!info.exists())
-        throw DataError(QStringLiteral("Cannot open \"%1\": there is no such file.").arg(shown(path)));
+        throw DataError(Text::tr("Cannot open \"%1\": there is no such file.").arg(shown(path)));
     if (const QString why = whyNotRegularFile(path); !why.isEmpty())
-        throw DataError(QStringLiteral("Cannot open \"%1\": %2.").arg(shown(path), why));
+        throw DataError(Text::tr("Cannot open \"%1\": %2.").arg(shown(path), why));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw DataError(QStringLiteral("Cannot open \"%1\": %2.").arg(shown(path), file.errorString()));
+        throw DataError(Text::tr("Cannot open \"%1\": %2.").arg(shown(path), file.errorString()));
     const QByteArray head = file.read(19);
     file.close();
     if (head != QByteArray("\x00\x01\x00\x00Standard Jet DB", 19) && head != QByteArray("\x00\x01\x00\x00Standard ACE DB", 19))
-        throw DataError(QStringLiteral("\"%1\" is not a Microsoft Access (Jet) database.").arg(shown(path)));
+        throw DataError(Text::tr("\"%1\" is not a Microsoft Access (Jet) database.").arg(shown(path)));
 
     // MDB_NOFLAGS opens the file read-only.
     handle_->mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
     if (!handle_->mdb)
-        damaged(path, QStringLiteral("its format is not one libmdb knows"));
+        damaged(path, Text::tr("its format is not one libmdb knows"));
     if (!mdb_read_catalog(handle_->mdb, MDB_TABLE))
-        damaged(path, QStringLiteral("its list of tables can't be read"));
+        damaged(path, Text::tr("its list of tables can't be read"));
 }
 
 File::~File() = default;
@@ -224,14 +234,14 @@ std::unique_ptr<Table> File::table(const QString& name)
         auto def = std::make_unique<Table::Def>();
         def->table = mdb_read_table(entry);
         if (!def->table || !mdb_read_columns(def->table))
-            damaged(path_, QStringLiteral("the table \"%1\" can't be read").arg(name));
+            damaged(path_, Text::tr("the table \"%1\" can't be read").arg(name));
         return std::unique_ptr<Table>(new Table(std::move(def), QString::fromUtf8(entry->object_name), path_));
     }
     const QStringList names = tableNames();
-    throw DataError(QStringLiteral("\"%1\" has no table \"%2\"; %3")
+    throw DataError(Text::tr("\"%1\" has no table \"%2\"; %3")
                         .arg(shown(path_), name,
-                             names.isEmpty() ? QStringLiteral("it has no tables at all.")
-                                             : QStringLiteral("its tables are: %1.").arg(names.join(QStringLiteral(", ")))));
+                             names.isEmpty() ? Text::tr("it has no tables at all.")
+                                             : Text::tr("its tables are: %1.").arg(names.join(QStringLiteral(", ")))));
 }
 
 // ---------------------------------------------------------------------------
@@ -307,7 +317,7 @@ void Table::read(const std::vector<int>& columns, const std::function<void(const
         case ColumnKind::BCD:
             break;
         default:
-            throw DataError(QStringLiteral("The column \"%1\" of \"%2\" holds %3 values, which can't be read here.")
+            throw DataError(Text::tr("The column \"%1\" of \"%2\" holds %3 values, which can't be read here.")
                                 .arg(QString::fromUtf8(column->name), name_, columnKindName(columns_[std::size_t(columns[i])].kind)));
         }
     }
@@ -318,7 +328,7 @@ void Table::read(const std::vector<int>& columns, const std::function<void(const
     std::vector<std::optional<QString>> values(columns.size());
     while (mdb_fetch_row(table)) {
         if (++rows > expected)
-            damaged(file_, QStringLiteral("the table \"%1\" holds more rows than the %2 it counts").arg(name_).arg(expected));
+            damaged(file_, Text::tr("the table \"%1\" holds more rows than the %2 it counts").arg(name_).arg(expected));
         for (std::size_t i = 0; i < columns.size(); ++i) {
             const MdbColumn* column = columnAt(table, columns[i]);
             const int start = column->cur_value_start;
@@ -331,19 +341,19 @@ void Table::read(const std::vector<int>& columns, const std::function<void(const
                 continue;
             }
             if (start < 0 || length < 0 || start + length > pageSize)
-                damaged(file_, QStringLiteral("row %1 of the table \"%2\" lies outside its page").arg(rows).arg(name_));
+                damaged(file_, Text::tr("row %1 of the table \"%2\" lies outside its page").arg(rows).arg(name_));
             // libmdb 1.0 swaps a Decimal's precision and scale; the scale is the smaller.
             const int scale = std::min(column->col_scale, column->col_prec);
             values[i] = numberText(column->col_type, mdb->pg_buf + start, length, scale);
             if (!values[i])
-                damaged(file_, QStringLiteral("row %1 of the table \"%2\" has a value of the wrong size in \"%3\"")
+                damaged(file_, Text::tr("row %1 of the table \"%2\" has a value of the wrong size in \"%3\"")
                                    .arg(rows)
                                    .arg(name_, QString::fromUtf8(column->name)));
         }
         eachRow(values);
     }
     if (rows != expected)
-        damaged(file_, QStringLiteral("the table \"%1\" counts %2 rows, but %3 could be read").arg(name_).arg(expected).arg(rows));
+        damaged(file_, Text::tr("the table \"%1\" counts %2 rows, but %3 could be read").arg(name_).arg(expected).arg(rows));
 }
 
 }  // namespace jet

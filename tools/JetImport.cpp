@@ -9,6 +9,7 @@
 #include "tools/JetFile.h"
 #include "tools/Keeping.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -20,6 +21,15 @@
 #include <thread>
 #include <map>
 #include <unistd.h>
+
+namespace {
+
+// The context of this file's texts in the translations.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(JetImport)
+};
+
+}  // namespace
 
 namespace tool {
 
@@ -35,7 +45,7 @@ ledger::Location newLedgerLocation(const QString& oldPath, const QString& given)
         return ledger::parseLocation(given);
     const auto beside = ledger::Location::inFile(QFileInfo(oldPath).absoluteDir().filePath(ledger::kFileName));
     if (ledger::exists(beside))
-        throw DataError(QStringLiteral("There is a \"%1\" beside the old file already; it was left as it is. "
+        throw DataError(Text::tr("There is a \"%1\" beside the old file already; it was left as it is. "
                                        "Name the new ledger: ledgerdb import-jet OLD.MDB NEW.MDB.")
                             .arg(shown(beside.file)));
     return beside;
@@ -59,7 +69,7 @@ std::array<int, ledger::kFieldCount> bindColumns(const jet::Table& table, const 
             const ColumnInfo& found = columnFor(fields[f], columns, column);
             columnOf[std::size_t(f)] = int(&found - columns.data());
         } catch (const DataError& e) {
-            const QString which = named ? QStringLiteral(" (the column \"%1\" of --columns)").arg(column) : QString();
+            const QString which = named ? Text::tr(" (the column \"%1\" of --columns)").arg(column) : QString();
             throw DataError(QStringLiteral("%1: %2%3").arg(table.name(), e.message(), which));
         }
     }
@@ -91,7 +101,7 @@ void readEntries(jet::Table& table, const ledger::EntryFields& fields, const std
     table.read(read, [&](const std::vector<std::optional<QString>>& values) {
         ++row;
         e = EntryValues{};
-        QString which = QStringLiteral("row %1 of \"%2\"").arg(row).arg(table.name());
+        QString which = Text::tr("row %1 of \"%2\"").arg(row).arg(table.name());
         // The ID first, so that a refusal can name the row by it.
         for (int f : {ledger::kId, ledger::kTypeName, ledger::kIncome, ledger::kOutcome, ledger::kBalance, ledger::kActName}) {
             if (slot[std::size_t(f)] < 0)
@@ -104,8 +114,8 @@ void readEntries(jet::Table& table, const ledger::EntryFields& fields, const std
             }
             if (f == ledger::kId) {
                 if (e[ledger::kId].null)
-                    throw DataError(QStringLiteral("%1 has no ID.").arg(which));
-                which = QStringLiteral("the row with ID %1 of \"%2\"").arg(e[ledger::kId].number).arg(table.name());
+                    throw DataError(Text::tr("%1 has no ID.").arg(which));
+                which = Text::tr("the row with ID %1 of \"%2\"").arg(e[ledger::kId].number).arg(table.name());
                 if (!seen.insert(e[ledger::kId].number))
                     throw SameIdTwice{e[ledger::kId].number, row};
             }
@@ -151,7 +161,7 @@ public:
     explicit ReadingWatch(const QString& path)
     {
         const qint64 megabytes = QFileInfo(path).size() / (1024 * 1024);
-        message_ = QStringLiteral("ledgerdb import-jet: reading \"%1\" takes too long; the file is "
+        message_ = Text::tr("ledgerdb import-jet: reading \"%1\" takes too long; the file is "
                                   "probably damaged. Nothing was written.\n")
                        .arg(shown(path))
                        .toUtf8();
@@ -277,7 +287,7 @@ int runImportJet(const Arguments& args)
     const ledger::Location target = newLedgerLocation(oldPath, args.operand(1));
     // Said before the old file is read; a server's table is looked at later.
     if (!target.isServer() && ledger::exists(target))
-        throw DataError(QStringLiteral("\"%1\" already exists; it was left as it is.").arg(shown(target.file)));
+        throw DataError(Text::tr("\"%1\" already exists; it was left as it is.").arg(shown(target.file)));
 
     try {
         return importJet(oldPath, target, tableName, names);
@@ -285,7 +295,7 @@ int runImportJet(const Arguments& args)
         QString message = e.message();
         if (!message.endsWith(u'.'))
             message += u'.';
-        throw DataError(message + QStringLiteral(" Nothing was written."));
+        throw DataError(message + Text::tr(" Nothing was written."));
     }
 }
 
@@ -299,7 +309,7 @@ int importJet(const QString& oldPath, const ledger::Location& target, const QStr
     // What libmdb said goes with a failure of the reading.
     auto withWhatLibmdbSaid = [&](const DataError& e) {
         const QString said = watch ? watch->said() : QString();
-        return said.isEmpty() ? e : DataError(QStringLiteral("%1 (libmdb said: %2)").arg(e.message(), said));
+        return said.isEmpty() ? e : DataError(Text::tr("%1 (libmdb said: %2)").arg(e.message(), said));
     };
     try {
         file = std::make_unique<jet::File>(oldPath);
@@ -323,24 +333,24 @@ int importJet(const QString& oldPath, const ledger::Location& target, const QStr
         stored = appender->finish();
     } catch (const SameIdTwice& twice) {
         const std::int64_t first = firstRowWith(*table, columnOf[ledger::kId], twice.id, fields);
-        throw DataError(QStringLiteral("rows %1 and %2 of \"%3\" have the same ID %4.").arg(first).arg(twice.row).arg(table->name()).arg(twice.id));
+        throw DataError(Text::tr("rows %1 and %2 of \"%3\" have the same ID %4.").arg(first).arg(twice.row).arg(table->name()).arg(twice.id));
     } catch (const DataError& e) {
         throw withWhatLibmdbSaid(e);
     }
     watch.reset();
     const std::int64_t rowCount = table->rowCount();
     if (rows != rowCount)
-        throw DataError(QStringLiteral("\"%1\" counts %2 rows but %3 were read.").arg(table->name()).arg(rowCount).arg(rows));
+        throw DataError(Text::tr("\"%1\" counts %2 rows but %3 were read.").arg(table->name()).arg(rowCount).arg(rows));
     if (stored != rowCount)
-        throw DataError(QStringLiteral("The new ledger holds %1 entries, but \"%2\" counts %3 rows.").arg(stored).arg(table->name()).arg(rowCount));
+        throw DataError(Text::tr("The new ledger holds %1 entries, but \"%2\" counts %3 rows.").arg(stored).arg(table->name()).arg(rowCount));
     ledger.publish();
     if (!removedStale.isEmpty())
         sayRemovedWork(removedStale);
-    say(QStringLiteral("Read %1 of the table \"%2\" of %3 (%4), which was only read.\n"
+    say(Text::tr("Read %1 of the table \"%2\" of %3 (%4), which was only read.\n"
                        "Wrote them as %5%6 to the new ledger %7\n")
-            .arg(counted(rowCount, "row", "rows"), table->name(), shown(oldPath), file->format(),
-                 counted(rowCount, "entry", "entries"),
-                 columnOf[ledger::kId] >= 0 ? QStringLiteral(", keeping their IDs,") : QStringLiteral(" numbered from 1"),
+            .arg(counted(rowCount, Noun::Row), table->name(), shown(oldPath), file->format(),
+                 counted(rowCount, Noun::Entry),
+                 columnOf[ledger::kId] >= 0 ? Text::tr(", keeping their IDs,") : Text::tr(" numbered from 1"),
                  ledger.name()));
     if (ledger.wrongBalances() > 0)
         say(notKeptNote(ledger.wrongBalances(), target.isServer() ? QStringLiteral("pg:") + target.server : target.file));
@@ -352,8 +362,8 @@ int importJet(const QString& oldPath, const ledger::Location& target, const QStr
 const Command kImportJetCommand{
     "import-jet",
     "import-jet OLD.MDB [NEW] [--table NAME] [--columns FIELD=COLUMN,...]",
-    "copy a ledger kept in a Microsoft Access (Jet) file into a new ledger",
-    "Reads the table \"AList\" of the Microsoft Access database OLD.MDB (Jet 3 of\n"
+    QT_TRANSLATE_NOOP("Command", "copy a ledger kept in a Microsoft Access (Jet) file into a new ledger"),
+    QT_TRANSLATE_NOOP("Command", "Reads the table \"AList\" of the Microsoft Access database OLD.MDB (Jet 3 of\n"
     "Access 97 or Jet 4 of Access 2000 to 2003, through libmdb) and writes its\n"
     "rows to the new ledger NEW: a new file, or on a server the table \"AList\",\n"
     "made when it is not there, else it must hold no entries. Without NEW the\n"
@@ -388,7 +398,7 @@ const Command kImportJetCommand{
     "                  --columns ID=Nr,ActName=Text; a field not named is looked\n"
     "                  for under its own name; FIELD= with no column leaves the\n"
     "                  field empty (for ID: the entries are numbered from 1)\n"
-    "  -h, --help      show this help and exit\n",
+    "  -h, --help      show this help and exit\n"),
     {{"--table", true}, {"--columns", true}},
     1,
     2,

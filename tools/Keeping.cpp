@@ -25,7 +25,7 @@ QString keepingKind(ledger::LedgerFile& file)
                               "do so from then on.\n");
     return Text::tr("The ledger keeps its balance itself and records every change of an entry (%1 so far; "
                           "\"ledgerdb history\" lists them).\n")
-        .arg(counted(ledger::History(file).count(), "change", "changes"));
+        .arg(counted(ledger::History(file).count(), Noun::Change));
 }
 
 QString notKeptNote(std::int64_t wrong, const QString& ledger)

@@ -2,9 +2,20 @@
 
 #include "platform/data/DataError.h"
 
+#include <QCoreApplication>
+
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
+
+namespace {
+
+// The context of this file's texts in the translations.
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(Output)
+};
+
+}  // namespace
 
 namespace tool {
 
@@ -24,7 +35,7 @@ void Output::flush()
         if (n <= 0) {
             const QString why = QString::fromLocal8Bit(std::strerror(n < 0 ? errno : EIO));
             buffer_.clear();
-            throw DataError(QStringLiteral("Writing to %1 failed: %2.").arg(name_, why));
+            throw DataError(Text::tr("Writing to %1 failed: %2.").arg(name_, why));
         }
         p += n;
         left -= std::size_t(n);

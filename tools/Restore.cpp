@@ -64,7 +64,7 @@ int runRestore(const Arguments& args)
     for (const ledger::Change& c : changes)
         say(Text::tr("Undid change %1 (%2): %3\n").arg(c.number).arg(describeChange(c), undone(c)));
     say(Text::tr("Restored %1 in %2, recorded as changes of their own; the balances follow by themselves\n")
-            .arg(counted(qint64(changes.size()), "change", "changes"), file.name()));
+            .arg(counted(qint64(changes.size()), Noun::Change), file.name()));
     return kOk;
 }
 
@@ -73,8 +73,8 @@ int runRestore(const Arguments& args)
 const Command kRestoreCommand{
     "restore",
     "restore [LEDGER] CHANGE...",
-    "undo recorded changes of entries",
-    "Undoes the changes CHANGE... (their numbers, as \"ledgerdb history\" lists\n"
+    QT_TRANSLATE_NOOP("Command", "undo recorded changes of entries"),
+    QT_TRANSLATE_NOOP("Command", "Undoes the changes CHANGE... (their numbers, as \"ledgerdb history\" lists\n"
     "them) of LEDGER (default: LEDGERDB.MDB in the working directory), newest\n"
     "first, all in one transaction: an entry a change added is deleted again, an\n"
     "entry it changed gets back what it held before, and an entry it deleted\n"
@@ -88,7 +88,7 @@ const Command kRestoreCommand{
     "written as a path (./12).\n"
     "\n"
     "Options:\n"
-    "  -h, --help      show this help and exit\n",
+    "  -h, --help      show this help and exit\n"),
     {},
     1,
     INT_MAX,

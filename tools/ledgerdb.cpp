@@ -29,12 +29,6 @@ const Command* const kCommands[] = {
     &kBalanceCommand, &kHistoryCommand, &kRestoreCommand,   &kBackupCommand, &kCopyCommand,
 };
 
-// The command's line in the overview, in the user's language.
-QString commandSummary(const Command& command)
-{
-    return QCoreApplication::translate("Command", command.summary);
-}
-
 const Command* find(const QString& name)
 {
     for (const Command* c : kCommands) {
@@ -48,7 +42,7 @@ QString overview()
 {
     QString text = Text::tr("Usage: ledgerdb COMMAND [ARGUMENTS]\n\nCommands:\n");
     for (const Command* c : kCommands)
-        text += QStringLiteral("  %1%2\n").arg(QString::fromLatin1(c->name).leftJustified(12), commandSummary(*c));
+        text += QStringLiteral("  %1%2\n").arg(QString::fromLatin1(c->name).leftJustified(12), summaryText(*c));
     text += Text::tr(
         "\n"
         "A LEDGER is a ledger file, or pg:CONNECTION for the table \"AList\" on a\n"

@@ -28,7 +28,11 @@ bool install()
     load(locale, QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     // Built in by qt_add_translations (translations/CMakeLists.txt), so that
     // a build tree and the installed programs find the same texts.
-    return load(locale, QStringLiteral("cashledger"), QStringLiteral(":/i18n"));
+    if (load(locale, QStringLiteral("cashledger"), QStringLiteral(":/i18n")))
+        return true;
+    // The texts as written, in English, with its plural forms.
+    load(QLocale(QLocale::English), QStringLiteral("cashledger"), QStringLiteral(":/i18n"));
+    return false;
 }
 
 }  // namespace translations

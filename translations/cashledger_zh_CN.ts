@@ -16,8 +16,63 @@
     <message>
         <source>Backed up %1 of %2 to the new ledger file %3
 </source>
-        <translation>已将 %2 的 %1 备份到新的账本文件 %3
+        <translation>已将 %2 的 %1备份到新的账本文件 %3
 </translation>
+    </message>
+</context>
+<context>
+    <name>Balance</name>
+    <message>
+        <source>ID %1: Balance is %2, should be %3 (%4 + %5 - %6)
+</source>
+        <translation>ID %1：Balance 为 %2，应为 %3（%4 + %5 - %6）
+</translation>
+    </message>
+    <message>
+        <source>empty</source>
+        <translation>空</translation>
+    </message>
+    <message>
+        <source>give one of --fix, --keep and --stop-keeping</source>
+        <translation>请只给出 --fix、--keep 和 --stop-keeping 中的一个</translation>
+    </message>
+    <message>
+        <source>the standard output</source>
+        <translation>标准输出</translation>
+    </message>
+    <message>
+        <source>All %1 balances of %2 are right
+</source>
+        <translation>%2 的全部 %1 个余额都正确
+</translation>
+    </message>
+    <message>
+        <source>Changed the balance of %1 of %2 entries in %3
+</source>
+        <translation>已改正 %3 中 %2 个条目里 %1 个条目的余额
+</translation>
+    </message>
+    <message>
+        <source>%1 of %2 balances of %3 are wrong; &quot;%4 --fix&quot; corrects them
+</source>
+        <translation>%3 的 %2 个余额中有 %1 个错误；&quot;%4 --fix&quot; 可改正它们
+</translation>
+    </message>
+    <message>
+        <source>The ledger keeps its balance itself from now on, and records every change of an entry in the table &quot;%1&quot;.
+</source>
+        <translation>账本从现在起自行维护余额，并把条目的每一次更改记录在表 &quot;%1&quot; 中。
+</translation>
+    </message>
+    <message>
+        <source>The ledger no longer keeps its balance itself nor records changes; what it recorded (%1) stays in the table &quot;%2&quot;.
+</source>
+        <translation>账本不再自行维护余额，也不再记录更改；已记录的内容（%1）保留在表 &quot;%2&quot; 中。
+</translation>
+    </message>
+    <message>
+        <source>The balance after the entry with ID %1 would be %2, more than an amount can hold.</source>
+        <translation>ID 为 %1 的条目之后的余额将是 %2，超出了金额所能容纳的范围.</translation>
     </message>
 </context>
 <context>
@@ -67,6 +122,603 @@
     <message>
         <source>--columns: %1 is named twice</source>
         <translation>--columns：%1 出现了两次</translation>
+    </message>
+</context>
+<context>
+    <name>Command</name>
+    <message>
+        <source>write a consistent copy of a ledger to a new file</source>
+        <translation>把账本的一致副本写到新文件</translation>
+    </message>
+    <message>
+        <source>Writes a copy of LEDGER (default: LEDGERDB.MDB in the working directory) to
+the new file TO. The copy is the ledger as it was at one moment, even while
+other programs go on writing to it: a ledger file is copied whole, with what
+keeping its balance adds and the history, by SQLite&apos;s online backup, and
+checked; a ledger on a server becomes a ledger file as &quot;ledgerdb copy&quot;
+makes one. An existing file is never written over, and when anything fails
+nothing of the copy is left.
+
+Options:
+  -h, --help      show this help and exit
+</source>
+        <translation>把 LEDGER（默认：工作目录中的 LEDGERDB.MDB）的副本写到新文件 TO。副本是
+账本在某一时刻的样子，即使其他程序仍在写入它：账本文件通过 SQLite 的在线
+备份整体复制（包括维护余额所加的内容和更改历史）并经过检查；服务器上的
+账本则成为一个账本文件，与 &quot;ledgerdb copy&quot; 创建的一样。已有的文件绝不会
+被覆盖，任何一步失败时都不留下副本的任何部分。
+
+选项：
+  -h, --help      显示此帮助并退出
+</translation>
+    </message>
+    <message>
+        <source>check the running balance, correct it, and keep it right</source>
+        <translation>检查累计余额，改正它，并保持它正确</translation>
+    </message>
+    <message>
+        <source>Walks the entries of LEDGER (default: LEDGERDB.MDB in the working directory)
+in ID order and reports each entry whose Balance is not the balance before it
+plus its Income minus its Outcome. Amounts are added exactly; an empty amount
+counts as 0, and the first entry starts from 0. The balance before an entry
+is the one the previous entry should have, so a wrong balance is reported
+once and the report lists exactly what --fix changes. The last line says
+whether the ledger keeps its balance itself.
+
+A ledger that keeps its balance has triggers (in a file) or trigger
+functions (on a server) that set every balance whenever any program adds,
+changes or deletes an entry, and it records every change of an entry in a
+table of its own (&quot;ledgerdb history&quot; lists them). Ledgers that ledgerdb
+makes keep their balance; one made elsewhere only after --keep.
+
+Options:
+  --fix           rewrite the wrong balances, all in one transaction, and
+                  report what changed. When another program holds the
+                  ledger&apos;s write lock this fails at once (after a second)
+                  and changes nothing; so does a balance --fix that is
+                  stopped, or whose report cannot be written.
+  --keep          what --fix does, and the ledger keeps its balance itself
+                  from then on and records every change, in the same
+                  transaction
+  --stop-keeping  the ledger no longer keeps its balance nor records
+                  changes; what it recorded stays
+  -h, --help      show this help and exit
+
+Exit status: 0 when every balance is right or was fixed, 1 when some are
+wrong (without --fix or --keep) or the command failed, 2 for wrong usage.
+</source>
+        <translation>按 ID 顺序逐一检查 LEDGER（默认：工作目录中的 LEDGERDB.MDB）的条目，
+报告每个 Balance 不等于“前一余额加本条 Income 减本条 Outcome”的条目。
+金额精确相加；空金额算作 0，第一个条目从 0 开始。一个条目之前的余额是
+前一个条目应有的余额，因此一个错误的余额只报告一次，报告列出的正是
+--fix 要改动的内容。最后一行说明账本是否自行维护余额。
+
+自行维护余额的账本带有触发器（文件中）或触发器函数（服务器上），每当
+任何程序添加、修改或删除条目时就设定每个余额，并把条目的每一次更改记录
+在它自己的一张表中（&quot;ledgerdb history&quot; 列出这些更改）。ledgerdb 创建的
+账本自行维护余额；在别处创建的账本要在 --keep 之后才会。
+
+选项：
+  --fix           在一个事务中改写错误的余额，并报告改动了什么。若另一个
+                  程序持有账本的写锁，本命令立即（一秒后）失败，不做任何
+                  改动；被中止或报告无法写出的 balance --fix 也是如此。
+  --keep          做 --fix 所做的事，并在同一事务中让账本从此自行维护
+                  余额、记录每一次更改
+  --stop-keeping  账本不再自行维护余额，也不再记录更改；已记录的内容保留
+  -h, --help      显示此帮助并退出
+
+退出状态：0 表示每个余额都正确或已改正，1 表示有余额错误（未用 --fix 或
+--keep）或命令失败，2 表示用法错误。
+</translation>
+    </message>
+    <message>
+        <source>unknown option &quot;%1&quot;</source>
+        <translation>未知选项“%1”</translation>
+    </message>
+    <message>
+        <source>the option %1 takes no value</source>
+        <translation>选项 %1 不带值</translation>
+    </message>
+    <message>
+        <source>the option %1 needs a value</source>
+        <translation>选项 %1 需要一个值</translation>
+    </message>
+    <message>
+        <source>the option %1 is given twice</source>
+        <translation>选项 %1 给出了两次</translation>
+    </message>
+    <message>
+        <source>too few arguments</source>
+        <translation>参数太少</translation>
+    </message>
+    <message>
+        <source>too many arguments</source>
+        <translation>参数太多</translation>
+    </message>
+    <message>
+        <source>
+A ledger is a file, or pg:CONNECTION for the table &quot;AList&quot; on a PostgreSQL
+server (./pg:x for a file of that name). CONNECTION is a libpq connection
+string or service, e.g. pg:service=ledger, and never holds a password: keep
+that in ~/.pgpass, a service file or PGPASSWORD.
+</source>
+        <translation>
+账本是一个文件，或者 pg:CONNECTION，表示 PostgreSQL 服务器上的 &quot;AList&quot; 表
+（名为 pg:x 的文件写作 ./pg:x）。CONNECTION 是 libpq 连接字符串或服务名，
+例如 pg:service=ledger，其中绝不包含密码：请把密码放在 ~/.pgpass、服务文件
+或 PGPASSWORD 中。
+</translation>
+    </message>
+    <message>
+        <source>Usage: ledgerdb %1
+
+%2%3</source>
+        <translation>用法：ledgerdb %1
+
+%2%3</translation>
+    </message>
+    <message>
+        <source>Writing to the standard output failed: %1.</source>
+        <translation>写入标准输出失败：%1.</translation>
+    </message>
+    <message>
+        <source>ledgerdb: removed &quot;%1&quot;, the unfinished work of an earlier run that was stopped
+</source>
+        <translation>ledgerdb: 已删除 &quot;%1&quot;，这是先前一次被中止的运行留下的未完成的工作
+</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n entries</source>
+        <translation>
+            <numerusform>%n 个条目</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n changes</source>
+        <translation>
+            <numerusform>%n 项更改</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n rows</source>
+        <translation>
+            <numerusform>%n 行</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>copy a ledger between a file and a server</source>
+        <translation>在文件和服务器之间复制账本</translation>
+    </message>
+    <message>
+        <source>Copies every entry of the ledger FROM into the new ledger TO, IDs kept,
+in one transaction: TO is a new file, or a server&apos;s new or empty table;
+later entries of TO are numbered past the highest ID copied. FROM and TO
+are each a file or a server&apos;s table, either way. The entries go over as
+they are read, one at a time. A new file is made as TO.ledgerdb-unfinished
+and renamed to TO once complete; a copy that is stopped leaves no TO (on a
+server: no table, or the empty table as it was), and the next copy to TO
+removes the unfinished file.
+
+A stored amount that is not an exact amount of at most two decimals, a
+stored text that is not UTF-8, or an ID larger than TO can hold (a
+server&apos;s ID column stops at 2147483647) stops the copy, naming the entry;
+nothing is copied then.
+
+TO keeps its balance itself (see &quot;ledgerdb help balance&quot;) when every
+balance copied follows the rule; otherwise the balances are copied as they
+are, and the tool says so.
+
+Options:
+  --replace-broken-text
+                  copy bytes of a stored text that are not UTF-8 as U+FFFD,
+                  instead of stopping
+  -h, --help      show this help and exit
+</source>
+        <translation>在一个事务中把账本 FROM 的每个条目复制到新账本 TO，保留 ID：TO 是一个
+新文件，或服务器上新建的或空的表；TO 以后的条目从复制的最大 ID 之后编号。
+FROM 和 TO 各自可以是文件或服务器上的表，方向不限。条目边读边复制，一次
+一个。新文件先以 TO.ledgerdb-unfinished 创建，完成后再改名为 TO；被中止
+的复制不留下 TO（在服务器上：不留下表，或空表保持原样），下一次复制到 TO
+时会删除未完成的文件。
+
+存储的金额不是最多两位小数的精确金额、存储的文本不是 UTF-8，或 ID 超出
+TO 所能容纳的范围（服务器的 ID 列最大为 2147483647）时，复制停止并指出
+该条目；此时什么也不复制。
+
+复制的每个余额都符合规则时，TO 自行维护余额（见 &quot;ledgerdb help
+balance&quot;）；否则余额按原样复制，工具会说明这一点。
+
+选项：
+  --replace-broken-text
+                  把存储的文本中不是 UTF-8 的字节复制为 U+FFFD，而不是
+                  停止
+  -h, --help      显示此帮助并退出
+</translation>
+    </message>
+    <message>
+        <source>make an empty ledger</source>
+        <translation>创建空账本</translation>
+    </message>
+    <message>
+        <source>Makes an empty ledger LEDGER (default: LEDGERDB.MDB in the working
+directory): a new file, or the table &quot;AList&quot; on a server. An existing file
+or table is never touched. The ledger keeps its balance itself and records
+every change of an entry (see &quot;ledgerdb help balance&quot;).
+
+Options:
+  --database CONNECTION
+                  the same as LEDGER pg:CONNECTION: the ledger&apos;s table on
+                  a PostgreSQL server
+  -h, --help      show this help and exit
+</source>
+        <translation>创建空账本 LEDGER（默认：工作目录中的 LEDGERDB.MDB）：一个新文件，或
+服务器上的 &quot;AList&quot; 表。已有的文件或表绝不会被改动。该账本自行维护余额，
+并记录条目的每一次更改（见 &quot;ledgerdb help balance&quot;）。
+
+选项：
+  --database CONNECTION
+                  与 LEDGER pg:CONNECTION 相同：PostgreSQL 服务器上的
+                  账本表
+  -h, --help      显示此帮助并退出
+</translation>
+    </message>
+    <message>
+        <source>make a new ledger holding a few example entries</source>
+        <translation>创建含有几个示例条目的新账本</translation>
+    </message>
+    <message>
+        <source>Makes the new ledger LEDGER holding eight example entries, with Chinese
+texts among them, in one transaction: a new file (an existing one is never
+touched), or on a server the table &quot;AList&quot;, made when it is not there,
+else it must hold no entries. A new ledger keeps its balance itself.
+
+Options:
+  --database CONNECTION
+                  the same as LEDGER pg:CONNECTION: the ledger&apos;s table on
+                  a PostgreSQL server
+  -h, --help      show this help and exit
+</source>
+        <translation>在一个事务中创建含有八个示例条目（其中有中文文本）的新账本 LEDGER：
+一个新文件（已有的文件绝不会被改动），或服务器上的 &quot;AList&quot; 表（没有时
+创建，否则其中必须没有条目）。新账本自行维护余额。
+
+选项：
+  --database CONNECTION
+                  与 LEDGER pg:CONNECTION 相同：PostgreSQL 服务器上的
+                  账本表
+  -h, --help      显示此帮助并退出
+</translation>
+    </message>
+    <message>
+        <source>write a ledger&apos;s entries as CSV</source>
+        <translation>把账本的条目写成 CSV</translation>
+    </message>
+    <message>
+        <source>Writes every entry of LEDGER (default: LEDGERDB.MDB in the working directory)
+in ID order as CSV (RFC 4180, UTF-8, CRLF line ends) to the standard output,
+or to FILE. The first line names the six fields: ID,TypeName,Income,Outcome,
+Balance,ActName. Amounts are plain decimals with a point and two decimals
+(1234.50); a text holding a comma, a quote or a line break is quoted; an
+empty field is no value, &quot;&quot; an empty text. Texts are written exactly as
+stored, also those that start with =, +, - or @, which a spreadsheet would
+take for a formula (see --spreadsheet-safe). The ledger is only read, one
+entry at a time.
+
+Options:
+  --output FILE   write to FILE, which must not exist yet (&quot;-&quot; is the
+                  standard output). It is written as FILE.ledgerdb-unfinished
+                  and renamed to FILE once complete; an export that is
+                  stopped leaves no FILE, and the next export to FILE
+                  removes the unfinished one.
+  --spreadsheet-safe
+                  put a &apos; before a text that starts with =, +, -, @, a tab
+                  or a carriage return, so that a spreadsheet shows it
+                  rather than runs it; such a file no longer imports the
+                  same texts
+  --replace-broken-text
+                  write U+FFFD for bytes of a stored text that are not
+                  UTF-8, instead of stopping
+  -h, --help      show this help and exit
+
+A stored amount that is not an exact amount of at most two decimals, or a
+stored text that is not UTF-8, stops the export, naming the entry&apos;s ID;
+with --output nothing is written then, to the standard output the entries
+before it have been written.
+</source>
+        <translation>按 ID 顺序把 LEDGER（默认：工作目录中的 LEDGERDB.MDB）的每个条目以 CSV
+（RFC 4180，UTF-8，CRLF 行尾）写到标准输出，或写到 FILE。第一行列出六个
+字段：ID,TypeName,Income,Outcome,Balance,ActName。金额是带小数点和两位
+小数的普通十进制数（1234.50）；含有逗号、引号或换行的文本加引号；空字段
+表示没有值，&quot;&quot; 表示空文本。文本完全按存储的样子写出，以 =、+、- 或 @ 开头
+的文本也是如此，尽管电子表格会把它们当作公式（见 --spreadsheet-safe）。
+账本只被读取，一次一个条目。
+
+选项：
+  --output FILE   写到 FILE，它必须尚不存在（&quot;-&quot; 表示标准输出）。先写成
+                  FILE.ledgerdb-unfinished，完成后改名为 FILE；被中止的
+                  导出不留下 FILE，下一次导出到 FILE 时会删除未完成的文件。
+  --spreadsheet-safe
+                  在以 =、+、-、@、制表符或回车开头的文本前加一个 &apos;，
+                  让电子表格显示它而不是执行它；这样的文件再导入时文本
+                  不再相同
+  --replace-broken-text
+                  把存储的文本中不是 UTF-8 的字节写成 U+FFFD，而不是
+                  停止
+  -h, --help      显示此帮助并退出
+
+存储的金额不是最多两位小数的精确金额，或存储的文本不是 UTF-8 时，导出
+停止，并指出该条目的 ID；使用 --output 时此时什么也不写出，写到标准输出
+时其前面的条目已经写出。
+</translation>
+    </message>
+    <message>
+        <source>add the entries of a CSV file to a ledger</source>
+        <translation>把 CSV 文件中的条目添加到账本</translation>
+    </message>
+    <message>
+        <source>Reads the entries of the CSV file FILE (&quot;-&quot; for the standard input) into
+LEDGER (default: LEDGERDB.MDB in the working directory): a file as &quot;ledgerdb
+export&quot; writes them, or a bank&apos;s or a spreadsheet&apos;s, read with the options
+below. CRLF and LF line ends and a byte order mark are accepted.
+
+Into a ledger that does not exist yet (no file; on a server, no table), or
+one without entries, the entries keep their IDs (an empty ID is numbered by
+the database, and later entries are numbered past the highest). To a ledger
+that has entries they are added with new IDs from the database.
+
+Into a new or empty ledger the balances come as they are in FILE; the new
+ledger, or an empty one that kept its balance, keeps its balance itself
+(see &quot;ledgerdb help balance&quot;) when they all follow the rule, and the tool
+says when they do not. Entries added to a ledger that keeps its balance get
+their balances from it.
+
+Every value is checked as the window checks what is typed: texts of at most
+50 UTF-16 code units (an emoji counts two), amounts of at most 8 digits
+before the point and 2 after. A bad line is reported with its number and
+the reason, and then nothing of the file is imported: the entries are
+stored as they are read, all in one transaction, which a bad line undoes.
+A new ledger file is made as LEDGER.ledgerdb-unfinished and renamed once
+complete; an import that is stopped leaves no LEDGER, and the next import
+to it removes the unfinished one.
+
+The first line (after --skip) is the header. Without --columns, --amount or
+--name it must name the six fields in any order, and nothing else. With
+them, each field takes the column named for it, else the column named as
+the field, else it stays empty; other columns are left out, and texts lose
+the blanks at their ends, runs of blanks inside becoming one.
+
+Options:
+  --columns FIELD=COLUMN,...
+                  the columns that give the ledger&apos;s fields, by their name
+                  in the header (without regard to case) or their number
+                  from 1, e.g. --columns Balance=Saldo,ActName=4; FIELD=
+                  with no column leaves the field empty
+  --amount COLUMN one signed amount: positive or zero goes into Income with
+                  TypeName &quot;Income&quot;, negative into Outcome without its sign
+                  with TypeName &quot;Outcome&quot;
+  --negate        the amount of --amount is positive for money going out
+  --name COLUMNS  the columns, separated by blanks, whose texts are joined
+                  by a blank into ActName, e.g. --name &quot;Date Memo&quot; (a name
+                  holding blanks in double quotes); empty ones are left out
+  --truncate      cut texts longer than 50 characters to 50 instead of
+                  refusing their line
+  --decimal point|comma
+                  the decimal mark of amounts (default: point); the other
+                  mark may separate thousands: 1,234.50 or 1.234,50
+  --delimiter D   what separates the fields: comma (default), semicolon,
+                  tab, any other one character, or auto for whichever of
+                  comma, semicolon and tab the header holds most of
+  --encoding NAME the file&apos;s encoding when it starts without a byte order
+                  mark: UTF-8 (default), windows-1252, GB18030, UTF-16LE,
+                  ISO-8859-15 or any other that ICU converts (UTF-16 itself
+                  needs the mark, which decides whatever NAME says)
+  --skip N        skip the first N lines, empty ones too: what a bank
+                  writes above the header; lines are still counted from
+                  the file&apos;s first
+  --dry-run       show the first 10 entries as they would be stored and
+                  how many there are; write nothing
+  -h, --help      show this help and exit
+
+Example, a German bank&apos;s file with six lines of account details:
+  ledgerdb import-csv umsaetze.csv --skip 6 --delimiter semicolon
+      --decimal comma --encoding windows-1252 --amount Betrag
+      --name &quot;Buchungstag Verwendungszweck&quot; --truncate
+</source>
+        <translation>把 CSV 文件 FILE（&quot;-&quot; 表示标准输入）中的条目读入 LEDGER（默认：工作目录
+中的 LEDGERDB.MDB）：可以是 &quot;ledgerdb export&quot; 写出的文件，也可以是银行或
+电子表格的文件，用下面的选项读取。接受 CRLF 和 LF 行尾以及字节顺序标记。
+
+导入到尚不存在的账本（没有文件；在服务器上：没有表）或没有条目的账本时，
+条目保留它们的 ID（空 ID 由数据库编号，以后的条目从最大 ID 之后编号）。
+导入到已有条目的账本时，条目以数据库给出的新 ID 添加。
+
+导入到新账本或空账本时，余额按 FILE 中的样子导入；余额都符合规则时，新账本
+或原先自行维护余额的空账本自行维护余额（见 &quot;ledgerdb help balance&quot;），
+不符合时工具会说明。添加到自行维护余额的账本的条目由账本给出余额。
+
+每个值都像窗口检查输入那样检查：文本最多 50 个 UTF-16 代码单元（一个表情
+符号算两个），金额小数点前最多 8 位、小数点后最多 2 位。出错的行会连同
+行号和原因一起报告，此时文件中的任何内容都不导入：条目边读边存储，全部在
+一个事务中，出错的行会撤销这个事务。新账本文件先以
+LEDGER.ledgerdb-unfinished 创建，完成后再改名；被中止的导入不留下 LEDGER，
+下一次导入到它时会删除未完成的文件。
+
+第一行（--skip 之后）是表头。不用 --columns、--amount 或 --name 时，表头
+必须以任意顺序列出六个字段，不能有别的。使用它们时，每个字段取为它指明的
+列，否则取与字段同名的列，否则留空；其他列不用，文本去掉两端的空白，中间
+连续的空白变为一个。
+
+选项：
+  --columns FIELD=COLUMN,...
+                  给出账本字段的列，用表头中的名称（不分大小写）或从 1
+                  开始的序号指明，例如 --columns Balance=Saldo,ActName=4；
+                  FIELD= 后不写列则该字段留空
+  --amount COLUMN 一个带符号的金额：正数或零记入 Income，TypeName 为
+                  &quot;Income&quot;；负数去掉符号记入 Outcome，TypeName 为 &quot;Outcome&quot;
+  --negate        --amount 的金额对支出的钱为正
+  --name COLUMNS  用空白分隔的若干列，它们的文本以一个空格连接成 ActName，
+                  例如 --name &quot;Date Memo&quot;（含空白的列名放在双引号中）；
+                  空的文本略去
+  --truncate      把超过 50 个字符的文本截断为 50 个，而不是拒绝该行
+  --decimal point|comma
+                  金额的小数点符号（默认：point）；另一个符号可以分隔
+                  千位：1,234.50 或 1.234,50
+  --delimiter D   字段的分隔符：comma（默认）、semicolon、tab、其他任意
+                  单个字符，或 auto：取表头中 comma、semicolon 和 tab 里
+                  出现最多的那个
+  --encoding NAME 文件不以字节顺序标记开头时的编码：UTF-8（默认）、
+                  windows-1252、GB18030、UTF-16LE、ISO-8859-15 或 ICU 能
+                  转换的任何其他编码（UTF-16 本身需要标记，标记优先于 NAME）
+  --skip N        跳过前 N 行（空行也算）：银行写在表头上方的内容；
+                  行号仍从文件的第一行算起
+  --dry-run       显示前 10 个条目存储后的样子以及条目总数；什么也不写
+  -h, --help      显示此帮助并退出
+
+示例，一家德国银行的文件，上方有六行账户信息：
+  ledgerdb import-csv umsaetze.csv --skip 6 --delimiter semicolon
+      --decimal comma --encoding windows-1252 --amount Betrag
+      --name &quot;Buchungstag Verwendungszweck&quot; --truncate
+</translation>
+    </message>
+    <message>
+        <source>list the changes a ledger recorded, or forget old ones</source>
+        <translation>列出账本记录的更改，或忘记旧的更改</translation>
+    </message>
+    <message>
+        <source>Lists the changes of entries that LEDGER (default: LEDGERDB.MDB in the
+working directory) recorded while it kept its balance, newest first: each
+with its number, its time (local time), the entry&apos;s ID, and what the entry
+held before and after. &quot;ledgerdb restore&quot; undoes a change by its number.
+
+Each change takes about 100 bytes of the ledger, whichever program made it.
+
+Options:
+  --id ID         list only the changes of the entry with the ID ID
+  --prune BEFORE  forget the changes made before BEFORE, a day (2024-05-01)
+                  or a day and a time (&quot;2024-05-01 14:30&quot;), in local time;
+                  they can no longer be restored then
+  -h, --help      show this help and exit
+</source>
+        <translation>列出 LEDGER（默认：工作目录中的 LEDGERDB.MDB）在自行维护余额期间记录的
+条目更改，最新的在前：每项更改带有编号、时间（本地时间）、条目的 ID，
+以及条目更改前后的内容。&quot;ledgerdb restore&quot; 按编号撤销一项更改。
+
+无论由哪个程序造成，每项更改约占账本 100 字节。
+
+选项：
+  --id ID         只列出 ID 为 ID 的条目的更改
+  --prune BEFORE  忘记 BEFORE 之前的更改，BEFORE 是日期（2024-05-01）
+                  或日期加时间（&quot;2024-05-01 14:30&quot;），按本地时间；
+                  这些更改此后无法再恢复
+  -h, --help      显示此帮助并退出
+</translation>
+    </message>
+    <message>
+        <source>copy a ledger kept in a Microsoft Access (Jet) file into a new ledger</source>
+        <translation>把保存在 Microsoft Access (Jet) 文件中的账本复制到新账本</translation>
+    </message>
+    <message>
+        <source>Reads the table &quot;AList&quot; of the Microsoft Access database OLD.MDB (Jet 3 of
+Access 97 or Jet 4 of Access 2000 to 2003, through libmdb) and writes its
+rows to the new ledger NEW: a new file, or on a server the table &quot;AList&quot;,
+made when it is not there, else it must hold no entries. Without NEW the
+ledger is LEDGERDB.MDB beside OLD.MDB, made only when there is no such file
+yet. An existing file is never written over, and OLD.MDB is only read: it is
+left exactly as it was.
+
+The six fields ID, TypeName, Income, Outcome, Balance and ActName are found
+by name, without regard to case, and checked as the window checks its table:
+ID must be a whole-number column (an auto-number, Long Integer, Integer or
+Byte), the texts Text columns, the amounts Currency, Decimal, Double or
+Single columns. Every row keeps its ID.
+
+Amounts are copied exactly: Currency and Decimal values are exact decimals,
+and a Double or Single is taken as the shortest decimal that is the same
+binary number (the 0.1 a Double holds is 0.10). A value that does not fit
+the ledger -- more than 8 digits before the point or 2 after it, a text
+longer than 50 characters -- stops the import, naming the row by its ID.
+All rows are written in one transaction and their number is checked
+against the table&apos;s own count; when anything fails nothing is left behind,
+neither a file nor a table. A new file is made as NEW.ledgerdb-unfinished
+and renamed once complete; the next import to NEW removes one that an
+import stopped midway left.
+The balances are copied as they are; the new ledger keeps its balance
+itself (see &quot;ledgerdb help balance&quot;) when they all follow the rule, and
+the tool says when they do not.
+
+Options:
+  --table NAME    read the table NAME instead of &quot;AList&quot;
+  --columns FIELD=COLUMN,...
+                  the columns that stand for the ledger&apos;s fields, e.g.
+                  --columns ID=Nr,ActName=Text; a field not named is looked
+                  for under its own name; FIELD= with no column leaves the
+                  field empty (for ID: the entries are numbered from 1)
+  -h, --help      show this help and exit
+</source>
+        <translation>读取 Microsoft Access 数据库 OLD.MDB（Access 97 的 Jet 3，或 Access 2000 到
+2003 的 Jet 4，通过 libmdb 读取）的 &quot;AList&quot; 表，把其中的行写入新账本 NEW：
+一个新文件，或服务器上的 &quot;AList&quot; 表（没有时创建，否则其中必须没有条目）。
+不给出 NEW 时，账本是 OLD.MDB 旁边的 LEDGERDB.MDB，只在还没有这个文件时
+创建。已有的文件绝不会被覆盖，OLD.MDB 只被读取：它保持原样，丝毫不变。
+
+ID、TypeName、Income、Outcome、Balance 和 ActName 六个字段按名称查找（不分
+大小写），并像窗口检查它的表那样检查：ID 必须是整数列（自动编号、长整型、
+整型或字节），文本必须是文本列，金额必须是货币、小数、双精度或单精度列。
+每一行都保留它的 ID。
+
+金额精确复制：货币和小数值是精确的十进制数，双精度或单精度数取为表示同一
+二进制数的最短十进制数（双精度数保存的 0.1 即 0.10）。不适合账本的值
+——小数点前超过 8 位或小数点后超过 2 位的金额，超过 50 个字符的文本——会
+停止导入，并按 ID 指出该行。所有行在一个事务中写入，其数目与表自己的计数
+核对；任何一步失败时都不留下任何东西，既无文件也无表。新文件先以
+NEW.ledgerdb-unfinished 创建，完成后再改名；下一次导入到 NEW 时会删除中途
+被中止的导入留下的文件。
+余额按原样复制；余额都符合规则时，新账本自行维护余额（见 &quot;ledgerdb help
+balance&quot;），不符合时工具会说明。
+
+选项：
+  --table NAME    读取表 NAME，而不是 &quot;AList&quot;
+  --columns FIELD=COLUMN,...
+                  代表账本字段的列，例如 --columns ID=Nr,ActName=Text；
+                  未指明的字段按其自己的名称查找；FIELD= 后不写列则该
+                  字段留空（对 ID：条目从 1 开始编号）
+  -h, --help      显示此帮助并退出
+</translation>
+    </message>
+    <message>
+        <source>undo recorded changes of entries</source>
+        <translation>撤销已记录的条目更改</translation>
+    </message>
+    <message>
+        <source>Undoes the changes CHANGE... (their numbers, as &quot;ledgerdb history&quot; lists
+them) of LEDGER (default: LEDGERDB.MDB in the working directory), newest
+first, all in one transaction: an entry a change added is deleted again, an
+entry it changed gets back what it held before, and an entry it deleted
+comes back with its own ID. The balances follow by themselves, and the
+ledger records the restore as it records any change.
+
+Nothing is restored when a change is not in the history, when its entry
+was changed again since by a change not named with it, or when the entry
+no longer holds what the change left in it (or, for a deleted entry, when
+an entry with its ID is there again). A LEDGER that is a number must be
+written as a path (./12).
+
+Options:
+  -h, --help      show this help and exit
+</source>
+        <translation>在一个事务中撤销 LEDGER（默认：工作目录中的 LEDGERDB.MDB）的更改
+CHANGE...（它们的编号，即 &quot;ledgerdb history&quot; 列出的编号），最新的在前：
+更改添加的条目被再次删除，更改修改过的条目恢复原来的内容，更改删除的
+条目以原来的 ID 回来。余额自动随之更新，账本像记录任何更改一样记录这次
+恢复。
+
+以下情况什么也不恢复：某项更改不在历史中；其条目此后又被一项未一同列出
+的更改修改过；或条目已不再是该更改留下的内容（对于被删除的条目：已有同
+ID 的条目回来了）。是数字的 LEDGER 必须写成路径（./12）。
+
+选项：
+  -h, --help      显示此帮助并退出
+</translation>
     </message>
 </context>
 <context>
@@ -131,6 +783,93 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     </message>
 </context>
 <context>
+    <name>Copy</name>
+    <message>
+        <source>Copied %1 from %2 to %3
+</source>
+        <translation>已把 %1从 %2 复制到 %3
+</translation>
+    </message>
+</context>
+<context>
+    <name>Create</name>
+    <message>
+        <source>name a file or --database, not both</source>
+        <translation>请指明文件或 --database，不要同时给出</translation>
+    </message>
+    <message>
+        <source>--database needs a connection string</source>
+        <translation>--database 需要一个连接字符串</translation>
+    </message>
+    <message>
+        <source>Made the empty ledger %1
+</source>
+        <translation>已创建空账本 %1
+</translation>
+    </message>
+    <message>
+        <source>name the new ledger: a file, pg:CONNECTION or --database CONNECTION</source>
+        <translation>请指明新账本：文件、pg:CONNECTION 或 --database CONNECTION</translation>
+    </message>
+    <message>
+        <source>Made the example ledger %1 with %2
+</source>
+        <translation>已创建含有 %2的示例账本 %1
+</translation>
+    </message>
+</context>
+<context>
+    <name>Csv</name>
+    <message>
+        <source>line %1: %2</source>
+        <translation>第 %1 行：%2</translation>
+    </message>
+    <message>
+        <source>Reading %1 failed: %2.</source>
+        <translation>读取 %1 失败：%2.</translation>
+    </message>
+    <message>
+        <source>a record longer than %1 MB, which no ledger entry is (is a quote never closed?)</source>
+        <translation>一条记录超过 %1 MB，没有哪个账本条目有这么长（是否有引号没有闭合？）</translation>
+    </message>
+    <message>
+        <source>a quoted field is never closed</source>
+        <translation>带引号的字段没有闭合</translation>
+    </message>
+    <message>
+        <source>text follows the closing quote of a field</source>
+        <translation>字段的闭合引号后面还有文本</translation>
+    </message>
+    <message>
+        <source>a quote in a field that does not start with one</source>
+        <translation>不以引号开头的字段中有引号</translation>
+    </message>
+    <message>
+        <source>a carriage return without a line feed</source>
+        <translation>回车后面没有换行</translation>
+    </message>
+    <message>
+        <source>the text is not UTF-8</source>
+        <translation>文本不是 UTF-8</translation>
+    </message>
+    <message>
+        <source>the header holds two of comma, semicolon and tab equally often; say which separates its fields with --delimiter</source>
+        <translation>表头中 comma、semicolon 和 tab 有两种出现得一样多；请用 --delimiter 指明用哪个分隔字段</translation>
+    </message>
+    <message>
+        <source>nothing follows the %1 skipped above the header</source>
+        <translation>跳过表头上方的%1之后，没有任何内容</translation>
+    </message>
+    <message>
+        <source>line</source>
+        <translation> 1 行</translation>
+    </message>
+    <message>
+        <source>%1 lines</source>
+        <translation> %1 行</translation>
+    </message>
+</context>
+<context>
     <name>CsvDecoder</name>
     <message>
         <source>&quot;%1&quot; is not an encoding known here</source>
@@ -147,6 +886,41 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     <message>
         <source>the text is not %1</source>
         <translation>文本不是 %1</translation>
+    </message>
+</context>
+<context>
+    <name>CsvEntries</name>
+    <message>
+        <source>line %1: %2</source>
+        <translation>第 %1 行：%2</translation>
+    </message>
+    <message>
+        <source>the file is empty; it needs at least a header of the six fields</source>
+        <translation>文件是空的；它至少需要列出六个字段的表头</translation>
+    </message>
+    <message>
+        <source>the header names &quot;%1&quot;, which is not a field of a ledger entry (%2)</source>
+        <translation>表头中的“%1”不是账本条目的字段（%2）</translation>
+    </message>
+    <message>
+        <source>the header names %1 twice</source>
+        <translation>表头中 %1 出现了两次</translation>
+    </message>
+    <message>
+        <source>the header does not name the field %1</source>
+        <translation>表头中没有字段 %1</translation>
+    </message>
+    <message>
+        <source>%1 fields where the header has %2</source>
+        <translation>有 %1 个字段，而表头有 %2 个</translation>
+    </message>
+    <message>
+        <source>the ID %1 is already on line %2</source>
+        <translation>ID %1 已经出现在第 %2 行</translation>
+    </message>
+    <message>
+        <source>the ID %1 is already on an earlier line</source>
+        <translation>ID %1 已经出现在前面的某一行</translation>
     </message>
 </context>
 <context>
@@ -245,6 +1019,109 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     <message>
         <source>--name fills ActName; --columns names it too</source>
         <translation>--name 会填写 ActName；--columns 也指明了它</translation>
+    </message>
+</context>
+<context>
+    <name>CsvTransfer</name>
+    <message>
+        <source>the standard output</source>
+        <translation>标准输出</translation>
+    </message>
+    <message>
+        <source> Nothing was written.</source>
+        <translation> 什么也没有写出.</translation>
+    </message>
+    <message>
+        <source> The export stopped there; the entries before it were written.</source>
+        <translation> 导出在此停止；它前面的条目已经写出.</translation>
+    </message>
+    <message>
+        <source> (--replace-broken-text writes U+FFFD for such bytes.)</source>
+        <translation>（--replace-broken-text 会把这样的字节写成 U+FFFD.）</translation>
+    </message>
+    <message>
+        <source>Exported %1 of %2 to %3
+</source>
+        <translation>已把 %2 的 %1导出到 %3
+</translation>
+    </message>
+    <message>
+        <source>the file is empty; it needs at least a header of the six fields</source>
+        <translation>文件是空的；它至少需要列出六个字段的表头</translation>
+    </message>
+    <message>
+        <source>line %1: the ID %2 is already on line %3</source>
+        <translation>第 %1 行：ID %2 已经出现在第 %3 行</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2.</source>
+        <translation>无法读取 %1：%2.</translation>
+    </message>
+    <message>
+        <source>the standard input</source>
+        <translation>标准输入</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a folder, not a file.</source>
+        <translation>&quot;%1&quot; 是文件夹，不是文件.</translation>
+    </message>
+    <message>
+        <source>Cannot read &quot;%1&quot;: %2.</source>
+        <translation>无法读取 &quot;%1&quot;：%2.</translation>
+    </message>
+    <message>
+        <source>line %1: ID: %2 is too large for this ledger, which numbers its entries up to %3.</source>
+        <translation>第 %1 行：ID：%2 对这个账本太大，它的条目编号最大为 %3.</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>第 %1 行：%2</translation>
+    </message>
+    <message>
+        <source>the ledger took %1 of the %2 entries</source>
+        <translation>账本只接收了 %2 个条目中的 %1 个</translation>
+    </message>
+    <message>
+        <source>Imported %1 from %2 into the new ledger %3, keeping their IDs
+</source>
+        <translation>已把 %1从 %2 导入新账本 %3，保留了它们的 ID
+</translation>
+    </message>
+    <message>
+        <source>%1 holds no entries; %2 was left as it is
+</source>
+        <translation>%1 中没有条目；%2 保持原样
+</translation>
+    </message>
+    <message>
+        <source>Imported %1 from %2 into the empty ledger %3, keeping their IDs
+</source>
+        <translation>已把 %1从 %2 导入空账本 %3，保留了它们的 ID
+</translation>
+    </message>
+    <message>
+        <source>Added %1 from %2 to %3 with the new IDs %4 to %5
+</source>
+        <translation>已把 %1从 %2 添加到 %3，新的 ID 为 %4 到 %5
+</translation>
+    </message>
+    <message>
+        <source>%1 read from %2%3; nothing was written (--dry-run)
+</source>
+        <translation>从 %2 读取了 %1%3；什么也没有写入（--dry-run）
+</translation>
+    </message>
+    <message>
+        <source>, the first %1 shown above</source>
+        <translation>，上面显示了前 %1 个</translation>
+    </message>
+    <message>
+        <source>nothing follows the %1 skipped above the header</source>
+        <translation>跳过表头上方的%1之后，没有任何内容</translation>
+    </message>
+    <message>
+        <source> Nothing was imported.</source>
+        <translation> 什么也没有导入.</translation>
     </message>
 </context>
 <context>
@@ -563,6 +1440,138 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     </message>
 </context>
 <context>
+    <name>JetFile</name>
+    <message>
+        <source>&quot;%1&quot; cannot be read: %2. The file may be damaged.</source>
+        <translation>无法读取 &quot;%1&quot;：%2。文件可能已损坏.</translation>
+    </message>
+    <message>
+        <source>Cannot open &quot;%1&quot;: there is no such file.</source>
+        <translation>无法打开 &quot;%1&quot;：没有这个文件.</translation>
+    </message>
+    <message>
+        <source>Cannot open &quot;%1&quot;: %2.</source>
+        <translation>无法打开 &quot;%1&quot;：%2.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a Microsoft Access (Jet) database.</source>
+        <translation>&quot;%1&quot; 不是 Microsoft Access (Jet) 数据库.</translation>
+    </message>
+    <message>
+        <source>its format is not one libmdb knows</source>
+        <translation>它的格式不是 libmdb 认识的</translation>
+    </message>
+    <message>
+        <source>its list of tables can&apos;t be read</source>
+        <translation>无法读取它的表列表</translation>
+    </message>
+    <message>
+        <source>the table &quot;%1&quot; can&apos;t be read</source>
+        <translation>无法读取表 &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has no table &quot;%2&quot;; %3</source>
+        <translation>&quot;%1&quot; 中没有表 &quot;%2&quot;；%3</translation>
+    </message>
+    <message>
+        <source>it has no tables at all.</source>
+        <translation>它根本没有表.</translation>
+    </message>
+    <message>
+        <source>its tables are: %1.</source>
+        <translation>它的表有：%1.</translation>
+    </message>
+    <message>
+        <source>The column &quot;%1&quot; of &quot;%2&quot; holds %3 values, which can&apos;t be read here.</source>
+        <translation>&quot;%2&quot; 的列 &quot;%1&quot; 存放 %3 值，这里无法读取.</translation>
+    </message>
+    <message>
+        <source>the table &quot;%1&quot; holds more rows than the %2 it counts</source>
+        <translation>表 &quot;%1&quot; 中的行多于它计数的 %2 行</translation>
+    </message>
+    <message>
+        <source>row %1 of the table &quot;%2&quot; lies outside its page</source>
+        <translation>表 &quot;%2&quot; 的第 %1 行超出了它的页</translation>
+    </message>
+    <message>
+        <source>row %1 of the table &quot;%2&quot; has a value of the wrong size in &quot;%3&quot;</source>
+        <translation>表 &quot;%2&quot; 的第 %1 行在 &quot;%3&quot; 中有一个大小不对的值</translation>
+    </message>
+    <message>
+        <source>the table &quot;%1&quot; counts %2 rows, but %3 could be read</source>
+        <translation>表 &quot;%1&quot; 计数 %2 行，但只能读取 %3 行</translation>
+    </message>
+</context>
+<context>
+    <name>JetImport</name>
+    <message>
+        <source>There is a &quot;%1&quot; beside the old file already; it was left as it is. Name the new ledger: ledgerdb import-jet OLD.MDB NEW.MDB.</source>
+        <translation>旧文件旁边已经有 &quot;%1&quot;；它保持原样。请指明新账本：ledgerdb import-jet OLD.MDB NEW.MDB.</translation>
+    </message>
+    <message>
+        <source> (the column &quot;%1&quot; of --columns)</source>
+        <translation>（--columns 的列 &quot;%1&quot;）</translation>
+    </message>
+    <message>
+        <source>row %1 of &quot;%2&quot;</source>
+        <translation>&quot;%2&quot; 的第 %1 行</translation>
+    </message>
+    <message>
+        <source>%1 has no ID.</source>
+        <translation>%1没有 ID.</translation>
+    </message>
+    <message>
+        <source>the row with ID %1 of &quot;%2&quot;</source>
+        <translation>&quot;%2&quot; 中 ID 为 %1 的行</translation>
+    </message>
+    <message>
+        <source>ledgerdb import-jet: reading &quot;%1&quot; takes too long; the file is probably damaged. Nothing was written.
+</source>
+        <translation>ledgerdb import-jet: 读取 &quot;%1&quot; 用时太长；文件可能已损坏。什么也没有写入.
+</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; already exists; it was left as it is.</source>
+        <translation>“%1”已经存在，保持原样.</translation>
+    </message>
+    <message>
+        <source> Nothing was written.</source>
+        <translation> 什么也没有写入.</translation>
+    </message>
+    <message>
+        <source>%1 (libmdb said: %2)</source>
+        <translation>%1（libmdb 说：%2）</translation>
+    </message>
+    <message>
+        <source>rows %1 and %2 of &quot;%3&quot; have the same ID %4.</source>
+        <translation>&quot;%3&quot; 的第 %1 行和第 %2 行有相同的 ID %4.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; counts %2 rows but %3 were read.</source>
+        <translation>&quot;%1&quot; 计数 %2 行，但读取了 %3 行.</translation>
+    </message>
+    <message>
+        <source>The new ledger holds %1 entries, but &quot;%2&quot; counts %3 rows.</source>
+        <translation>新账本有 %1 个条目，但 &quot;%2&quot; 计数 %3 行.</translation>
+    </message>
+    <message>
+        <source>Read %1 of the table &quot;%2&quot; of %3 (%4), which was only read.
+Wrote them as %5%6 to the new ledger %7
+</source>
+        <translation>已读取 %3（%4）中表 &quot;%2&quot; 的 %1，该文件只被读取。
+已把它们作为 %5%6写入新账本 %7
+</translation>
+    </message>
+    <message>
+        <source>, keeping their IDs,</source>
+        <translation>，保留了它们的 ID，</translation>
+    </message>
+    <message>
+        <source> numbered from 1</source>
+        <translation>，从 1 开始编号，</translation>
+    </message>
+</context>
+<context>
     <name>Keeping</name>
     <message>
         <source>The ledger does not keep its balance itself; &quot;ledgerdb balance --keep&quot; corrects it and makes it do so from then on.
@@ -683,6 +1692,13 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     <message>
         <source>A new, empty ledger was made: %1</source>
         <translation>已新建一个空账本：%1</translation>
+    </message>
+</context>
+<context>
+    <name>Output</name>
+    <message>
+        <source>Writing to %1 failed: %2.</source>
+        <translation>写入%1失败：%2.</translation>
     </message>
 </context>
 <context>
