@@ -148,6 +148,10 @@ are taken too. &quot;man Project1&quot; tells more.</source>
         <source>the text is not %1</source>
         <translation>文本不是 %1</translation>
     </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>第 %1 行：%2</translation>
+    </message>
 </context>
 <context>
     <name>CsvEntryMap</name>
