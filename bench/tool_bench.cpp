@@ -19,11 +19,13 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QStringEncoder>
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -60,6 +62,8 @@ std::string pathIn(int entries, const char* name)
 
 std::string ledgerOf(int entries) { return pathIn(entries, "LEDGERDB.MDB"); }
 std::string csvOf(int entries) { return pathIn(entries, "ledger.csv"); }
+// The same entries as a bank's file (see generateBankFile).
+std::string bankCsvOf(int entries) { return pathIn(entries, "bank.csv"); }
 // The same ledger with every balance wrong, for the fix.
 std::string wrongOf(int entries) { return pathIn(entries, "wrong.mdb"); }
 
@@ -182,6 +186,46 @@ void generate(int entries)
     std::rename((wrongOf(entries) + ".tmp").c_str(), wrongOf(entries).c_str());
 }
 
+// The ledger's entries as a spreadsheet saves a bank's statement: UTF-16LE
+// with its byte order mark, two lines about the account above the header,
+// semicolons, one signed amount with a decimal comma and thousands, the
+// name in quotes.
+void generateBankFile(int entries)
+{
+    const std::string path = bankCsvOf(entries);
+    if (QFile::exists(QString::fromStdString(path)))
+        return;
+    QFile out(QString::fromStdString(path) + QStringLiteral(".tmp"));
+    out.open(QIODevice::WriteOnly);
+    QStringEncoder toUtf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    QString text = QStringLiteral("Kontoauszug Girokonto\r\nKonto;DE12 3456 7890 1234 5678 90;Stand;3.030,33 €\r\n"
+                                  "Buchungstag;Betrag;Verwendungszweck\r\n");
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(ledgerOf(entries).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT Income, Outcome, ActName FROM AList ORDER BY ID", -1, &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        const bool income = sqlite3_column_type(s, 0) != SQLITE_NULL;
+        const long long cents = std::llround(sqlite3_column_double(s, income ? 0 : 1) * 100);
+        QString whole = QString::number(cents / 100);
+        for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
+            whole.insert(at, u'.');
+        text += QStringLiteral("01.03.2024;%1%2,%3;\"%4\"\r\n")
+                    .arg(income ? QString() : QStringLiteral("-"), whole)
+                    .arg(cents % 100, 2, 10, QChar(u'0'))
+                    .arg(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 2))));
+        if (text.size() > (1 << 16)) {
+            out.write(toUtf16.encode(text));
+            text.clear();
+        }
+    }
+    out.write(toUtf16.encode(text));
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    out.close();
+    std::rename((path + ".tmp").c_str(), path.c_str());
+}
+
 // Runs ours and the other's in turn, `state.iterations()` times each;
 // reports ours as the time and the other's as counters.
 template <typename Ours, typename Theirs>
@@ -236,6 +280,20 @@ void importCsv(benchmark::State& state)
     compare(
         state, [&] { return spawn({kTool, "import-csv", csvOf(entries), output(entries, "imported.mdb")}); },
         [&] { return spawn({"sqlite3", output(entries, "shell.db"), ".import --csv " + csvOf(entries) + " AList"}); });
+}
+
+// A bank's file beside the export's own, the same entries into a new ledger:
+// what decoding, splitting at another delimiter and the column map cost.
+void importBankCsv(benchmark::State& state)
+{
+    const int entries = int(state.range(0));
+    compare(
+        state,
+        [&] {
+            return spawn({kTool, "import-csv", bankCsvOf(entries), output(entries, "bank.mdb"), "--encoding=UTF-16LE", "--delimiter=;",
+                          "--decimal=comma", "--skip=2", "--amount=Betrag", "--name=Buchungstag Verwendungszweck"});
+        },
+        [&] { return spawn({kTool, "import-csv", csvOf(entries), output(entries, "imported.mdb")}); });
 }
 
 // The checks alone: a first pass that reads and checks every line, storing
@@ -493,6 +551,7 @@ const Row kRows[] = {
     {"exportToFile", "export --output FILE", "sqlite3 -csv -header ... > FILE"},
     {"exportToStdout", "export > FILE", "sqlite3 -csv -header ... > FILE"},
     {"importCsv", "import-csv into a new ledger", "sqlite3 .import --csv"},
+    {"importBankCsv", "import-csv of a bank's file (UTF-16, ;, decimal comma, --skip, --amount)", "import-csv of the export's own file"},
     {"balance", "balance", "bare read of ID, Income, Outcome, Balance"},
     {"balanceFix", "balance --fix, all wrong", "one UPDATE per wrong row, one transaction"},
     {"copyFileToFile", "copy file to file", "INSERT INTO ... SELECT, two attached files"},
@@ -537,6 +596,10 @@ int main(int argc, char** argv)
         add("exportToFile", exportToFile);
         add("exportToStdout", exportToStdout);
         add("importCsv", importCsv);
+        if (entries == 1000000) {
+            generateBankFile(entries);
+            add("importBankCsv", importBankCsv);
+        }
         add("importChecksOnly", importChecksOnly);
         add("importFailingAtTheEnd", importFailingAtTheEnd);
         add("balance", balance);

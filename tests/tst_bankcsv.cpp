@@ -163,6 +163,16 @@ private slots:
                                            "9,Outcome,,2.50,7.50,\"a,b\"\n")),
                        "UTF-16BE", "\xFE\xFF")
             << QStringList{} << described({{3, "Income", "10", {}, "10", "午餐"}, {9, "Outcome", {}, "2.5", "7.5", "a,b"}});
+
+        // Options that change how values are read hold for the export's own
+        // file too.
+        QTest::newRow("the ledger's own export, names cut, decimal commas")
+            << QByteArray("ID,TypeName,Income,Outcome,Balance,ActName\r\n"
+                          "1,Income,\"1.234,50\",,\"1.234,50\",The whole of this name is longer than fifty characters\r\n"
+                          "2,Outcome,,\"0,50\",1234,short\r\n")
+            << QStringList{"--truncate", "--decimal=comma"}
+            << described({{1, "Income", "1234.5", {}, "1234.5", "The whole of this name is longer than fifty charac"},
+                          {2, "Outcome", {}, "0.5", "1234", "short"}});
     }
     void importsTheFile()
     {

@@ -23,6 +23,30 @@ QStringList shape(const std::vector<csv::Record>& records)
     return out;
 }
 
+// The records of `bytes` read through a source that gives one byte at a
+// time: every character, byte order mark and delimiter cut between reads.
+std::vector<csv::Record> trickled(const QByteArray& bytes, const csv::Format& format = {})
+{
+    struct OneByOne : csv::Source {
+        explicit OneByOne(const QByteArray& b) : bytes(b) {}
+        std::size_t read(char* into, std::size_t max) override
+        {
+            if (at == bytes.size() || max == 0)
+                return 0;
+            *into = bytes[at++];
+            return 1;
+        }
+        const QByteArray& bytes;
+        qsizetype at = 0;
+    } source(bytes);
+    csv::Reader reader(source, format);
+    std::vector<csv::Record> records;
+    csv::RecordView view;
+    while (reader.next(view))
+        csv::decodeRecord(view, records.emplace_back());
+    return records;
+}
+
 csv::Format format(const char* encoding, char16_t delimiter = u',', int skip = 0)
 {
     return csv::Format{QString::fromLatin1(encoding), delimiter, skip};
@@ -59,6 +83,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, records);
         QCOMPARE(shape(csv::parse(bytes)), records);
+        QCOMPARE(shape(trickled(bytes)), records);
     }
 
     void badTextIsReportedWithItsLine_data()
@@ -78,6 +103,8 @@ private slots:
         QFETCH(QString, error);
         const QString message = errorMessage([&] { csv::parse(bytes); });
         QVERIFY2(message.startsWith(error), qPrintable(message));
+        const QString trickledMessage = errorMessage([&] { trickled(bytes); });
+        QVERIFY2(trickledMessage.startsWith(error), qPrintable(trickledMessage));
     }
 
     // Files as banks and spreadsheets write them.
@@ -108,6 +135,13 @@ private slots:
         QTest::newRow("UTF-16LE named") << QByteArray("a\0,\0b\0", 6) << format("UTF-16LE") << QStringList{"1:a|b"};
         QTest::newRow("a UTF-8 mark decides") << QByteArray("\xEF\xBB\xBF\xC3\xA9\n") << format("windows-1252") << QStringList{"1:é"};
         QTest::newRow("a mark alone") << QByteArray("\xFF\xFE") << format("UTF-16") << QStringList{};
+        QTest::newRow("a delimiter of two bytes in UTF-8") << QByteArray("a\xC2\xA6\xC2\xA7\xC2\xA6\"\xC2\xA6\"\n")
+                                                          << format("UTF-8", u'\u00A6') << QStringList{"1:a|§|^¦"};
+        QTest::newRow("the same delimiter in windows-1252") << QByteArray("a\xA6\xA7\xA6\"\xA6\"\n") << format("windows-1252", u'\u00A6')
+                                                           << QStringList{"1:a|§|^¦"};
+        QTest::newRow("UTF-16LE, a character outside the BMP, a mark and skipped lines")
+            << QByteArray("\xFF\xFE" "x\0\n\0" "a\0;\0\x3D\xD8\x00\xDE\n\0", 16) << format("UTF-8", csv::kDetect, 1)
+            << QStringList{"2:a|😀"};
     }
     void readsOtherFormats()
     {
@@ -115,6 +149,7 @@ private slots:
         QFETCH(csv::Format, format);
         QFETCH(QStringList, records);
         QCOMPARE(shape(csv::parse(bytes, format)), records);
+        QCOMPARE(shape(trickled(bytes, format)), records);
     }
 
     void badFilesOfOtherFormats_data()
@@ -135,6 +170,8 @@ private slots:
                                             << "nothing follows the 2 lines skipped above the header";
         QTest::newRow("more skipped than there is") << QByteArray("a") << format("UTF-8", u',', 1)
                                                     << "nothing follows the line skipped above the header";
+        QTest::newRow("skipped lines are text too") << QByteArray("ok\n\xFF\na\n") << format("UTF-8", u',', 2)
+                                                   << "line 2: the text is not UTF-8";
         QTest::newRow("lines counted past the skipped ones") << QByteArray("x\"\ny\na;b\n\"c\"d;e\n") << format("UTF-8", u';', 2)
                                                              << "line 4: text follows the closing quote";
     }
@@ -145,6 +182,23 @@ private slots:
         QFETCH(QString, error);
         const QString message = errorMessage([&] { csv::parse(bytes, format); });
         QVERIFY2(message.startsWith(error), qPrintable(message));
+        const QString trickledMessage = errorMessage([&] { trickled(bytes, format); });
+        QVERIFY2(trickledMessage.startsWith(error), qPrintable(trickledMessage));
+    }
+
+    // A stream meets bytes that are no text only when it gets there: the
+    // records before them are read first, as an import names the first bad line.
+    void recordsBeforeBadBytesComeFirst()
+    {
+        const QByteArray bytes("a\nb;c\n\xFF\n");
+        csv::BytesSource source(bytes);
+        csv::Reader reader(source, format("GB18030", u';'));
+        csv::RecordView record;
+        QVERIFY(reader.next(record));
+        QVERIFY(reader.next(record));
+        QCOMPARE(record.line, 2);
+        QCOMPARE(record.fields.size(), std::size_t(2));
+        QCOMPARE(errorMessage([&] { reader.next(record); }), QStringLiteral("line 3: the text is not GB18030"));
     }
 
     // A file read in pieces, as a stream is, gives the same text wherever the

@@ -3,7 +3,8 @@
 // reading entry by entry fits with room to spare (it needs about 70 MB,
 // most of it the libraries' own mappings), and one that holds the whole
 // ledger does not (about 280 MB for the entries alone, more for an import).
-// Both engines; the file's own copy too.
+// Both engines; the file's own copy too; imports of the export's own file
+// and of a bank's, decoded, split and mapped a record at a time.
 #include "support/BothEngines.h"
 #include "support/LedgerDb.h"
 #include "support/TestLedger.h"
@@ -29,6 +30,33 @@ ToolLimits limited()
 qsizetype lineCount(const QString& path)
 {
     return fileBytes(path).count('\n');
+}
+
+// A bank's file of kEntries payments in windows-1252: two lines about the
+// account above the header, semicolons, one signed amount with a decimal
+// comma and thousands.
+QByteArray bankFile()
+{
+    QByteArray out = "Kontoauszug Girokonto M\xE4rz 2024\r\n"
+                     "Konto;DE12 3456 7890 1234 5678 90;Stand;3.030,33 \x80\r\n"
+                     "Buchungstag;Betrag;Verwendungszweck\r\n";
+    out.reserve(kEntries * 56);
+    for (int i = 1; i <= kEntries; ++i) {
+        const int cents = int(qint64(i) * 7919 % 250000) + 1;
+        QByteArray whole = QByteArray::number(cents / 100);
+        for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
+            whole.insert(at, '.');
+        out += "01.03.2024;" + QByteArray(i % 3 ? "-" : "") + whole + ',' + QByteArray::number(cents % 100 + 100).mid(1) +
+               ";\"Gr\xFC\xDF""e aus M\xFCnchen Nr. " + QByteArray::number(i) + "\"\r\n";
+    }
+    return out;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        QTest::qFail("cannot write the test's file", __FILE__, __LINE__);
 }
 
 }  // namespace
@@ -61,7 +89,7 @@ private slots:
 #endif
     }
 
-    void exportAndImport()
+    void exportToAFile()
     {
         auto big = bigLedger();
         const QString csv = QDir(big->dir()).filePath(QStringLiteral("out.csv"));
@@ -72,12 +100,39 @@ private slots:
         r = ledgerdb({QStringLiteral("export"), big->argument(), QStringLiteral("--output"), csv}, {}, limited());
         QVERIFY2(r.status == 0, qPrintable(r.err));
         QCOMPARE(lineCount(csv), kEntries + 1);
+    }
 
-        // Into a new ledger, IDs kept; then to one with entries, numbered anew.
+    void import_data()
+    {
+        QTest::addColumn<QByteArray>("bank");  // none: the export of the ledger above
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("the export's own file") << QByteArray() << QStringList{};
+        QTest::newRow("a bank's file: windows-1252, semicolons, decimal commas, lines above")
+            << bankFile()
+            << QStringList{"--encoding=windows-1252", "--delimiter", ";", "--decimal=comma", "--skip=2", "--amount=Betrag",
+                           "--name=Buchungstag Verwendungszweck"};
+    }
+    // Checked first without storing, then into a new ledger (its IDs kept),
+    // then to one with entries (numbered anew).
+    void import()
+    {
+        QFETCH(QByteArray, bank);
+        QFETCH(QStringList, options);
         auto fresh = ledger({}, false);
-        r = ledgerdb({QStringLiteral("import-csv"), csv, fresh->argument()}, {}, limited());
+        const QString csv = QDir(fresh->dir()).filePath(QStringLiteral("in.csv"));
+        if (bank.isEmpty()) {
+            auto big = bigLedger();
+            const ToolRun r = ledgerdb({QStringLiteral("export"), big->argument(), QStringLiteral("--output"), csv});
+            QVERIFY2(r.status == 0, qPrintable(r.err));
+        } else {
+            writeFile(csv, bank);
+        }
+        ToolRun r = ledgerdb(QStringList{QStringLiteral("import-csv"), csv, fresh->argument(), QStringLiteral("--dry-run")} + options, {}, limited());
         QVERIFY2(r.status == 0, qPrintable(r.err));
-        r = ledgerdb({QStringLiteral("import-csv"), csv, fresh->argument()}, {}, limited());
+        QVERIFY2(r.outText().contains(QStringLiteral("%1 entries read from").arg(kEntries)), qPrintable(r.outText()));
+        r = ledgerdb(QStringList{QStringLiteral("import-csv"), csv, fresh->argument()} + options, {}, limited());
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        r = ledgerdb(QStringList{QStringLiteral("import-csv"), csv, fresh->argument()} + options, {}, limited());
         QVERIFY2(r.status == 0, qPrintable(r.err));
         QVERIFY2(r.outText().contains(QStringLiteral("new IDs %1 to %2").arg(kEntries + 1).arg(2 * kEntries)), qPrintable(r.outText()));
     }

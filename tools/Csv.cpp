@@ -51,15 +51,6 @@ char32_t lastCharacter(std::string_view s)
     return firstCharacter(s.substr(start));
 }
 
-QString decodeAll(const QByteArray& bytes, const QString& encoding)
-{
-    Decoder decoder(encoding);
-    QString text;
-    if (!decoder.decode(bytes, true, text))
-        bad(1 + int(text.count(u'\n')), decoder.problem());
-    return text;
-}
-
 }  // namespace
 
 std::size_t FileSource::read(char* into, std::size_t max)
@@ -73,10 +64,23 @@ std::size_t FileSource::read(char* into, std::size_t max)
     }
 }
 
-Reader::Reader(Source& source, std::size_t maxRecordBytes) : source_(source), maxRecordBytes_(maxRecordBytes)
+std::size_t BytesSource::read(char* into, std::size_t max)
+{
+    const std::size_t n = std::min(max, std::size_t(bytes_.size() - at_));
+    std::memcpy(into, bytes_.constData() + at_, n);
+    at_ += qsizetype(n);
+    return n;
+}
+
+Reader::Reader(Source& source, const Format& format, std::size_t maxRecordBytes)
+    : source_(source), input_(&source), format_(format), maxRecordBytes_(maxRecordBytes)
 {
     buffer_.resize(std::min<std::size_t>(1 << 20, maxRecordBytes + 1));
+    if (format_.delimiter != kDetect)
+        delimiter_ = QString(QChar(format_.delimiter)).toStdString();
 }
+
+Reader::~Reader() = default;
 
 bool Reader::fill()
 {
@@ -92,29 +96,116 @@ bool Reader::fill()
                            .arg(maxRecordBytes_ >> 20));
         buffer_.resize(std::min(buffer_.size() * 2, maxRecordBytes_ + 1));
     }
-    const std::size_t n = source_.read(buffer_.data() + end_, buffer_.size() - end_);
+    const std::size_t n = input_->read(buffer_.data() + end_, buffer_.size() - end_);
     if (n == 0)
         atEnd_ = true;
     end_ += n;
     return n > 0;
 }
 
+// The first bytes tell whether the file is UTF-8 as it is, which is read
+// byte for byte, or text in another encoding, read through ICU.
+void Reader::start()
+{
+    while (end_ < 4 && !atEnd_)
+        fill();
+    const std::string_view head(buffer_.data(), end_);
+    if (!Decoder(format_.encoding).readsAsUtf8(head)) {
+        decoded_ = std::make_unique<DecodedSource>(source_, format_.encoding, std::string(head));
+        input_ = decoded_.get();
+        end_ = 0;
+        atEnd_ = false;
+    } else if (head.starts_with("\xEF\xBB\xBF")) {
+        begin_ = 3;
+    }
+    skipLines();
+    if (format_.delimiter == kDetect)
+        detectDelimiter();
+}
+
+// The lines above the header: only their text is checked.
+void Reader::skipLines()
+{
+    for (int skipped = 0; skipped < format_.skip;) {
+        const std::string_view rest(buffer_.data() + begin_, end_ - begin_);
+        const std::size_t lineEnd = rest.find('\n');
+        if (lineEnd == std::string_view::npos && !atEnd_) {
+            fill();
+            continue;
+        }
+        const std::string_view line = rest.substr(0, lineEnd == std::string_view::npos ? rest.size() : lineEnd + 1);
+        if (!utf8::isValid(line))
+            bad(line_, Text::tr("the text is not UTF-8"));
+        begin_ += line.size();
+        ++line_;
+        ++skipped;
+    }
+}
+
+void Reader::detectDelimiter()
+{
+    for (;;) {
+        // The first record's line, after empty lines, whole.
+        std::size_t p = begin_;
+        std::int64_t line = line_;
+        for (; p < end_ && (buffer_[p] == '\n' || buffer_[p] == '\r'); ++p) {
+            if (buffer_[p] == '\n')
+                ++line;
+        }
+        bool quoted = false;
+        std::size_t q = p;
+        for (; q < end_; ++q) {
+            const char c = buffer_[q];
+            if (c == '"')
+                quoted = !quoted;
+            else if (!quoted && (c == '\n' || c == '\r'))
+                break;
+        }
+        if (q == end_ && !atEnd_) {
+            fill();
+            continue;
+        }
+        const auto found = csv::detectDelimiter(std::string_view(buffer_.data() + p, q - p));
+        if (!found)
+            bad(line, Text::tr("the header holds two of comma, semicolon and tab equally often; "
+                                     "say which separates its fields with --delimiter"));
+        delimiter_ = std::string(1, char(*found));
+        return;
+    }
+}
+
 bool Reader::next(RecordView& record)
 {
     if (!started_) {
         started_ = true;
-        while (end_ < 3 && !atEnd_)
-            fill();
-        if (std::string_view(buffer_.data(), end_).substr(0, 3) == "\xEF\xBB\xBF")
-            begin_ = 3;
+        start();
     }
     for (;;) {
-        if (parse(record) == Parsed::Record)
+        if (parse(record) == Parsed::Record) {
+            anyRecord_ = true;
             return true;
-        if (atEnd_ && begin_ == end_)
+        }
+        if (atEnd_ && begin_ == end_) {
+            if (!anyRecord_ && format_.skip > 0)
+                throw DataError(Text::tr("nothing follows the %1 skipped above the header")
+                                    .arg(format_.skip == 1 ? Text::tr("line") : Text::tr("%1 lines").arg(format_.skip)));
             return false;
+        }
         fill();
     }
+}
+
+// Whether the delimiter starts at `p`; one of more than a byte may be cut
+// off at the end of what is read.
+Reader::Delimiter Reader::delimiterAt(std::size_t p) const
+{
+    if (buffer_[p] != delimiter_.front())
+        return Delimiter::No;
+    if (delimiter_.size() == 1)
+        return Delimiter::Yes;
+    if (p + delimiter_.size() > end_)
+        return atEnd_ ? Delimiter::No : Delimiter::NeedMore;
+    return std::string_view(buffer_.data() + p, delimiter_.size()) == delimiter_ ? Delimiter::Yes : Delimiter::No;
 }
 
 Reader::Parsed Reader::parse(RecordView& record)
@@ -181,21 +272,37 @@ Reader::Parsed Reader::parse(RecordView& record)
             }
             if (p >= end_ && !atEnd_)
                 return Parsed::NeedMore;
-            if (p < end_ && b[p] != ',' && b[p] != '\n' && b[p] != '\r')
-                bad(line, Text::tr("text follows the closing quote of a field"));
+            if (p < end_ && b[p] != '\n' && b[p] != '\r') {
+                const Delimiter d = delimiterAt(p);
+                if (d == Delimiter::NeedMore)
+                    return Parsed::NeedMore;
+                if (d == Delimiter::No)
+                    bad(line, Text::tr("text follows the closing quote of a field"));
+            }
         } else {
-            while (p < end_ && b[p] != ',' && b[p] != '\n' && b[p] != '\r') {
-                if (b[p] == '"')
+            const char d = delimiter_.front();
+            for (; p < end_; ++p) {
+                const char c = b[p];
+                if (c == '\n' || c == '\r')
+                    break;
+                if (c == d) {
+                    const Delimiter at = delimiterAt(p);
+                    if (at == Delimiter::NeedMore)
+                        return Parsed::NeedMore;
+                    if (at == Delimiter::Yes)
+                        break;
+                }
+                if (c == '"')
                     bad(line, Text::tr("a quote in a field that does not start with one"));
-                ++p;
             }
             if (p >= end_ && !atEnd_)
                 return Parsed::NeedMore;
             span.length = p - span.start;
         }
         spans_.push_back(span);
-        if (p < end_ && b[p] == ',') {
-            ++p;
+        if (p < end_ && b[p] != '\n' && b[p] != '\r') {
+            // Nothing else stops a field.
+            p += delimiter_.size();
             continue;
         }
         break;
@@ -226,23 +333,23 @@ Reader::Parsed Reader::parse(RecordView& record)
     return Parsed::Record;
 }
 
-std::optional<char16_t> detectDelimiter(QStringView line)
+std::optional<char16_t> detectDelimiter(std::string_view line)
 {
     int commas = 0, semicolons = 0, tabs = 0;
     bool quoted = false;
-    for (const QChar c : line) {
+    for (const char c : line) {
         // A doubled quote inside quotes turns them off and on again.
-        if (c == u'"')
+        if (c == '"')
             quoted = !quoted;
         else if (quoted)
             continue;
-        else if (c == u'\n' || c == u'\r')
+        else if (c == '\n' || c == '\r')
             break;
-        else if (c == u',')
+        else if (c == ',')
             ++commas;
-        else if (c == u';')
+        else if (c == ';')
             ++semicolons;
-        else if (c == u'\t')
+        else if (c == '\t')
             ++tabs;
     }
     const int most = std::max({commas, semicolons, tabs});
@@ -251,6 +358,14 @@ std::optional<char16_t> detectDelimiter(QStringView line)
     if (int(commas == most) + int(semicolons == most) + int(tabs == most) > 1)
         return std::nullopt;
     return commas == most ? u',' : semicolons == most ? u';' : u'\t';
+}
+
+void decodeRecord(const RecordView& view, Record& record)
+{
+    record.line = int(view.line);
+    record.fields.resize(view.fields.size());
+    for (std::size_t i = 0; i < view.fields.size(); ++i)
+        record.fields[i] = Field{*utf8::decode(view.fields[i].text), view.fields[i].quoted};  // the reader has checked them
 }
 
 QString delimiterName(char16_t delimiter)
@@ -269,103 +384,12 @@ QString delimiterName(char16_t delimiter)
 
 std::vector<Record> parse(const QByteArray& bytes, const Format& format)
 {
-    const QString text = decodeAll(bytes, format.encoding);
+    BytesSource source(bytes);
+    Reader reader(source, format);
     std::vector<Record> records;
-    const QChar* p = text.constData();
-    const QChar* const end = p + text.size();
-    int line = 1;
-    for (int skipped = 0; skipped < format.skip; ++skipped) {
-        while (p < end && *p != u'\n')
-            ++p;
-        if (p < end)
-            ++p;
-        ++line;
-    }
-    char16_t delimiter = format.delimiter;
-    if (delimiter == kDetect) {
-        const QChar* first = p;
-        int firstLine = line;
-        while (first < end && (*first == u'\n' || *first == u'\r')) {
-            if (*first == u'\n')
-                ++firstLine;
-            ++first;
-        }
-        const auto found = detectDelimiter(QStringView(first, end));
-        if (!found)
-            bad(firstLine, Text::tr("the header holds two of comma, semicolon and tab equally often; "
-                                          "say which separates its fields with --delimiter"));
-        delimiter = *found;
-    }
-    const QChar d(delimiter);
-    while (p < end) {
-        // An empty line holds no record.
-        if (*p == u'\n') {
-            ++p;
-            ++line;
-            continue;
-        }
-        if (*p == u'\r' && p + 1 < end && p[1] == u'\n') {
-            p += 2;
-            ++line;
-            continue;
-        }
-        Record record;
-        record.line = line;
-        for (;;) {
-            Field field;
-            const int fieldLine = line;
-            if (p < end && *p == u'"') {
-                field.quoted = true;
-                ++p;
-                for (;;) {
-                    if (p >= end)
-                        bad(fieldLine, Text::tr("a quoted field is never closed"));
-                    if (*p == u'"') {
-                        if (p + 1 < end && p[1] == u'"') {
-                            field.text += u'"';
-                            p += 2;
-                            continue;
-                        }
-                        ++p;
-                        break;
-                    }
-                    if (*p == u'\n')
-                        ++line;
-                    field.text += *p++;
-                }
-                if (p < end && *p != d && *p != u'\n' && *p != u'\r')
-                    bad(line, Text::tr("text follows the closing quote of a field"));
-            } else {
-                const QChar* const from = p;
-                while (p < end && *p != d && *p != u'\n' && *p != u'\r') {
-                    if (*p == u'"')
-                        bad(line, Text::tr("a quote in a field that does not start with one"));
-                    ++p;
-                }
-                field.text = QString(from, p - from);
-            }
-            record.fields.push_back(std::move(field));
-            if (p < end && *p == d) {
-                ++p;
-                continue;
-            }
-            break;
-        }
-        // The record ends at a line break or at the end of the text.
-        if (p < end) {
-            if (*p == u'\r') {
-                if (p + 1 >= end || p[1] != u'\n')
-                    bad(line, Text::tr("a carriage return without a line feed"));
-                ++p;
-            }
-            ++p;
-            ++line;
-        }
-        records.push_back(std::move(record));
-    }
-    if (records.empty() && format.skip > 0)
-        throw DataError(Text::tr("nothing follows the %1 skipped above the header")
-                            .arg(format.skip == 1 ? Text::tr("line") : Text::tr("%1 lines").arg(format.skip)));
+    RecordView view;
+    while (reader.next(view))
+        decodeRecord(view, records.emplace_back());
     return records;
 }
 

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,17 @@ private:
     QString name_;
 };
 
+// Bytes held in memory, which must outlive it.
+class BytesSource : public Source {
+public:
+    explicit BytesSource(const QByteArray& bytes) : bytes_(bytes) {}
+    std::size_t read(char* into, std::size_t max) override;
+
+private:
+    const QByteArray& bytes_;
+    qsizetype at_ = 0;
+};
+
 // One field of a record as read: its text exactly as written, quotes and
 // doubled quotes undone; valid until the next record is read.
 struct FieldView {
@@ -44,55 +56,6 @@ struct FieldView {
 struct RecordView {
     std::vector<FieldView> fields;
     std::int64_t line = 0;  // the line it starts on, from 1
-};
-
-// Reads records one by one, holding one record at a time (and a buffer of
-// the input). Fields are separated by commas and records by CRLF or LF; a
-// field in double quotes may hold commas, line breaks and quotes (as ""),
-// kept exactly as written. A UTF-8 byte order mark at the very start is
-// skipped, and so are empty lines. Raises a DataError "line N: reason" for a
-// quote in an unquoted field, text after a closing quote, a quote never
-// closed, a carriage return alone, bytes that are not UTF-8, or a record
-// longer than `maxRecordBytes`.
-class Reader {
-public:
-    static constexpr std::size_t kMaxRecordBytes = 16 << 20;
-    explicit Reader(Source& source, std::size_t maxRecordBytes = kMaxRecordBytes);
-    // The next record; false at the end of the input.
-    bool next(RecordView& record);
-
-private:
-    struct Span {
-        std::size_t start;
-        std::size_t length;
-        bool inScratch;
-        bool quoted;
-        std::int64_t line;
-    };
-    enum class Parsed { Record, NeedMore };
-    Parsed parse(RecordView& record);
-    bool fill();
-
-    Source& source_;
-    std::size_t maxRecordBytes_;
-    std::string buffer_;
-    std::size_t begin_ = 0;  // the unread part is buffer_[begin_, end_)
-    std::size_t end_ = 0;
-    bool atEnd_ = false;
-    bool started_ = false;
-    std::int64_t line_ = 1;
-    std::string scratch_;  // quoted fields with doubled quotes, undone
-    std::vector<Span> spans_;
-};
-
-struct Field {
-    QString text;
-    bool quoted = false;  // written in quotes: "" is an empty text, nothing at all is no value
-};
-
-struct Record {
-    std::vector<Field> fields;
-    int line = 0;  // the line it starts on, from 1
 };
 
 // How a file is written.
@@ -110,18 +73,82 @@ struct Format {
 };
 constexpr char16_t kDetect = 0;
 
-// Reads every record. Fields are separated by the delimiter and records by
-// CRLF or LF; a field in double quotes may hold delimiters, line breaks and
-// quotes (as ""), kept exactly as written. Empty lines are skipped. Raises a
-// DataError "line N: reason" for a quote in an unquoted field, text after a
-// closing quote, a quote never closed, a carriage return alone, bytes that
-// are not text in the encoding, or a first line that holds as many of two
-// delimiters when it is to tell which.
+// Reads records one by one, holding one record at a time (and a buffer of
+// the input), from a file written as `format` says: decoded from its
+// encoding a piece at a time (a character cut between two pieces comes out
+// whole), the lines above the header skipped, fields split at its
+// delimiter. Records are separated by CRLF or LF; a field in double quotes
+// may hold delimiters, line breaks and quotes (as ""), kept exactly as
+// written. A UTF-8 byte order mark at the very start is skipped, and so are
+// empty lines. Raises a DataError "line N: reason" for a quote in an
+// unquoted field, text after a closing quote, a quote never closed, a
+// carriage return alone, bytes that are not text in the encoding, a record
+// longer than `maxRecordBytes` (of UTF-8), a first line that holds as many
+// of two delimiters when it is to tell which, or nothing below the lines
+// skipped.
+class Reader {
+public:
+    static constexpr std::size_t kMaxRecordBytes = 16 << 20;
+    explicit Reader(Source& source, const Format& format = {}, std::size_t maxRecordBytes = kMaxRecordBytes);
+    ~Reader();
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+    // The next record; false at the end of the input.
+    bool next(RecordView& record);
+
+private:
+    struct Span {
+        std::size_t start;
+        std::size_t length;
+        bool inScratch;
+        bool quoted;
+        std::int64_t line;
+    };
+    enum class Parsed { Record, NeedMore };
+    enum class Delimiter { No, Yes, NeedMore };
+    void start();
+    void skipLines();
+    void detectDelimiter();
+    Parsed parse(RecordView& record);
+    Delimiter delimiterAt(std::size_t p) const;
+    bool fill();
+
+    Source& source_;
+    std::unique_ptr<Source> decoded_;  // the source decoded to UTF-8, when it is in another encoding
+    Source* input_;
+    Format format_;
+    std::string delimiter_;  // in UTF-8
+    std::size_t maxRecordBytes_;
+    std::string buffer_;
+    std::size_t begin_ = 0;  // the unread part is buffer_[begin_, end_)
+    std::size_t end_ = 0;
+    bool atEnd_ = false;
+    bool started_ = false;
+    bool anyRecord_ = false;
+    std::int64_t line_ = 1;
+    std::string scratch_;  // quoted fields with doubled quotes, undone
+    std::vector<Span> spans_;
+};
+
+struct Field {
+    QString text;
+    bool quoted = false;  // written in quotes: "" is an empty text, nothing at all is no value
+};
+
+struct Record {
+    std::vector<Field> fields;
+    int line = 0;  // the line it starts on, from 1
+};
+
+// Every record of a file held in memory, read as Reader reads it.
 std::vector<Record> parse(const QByteArray& bytes, const Format& format = {});
 
-// The delimiter that `line`, the start of the first record, uses: see kDetect.
-// Nothing when two are found equally often.
-std::optional<char16_t> detectDelimiter(QStringView line);
+// The delimiter that `line`, the start of the first record in UTF-8, uses:
+// see kDetect. Nothing when two are found equally often.
+std::optional<char16_t> detectDelimiter(std::string_view line);
+
+// The record with its texts as QStrings.
+void decodeRecord(const RecordView& view, Record& record);
 
 // "comma", "semicolon", "tab", or the character itself.
 QString delimiterName(char16_t delimiter);

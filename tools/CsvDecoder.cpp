@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <unicode/ucnv.h>
 
+#include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -82,6 +84,15 @@ bool Decoder::knows(const QString& encoding)
     return true;
 }
 
+bool Decoder::readsAsUtf8(std::string_view head) const
+{
+    if (head.starts_with("\xEF\xBB\xBF"))
+        return !isNamed(converter_, "UTF-32");
+    if (head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF"))
+        return false;
+    return isNamed(converter_, "UTF-8");
+}
+
 bool Decoder::decode(QByteArrayView bytes, bool last, QString& text)
 {
     if (!problem_.isEmpty())
@@ -151,6 +162,50 @@ bool Decoder::convert(QByteArrayView bytes, bool last, QString& text)
         }
         return true;
     }
+}
+
+DecodedSource::DecodedSource(Source& bytes, const QString& encoding, std::string ahead)
+    : bytes_(bytes), decoder_(encoding), ahead_(std::move(ahead))
+{
+}
+
+std::size_t DecodedSource::read(char* into, std::size_t max)
+{
+    while (at_ == utf8_.size()) {
+        if (failed_)
+            throw DataError(Text::tr("line %1: %2").arg(line_).arg(decoder_.problem()));
+        if (ended_)
+            return 0;
+        decodeMore();
+    }
+    const std::size_t n = std::min(max, std::size_t(utf8_.size() - at_));
+    std::memcpy(into, utf8_.constData() + at_, n);
+    at_ += qsizetype(n);
+    return n;
+}
+
+void DecodedSource::decodeMore()
+{
+    constexpr std::size_t kPiece = 1 << 16;
+    std::size_t n = 0;
+    if (!ahead_.empty()) {
+        raw_ = std::exchange(ahead_, {});
+        n = raw_.size();
+    } else {
+        raw_.resize(kPiece);
+        n = bytes_.read(raw_.data(), kPiece);
+    }
+    ended_ = n == 0;
+    // text_ holds what was kept back of the last piece: a high surrogate
+    // whose partner comes with this one.
+    failed_ = !decoder_.decode(QByteArrayView(raw_.data(), qsizetype(n)), ended_, text_);
+    qsizetype whole = text_.size();
+    if (!ended_ && !failed_ && whole > 0 && text_[whole - 1].isHighSurrogate())
+        --whole;
+    utf8_ = QStringView(text_).first(whole).toUtf8();
+    at_ = 0;
+    line_ += utf8_.count('\n');
+    text_.remove(0, whole);
 }
 
 }  // namespace csv

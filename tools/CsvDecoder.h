@@ -4,6 +4,11 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include "tools/Csv.h"
+
+#include <string>
+#include <string_view>
+
 struct UConverter;
 
 namespace csv {
@@ -28,6 +33,11 @@ public:
 
     static bool knows(const QString& encoding);
 
+    // Whether a file that starts with `head` (its first four bytes, or all
+    // of a shorter one) is UTF-8 as it is: by its byte order mark, or named
+    // so and without the mark of another encoding.
+    bool readsAsUtf8(std::string_view head) const;
+
     // Appends the text of the next `bytes` to `text`; `last` when no bytes
     // follow, so that a character cut off at the end counts as bad. Returns
     // false at the first bytes that are no text in the encoding, `text` then
@@ -49,6 +59,33 @@ private:
     UConverter* converter_ = nullptr;
     bool started_ = false;
     QString problem_;
+};
+
+// The text of another source's bytes in an encoding, as UTF-8, decoded a
+// piece at a time: what a Reader reads a file in another encoding through.
+// Bytes that are no text in the encoding end the text where they start; the
+// next read raises a DataError "line N: the text is not ENCODING", N
+// counted in the text before them, so that whatever came before them is
+// read first.
+class DecodedSource : public Source {
+public:
+    // `ahead`: bytes already read from `bytes`, which come first.
+    DecodedSource(Source& bytes, const QString& encoding, std::string ahead = {});
+    std::size_t read(char* into, std::size_t max) override;
+
+private:
+    void decodeMore();
+
+    Source& bytes_;
+    Decoder decoder_;
+    std::string ahead_;
+    std::string raw_;
+    QString text_;
+    QByteArray utf8_;
+    qsizetype at_ = 0;       // what is read of utf8_
+    std::int64_t line_ = 1;  // the line the text decoded so far ends on
+    bool failed_ = false;
+    bool ended_ = false;
 };
 
 }  // namespace csv

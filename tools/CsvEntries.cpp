@@ -146,4 +146,51 @@ std::int64_t CsvEntryReader::firstLineOf(std::int64_t wanted) const
     return 0;
 }
 
+MappedCsvEntryReader::MappedCsvEntryReader(csv::Source& source, const csv::Format& format, const EntryMapOptions& options,
+                                           std::function<std::unique_ptr<csv::Source>()> reopen)
+    : format_(format), reader_(source, format), reopen_(std::move(reopen))
+{
+    if (!reader_.next(view_))
+        throw DataError(Text::tr("the file is empty; it needs at least a header of the six fields"));
+    csv::decodeRecord(view_, record_);
+    map_.emplace(record_, options, fields_);
+}
+
+bool MappedCsvEntryReader::next(EntryValues& entry)
+{
+    if (!reader_.next(view_))
+        return false;
+    csv::decodeRecord(view_, record_);
+    entry = map_->entry(record_);
+    if (const Value& id = entry[ledger::kId]; !id.null && !seen_.insert(id.number)) {
+        const std::int64_t first = firstLineOf(id.number);
+        if (first > 0)
+            bad(record_.line, Text::tr("the ID %1 is already on line %2").arg(id.number).arg(first));
+        bad(record_.line, Text::tr("the ID %1 is already on an earlier line").arg(id.number));
+    }
+    return true;
+}
+
+std::int64_t MappedCsvEntryReader::firstLineOf(std::int64_t wanted) const
+{
+    const std::unique_ptr<csv::Source> again = reopen_ ? reopen_() : nullptr;
+    if (!again)
+        return 0;
+    csv::Reader reader(*again, format_);
+    csv::RecordView view;
+    csv::Record record;
+    if (!reader.next(view))
+        return 0;
+    while (reader.next(view) && view.line < record_.line) {
+        csv::decodeRecord(view, record);
+        try {
+            const Value id = map_->entry(record)[ledger::kId];
+            if (!id.null && id.number == wanted)
+                return record.line;
+        } catch (const DataError&) {
+        }
+    }
+    return 0;
+}
+
 }  // namespace tool

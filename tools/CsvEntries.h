@@ -2,11 +2,13 @@
 
 #include "ledger/LedgerFields.h"
 #include "tools/Csv.h"
+#include "tools/CsvEntryMap.h"
 #include "tools/IdSet.h"
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tool {
 
@@ -40,6 +42,35 @@ private:
     std::size_t width_ = 0;  // fields in the header
     std::array<std::size_t, ledger::kFieldCount> columnOf_{};
     csv::RecordView record_;
+    IdSet seen_;
+};
+
+// Ledger entries read one at a time from a file in any encoding and with
+// any delimiter, each record made an entry by a CsvEntryMap: a bank's file,
+// or one that has to be read with options. Only the record being read is
+// held, and the IDs seen.
+class MappedCsvEntryReader {
+public:
+    // `reopen` as for CsvEntryReader. Reads the header; raises a DataError
+    // when there is none or it does not fit the options.
+    MappedCsvEntryReader(csv::Source& source, const csv::Format& format, const EntryMapOptions& options,
+                         std::function<std::unique_ptr<csv::Source>()> reopen = {});
+
+    // The next entry; false at the end. Raises a DataError "line N: reason"
+    // as CsvEntryMap does, and for an ID given twice.
+    bool next(ledger::EntryValues& entry);
+    std::int64_t line() const { return record_.line; }
+
+private:
+    std::int64_t firstLineOf(std::int64_t id) const;
+
+    csv::Format format_;
+    csv::Reader reader_;
+    std::function<std::unique_ptr<csv::Source>()> reopen_;
+    const ledger::EntryFields fields_;
+    std::optional<CsvEntryMap> map_;
+    csv::RecordView view_;
+    csv::Record record_;
     IdSet seen_;
 };
 

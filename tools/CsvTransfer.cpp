@@ -24,7 +24,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
-#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -141,102 +140,6 @@ int runExport(const Arguments& args)
     return kOk;
 }
 
-// A bank's or a spreadsheet's records, one at a time: from the streaming
-// reader when the file is the ledger's own kind of text (UTF-8, commas,
-// nothing above the header), else decoded and split as a whole first.
-class Records {
-public:
-    virtual ~Records() = default;
-    virtual bool next(csv::Record& record) = 0;
-};
-
-class StreamedRecords : public Records {
-public:
-    explicit StreamedRecords(csv::Source& source) : reader_(source) {}
-    bool next(csv::Record& record) override
-    {
-        if (!reader_.next(view_))
-            return false;
-        record.line = int(view_.line);
-        record.fields.resize(view_.fields.size());
-        for (std::size_t i = 0; i < view_.fields.size(); ++i)
-            record.fields[i] = csv::Field{*utf8::decode(view_.fields[i].text), view_.fields[i].quoted};
-        return true;
-    }
-
-private:
-    csv::Reader reader_;
-    csv::RecordView view_;
-};
-
-class ParsedRecords : public Records {
-public:
-    explicit ParsedRecords(std::vector<csv::Record> records) : records_(std::move(records)) {}
-    bool next(csv::Record& record) override
-    {
-        if (at_ >= records_.size())
-            return false;
-        record = std::move(records_[at_++]);
-        return true;
-    }
-
-private:
-    std::vector<csv::Record> records_;
-    std::size_t at_ = 0;
-};
-
-// Entries of a file whose columns the user named (see CsvEntryMap), read
-// one record at a time.
-class MappedEntries {
-public:
-    MappedEntries(Records& records, const EntryMapOptions& options) : records_(records)
-    {
-        csv::Record header;
-        if (!records_.next(header))
-            throw DataError(Text::tr("the file is empty; it needs at least a header of the six fields"));
-        map_.emplace(header, options, fields_);
-    }
-    bool next(EntryValues& entry)
-    {
-        if (!records_.next(record_))
-            return false;
-        entry = map_->entry(record_);
-        if (const Value& id = entry[ledger::kId]; !id.null) {
-            const auto [it, added] = lineOfId_.emplace(id.number, record_.line);
-            if (!added)
-                throw DataError(Text::tr("line %1: the ID %2 is already on line %3").arg(record_.line).arg(id.number).arg(it->second));
-        }
-        return true;
-    }
-    std::int64_t line() const { return record_.line; }
-
-private:
-    Records& records_;
-    const ledger::EntryFields fields_;
-    std::optional<CsvEntryMap> map_;
-    csv::Record record_;
-    std::map<std::int64_t, int> lineOfId_;
-};
-
-// Reads the rest of a file into memory, for a format the streaming reader
-// does not read.
-QByteArray readAll(int fd, const QString& name)
-{
-    QByteArray bytes;
-    char chunk[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n == 0)
-            return bytes;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw DataError(Text::tr("Cannot read %1: %2.").arg(name, QString::fromLocal8Bit(std::strerror(errno))));
-        }
-        bytes.append(chunk, n);
-    }
-}
-
 // The CSV file to read, or the standard input ("-"); and the way to read it
 // again from the start, where there is one.
 struct Input {
@@ -336,34 +239,6 @@ Imported addEntries(Entries& entries, ledger::LedgerFile& file, bool keepIds)
     return imported;
 }
 
-// The bytes of a source, after a few that were read ahead to look at.
-class ReplaySource : public csv::Source {
-public:
-    ReplaySource(csv::Source& source, std::string ahead) : source_(source), ahead_(std::move(ahead)) {}
-    std::size_t read(char* into, std::size_t max) override
-    {
-        if (at_ < ahead_.size()) {
-            const std::size_t n = std::min(max, ahead_.size() - at_);
-            std::memcpy(into, ahead_.data() + at_, n);
-            at_ += n;
-            return n;
-        }
-        return source_.read(into, max);
-    }
-
-private:
-    csv::Source& source_;
-    std::string ahead_;
-    std::size_t at_ = 0;
-};
-
-// Whether the file starts with a byte order mark of UTF-16 or UTF-32, which
-// decides its encoding over --encoding.
-bool startsWithWideMark(std::string_view ahead)
-{
-    return ahead.starts_with("\xFF\xFE") || ahead.starts_with("\xFE\xFF") || ahead.starts_with(std::string_view("\0\0\xFE\xFF", 4));
-}
-
 // Reads the entries through `entries` into the ledger (new, empty or not)
 // and says what was done.
 template <class Entries>
@@ -413,7 +288,8 @@ void importEntries(Entries& entries, const ledger::Location& where, const QStrin
 }
 
 // --dry-run: every record read and checked, the first few shown, nothing stored.
-void dryRun(MappedEntries& entries, const QString& from)
+template <class Entries>
+void dryRun(Entries& entries, const QString& from)
 {
     constexpr std::size_t kShown = 10;
     std::vector<CsvEntry> shownRows;
@@ -441,39 +317,25 @@ int runImportCsv(const Arguments& args)
         openInput(inputPath, input);
         from = input.name;
         csv::FileSource file(input.fd, input.name);
-        std::string ahead(4, '\0');
-        std::size_t got = 0;
-        while (got < ahead.size()) {
-            const std::size_t n = file.read(ahead.data() + got, ahead.size() - got);
-            if (n == 0)
-                break;
-            got += n;
-        }
-        ahead.resize(got);
-        const bool ownText = options.format.encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0 &&
-                             options.format.delimiter == u',' && options.format.skip == 0 && !startsWithWideMark(ahead);
-        ReplaySource source(file, ahead);
-        if (ownText && !options.map.mapped() && !options.dryRun) {
-            CsvEntryReader entries(source, input.reopen);
-            importEntries(entries, where, from, args);
-            return kOk;
-        }
-        // Another encoding, delimiter or lines above the header: ICU decodes
-        // and the records are split from the whole text.
-        std::unique_ptr<Records> records;
-        if (ownText) {
-            records = std::make_unique<StreamedRecords>(source);
+        const auto read = [&](auto& entries) {
+            if (options.dryRun)
+                dryRun(entries, from);
+            else
+                importEntries(entries, where, from, args);
+        };
+        // The export's own file takes the quick way, each value read from
+        // its bytes; one read with any option through the column map.
+        const csv::Format plain;
+        const bool ownFile = options.format.encoding.compare(plain.encoding, Qt::CaseInsensitive) == 0 &&
+                             options.format.delimiter == plain.delimiter && options.format.skip == 0 && !options.map.mapped() &&
+                             options.map.decimal == DecimalMark::Point && !options.map.truncate;
+        if (ownFile) {
+            CsvEntryReader entries(file, input.reopen);
+            read(entries);
         } else {
-            QByteArray bytes = QByteArray::fromStdString(ahead);
-            bytes += readAll(input.fd, input.name);
-            records = std::make_unique<ParsedRecords>(csv::parse(bytes, options.format));
+            MappedCsvEntryReader entries(file, options.format, options.map, input.reopen);
+            read(entries);
         }
-        MappedEntries entries(*records, options.map);
-        if (options.dryRun) {
-            dryRun(entries, from);
-            return kOk;
-        }
-        importEntries(entries, where, from, args);
     } catch (const DataError& e) {
         QString message = e.message();
         // The reader's messages about the file's lines get its name in front;

@@ -887,6 +887,10 @@ are taken too. &quot;man Project1&quot; tells more.</source>
         <source>the text is not %1</source>
         <translation>文本不是 %1</translation>
     </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>第 %1 行：%2</translation>
+    </message>
 </context>
 <context>
     <name>CsvEntries</name>
@@ -1048,14 +1052,6 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     <message>
         <source>the file is empty; it needs at least a header of the six fields</source>
         <translation>文件是空的；它至少需要列出六个字段的表头</translation>
-    </message>
-    <message>
-        <source>line %1: the ID %2 is already on line %3</source>
-        <translation>第 %1 行：ID %2 已经出现在第 %3 行</translation>
-    </message>
-    <message>
-        <source>Cannot read %1: %2.</source>
-        <translation>无法读取 %1：%2.</translation>
     </message>
     <message>
         <source>the standard input</source>
