@@ -3,6 +3,7 @@
 #include "platform/data/Decimal.h"
 
 #include <QStringList>
+#include <limits>
 
 namespace {
 
@@ -98,6 +99,23 @@ QString SqlStatements::select(const TableInfo& table, const std::vector<ColumnSp
 QString SqlStatements::count(const TableInfo& table) const
 {
     return QStringLiteral("SELECT count(*) FROM %1").arg(sqlIdentifier(table.name));
+}
+
+QString SqlStatements::keySpan(const TableInfo& table) const
+{
+    // Two subqueries: min() and max() together in one would read every row.
+    const QString key = keyOf(table), name = sqlIdentifier(table.name);
+    return QStringLiteral("SELECT (SELECT min(%1) FROM %2), (SELECT max(%1) FROM %2)").arg(key, name);
+}
+
+std::int64_t rowsInKeySpan(std::optional<std::int64_t> lowest, std::optional<std::int64_t> highest)
+{
+    if (!lowest || !highest || *highest < *lowest)
+        return 0;
+    // Keys at both ends of the 64-bit range span more than it holds.
+    const std::uint64_t span = std::uint64_t(*highest) - std::uint64_t(*lowest);
+    return span >= std::uint64_t(std::numeric_limits<std::int64_t>::max()) ? std::numeric_limits<std::int64_t>::max()
+                                                                           : std::int64_t(span) + 1;
 }
 
 SqlStatement SqlStatements::insert(const TableInfo& table, const std::vector<ColumnSpec>& columns,

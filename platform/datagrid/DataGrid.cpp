@@ -222,10 +222,17 @@ void DataGrid::scrollContentsBy(int dx, int dy)
         const int top = bar->value(), shown = bar->pageStep();
         if (top > set->rowsHeld() - shown) {
             // At the end the last row shows at the bottom: every row is needed.
-            const int rows = top >= bar->maximum() ? INT_MAX : top + shown + 1;
+            const bool toEnd = top >= bar->maximum();
+            const int rows = toEnd ? INT_MAX : top + shown + 1;
             if (!errorbox::guarded([&] { set->fetchRows(rows); }) || !cursor_.isOpen()) {
                 viewport()->update();
                 return;
+            }
+            // The end the scroll bar showed was an estimate's; the view goes
+            // to the real one.
+            if (toEnd) {
+                updateGeometries();
+                verticalScrollBar()->setValue(verticalScrollBar()->maximum());
             }
         }
     }
@@ -318,6 +325,8 @@ void DataGrid::rowsLoaded(int, int)
 void DataGrid::loadFinished()
 {
     showLoadProgress();
+    // The scroll bar counted an estimate: now the rows there are.
+    updateGeometries();
     scheduleDelayedItemsLayout();
 }
 
