@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <climits>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -19,6 +22,16 @@ constexpr std::int64_t kMostRowsReserved = std::int64_t(1) << 24;
 int rowsToReserve(std::int64_t rows)
 {
     return int(std::clamp<std::int64_t>(rows, 0, kMostRowsReserved));
+}
+
+// The reading thread's chunks came from a malloc arena of its own, which
+// keeps what they took once they are freed (megabytes at a million rows):
+// give it back to the system.
+void giveBackFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 }  // namespace
@@ -221,6 +234,7 @@ void DataSet::absorb(SnapshotLoader::Arrival arrival, bool tell)
     if (ended) {
         ended.reset();
         store_.fitToRows();
+        giveBackFreedMemory();
         if (tell)
             notify([](DataLink& l) { l.loadFinished(); });
     }
