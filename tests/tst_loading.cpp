@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <climits>
+
 namespace {
 
 // Enough rows for several chunks: the gate holds all but the first.
@@ -209,6 +211,29 @@ private slots:
         w->key(Qt::Key_Down);  // past the last row: a new one
         QCOMPARE(t.state(), DataSet::State::Insert);
         QCOMPARE(t.rowCount(), rows + 1);
+    }
+
+    // Keys at both ends of the 64-bit range: the estimate is as high as it
+    // goes, and still nothing is reserved or shown for rows that are not there.
+    void keysAtBothEndsOfTheirRange()
+    {
+        if (onServer())
+            QSKIP("the server's key is of 32 bits");
+        ReadGate gate;
+        auto w = window([](TestLedger& ledger) {
+            ledger.exec(QStringLiteral("UPDATE \"AList\" SET \"ID\" = -9223372036854775807 WHERE \"ID\" = 1"));
+            ledger.exec(QStringLiteral("UPDATE \"AList\" SET \"ID\" = 9223372036854775807 WHERE \"ID\" = %1").arg(kRows));
+        });
+        DataSet& t = table(*w);
+        QVERIFY(t.isLoading());
+        QCOMPARE(t.rowCount(), INT_MAX);
+        gate.openOnWait(t);
+        w->key(Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(w->row(), kRows - 1);
+        QCOMPARE(w->cell(kRows - 1, 5), nameOf(kRows - 1));
+        QVERIFY(!t.isLoading());
+        QCOMPARE(t.rowCount(), kRows);
+        QCOMPARE(w->grid().verticalScrollBar()->maximum() + w->grid().verticalScrollBar()->pageStep(), kRows);
     }
 
     // Keys, clicks, the column notices and the rules work on the rows held
