@@ -197,6 +197,10 @@ void DataGrid::layoutColumns()
 
 void DataGrid::updateGeometries()
 {
+    // Called again from within (the scroll bar shown or hidden resizes the
+    // view): only the outermost call extends the scroll bar's range, once.
+    const bool outermost = !updatingGeometries_;
+    updatingGeometries_ = true;
     QTableView::updateGeometries();
     const QRect shown = viewport()->geometry();
     const int width = verticalHeader()->isVisible() ? verticalHeader()->width() : 0;
@@ -206,11 +210,16 @@ void DataGrid::updateGeometries()
     // QTableView's scroll bar counts the rows held; this one counts every row
     // from the first paint, those still being read too.
     DataSet* set = dataSet();
-    if (set && set->isActive() && set->isLoading()) {
+    if (outermost && set && set->isActive() && set->isLoading()) {
         const int coming = set->rowCount() - set->rowsHeld();
-        if (coming > 0)
-            verticalScrollBar()->setRange(0, verticalScrollBar()->maximum() + coming);
+        QScrollBar* bar = verticalScrollBar();
+        const int extended = int(std::min<qint64>(qint64(bar->maximum()) + std::max(coming, 0), INT_MAX));
+        // A call from within may have set QTableView's range again meanwhile.
+        for (int tries = 0; tries < 3 && bar->maximum() != extended; ++tries)
+            bar->setRange(0, extended);
     }
+    if (outermost)
+        updatingGeometries_ = false;
 }
 
 // Scrolled past the rows held, the grid waits for the rows it is to show.
