@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <climits>
+
 namespace {
 
 // Enough rows for several chunks: the gate holds all but the first.
@@ -89,29 +91,68 @@ private slots:
     }
 
     // A move to a row not read yet waits for it, with a busy cursor, and
-    // lands on that row; so does the view when it is scrolled there.
+    // lands on that row; so does the view when it is scrolled there. Until
+    // every row is held the row count is the engine's estimate, which may be
+    // off either way: no move lands on a wrong row or on one that is not
+    // there, and the count is exact once every row is held.
     void movesToRowsNotReadYetWaitForThem_data()
     {
+        QTest::addColumn<QString>("estimate");
         QTest::addColumn<QString>("move");
-        QTest::newRow("Ctrl+End") << "Ctrl+End";
-        QTest::newRow("PgDn past the rows held") << "PgDn";
-        QTest::newRow("Down from the last row held") << "Down";
-        QTest::newRow("scroll bar to the end") << "scroll";
-        QTest::newRow("search") << "search";
+        const QStringList moves = {"Ctrl+End", "PgDn", "Down", "scroll", "search"};
+        const QStringList names = {"Ctrl+End", "PgDn past the rows held", "Down from the last row held",
+                                   "scroll bar to the end", "search"};
+        // right: keys 1 to N; deleted: a thousand rows gone in the middle;
+        // apart: the last thousand keys a billion further on (too high, both);
+        // low: the engine's estimate below even the first rows.
+        for (const char* estimate : {"right", "deleted", "apart", "low"}) {
+            for (int i = 0; i < moves.size(); ++i) {
+                const QString name = QString::fromLatin1(estimate) == QLatin1String("right")
+                    ? names[i]
+                    : QStringLiteral("%1, estimate %2").arg(names[i], QString::fromLatin1(estimate));
+                QTest::newRow(qPrintable(name)) << QString::fromLatin1(estimate) << moves[i];
+            }
+        }
     }
     void movesToRowsNotReadYetWaitForThem()
     {
+        QFETCH(QString, estimate);
         QFETCH(QString, move);
+        // The rows there are, and the name each one shows.
+        const bool deleted = estimate == QLatin1String("deleted");
+        const int rows = deleted ? kRows - 1000 : kRows;
+        auto nameAt = [&](int row) { return nameOf(deleted && row >= 1000 ? row + 1000 : row); };
+        struct LowEstimate {
+            explicit LowEstimate(bool on)
+            {
+                if (on)
+                    SnapshotLoader::setEstimateHook([](std::int64_t) { return std::int64_t(100); });
+            }
+            ~LowEstimate() { SnapshotLoader::setEstimateHook({}); }
+        } low(estimate == QLatin1String("low"));
         ReadGate gate;
-        auto w = window();
+        auto w = window([&](TestLedger& ledger) {
+            if (deleted)
+                ledger.exec(QStringLiteral("DELETE FROM \"AList\" WHERE \"ID\" BETWEEN 1001 AND 2000"));
+            if (estimate == QLatin1String("apart"))
+                ledger.exec(QStringLiteral("UPDATE \"AList\" SET \"ID\" = \"ID\" + 1000000000 WHERE \"ID\" > 2000"));
+        });
         DataGrid& g = w->grid();
         DataSet& t = table(*w);
+        QVERIFY(t.isLoading());
+        if (estimate == QLatin1String("low")) {
+            // Never fewer rows than held, and one more while more may come.
+            QCOMPARE(t.rowCount(), DataSet::kFirstRows + 1);
+            QCOMPARE(g.verticalScrollBar()->maximum() + g.verticalScrollBar()->pageStep(), DataSet::kFirstRows + 1);
+        } else if (estimate != QLatin1String("right")) {
+            QVERIFY(t.rowCount() > rows);
+        }
         gate.openOnWait(t);
         const int lastHeld = DataSet::kFirstRows - 1;
         int expected = -1;
         if (move == QLatin1String("Ctrl+End")) {
             w->key(Qt::Key_End, Qt::ControlModifier);
-            expected = kRows - 1;
+            expected = rows - 1;
         } else if (move == QLatin1String("PgDn")) {
             t.moveTo(lastHeld - 5);
             const int page = g.viewport()->height() / g.verticalHeader()->defaultSectionSize();
@@ -126,15 +167,15 @@ private slots:
             // What dragging the scroll bar's handle to the bottom does.
             QScrollBar* bar = g.verticalScrollBar();
             bar->setValue(bar->maximum());
-            QCOMPARE(g.rowAt(g.viewport()->height() - 1), kRows - 1);
-            QCOMPARE(g.model()->index(kRows - 1, 5).data().toString(), nameOf(kRows - 1));
+            QCOMPARE(g.rowAt(g.viewport()->height() - 1), rows - 1);
+            QCOMPARE(g.model()->index(rows - 1, 5).data().toString(), nameAt(rows - 1));
             expected = 0;  // the cursor stays where it was
         } else {
             bool ran = false;
             QTimer::singleShot(0, [&] {
                 SearchDialog* d = g.searchDialog();
                 QVERIFY(d && d->isVisible());
-                d->textBox()->setText(nameOf(kRows - 2));
+                d->textBox()->setText(nameAt(rows - 2));
                 d->scopeList()->setCurrentIndex(d->scopeList()->count() - 1);
                 d->matchList()->setCurrentIndex(1);  // the whole field
                 QTest::keyClick(d->textBox(), Qt::Key_Return);
@@ -143,16 +184,56 @@ private slots:
             });
             w->key(Qt::Key_F, Qt::ControlModifier);
             QVERIFY(ran);
-            expected = kRows - 2;
+            expected = rows - 2;
         }
         QCOMPARE(w->row(), expected);
-        QCOMPARE(w->cell(expected, 5), nameOf(expected));
+        QCOMPARE(w->cell(expected, 5), nameAt(expected));
         QCOMPARE(g.currentIndex().row(), expected);
-        QCOMPARE(t.rowCount(), kRows);
+        if (estimate == QLatin1String("right"))
+            QCOMPARE(t.rowCount(), kRows);
         QCOMPARE(gate.waits(), 1);
         QVERIFY(gate.cursorWhileWaiting() == Qt::WaitCursor);
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         QVERIFY(w->boxes().errors().isEmpty());
+
+        // Every row held: the count, the scroll bar and the view are exact.
+        QTRY_VERIFY(!t.isLoading());
+        QCOMPARE(t.rowCount(), rows);
+        QCOMPARE(g.model()->rowCount(), rows);
+        QCOMPARE(g.verticalScrollBar()->maximum() + g.verticalScrollBar()->pageStep(), rows);
+        QVERIFY(g.loadProgress()->isHidden());
+        QCOMPARE(w->row(), expected);
+        if (move == QLatin1String("search"))
+            return;  // the keys would go to the dialog
+        w->key(Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(w->row(), rows - 1);
+        QCOMPARE(w->cell(rows - 1, 5), nameAt(rows - 1));
+        w->key(Qt::Key_Down);  // past the last row: a new one
+        QCOMPARE(t.state(), DataSet::State::Insert);
+        QCOMPARE(t.rowCount(), rows + 1);
+    }
+
+    // Keys at both ends of the 64-bit range: the estimate is as high as it
+    // goes, and still nothing is reserved or shown for rows that are not there.
+    void keysAtBothEndsOfTheirRange()
+    {
+        if (onServer())
+            QSKIP("the server's key is of 32 bits");
+        ReadGate gate;
+        auto w = window([](TestLedger& ledger) {
+            ledger.exec(QStringLiteral("UPDATE \"AList\" SET \"ID\" = -9223372036854775807 WHERE \"ID\" = 1"));
+            ledger.exec(QStringLiteral("UPDATE \"AList\" SET \"ID\" = 9223372036854775807 WHERE \"ID\" = %1").arg(kRows));
+        });
+        DataSet& t = table(*w);
+        QVERIFY(t.isLoading());
+        QCOMPARE(t.rowCount(), INT_MAX);
+        gate.openOnWait(t);
+        w->key(Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(w->row(), kRows - 1);
+        QCOMPARE(w->cell(kRows - 1, 5), nameOf(kRows - 1));
+        QVERIFY(!t.isLoading());
+        QCOMPARE(t.rowCount(), kRows);
+        QCOMPARE(w->grid().verticalScrollBar()->maximum() + w->grid().verticalScrollBar()->pageStep(), kRows);
     }
 
     // Keys, clicks, the column notices and the rules work on the rows held
@@ -267,9 +348,9 @@ private slots:
     void readFailingAfterTheWindowIsUp()
     {
         ReadGate gate;
-        // The count read before the gate holds the read back has been through
-        // every page of the table: those of the file read after it must be
-        // more than its reader keeps (2 MB), or none is read from the file again.
+        // Rows long enough that those read after the gate lie on pages the
+        // reader has not read, nor kept in its cache (2 MB), before the file
+        // is cut short.
         auto w = window([this](TestLedger& ledger) {
             if (!onServer())
                 ledger.exec(QStringLiteral("UPDATE AList SET ActName = ActName || hex(zeroblob(1750))"));

@@ -8,6 +8,33 @@
 
 #include <algorithm>
 #include <climits>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace {
+
+// Rows reserved ahead from an estimate, at most: keys far apart make it far
+// too high, and beyond this the store grows as the rows come (moving pages,
+// not copying them).
+constexpr std::int64_t kMostRowsReserved = std::int64_t(1) << 24;
+
+int rowsToReserve(std::int64_t rows)
+{
+    return int(std::clamp<std::int64_t>(rows, 0, kMostRowsReserved));
+}
+
+// The reading thread's chunks came from a malloc arena of its own, which
+// keeps what they took once they are freed (megabytes at a million rows):
+// give it back to the system.
+void giveBackFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+}  // namespace
 
 DataSet::DataSet(QObject* owner) : QObject(owner) {}
 
@@ -131,11 +158,12 @@ void DataSet::readSnapshot()
 {
     const RowDecoder decoder(specs_, keyField_ < 0);
     store_ = RowStore(decoder.storeTypes());
-    // Room for every row at once, from the count: growing as they come would
-    // copy them over and over.
+    // Room for every row at once, from the estimate; what it gives too much
+    // goes back once every row is there.
     connection_->engine().readSnapshot(
-        table_, specs_, 0, [&](std::int64_t rows) { store_.reserve(int(std::min<std::int64_t>(rows, INT_MAX))); },
+        table_, specs_, [&](std::int64_t rows) { store_.reserve(rowsToReserve(rows)); },
         [&](const RowReader& r) { decoder.append(store_, r); });
+    store_.fitToRows();
 }
 
 void DataSet::startReading()
@@ -143,7 +171,7 @@ void DataSet::startReading()
     const RowDecoder decoder(specs_, keyField_ < 0);
     store_ = RowStore(decoder.storeTypes());
     rowsReceived_ = 0;
-    reservedForCount_ = false;
+    reserved_ = false;
     loader_ = std::make_unique<SnapshotLoader>(connection_->engineFactory(), table_, specs_, decoder, kFirstRows, [this] {
         QMetaObject::invokeMethod(this, [this] { takeLoadedRows(); }, Qt::QueuedConnection);
     });
@@ -161,24 +189,32 @@ int DataSet::rowCount() const
 {
     if (!loader_)
         return store_.rowCount();
-    std::optional<std::int64_t> count = loader_->count();
-    if (!count)
-        count = loader_->waitForCount();
-    if (!count)
+    std::optional<std::int64_t> estimate = loader_->estimate();
+    if (!estimate)
+        estimate = loader_->waitForEstimate();
+    if (!estimate)
         return store_.rowCount();
-    const std::int64_t coming = std::max<std::int64_t>(*count - rowsReceived_, 0);
+    // Until the read has ended another row may come, whatever the estimate
+    // says. An estimate too high shows no row that is not there: rows are
+    // shown once held, and a move to a row waits for it.
+    const std::int64_t coming = std::max<std::int64_t>(*estimate - rowsReceived_, 1);
     return int(std::min<std::int64_t>(store_.rowCount() + coming, INT_MAX));
 }
 
 void DataSet::absorb(SnapshotLoader::Arrival arrival, bool tell)
 {
-    if (!reservedForCount_) {
-        if (const auto count = loader_->count()) {
+    if (!reserved_) {
+        if (const auto estimate = loader_->estimate()) {
             // The rest of the rows go where they will stay, without a copy.
-            store_.reserve(int(std::min<std::int64_t>(store_.rowCount() + std::max<std::int64_t>(*count - rowsReceived_, 0), INT_MAX)));
-            reservedForCount_ = true;
+            store_.reserve(rowsToReserve(store_.rowCount() + std::max<std::int64_t>(*estimate - rowsReceived_, 0)));
+            reserved_ = true;
         }
     }
+    // The last rows come with the end: once they are in, the row count is
+    // exact, and whatever they tell sees it so.
+    std::unique_ptr<SnapshotLoader> ended;
+    if (arrival.finished)
+        ended = std::move(loader_);
     for (std::unique_ptr<RowStore>& chunk : arrival.chunks) {
         const int first = store_.rowCount();
         const int last = first + chunk->rowCount() - 1;
@@ -195,9 +231,10 @@ void DataSet::absorb(SnapshotLoader::Arrival arrival, bool tell)
     }
     if (arrival.failure)
         failLoad(*arrival.failure);
-    if (arrival.finished && loader_) {
-        loader_.reset();
+    if (ended) {
+        ended.reset();
         store_.fitToRows();
+        giveBackFreedMemory();
         if (tell)
             notify([](DataLink& l) { l.loadFinished(); });
     }

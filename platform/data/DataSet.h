@@ -65,10 +65,13 @@ public:
 //
 // Read in the background, the snapshot is read on a thread and a connection
 // of its own: the data set opens once the first rows are there and takes the
-// rest as it comes, in the event loop. It counts every row of the snapshot
-// from the start; a row not yet held is waited for by whatever needs it (a
-// move to it, a search), and a store or delete first waits for the whole
-// snapshot, whose read would otherwise keep it from being written.
+// rest as it comes, in the event loop. Until every row is held, its row
+// count is the engine's estimate, taken without reading every row (and never
+// less than one row more than held); a row not yet held is waited for by
+// whatever needs it (a move to it, a search), so that an estimate too high
+// or too low never shows or lands on a wrong row. A store or delete first
+// waits for the whole snapshot, whose read would otherwise keep it from being
+// written.
 class DataSet : public QObject {
     Q_OBJECT
 public:
@@ -108,8 +111,9 @@ public:
     State state() const { return state_; }
     bool isModified() const { return modified_; }
 
-    // Every row, those still being read included (once counted: asked
-    // before, it waits for the count).
+    // Every row: exact once every row is held; while rows are read, about
+    // as many as the engine estimates (asked before the estimate has come,
+    // it waits for it).
     int rowCount() const;
     int currentRow() const { return current_; }
     // The rows held so far; the others follow them.
@@ -189,7 +193,7 @@ private:
     int current_ = -1;
     std::unique_ptr<SnapshotLoader> loader_;
     std::int64_t rowsReceived_ = 0;  // from the loader
-    bool reservedForCount_ = false;
+    bool reserved_ = false;  // room reserved from the estimate
 
     std::vector<Value> buffer_;
     std::vector<bool> changed_;

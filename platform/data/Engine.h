@@ -124,14 +124,15 @@ public:
     // Runs several statements without parameters, such as those that make
     // or drop triggers, as one transaction (or as part of the open one).
     virtual void runScript(const QString& sql, Operation operation) = 0;
-    // Reads the table's row count and every row, in key order, in one read
-    // transaction of its own (or in the one that is open), so that both see
-    // the same rows whatever other programs store meanwhile. `counted` is
-    // called once: before the first row, or, on an engine that can count
-    // while a read is under way, after the first `rowsBeforeCount` rows, so
-    // that those come without waiting for the count.
-    virtual void readSnapshot(const TableInfo& table, const std::vector<ColumnSpec>& columns, int rowsBeforeCount,
-                              const std::function<void(std::int64_t)>& counted,
+    // Reads every row, in key order, in one read transaction of its own (or
+    // in the one that is open), so that all of them are of one moment
+    // whatever other programs store meanwhile. Before the first row,
+    // `estimated` is told about how many rows there are, in that same
+    // transaction, without reading them all: from the span of the keys, which
+    // is too high where rows were deleted or keys lie far apart. A table
+    // without a key of its own is counted.
+    virtual void readSnapshot(const TableInfo& table, const std::vector<ColumnSpec>& columns,
+                              const std::function<void(std::int64_t)>& estimated,
                               const std::function<void(const RowReader&)>& eachRow) = 0;
 
     // Stores a new row and returns its key, given by the database.

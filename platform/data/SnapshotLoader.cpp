@@ -16,6 +16,7 @@ constexpr std::size_t kMostWaiting = 8;
 
 std::mutex hookMutex;
 SnapshotLoader::HandOverHook handOverHook;
+SnapshotLoader::EstimateHook estimateHook;
 std::atomic<int> runningThreads{0};
 
 }  // namespace
@@ -24,6 +25,12 @@ void SnapshotLoader::setHandOverHook(HandOverHook hook)
 {
     const std::lock_guard lock(hookMutex);
     handOverHook = std::move(hook);
+}
+
+void SnapshotLoader::setEstimateHook(EstimateHook hook)
+{
+    const std::lock_guard lock(hookMutex);
+    estimateHook = std::move(hook);
 }
 
 int SnapshotLoader::running()
@@ -43,6 +50,7 @@ SnapshotLoader::SnapshotLoader(EngineFactory openEngine, TableInfo table, std::v
     {
         const std::lock_guard lock(hookMutex);
         hook_ = handOverHook;
+        estimateHook_ = estimateHook;
     }
     ++runningThreads;
     thread_ = std::thread([this] { run(); });
@@ -84,6 +92,7 @@ void SnapshotLoader::recycle(std::unique_ptr<RowStore> chunk)
 void SnapshotLoader::run()
 {
     std::optional<QString> failure;
+    std::unique_ptr<RowStore> last;
     try {
         std::int64_t rowsRead = 0;
         {
@@ -91,11 +100,13 @@ void SnapshotLoader::run()
             int limit = firstRows_;
             std::unique_ptr<RowStore> chunk = freshChunk(limit);
             engine->readSnapshot(
-                table_, columns_, firstRows_,
+                table_, columns_,
                 [this](std::int64_t rows) {
+                    if (estimateHook_)
+                        rows = estimateHook_(rows);
                     {
                         const std::lock_guard lock(mutex_);
-                        count_ = rows;
+                        estimate_ = rows;
                     }
                     changed_.notify_all();
                 },
@@ -113,8 +124,13 @@ void SnapshotLoader::run()
             // The transaction and the engine end before the last rows are
             // handed over: once every row is there, nothing of the read is left.
             engine.reset();
-            if (chunk->rowCount() > 0)
-                handOver(std::move(chunk), rowsRead);
+            // The last rows and the end come in one take: a small table is
+            // whole when the data set opens, and never seems to have more.
+            if (chunk->rowCount() > 0) {
+                if (hook_)
+                    hook_(rowsRead, stopping_);
+                last = std::move(chunk);
+            }
         }
     } catch (const Stopped&) {
     } catch (const DataError& e) {
@@ -124,7 +140,7 @@ void SnapshotLoader::run()
     } catch (...) {
         failure = QStringLiteral("Reading the table failed.");
     }
-    end(std::move(failure));
+    end(std::move(failure), std::move(last));
     --runningThreads;
 }
 
@@ -146,11 +162,16 @@ void SnapshotLoader::handOver(std::unique_ptr<RowStore> chunk, std::int64_t rows
         wake_();
 }
 
-void SnapshotLoader::end(std::optional<QString> failure)
+void SnapshotLoader::end(std::optional<QString> failure, std::unique_ptr<RowStore> last)
 {
     bool wake = false;
     {
-        const std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
+        if (last) {
+            changed_.wait(lock, [this] { return arrived_.size() < kMostWaiting || stopping_; });
+            if (!stopping_)
+                arrived_.push_back(std::move(last));
+        }
         ended_ = true;
         failure_ = std::move(failure);
         wake = !stopping_ && !std::exchange(wakePending_, true);
@@ -178,15 +199,15 @@ SnapshotLoader::Arrival SnapshotLoader::take(bool wait)
     return arrival;
 }
 
-std::optional<std::int64_t> SnapshotLoader::count() const
+std::optional<std::int64_t> SnapshotLoader::estimate() const
 {
     const std::lock_guard lock(mutex_);
-    return count_;
+    return estimate_;
 }
 
-std::optional<std::int64_t> SnapshotLoader::waitForCount() const
+std::optional<std::int64_t> SnapshotLoader::waitForEstimate() const
 {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return count_.has_value() || ended_; });
-    return count_;
+    changed_.wait(lock, [this] { return estimate_.has_value() || ended_; });
+    return estimate_;
 }

@@ -17,8 +17,9 @@
 #include <vector>
 
 // Reads a table's snapshot on a thread of its own, over an engine of its own,
-// in one read transaction: the first rows as soon as they are read, then the
-// row count, then the rest in chunks. The thread that made the loader takes
+// in one read transaction: first an estimate of the row count, which the
+// engine takes without reading every row (see Engine::readSnapshot), then
+// the first rows as soon as they are read, then the rest in chunks. The thread that made the loader takes
 // the chunks as they come, or waits for them; nothing it holds is touched by
 // the reading thread, which fills chunks of its own.
 //
@@ -49,10 +50,10 @@ public:
 
     // Takes what has come; with `wait`, first waits until something has.
     Arrival take(bool wait);
-    // The table's row count, once read.
-    std::optional<std::int64_t> count() const;
-    // Waits until the count is read; nothing when the read ends without it.
-    std::optional<std::int64_t> waitForCount() const;
+    // About how many rows the table holds, once the engine has said.
+    std::optional<std::int64_t> estimate() const;
+    // Waits until the estimate is there; nothing when the read ends without it.
+    std::optional<std::int64_t> waitForEstimate() const;
     // A chunk taken, given back to be filled again.
     void recycle(std::unique_ptr<RowStore> chunk);
 
@@ -62,6 +63,10 @@ public:
     // set. An error it raises ends the read as a failure.
     using HandOverHook = std::function<void(std::int64_t rowsRead, const std::atomic<bool>& stopping)>;
     static void setHandOverHook(HandOverHook hook);
+    // For tests: turns the engine's estimate into another one, as an engine
+    // whose estimate is further off would give it.
+    using EstimateHook = std::function<std::int64_t(std::int64_t)>;
+    static void setEstimateHook(EstimateHook hook);
     // Reading threads of this process that have not ended.
     static int running();
 
@@ -69,7 +74,8 @@ private:
     struct Stopped {};
     void run();
     void handOver(std::unique_ptr<RowStore> chunk, std::int64_t rowsRead);
-    void end(std::optional<QString> failure);
+    // Ends the read, handing over its last rows with the end.
+    void end(std::optional<QString> failure, std::unique_ptr<RowStore> last = nullptr);
     std::unique_ptr<RowStore> freshChunk(int rows);
 
     EngineFactory openEngine_;
@@ -79,12 +85,13 @@ private:
     int firstRows_;
     std::function<void()> wake_;
     HandOverHook hook_;
+    EstimateHook estimateHook_;
 
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     std::deque<std::unique_ptr<RowStore>> arrived_;
     std::vector<std::unique_ptr<RowStore>> spare_;
-    std::optional<std::int64_t> count_;
+    std::optional<std::int64_t> estimate_;
     bool ended_ = false;
     std::optional<QString> failure_;
     bool wakePending_ = false;

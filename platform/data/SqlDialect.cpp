@@ -3,6 +3,7 @@
 #include "platform/data/Decimal.h"
 
 #include <QStringList>
+#include <limits>
 
 namespace {
 
@@ -106,6 +107,23 @@ QString SqlStatements::keysAbove(const TableInfo& table) const
     // the key's type, and refuse one out of its range.
     return QStringLiteral("SELECT min(%1), max(%1) FROM %2 WHERE %1 > %3")
         .arg(keyOf(table), sqlIdentifier(table.name), dialect_.numberedParameters ? QStringLiteral("$1::bigint") : QStringLiteral("?"));
+}
+
+QString SqlStatements::keySpan(const TableInfo& table) const
+{
+    // Two subqueries: min() and max() together in one would read every row.
+    const QString key = keyOf(table), name = sqlIdentifier(table.name);
+    return QStringLiteral("SELECT (SELECT min(%1) FROM %2), (SELECT max(%1) FROM %2)").arg(key, name);
+}
+
+std::int64_t rowsInKeySpan(std::optional<std::int64_t> lowest, std::optional<std::int64_t> highest)
+{
+    if (!lowest || !highest || *highest < *lowest)
+        return 0;
+    // Keys at both ends of the 64-bit range span more than it holds.
+    const std::uint64_t span = std::uint64_t(*highest) - std::uint64_t(*lowest);
+    return span >= std::uint64_t(std::numeric_limits<std::int64_t>::max()) ? std::numeric_limits<std::int64_t>::max()
+                                                                           : std::int64_t(span) + 1;
 }
 
 SqlStatement SqlStatements::insert(const TableInfo& table, const std::vector<ColumnSpec>& columns,

@@ -6,6 +6,8 @@
 #include "platform/data/Value.h"
 
 #include <QString>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 // Where the engines' SQL differs; every statement is written once, in
@@ -35,6 +37,9 @@ public:
     // whose key lies in `range` when it is given.
     QString select(const TableInfo& table, const std::vector<ColumnSpec>& columns, const KeyRange& range = {}) const;
     QString count(const TableInfo& table) const;
+    // The lowest and the highest key (nulls when there are no rows): each
+    // one step down the key's index, however many rows there are.
+    QString keySpan(const TableInfo& table) const;
 
     // A new row; with the dialect's RETURNING, the new key comes back.
     SqlStatement insert(const TableInfo& table, const std::vector<ColumnSpec>& columns, const std::vector<Value>& values) const;
@@ -57,3 +62,7 @@ private:
 
     SqlDialect dialect_;
 };
+
+// How many rows keys from `lowest` to `highest` can name: as many as the
+// table holds, or more where some were deleted (none without keys).
+std::int64_t rowsInKeySpan(std::optional<std::int64_t> lowest, std::optional<std::int64_t> highest);

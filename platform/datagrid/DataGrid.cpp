@@ -197,6 +197,10 @@ void DataGrid::layoutColumns()
 
 void DataGrid::updateGeometries()
 {
+    // Called again from within (the scroll bar shown or hidden resizes the
+    // view): only the outermost call extends the scroll bar's range, once.
+    const bool outermost = !updatingGeometries_;
+    updatingGeometries_ = true;
     QTableView::updateGeometries();
     const QRect shown = viewport()->geometry();
     const int width = verticalHeader()->isVisible() ? verticalHeader()->width() : 0;
@@ -206,11 +210,16 @@ void DataGrid::updateGeometries()
     // QTableView's scroll bar counts the rows held; this one counts every row
     // from the first paint, those still being read too.
     DataSet* set = dataSet();
-    if (set && set->isActive() && set->isLoading()) {
+    if (outermost && set && set->isActive() && set->isLoading()) {
         const int coming = set->rowCount() - set->rowsHeld();
-        if (coming > 0)
-            verticalScrollBar()->setRange(0, verticalScrollBar()->maximum() + coming);
+        QScrollBar* bar = verticalScrollBar();
+        const int extended = int(std::min<qint64>(qint64(bar->maximum()) + std::max(coming, 0), INT_MAX));
+        // A call from within may have set QTableView's range again meanwhile.
+        for (int tries = 0; tries < 3 && bar->maximum() != extended; ++tries)
+            bar->setRange(0, extended);
     }
+    if (outermost)
+        updatingGeometries_ = false;
 }
 
 // Scrolled past the rows held, the grid waits for the rows it is to show.
@@ -222,10 +231,17 @@ void DataGrid::scrollContentsBy(int dx, int dy)
         const int top = bar->value(), shown = bar->pageStep();
         if (top > set->rowsHeld() - shown) {
             // At the end the last row shows at the bottom: every row is needed.
-            const int rows = top >= bar->maximum() ? INT_MAX : top + shown + 1;
+            const bool toEnd = top >= bar->maximum();
+            const int rows = toEnd ? INT_MAX : top + shown + 1;
             if (!errorbox::guarded([&] { set->fetchRows(rows); }) || !cursor_.isOpen()) {
                 viewport()->update();
                 return;
+            }
+            // The end the scroll bar showed was an estimate's; the view goes
+            // to the real one.
+            if (toEnd) {
+                updateGeometries();
+                verticalScrollBar()->setValue(verticalScrollBar()->maximum());
             }
         }
     }
@@ -318,6 +334,8 @@ void DataGrid::rowsLoaded(int, int)
 void DataGrid::loadFinished()
 {
     showLoadProgress();
+    // The scroll bar counted an estimate: now the rows there are.
+    updateGeometries();
     scheduleDelayedItemsLayout();
 }
 

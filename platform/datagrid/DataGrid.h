@@ -181,6 +181,7 @@ private:
     bool applyingView_ = false;
     bool applyingWidths_ = false;
     bool laidOutOnShow_ = false;
+    bool updatingGeometries_ = false;
     SearchDialogTexts searchTexts_;
     std::unique_ptr<SearchDialog> searchDialog_;
 };

@@ -27,6 +27,12 @@ int GridCursor::lastRow() const
     return dataSet_ ? dataSet_->rowCount() - 1 : -1;
 }
 
+bool GridCursor::isLastRow(int row) const
+{
+    dataSet_->fetchRows(row + 2);
+    return row >= lastRow();
+}
+
 // --- The current column ----------------------------------------------------
 
 int GridCursor::selectedIndex() const
@@ -91,7 +97,7 @@ void GridCursor::perform(GridAction action)
     case GridAction::PageUp: pageMove(-1); return;
     case GridAction::PageDown: pageMove(1); return;
     case GridAction::FirstRow: moveToRow(0); return;
-    case GridAction::LastRow: moveToRow(lastRow()); return;
+    case GridAction::LastRow: toLastRow(); return;
     case GridAction::InsertRow: insertRow(); return;
     case GridAction::DeleteRow: deleteRow(); return;
     case GridAction::CopyFromAbove: copyFromAbove(); return;
@@ -120,6 +126,18 @@ void GridCursor::moveTo(int row, int index)
     changeColumn(index);
 }
 
+void GridCursor::toLastRow()
+{
+    if (!isOpen())
+        return;
+    editor_.commit();
+    editor_.close();
+    // Which row is the last is known once every row is held: the estimate
+    // of rows still being read may be too low or too high.
+    dataSet_->fetchAll();
+    moveToRow(lastRow());
+}
+
 bool GridCursor::isUneditedNewRowAtEnd() const
 {
     return dataSet_->state() == DataSet::State::Insert && !dataSet_->isModified() &&
@@ -142,7 +160,7 @@ void GridCursor::tabForward()
     editor_.close();
     if (isUneditedNewRowAtEnd()) {
         // Nothing to store or append: stay in this new row.
-    } else if (dataSet_->currentRow() >= lastRow()) {
+    } else if (isLastRow(dataSet_->currentRow())) {
         dataSet_->insert(DataSet::Position::AtEnd);
     } else {
         dataSet_->moveTo(dataSet_->currentRow() + 1);
@@ -175,7 +193,7 @@ void GridCursor::rowDown()
     editor_.close();
     if (isUneditedNewRowAtEnd())
         return;
-    if (dataSet_->currentRow() >= lastRow())
+    if (isLastRow(dataSet_->currentRow()))
         dataSet_->insert(DataSet::Position::AtEnd);
     else
         dataSet_->moveTo(dataSet_->currentRow() + 1);
@@ -193,7 +211,11 @@ void GridCursor::pageMove(int direction)
 {
     editor_.commit();
     editor_.close();
-    const int target = std::clamp(dataSet_->currentRow() + direction * view_.rowsPerPage(), 0, std::max(lastRow(), 0));
+    int target = dataSet_->currentRow() + direction * view_.rowsPerPage();
+    // Clamped to the rows there are, not to an estimate of those still read.
+    if (target > 0)
+        dataSet_->fetchRows(target + 1);
+    target = std::clamp(target, 0, std::max(lastRow(), 0));
     dataSet_->moveTo(target);
 }
 

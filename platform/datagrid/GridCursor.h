@@ -96,7 +96,12 @@ private:
     void deleteRow();
     void escape();
     void copyFromAbove();
+    void toLastRow();
+    // While rows are read, as far as the data set's estimate goes.
     int lastRow() const;
+    // Whether `row` is the last row, exactly: waits for the row after it
+    // when that is still being read.
+    bool isLastRow(int row) const;
     bool isUneditedNewRowAtEnd() const;
 
     const GridColumns& columns_;

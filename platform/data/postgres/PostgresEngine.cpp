@@ -249,8 +249,8 @@ void PostgresEngine::readByCursor(const QByteArray& select, int columns, const s
     session_.exec("CLOSE ledger_rows", Operation::Read);
 }
 
-void PostgresEngine::readSnapshot(const TableInfo& table, const std::vector<ColumnSpec>& columns, int /*rowsBeforeCount*/,
-                                  const std::function<void(std::int64_t)>& counted,
+void PostgresEngine::readSnapshot(const TableInfo& table, const std::vector<ColumnSpec>& columns,
+                                  const std::function<void(std::int64_t)>& estimated,
                                   const std::function<void(const RowReader&)>& eachRow)
 {
     const bool joined = transactionOpen();
@@ -259,17 +259,27 @@ void PostgresEngine::readSnapshot(const TableInfo& table, const std::vector<Colu
     const auto& timeouts = session_.timeouts();
     try {
         // A repeatable read sees the table as it was at its first statement,
-        // for the count and the rows alike (the default, read committed, takes
-        // a fresh snapshot for each statement). The count comes first: the
-        // connection can't count while it streams the rows.
+        // for the estimate and the rows alike (the default, read committed,
+        // takes a fresh snapshot for each statement). The estimate comes
+        // first: the connection can't run a statement while it streams rows.
         if (!joined)
             session_.exec("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY", Operation::Read);
         session_.setStatementTimeout(std::max(timeouts.statement, PostgresSession::kReadTimeout), Operation::Read);
-        const PostgresResult count = session_.exec(sql_.count(table).toUtf8().constData(), Operation::Read);
-        const std::string_view text = count.value(0, 0);
-        std::int64_t n = 0;
-        std::from_chars(text.data(), text.data() + text.size(), n);
-        counted(n);
+        if (table.keyIsColumn) {
+            // The key is the primary key: its index gives both ends at once.
+            const PostgresResult span = session_.exec(sql_.keySpan(table).toUtf8().constData(), Operation::Read);
+            auto key = [&](int column) -> std::optional<std::int64_t> {
+                if (PQgetisnull(span.get(), 0, column))
+                    return std::nullopt;
+                const std::string_view text = span.value(0, column);
+                std::int64_t n = 0;
+                std::from_chars(text.data(), text.data() + text.size(), n);
+                return n;
+            };
+            estimated(rowsInKeySpan(key(0), key(1)));
+        } else {
+            estimated(rowCount(table));
+        }
         readCopy(session_, copy, int(columns.size()) + 1, eachRow);
         if (joined)
             session_.setStatementTimeout(timeouts.statement, Operation::Read);

@@ -55,8 +55,8 @@ public:
     void query(const SqlStatement& statement, const std::function<void(const RowReader&)>& eachRow) override;
     std::int64_t execute(const SqlStatement& statement, Operation operation) override;
     void runScript(const QString& sql, Operation operation) override;
-    void readSnapshot(const TableInfo& table, const std::vector<ColumnSpec>& columns, int rowsBeforeCount,
-                      const std::function<void(std::int64_t)>& counted,
+    void readSnapshot(const TableInfo& table, const std::vector<ColumnSpec>& columns,
+                      const std::function<void(std::int64_t)>& estimated,
                       const std::function<void(const RowReader&)>& eachRow) override;
     std::int64_t insertRow(const TableInfo& table, const std::vector<ColumnSpec>& columns,
                            const std::vector<Value>& values) override;

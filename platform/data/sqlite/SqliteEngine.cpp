@@ -437,8 +437,8 @@ void SqliteEngine::runScript(const QString& sql, Operation operation)
     transaction.commit();
 }
 
-void SqliteEngine::readSnapshot(const TableInfo& table, const std::vector<ColumnSpec>& columns, int rowsBeforeCount,
-                                const std::function<void(std::int64_t)>& counted,
+void SqliteEngine::readSnapshot(const TableInfo& table, const std::vector<ColumnSpec>& columns,
+                                const std::function<void(std::int64_t)>& estimated,
                                 const std::function<void(const RowReader&)>& eachRow)
 {
     // A deferred transaction holds the file's shared lock from its first read
@@ -448,27 +448,28 @@ void SqliteEngine::readSnapshot(const TableInfo& table, const std::vector<Column
     if (!joined)
         exec("BEGIN", Operation::Read);
     try {
+        // Every table here has an integer key (its rowid, or the column that
+        // stands for it): its lowest and highest value are found at once,
+        // where counting would read every page of the table.
+        {
+            Statement span(*this, sql_.keySpan(table), Operation::Read);
+            const int rc = sqlite3_step(span.get());
+            if (rc != SQLITE_ROW)
+                fail(rc, Operation::Read);
+            auto key = [&](int column) -> std::optional<std::int64_t> {
+                if (sqlite3_column_type(span.get(), column) == SQLITE_NULL)
+                    return std::nullopt;
+                return sqlite3_column_int64(span.get(), column);
+            };
+            estimated(rowsInKeySpan(key(0), key(1)));
+        }
         Statement select(*this, sql_.select(table, columns), Operation::Read);
         SqliteRowReader reader(select.get());
-        bool isCounted = false;
-        auto count = [&] {
-            isCounted = true;
-            counted(rowCount(table));
-        };
-        if (rowsBeforeCount <= 0)
-            count();
-        std::int64_t rows = 0;
         int rc = 0;
-        while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+        while ((rc = sqlite3_step(select.get())) == SQLITE_ROW)
             eachRow(reader);
-            // A second statement may run while the first one waits between rows.
-            if (++rows == rowsBeforeCount && !isCounted)
-                count();
-        }
         if (rc != SQLITE_DONE)
             fail(rc, Operation::Read);
-        if (!isCounted)
-            count();
     } catch (...) {
         if (!joined)
             rollbackTransaction();
