@@ -451,25 +451,11 @@ void SqliteEngine::readSnapshot(const TableInfo& table, const std::vector<Column
         // Every table here has an integer key (its rowid, or the column that
         // stands for it): its lowest and highest value are found at once,
         // where counting would read every page of the table.
-        {
-            Statement span(*this, sql_.keySpan(table), Operation::Read);
-            const int rc = sqlite3_step(span.get());
-            if (rc != SQLITE_ROW)
-                fail(rc, Operation::Read);
-            auto key = [&](int column) -> std::optional<std::int64_t> {
-                if (sqlite3_column_type(span.get(), column) == SQLITE_NULL)
-                    return std::nullopt;
-                return sqlite3_column_int64(span.get(), column);
-            };
+        query(SqlStatement{sql_.keySpan(table), {}}, [&](const RowReader& r) {
+            auto key = [&](int column) { return r.isNull(column) ? std::nullopt : std::optional<std::int64_t>(r.integer(column)); };
             estimated(rowsInKeySpan(key(0), key(1)));
-        }
-        Statement select(*this, sql_.select(table, columns), Operation::Read);
-        SqliteRowReader reader(select.get());
-        int rc = 0;
-        while ((rc = sqlite3_step(select.get())) == SQLITE_ROW)
-            eachRow(reader);
-        if (rc != SQLITE_DONE)
-            fail(rc, Operation::Read);
+        });
+        query(SqlStatement{sql_.select(table, columns), {}}, eachRow);
     } catch (...) {
         if (!joined)
             rollbackTransaction();
