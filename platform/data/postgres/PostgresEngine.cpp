@@ -191,16 +191,16 @@ void PostgresEngine::createTables(const QString& schemaSql)
 void PostgresEngine::readRows(const TableInfo& table, const std::vector<ColumnSpec>& columns,
                               const std::function<void(const RowReader&)>& eachRow)
 {
-    copyRows(sql_.select(table, columns), int(columns.size()) + 1, eachRow);
+    readSelected(sql_.select(table, columns), int(columns.size()) + 1, eachRow);
 }
 
 void PostgresEngine::readRowRange(const TableInfo& table, const std::vector<ColumnSpec>& columns, const KeyRange& range,
                                   const std::function<void(const RowReader&)>& eachRow)
 {
-    copyRows(sql_.select(table, columns, range), int(columns.size()) + 1, eachRow);
+    readSelected(sql_.select(table, columns, range), int(columns.size()) + 1, eachRow);
 }
 
-void PostgresEngine::copyRows(const QString& selectText, int columns, const std::function<void(const RowReader&)>& eachRow)
+void PostgresEngine::readSelected(const QString& selectText, int columns, const std::function<void(const RowReader&)>& eachRow)
 {
     const bool joined = transactionOpen();
     session_.ensureConnected(joined, Operation::Read);

@@ -87,8 +87,9 @@ private:
     // connection is free for other statements between them.
     void readByCursor(const QByteArray& select, int columns, const std::function<void(const RowReader&)>& eachRow);
     PostgresEngine(const QString& connectionString, Timeouts timeouts);
-    // Streams the rows `select` gives (`columns` values each) as COPY text.
-    void copyRows(const QString& select, int columns, const std::function<void(const RowReader&)>& eachRow);
+    // Streams the rows `select` gives (`columns` values each): as COPY text,
+    // or by a cursor inside an open transaction.
+    void readSelected(const QString& select, int columns, const std::function<void(const RowReader&)>& eachRow);
     // Runs one statement of the row work, its parameters sent as text.
     PostgresResult run(const SqlStatement& statement, Operation operation);
     // Refuses to change a table whose rows nothing names for good.
