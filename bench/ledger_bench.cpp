@@ -9,6 +9,7 @@
 // COPY ... TO STDOUT of the table and a bare UPDATE, each run alternating
 // with its floor.
 #include "app/Unit1.h"
+#include "bench/BenchServer.h"
 #include "bench/Collector.h"
 #include "ledger/BalanceKeeping.h"
 #include "ledger/LedgerCopy.h"
@@ -433,11 +434,6 @@ void thousandMoves(benchmark::State& state)
 
 const std::vector<int> kServerSizes{10000, 100000};
 
-QString benchServer()
-{
-    return qEnvironmentVariable("LEDGER_BENCH_PG");
-}
-
 QString schemaFor(int rows)
 {
     return QStringLiteral("ledger_bench_%1").arg(rows);
@@ -446,17 +442,6 @@ QString schemaFor(int rows)
 QString serverFor(int rows)
 {
     return benchServer() + QStringLiteral(" options='-c search_path=%1'").arg(schemaFor(rows));
-}
-
-PGconn* connectTo(const QString& info)
-{
-    PGconn* conn = PQconnectdb(info.toUtf8().constData());
-    if (PQstatus(conn) != CONNECTION_OK) {
-        std::fprintf(stderr, "cannot reach the benchmark server: %s", PQerrorMessage(conn));
-        std::exit(1);
-    }
-    PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
-    return conn;
 }
 
 void run(PGconn* conn, const QString& sql)

@@ -7,6 +7,7 @@
 //
 // With LEDGER_BENCH_PG set, copying the ledger of 1,000,000 entries to that
 // server is measured too, against a bare COPY ... FROM STDIN of the same rows.
+#include "bench/BenchServer.h"
 #include "bench/Collector.h"
 #include "ledger/LedgerFields.h"
 #include "ledger/LedgerSchema.h"
@@ -449,22 +450,6 @@ void copyFileToFile(benchmark::State& state)
 
 // ---------------------------------------------------------------------------
 // A server.
-
-QString benchServer()
-{
-    return qEnvironmentVariable("LEDGER_BENCH_PG");
-}
-
-PGconn* connectTo(const QString& info)
-{
-    PGconn* conn = PQconnectdb(info.toUtf8().constData());
-    if (PQstatus(conn) != CONNECTION_OK) {
-        std::fprintf(stderr, "cannot reach the benchmark server: %s", PQerrorMessage(conn));
-        std::exit(1);
-    }
-    PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
-    return conn;
-}
 
 void run(PGconn* conn, const char* sql)
 {
