@@ -1,6 +1,7 @@
 #include "support/X11Session.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QRect>
 #include <QStandardPaths>
@@ -68,6 +69,12 @@ X11Session::X11Session()
     const QByteArray display = ":" + server_.readAllStandardOutput().trimmed();
     qputenv("DISPLAY", display);
     qputenv("QT_QPA_PLATFORM", "xcb");
+    // With a display and no session bus, libdbus forks to launch one for the
+    // display; where dbus-launch is missing that child exits mid-way, under
+    // valgrind with the other threads' memory counted as leaked. A bus
+    // address that leads nowhere makes Qt's accessibility go without one.
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(scratch_.filePath(QStringLiteral("no-bus"))));
     manager_.start(openbox, {QStringLiteral("--sm-disable")});
     if (!manager_.waitForStarted() || !waitForWindowManager()) {
         whyNot_ = QStringLiteral("openbox did not start on %1").arg(QString::fromLatin1(display));

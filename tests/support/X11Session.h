@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 #include <memory>
 
 struct xcb_connection_t;
@@ -29,6 +30,7 @@ public:
 
 private:
     bool waitForWindowManager();
+    QTemporaryDir scratch_;
     QProcess server_;
     QProcess manager_;
     bool available_ = false;
