@@ -11,6 +11,7 @@ RowStore::RowStore(std::vector<Type> types)
     for (std::size_t i = 0; i < types.size(); ++i) {
         columns_[i].type = types[i];
         forgetRecent(columns_[i]);
+        startCoding(columns_[i]);
     }
 }
 
@@ -20,10 +21,13 @@ void RowStore::clear()
         c.wide = false;
         c.narrow.release();
         c.wideNumbers.release();
+        c.codes.release();
         c.refs.release();
         c.bytes.release();
+        c.dictionary = {};
         c.garbage = 0;
         forgetRecent(c);
+        startCoding(c);
     }
     rows_ = 0;
 }
@@ -33,10 +37,12 @@ void RowStore::clearRows()
     for (Column& c : columns_) {
         c.narrow.clear();
         c.wideNumbers.clear();
+        c.codes.clear();
         c.refs.clear();
         c.bytes.clear();
         c.garbage = 0;
         forgetRecent(c);
+        startCoding(c);
     }
     rows_ = 0;
 }
@@ -44,7 +50,9 @@ void RowStore::clearRows()
 void RowStore::reserve(int rows)
 {
     for (Column& c : columns_) {
-        if (c.type == Type::Text)
+        if (c.coded)
+            c.codes.reserve(std::size_t(rows));
+        else if (c.type == Type::Text)
             c.refs.reserve(std::size_t(rows));
         else if (c.wide)
             c.wideNumbers.reserve(std::size_t(rows));
@@ -58,6 +66,7 @@ void RowStore::fitToRows()
     for (Column& c : columns_) {
         c.narrow.shrinkToFit();
         c.wideNumbers.shrinkToFit();
+        c.codes.shrinkToFit();
         c.refs.shrinkToFit();
         c.bytes.shrinkToFit();
     }
@@ -66,7 +75,9 @@ void RowStore::fitToRows()
 void RowStore::insertRow(int at)
 {
     for (Column& c : columns_) {
-        if (c.type == Type::Text)
+        if (c.coded)
+            c.codes.insert(std::size_t(at), 0);
+        else if (c.type == Type::Text)
             c.refs.insert(std::size_t(at), kNullRef);
         else if (c.wide)
             c.wideNumbers.insert(std::size_t(at), kNullNumber);
@@ -79,7 +90,9 @@ void RowStore::insertRow(int at)
 void RowStore::appendRow()
 {
     for (Column& c : columns_) {
-        if (c.type == Type::Text)
+        if (c.coded)
+            c.codes.push_back(0);
+        else if (c.type == Type::Text)
             c.refs.push_back(kNullRef);
         else if (c.wide)
             c.wideNumbers.push_back(kNullNumber);
@@ -92,7 +105,9 @@ void RowStore::appendRow()
 void RowStore::removeRow(int at)
 {
     for (Column& c : columns_) {
-        if (c.type == Type::Text) {
+        if (c.coded) {
+            c.codes.erase(std::size_t(at));
+        } else if (c.type == Type::Text) {
             const std::uint32_t ref = c.refs[std::size_t(at)];
             if (ref != kNullRef)
                 c.garbage += entrySize(c.bytes, ref);
@@ -117,6 +132,10 @@ void RowStore::append(const RowStore& other)
         if (c.type != o.type)
             throw std::logic_error("row stores of different columns");
         if (c.type == Type::Text) {
+            if (c.coded && o.coded && appendCoded(c, o, n))
+                continue;
+            if (c.coded)
+                uncode(c);
             if (c.bytes.size() + o.bytes.size() >= kNullRef)
                 compact(c);
             if (c.bytes.size() + o.bytes.size() >= kNullRef)
@@ -125,9 +144,10 @@ void RowStore::append(const RowStore& other)
             c.bytes.append(o.bytes.data(), o.bytes.size());
             c.garbage += o.garbage;
             std::uint32_t* to = c.refs.extend(n);
-            const std::uint32_t* from = o.refs.data();
-            for (std::size_t r = 0; r < n; ++r)
-                to[r] = from[r] == kNullRef ? kNullRef : from[r] + base;
+            for (std::size_t r = 0; r < n; ++r) {
+                const std::uint32_t ref = o.coded ? o.refOfCode(o.codes[r]) : o.refs[r];
+                to[r] = ref == kNullRef ? kNullRef : ref + base;
+            }
             continue;
         }
         if (o.wide && !c.wide)
@@ -150,6 +170,8 @@ void RowStore::append(const RowStore& other)
 bool RowStore::isNull(int column, int row) const
 {
     const Column& c = col(column);
+    if (c.coded)
+        return c.codes[std::size_t(row)] == 0;
     if (c.type == Type::Text)
         return c.refs[std::size_t(row)] == kNullRef;
     if (c.wide)
@@ -160,7 +182,9 @@ bool RowStore::isNull(int column, int row) const
 void RowStore::setNull(int column, int row)
 {
     Column& c = col(column);
-    if (c.type == Type::Text) {
+    if (c.coded) {
+        c.codes[std::size_t(row)] = 0;
+    } else if (c.type == Type::Text) {
         std::uint32_t& ref = c.refs[std::size_t(row)];
         if (ref != kNullRef)
             c.garbage += entrySize(c.bytes, ref);
@@ -209,6 +233,13 @@ void RowStore::setText(int column, int row, std::string_view utf8)
         setText(column, row, copy);
         return;
     }
+    if (c.coded) {
+        if (const std::uint8_t code = codeOf(c, utf8)) {
+            c.codes[std::size_t(row)] = code;
+            return;
+        }
+        uncode(c);
+    }
     std::uint32_t& ref = c.refs[std::size_t(row)];
     if (ref != kNullRef) {
         c.garbage += entrySize(c.bytes, ref);
@@ -242,6 +273,14 @@ std::uint32_t RowStore::store(Column& c, ColumnArray<char>& bytes, std::string_v
         if (*slot != kNullRef && entryAt(bytes, *slot) == utf8)
             return *slot;
     }
+    const std::uint32_t ref = appendEntry(bytes, utf8);
+    if (slot)
+        *slot = ref;
+    return ref;
+}
+
+std::uint32_t RowStore::appendEntry(ColumnArray<char>& bytes, std::string_view utf8)
+{
     const auto ref = std::uint32_t(bytes.size());
     char length[5];
     std::size_t n = 0;
@@ -253,14 +292,63 @@ std::uint32_t RowStore::store(Column& c, ColumnArray<char>& bytes, std::string_v
     } while (rest);
     bytes.append(length, n);
     bytes.append(utf8.data(), utf8.size());
-    if (slot)
-        *slot = ref;
     return ref;
 }
 
 void RowStore::forgetRecent(Column& c)
 {
     c.recent.fill(kNullRef);
+}
+
+void RowStore::startCoding(Column& c)
+{
+    c.coded = c.type == Type::Text;
+    c.dictionary.clear();
+    c.codeSlots.fill(0);
+}
+
+std::uint8_t RowStore::codeOf(Column& c, std::string_view utf8)
+{
+    std::uint32_t hash = 2166136261u;  // FNV-1a
+    for (const char ch : utf8)
+        hash = (hash ^ static_cast<unsigned char>(ch)) * 16777619u;
+    for (std::size_t slot = hash % kCodeSlots;; slot = (slot + 1) % kCodeSlots) {
+        const std::uint8_t code = c.codeSlots[slot];
+        if (code == 0) {
+            if (c.dictionary.size() == kCodes || c.bytes.size() + utf8.size() + 5 >= kNullRef)
+                return 0;
+            c.dictionary.push_back(appendEntry(c.bytes, utf8));
+            return c.codeSlots[slot] = std::uint8_t(c.dictionary.size());
+        }
+        if (entryAt(c.bytes, c.dictionary[code - 1u]) == utf8)
+            return code;
+    }
+}
+
+bool RowStore::appendCoded(Column& c, const Column& o, std::size_t rows)
+{
+    std::array<std::uint8_t, kCodes + 1> to{};  // a code of `o` to that of `c`; 0 stays null
+    for (std::size_t k = 0; k < o.dictionary.size(); ++k) {
+        to[k + 1] = codeOf(c, entryAt(o.bytes, o.dictionary[k]));
+        if (to[k + 1] == 0)
+            return false;
+    }
+    std::uint8_t* codes = c.codes.extend(rows);
+    for (std::size_t r = 0; r < rows; ++r)
+        codes[r] = to[o.codes[r]];
+    return true;
+}
+
+// Too many different texts for codes: each row gets its entry's offset.
+void RowStore::uncode(Column& c)
+{
+    c.refs.reserve(std::max(c.codes.capacity(), c.codes.size()));
+    std::uint32_t* refs = c.refs.extend(c.codes.size());
+    for (std::size_t r = 0; r < c.codes.size(); ++r)
+        refs[r] = c.refOfCode(c.codes[r]);
+    c.codes.release();
+    c.dictionary = {};
+    c.coded = false;
 }
 
 void RowStore::compact(Column& c)
@@ -281,6 +369,7 @@ std::size_t RowStore::bytesHeld() const
 {
     std::size_t bytes = 0;
     for (const Column& c : columns_)
-        bytes += c.narrow.bytesHeld() + c.wideNumbers.bytesHeld() + c.refs.bytesHeld() + c.bytes.bytesHeld();
+        bytes += c.narrow.bytesHeld() + c.wideNumbers.bytesHeld() + c.codes.bytesHeld() + c.refs.bytesHeld() +
+                 c.bytes.bytesHeld() + c.dictionary.capacity() * sizeof(std::uint32_t);
     return bytes;
 }

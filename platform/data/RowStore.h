@@ -12,10 +12,11 @@
 //
 // Numbers are whole numbers (a decimal scaled to its places: amounts as
 // cents), 32 bits each while every value of the column fits, 64 bits once one
-// does not. Texts are UTF-8 in one buffer per column, each row holding the
-// offset of its text there; a short text that was stored a moment ago (the
-// same type name, row after row) is stored once and shared. A million rows of
-// a narrow table take some fifty megabytes.
+// does not. Texts are UTF-8 in one buffer per column. While a column holds no
+// more than 255 different texts (a type, a category), each row holds a
+// one-byte code for its text; past that, each row holds the offset of its
+// text in the buffer, and a short text that was stored a moment ago is stored
+// once and shared. A million rows of a narrow table take some fifty megabytes.
 class RowStore {
 public:
     enum class Type { Number, Text };
@@ -53,11 +54,13 @@ public:
     std::string_view text(int column, int row) const
     {
         const Column& c = col(column);
-        const std::uint32_t ref = c.refs[std::size_t(row)];
+        const std::uint32_t ref = c.coded ? c.refOfCode(c.codes[std::size_t(row)]) : c.refs[std::size_t(row)];
         if (ref == kNullRef)
             return {};
         return entryAt(c.bytes, ref);
     }
+    // Whether the texts of `column` are held as one-byte codes.
+    bool isCoded(int column) const { return col(column).coded; }
 
     void setNull(int column, int row);
     void setNumber(int column, int row, std::int64_t value);
@@ -73,6 +76,9 @@ private:
     // Texts up to this many bytes are looked for among those stored lately.
     static constexpr std::size_t kShortText = 16;
     static constexpr std::size_t kRecentSlots = 64;
+    // Code 0 is null; codes 1 to 255 name the texts of the column's dictionary.
+    static constexpr std::size_t kCodes = 255;
+    static constexpr std::size_t kCodeSlots = 512;  // a hash table of the codes, at most half full
 
     struct Column {
         Type type = Type::Number;
@@ -82,10 +88,18 @@ private:
         ColumnArray<std::int64_t> wideNumbers;
         // Text: each entry is its length (7 bits a byte, low bits first,
         // the high bit set on all bytes but the last) and then its bytes.
-        ColumnArray<std::uint32_t> refs;
         ColumnArray<char> bytes;
+        // While coded: each row's code, and the entry each code names.
+        bool coded = true;
+        ColumnArray<std::uint8_t> codes;
+        std::vector<std::uint32_t> dictionary;
+        std::array<std::uint8_t, kCodeSlots> codeSlots{};  // by hash of the text; 0: free
+        // Else: each row's entry.
+        ColumnArray<std::uint32_t> refs;
         std::size_t garbage = 0;  // bytes of entries no row points to any more (about)
         std::array<std::uint32_t, kRecentSlots> recent{};  // short texts stored lately, by hash
+
+        std::uint32_t refOfCode(std::uint8_t code) const { return code ? dictionary[code - 1u] : kNullRef; }
     };
 
     static std::string_view entryAt(const ColumnArray<char>& bytes, std::uint32_t ref)
@@ -106,8 +120,17 @@ private:
     }
     static std::size_t entrySize(const ColumnArray<char>& bytes, std::uint32_t ref);
     static std::uint32_t store(Column& c, ColumnArray<char>& bytes, std::string_view utf8);
+    static std::uint32_t appendEntry(ColumnArray<char>& bytes, std::string_view utf8);
     static void forgetRecent(Column& c);
     static void widen(Column& c);
+    static void startCoding(Column& c);
+    // The code of `utf8`, added to the dictionary if it is new; 0 when the
+    // dictionary is full.
+    static std::uint8_t codeOf(Column& c, std::string_view utf8);
+    static void uncode(Column& c);
+    // Appends the `rows` coded rows of `o` to coded `c`; false, with nothing
+    // appended, when their texts together need more codes than there are.
+    static bool appendCoded(Column& c, const Column& o, std::size_t rows);
     void compact(Column& c);
 
     Column& col(int column) { return columns_[std::size_t(column)]; }
