@@ -720,8 +720,16 @@ double median(std::vector<double> v)
 void coldStart(const QString& self)
 {
     std::printf("\nCold start (process start to the figure; names ~24 bytes; medians of alternating runs):\n\n"
-                "| rows | floor s | first screenful s (x floor) | whole snapshot s (x floor) | bytes/row | peak RSS MB "
-                "| close s | Ctrl+End at once s |\n|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+                "| rows | floor s | first screenful s (x floor) | whole snapshot s (x floor) | bytes/row | bytes/added row "
+                "| peak RSS MB | close s | Ctrl+End at once s |\n|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    // What a row costs apart from the window's own memory: the growth from
+    // a ledger a tenth the size.
+    constexpr int kSmaller = 100000;
+    generate(kSmaller, true);
+    std::vector<double> smaller;
+    for (int run = 0; run < 3; ++run)
+        smaller.push_back(coldRun(self, kSmaller, QStringLiteral("held"))["bytes_per_row"] * kSmaller);
+    const double smallerGrowth = median(smaller);
     for (int rows : {1000000, 10000000}) {
         generate(rows, true);
         const bool huge = rows > 1000000;
@@ -738,9 +746,11 @@ void coldStart(const QString& self)
         const double first = median(f["ctrl-end.first"].empty() ? f["held.first"] : f["ctrl-end.first"]);
         const double held = median(f["held.held"]);
         const QString dash = QStringLiteral("-");
-        std::printf("| %d | %.3f | %.3f (%.2f) | %s | %s | %s | %.3f | %.3f |\n", rows, floor, first, first / floor,
+        const double perRow = median(f["held.bytes_per_row"]);
+        std::printf("| %d | %.3f | %.3f (%.2f) | %s | %s | %s | %s | %.3f | %.3f |\n", rows, floor, first, first / floor,
                     qPrintable(huge ? dash : QStringLiteral("%1 (%2)").arg(held, 0, 'f', 3).arg(held / floor, 0, 'f', 2)),
-                    qPrintable(huge ? dash : QString::number(median(f["held.bytes_per_row"]), 'f', 0)),
+                    qPrintable(huge ? dash : QString::number(perRow, 'f', 0)),
+                    qPrintable(huge ? dash : QString::number((perRow * rows - smallerGrowth) / (rows - kSmaller), 'f', 0)),
                     qPrintable(huge ? dash : QString::number(median(f["held.rss"]) / 1048576.0, 'f', 0)),
                     median(huge ? f["ctrl-end.close"] : f["held.close"]), median(f["ctrl-end.ctrl_end"]));
         const auto& missed = f["ctrl-end.missed"];
@@ -748,7 +758,8 @@ void coldStart(const QString& self)
             std::printf("Ctrl+End did not land on the last row\n");
     }
     std::printf("(close: the window destroyed after the whole snapshot at 1,000,000 rows, during the read at 10,000,000;"
-                " Ctrl+End pressed at the first paint, until it has landed on the last row)\n");
+                " Ctrl+End pressed at the first paint, until it has landed on the last row;"
+                " bytes/added row: the growth beyond that of a 100,000-row ledger, per row)\n");
 }
 }  // namespace
 
