@@ -442,8 +442,11 @@ void copyFileToFile(benchmark::State& state)
     compare(
         state, [&] { return spawn({kTool, "copy", ledgerOf(entries), output(entries, "copy.mdb")}); },
         [&] {
+            // A ledger without the triggers that keep its balance: with them,
+            // every row inserted would also be recorded in the history table.
+            // The copy fills its target without them too.
             const std::string target = output(entries, "shell-copy.mdb");
-            ledger::create(QString::fromStdString(target));
+            ledger::create(QString::fromStdString(target), /*keepBalance=*/false);
             return spawn({"sqlite3", target, "ATTACH '" + ledgerOf(entries) + "' AS source; INSERT INTO main.AList SELECT * FROM source.AList;"});
         });
 }
