@@ -58,7 +58,7 @@ std::optional<std::int64_t> fromDouble(double value, int scale);
 // text can tell, and the caller looks at that.
 inline std::optional<std::int64_t> exactFromDouble(double value, int scale)
 {
-    constexpr double kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    static constexpr double kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
     static_assert(sizeof kPowers / sizeof kPowers[0] == kMaxScale + 1);
     const double p = kPowers[scale];
     const double s = value * p;

@@ -152,9 +152,16 @@ Affinity affinityOf(const QString& declaredType)
 // whole REAL an INTEGER (in a REAL column the other way round), a number in
 // a text column its text. So what is looked at is what a read of the stored
 // row would give.
+//
+// One argument for each value, or the key as a column among them: then a
+// reader's column past the arguments is that one.
 class StoredValues {
 public:
-    explicit StoredValues(std::vector<Affinity> affinities) : affinities_(std::move(affinities)), taken_(affinities_.size()) {}
+    StoredValues(std::vector<Affinity> affinities, int keyArgument)
+        : affinities_(std::move(affinities)), taken_(affinities_.size()), keyArgument_(keyArgument)
+    {
+    }
+    int arguments() const { return int(affinities_.size()); }
 
     void take(sqlite3_value** values)
     {
@@ -192,24 +199,24 @@ public:
             }
         }
     }
-    int type(int column) const { return taken_[std::size_t(column)].type; }
+    int type(int column) const { return taken_[slot(column)].type; }
     std::int64_t integer(int column) const
     {
-        const Taken& t = taken_[std::size_t(column)];
-        return t.own ? (t.type == SQLITE_INTEGER ? t.integer : std::int64_t(t.real)) : sqlite3_value_int64(values_[column]);
+        const Taken& t = taken_[slot(column)];
+        return t.own ? (t.type == SQLITE_INTEGER ? t.integer : std::int64_t(t.real)) : sqlite3_value_int64(values_[slot(column)]);
     }
     double real(int column) const
     {
-        const Taken& t = taken_[std::size_t(column)];
-        return t.own ? (t.type == SQLITE_FLOAT ? t.real : double(t.integer)) : sqlite3_value_double(values_[column]);
+        const Taken& t = taken_[slot(column)];
+        return t.own ? (t.type == SQLITE_FLOAT ? t.real : double(t.integer)) : sqlite3_value_double(values_[slot(column)]);
     }
     std::string_view text(int column) const
     {
-        const Taken& t = taken_[std::size_t(column)];
+        const Taken& t = taken_[slot(column)];
         if (t.own)
             return std::string_view(t.text, std::size_t(t.length));
-        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(values_[column]));
-        const int n = sqlite3_value_bytes(values_[column]);
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(values_[slot(column)]));
+        const int n = sqlite3_value_bytes(values_[slot(column)]);
         return p ? std::string_view(p, std::size_t(n)) : std::string_view();
     }
 
@@ -222,8 +229,11 @@ private:
         char text[32] = {};
         int length = 0;
     };
+    std::size_t slot(int column) const { return std::size_t(column < arguments() ? column : keyArgument_); }
+
     std::vector<Affinity> affinities_;
     std::vector<Taken> taken_;
+    int keyArgument_;
     sqlite3_value** values_ = nullptr;
 };
 
@@ -795,15 +805,26 @@ std::optional<std::int64_t> SqliteEngine::copyRows(Engine& source, const TableIn
     // The check runs in the statement, on each row as it is read: one pass.
     // It is called in the first column, so that it sees every row before
     // the row is stored; SQLite works out a row's columns in their order.
-    affinities.push_back(Affinity::Integer);
-    CopyCheck check{SqliteRowReader<StoredValues>(StoredValues(std::move(affinities))), eachRow, {}};
+    // The key once, when it is among the columns.
+    QStringList arguments = read;
+    int keyArgument = int(read.size());
+    for (std::size_t i = 0; i < fromColumns.size(); ++i) {
+        if (from.keyIsColumn && fromColumns[i].name == from.key)
+            keyArgument = int(i);
+    }
+    if (keyArgument == int(read.size())) {
+        arguments << key;
+        affinities.push_back(Affinity::Integer);
+    }
+    const int argumentCount = int(arguments.size());
+    CopyCheck check{SqliteRowReader<StoredValues>(StoredValues(std::move(affinities), keyArgument)), eachRow, {}};
     QString selected = read.join(u',');
     if (eachRow) {
-        if (sqlite3_create_function_v2(db_, CopyCheck::kName, int(columns.size()) + 1, SQLITE_UTF8, &check, &CopyCheck::call,
-                                       nullptr, nullptr, nullptr) != SQLITE_OK)
+        if (sqlite3_create_function_v2(db_, CopyCheck::kName, argumentCount, SQLITE_UTF8, &check, &CopyCheck::call, nullptr,
+                                       nullptr, nullptr) != SQLITE_OK)
             fail(sqlite3_errcode(db_), Operation::Load);
         QStringList checked = read;
-        checked[0] = QStringLiteral("%1(%2,%3)").arg(QLatin1String(CopyCheck::kName), read.join(u','), key);
+        checked[0] = QStringLiteral("%1(%2)").arg(QLatin1String(CopyCheck::kName), arguments.join(u','));
         selected = checked.join(u',');
     }
     struct Unregister {
@@ -815,7 +836,7 @@ std::optional<std::int64_t> SqliteEngine::copyRows(Engine& source, const TableIn
             if (registered)
                 sqlite3_create_function_v2(db, CopyCheck::kName, arguments, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
         }
-    } unregister{db_, int(columns.size()) + 1, bool(eachRow)};
+    } unregister{db_, argumentCount, bool(eachRow)};
     const QString sql = QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM copy_source.%4 ORDER BY %5")
                             .arg(sqlIdentifier(table.name), to.join(u','), selected, sqlIdentifier(from.name), key);
     // One statement is one transaction of its own. Not BEGIN IMMEDIATE: that
