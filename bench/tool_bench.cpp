@@ -578,8 +578,9 @@ int main(int argc, char** argv)
     for (int entries : kSizes) {
         generate(entries);
         const int n = entries > 1000000 ? 1 : 3;
-        auto add = [&](const char* name, void (*f)(benchmark::State&)) {
-            benchmark::RegisterBenchmark(name, f)->Arg(entries)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(n);
+        auto add = [&](const char* name, void (*f)(benchmark::State&), int iterations = 0) {
+            benchmark::RegisterBenchmark(name, f)->Arg(entries)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(
+                iterations > 0 ? iterations : n);
         };
         add("exportToFile", exportToFile);
         add("exportToStdout", exportToStdout);
@@ -590,7 +591,9 @@ int main(int argc, char** argv)
         }
         add("importChecksOnly", importChecksOnly);
         add("importFailingAtTheEnd", importFailingAtTheEnd);
-        add("balance", balance);
+        // A few seconds a pair even at the larger size, and then the most
+        // at the mercy of what else runs: more pairs.
+        add("balance", balance, entries > 1000000 ? 3 : 5);
         add("balanceFix", balanceFix);
         add("copyFileToFile", copyFileToFile);
         if (!benchServer().isEmpty() && entries == 1000000)

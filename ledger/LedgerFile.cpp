@@ -98,12 +98,14 @@ Engine& LedgerFile::engine()
 }
 
 EntryDecoder::EntryDecoder(const LedgerFile& file, std::vector<int> fields)
-    : file_(file), fields_(std::move(fields)), limit_(decimal::maxScaled(kAmountPrecision))
+    : file_(file), limit_(decimal::maxScaled(kAmountPrecision))
 {
     // Amounts are asked for as text, so that no database rounds them on the
     // way: a stored 12.345 is reported rather than read as 12.35.
-    for (const int f : fields_) {
+    for (const int f : fields) {
         ColumnSpec c = file_.column(f);
+        const auto kind = f == kId ? Slot::Id : c.type == ValueType::Text ? Slot::Text : Slot::Amount;
+        slots_.push_back(Slot{f, kind, c.scale});
         if (c.type == ValueType::Decimal)
             c.type = ValueType::Text;
         columns_.push_back(c);
@@ -112,14 +114,14 @@ EntryDecoder::EntryDecoder(const LedgerFile& file, std::vector<int> fields)
 
 const EntryRow& EntryDecoder::decode(const RowReader& r)
 {
-    const int key = int(fields_.size());
+    const int key = int(slots_.size());
     row_.id_ = r.integer(key);
     for (int i = 0; i < key; ++i) {
-        const int f = fields_[std::size_t(i)];
-        if (f == kId)
+        const Slot& slot = slots_[std::size_t(i)];
+        const int f = slot.field;
+        if (slot.kind == Slot::Id)
             continue;
-        const ColumnSpec& column = file_.column(f);
-        if (column.type == ValueType::Text) {
+        if (slot.kind == Slot::Text) {
             const bool null = r.isNull(i);
             row_.textNull_[std::size_t(f)] = null;
             row_.texts_[std::size_t(f)] = null ? std::string_view() : r.text(i);
@@ -127,7 +129,7 @@ const EntryRow& EntryDecoder::decode(const RowReader& r)
         }
         Value& v = row_.amounts_[std::size_t(f)];
         bool null = false;
-        if (const auto exact = r.exactDecimalOrNull(i, column.scale, null); exact && *exact <= limit_ && *exact >= -limit_) {
+        if (const auto exact = r.exactDecimalOrNull(i, slot.scale, null); exact && *exact <= limit_ && *exact >= -limit_) {
             v.null = false;
             v.number = *exact;
             continue;

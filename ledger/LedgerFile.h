@@ -96,8 +96,14 @@ public:
     const EntryRow& decode(const RowReader& r);
 
 private:
+    // What each column read is, worked out once.
+    struct Slot {
+        int field;
+        enum { Id, Text, Amount } kind;
+        int scale;
+    };
     const LedgerFile& file_;
-    std::vector<int> fields_;
+    std::vector<Slot> slots_;
     std::vector<ColumnSpec> columns_;
     std::int64_t limit_;
     EntryRow row_;
