@@ -203,12 +203,13 @@ public:
     std::int64_t integer(int column) const
     {
         const Taken& t = taken_[slot(column)];
-        return t.own ? (t.type == SQLITE_INTEGER ? t.integer : std::int64_t(t.real)) : sqlite3_value_int64(values_[slot(column)]);
+        // A REAL made of an INTEGER argument: that one is exact.
+        return t.own && t.type == SQLITE_INTEGER ? t.integer : sqlite3_value_int64(values_[slot(column)]);
     }
     double real(int column) const
     {
         const Taken& t = taken_[slot(column)];
-        return t.own ? (t.type == SQLITE_FLOAT ? t.real : double(t.integer)) : sqlite3_value_double(values_[slot(column)]);
+        return t.own && t.type == SQLITE_FLOAT ? t.real : sqlite3_value_double(values_[slot(column)]);
     }
     std::string_view text(int column) const
     {
