@@ -442,8 +442,11 @@ void copyFileToFile(benchmark::State& state)
     compare(
         state, [&] { return spawn({kTool, "copy", ledgerOf(entries), output(entries, "copy.mdb")}); },
         [&] {
+            // A ledger without the triggers that keep its balance: with them,
+            // every row inserted would also be recorded in the history table.
+            // The copy fills its target without them too.
             const std::string target = output(entries, "shell-copy.mdb");
-            ledger::create(QString::fromStdString(target));
+            ledger::create(QString::fromStdString(target), /*keepBalance=*/false);
             return spawn({"sqlite3", target, "ATTACH '" + ledgerOf(entries) + "' AS source; INSERT INTO main.AList SELECT * FROM source.AList;"});
         });
 }
@@ -575,8 +578,9 @@ int main(int argc, char** argv)
     for (int entries : kSizes) {
         generate(entries);
         const int n = entries > 1000000 ? 1 : 3;
-        auto add = [&](const char* name, void (*f)(benchmark::State&)) {
-            benchmark::RegisterBenchmark(name, f)->Arg(entries)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(n);
+        auto add = [&](const char* name, void (*f)(benchmark::State&), int iterations = 0) {
+            benchmark::RegisterBenchmark(name, f)->Arg(entries)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(
+                iterations > 0 ? iterations : n);
         };
         add("exportToFile", exportToFile);
         add("exportToStdout", exportToStdout);
@@ -587,7 +591,9 @@ int main(int argc, char** argv)
         }
         add("importChecksOnly", importChecksOnly);
         add("importFailingAtTheEnd", importFailingAtTheEnd);
-        add("balance", balance);
+        // A few seconds a pair even at the larger size, and then the most
+        // at the mercy of what else runs: more pairs.
+        add("balance", balance, entries > 1000000 ? 3 : 5);
         add("balanceFix", balanceFix);
         add("copyFileToFile", copyFileToFile);
         if (!benchServer().isEmpty() && entries == 1000000)

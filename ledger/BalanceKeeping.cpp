@@ -436,11 +436,16 @@ KeepingPause::KeepingPause(LedgerFile& ledger, bool keepAfterwards) : ledger_(le
     }
 }
 
-std::int64_t KeepingPause::resume()
+std::int64_t WrongBalanceCount::amountLimit()
+{
+    return decimal::maxScaled(kAmountPrecision);
+}
+
+std::int64_t KeepingPause::resume(std::optional<std::int64_t> counted)
 {
     if (!keep_)
         return 0;
-    const std::int64_t wrong = wrongBalanceCount(ledger_);
+    const std::int64_t wrong = counted ? *counted : wrongBalanceCount(ledger_);
     if (wrong == 0) {
         startKeeping(ledger_);
         keeps_ = true;

@@ -1,5 +1,6 @@
 #include "ledger/LedgerCopy.h"
 
+#include "ledger/BalanceKeeping.h"
 #include "ledger/LedgerFile.h"
 #include "ledger/NewLedger.h"
 #include "platform/data/DataError.h"
@@ -32,20 +33,28 @@ Copied copy(const Location& from, const Location& to, const CopyOptions& options
     const std::vector<int> all{kId, kTypeName, kIncome, kOutcome, kBalance, kActName};
     try {
         // File to file, SQLite copies the rows itself, every value as it is
-        // stored; then every entry of the copy is checked as those copied
-        // one by one are. A copy that fails a check is never published.
+        // stored, and hands each row to the check on its way, as the copy
+        // will hold it: the check of those copied one by one, in the same
+        // pass. A copy that fails a check is never published. The balances
+        // are counted against the rule on the way too, so that publishing
+        // needs no pass of its own.
         if (!options.replaceBrokenText) {
-            if (const auto taken = out.engine().copyRows(source.engine(), source.table(), source.columns(), out.table(), out.columns())) {
-                out.forEachEntry(all, [&](const EntryRow& row) {
-                    for (const int f : {kTypeName, kActName}) {
-                        if (const auto text = row.text(f); text && !utf8::isValid(*text))
-                            throw StoredValueError::notUtf8(row.id(), f, *text);
-                    }
-                    ++copied.entries;
-                });
+            EntryDecoder decoder(out, all);
+            WrongBalanceCount balances;
+            const auto taken = out.engine().copyRows(source.engine(), source.table(), source.columns(), out.table(), out.columns(),
+                                                     [&](const RowReader& r) {
+                                                         const EntryRow& row = decoder.decode(r);
+                                                         for (const int f : {kTypeName, kActName}) {
+                                                             if (const auto text = row.text(f); text && !utf8::isValid(*text))
+                                                                 throw StoredValueError::notUtf8(row.id(), f, *text);
+                                                         }
+                                                         balances.add(row.amount(kIncome), row.amount(kOutcome), row.amount(kBalance));
+                                                         ++copied.entries;
+                                                     });
+            if (taken) {
                 if (copied.entries != *taken)
                     throw DataError(Text::tr("%1 holds %2 of the %3 entries; nothing was copied.").arg(target.name()).arg(copied.entries).arg(*taken));
-                target.publish();
+                target.publish(balances.wrong());
                 copied.keepsBalance = target.keepsBalance();
                 copied.wrongBalances = target.wrongBalances();
                 return copied;

@@ -97,54 +97,71 @@ Engine& LedgerFile::engine()
     return connection_->engine();
 }
 
+EntryDecoder::EntryDecoder(const LedgerFile& file, std::vector<int> fields)
+    : file_(file), limit_(decimal::maxScaled(kAmountPrecision))
+{
+    // Amounts are asked for as text, so that no database rounds them on the
+    // way: a stored 12.345 is reported rather than read as 12.35.
+    for (const int f : fields) {
+        ColumnSpec c = file_.column(f);
+        const auto kind = f == kId ? Slot::Id : c.type == ValueType::Text ? Slot::Text : Slot::Amount;
+        slots_.push_back(Slot{f, kind, c.scale});
+        if (c.type == ValueType::Decimal)
+            c.type = ValueType::Text;
+        columns_.push_back(c);
+    }
+}
+
+const EntryRow& EntryDecoder::decode(const RowReader& r)
+{
+    const int key = int(slots_.size());
+    row_.id_ = r.integer(key);
+    for (int i = 0; i < key; ++i) {
+        const Slot& slot = slots_[std::size_t(i)];
+        const int f = slot.field;
+        if (slot.kind == Slot::Id)
+            continue;
+        if (slot.kind == Slot::Text) {
+            const bool null = r.isNull(i);
+            row_.textNull_[std::size_t(f)] = null;
+            row_.texts_[std::size_t(f)] = null ? std::string_view() : r.text(i);
+            continue;
+        }
+        Value& v = row_.amounts_[std::size_t(f)];
+        bool null = false;
+        if (const auto exact = r.exactDecimalOrNull(i, slot.scale, null); exact && *exact <= limit_ && *exact >= -limit_) {
+            v.null = false;
+            v.number = *exact;
+            continue;
+        }
+        if (null) {
+            v.null = true;
+            v.number = 0;
+            continue;
+        }
+        // Not a plain amount: the window's field decides, and words why not.
+        const std::string_view t = r.text(i);
+        const QString text = QString::fromUtf8(t.data(), qsizetype(t.size()));
+        try {
+            v = file_.fields()[f].parse(text);
+        } catch (const DataError& error) {
+            throw StoredValueError::notAnAmount(row_.id_, f, text, error.message());
+        }
+    }
+    return row_;
+}
+
 void LedgerFile::forEachEntry(const std::vector<int>& fields, const std::function<void(const EntryRow&)>& each)
 {
     // The ID is the table's key, which every read gives after the columns
-    // asked for. Amounts are asked for as text, so that no database rounds
-    // them on the way: a stored 12.345 is reported rather than read as 12.35.
-    std::vector<ColumnSpec> asked;
-    std::vector<int> fieldOf;
+    // asked for.
+    std::vector<int> asked;
     for (const int f : fields) {
-        if (f == kId)
-            continue;
-        ColumnSpec c = columns_[std::size_t(f)];
-        if (c.type == ValueType::Decimal)
-            c.type = ValueType::Text;
-        asked.push_back(c);
-        fieldOf.push_back(f);
+        if (f != kId)
+            asked.push_back(f);
     }
-    const int key = int(asked.size());
-    const std::int64_t limit = decimal::maxScaled(kAmountPrecision);
-    EntryRow row;
-    engine().readRows(table_, asked, [&](const RowReader& r) {
-        row.id_ = r.integer(key);
-        for (int i = 0; i < key; ++i) {
-            const auto f = std::size_t(fieldOf[std::size_t(i)]);
-            if (columns_[f].type == ValueType::Text) {
-                row.textNull_[f] = r.isNull(i);
-                row.texts_[f] = row.textNull_[f] ? std::string_view() : r.text(i);
-                continue;
-            }
-            Value& v = row.amounts_[f];
-            if (r.isNull(i)) {
-                v = Value();
-                continue;
-            }
-            if (const auto exact = r.exactDecimal(i, columns_[f].scale); exact && *exact <= limit && *exact >= -limit) {
-                v = Value::ofNumber(*exact);
-                continue;
-            }
-            // Not a plain amount: the window's field decides, and words why not.
-            const std::string_view t = r.text(i);
-            const QString text = QString::fromUtf8(t.data(), qsizetype(t.size()));
-            try {
-                v = fields_[int(f)].parse(text);
-            } catch (const DataError& error) {
-                throw StoredValueError::notAnAmount(row.id_, int(f), text, error.message());
-            }
-        }
-        each(row);
-    });
+    EntryDecoder decoder(*this, std::move(asked));
+    engine().readRows(table_, decoder.columns(), [&](const RowReader& r) { each(decoder.decode(r)); });
 }
 
 std::int64_t LedgerFile::insert(const EntryValues& entry)

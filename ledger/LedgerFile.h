@@ -74,11 +74,39 @@ public:
     std::optional<QString> decodedText(int field, bool lossy) const;
 
 private:
-    friend class LedgerFile;
+    friend class EntryDecoder;
     std::int64_t id_ = 0;
     std::array<Value, kFieldCount> amounts_;
     std::array<std::string_view, kFieldCount> texts_;
     std::array<bool, kFieldCount> textNull_{};
+};
+
+class LedgerFile;
+
+// Makes EntryRows of rows read with the columns of `fields` (as LedgerFile
+// binds them, amounts asked for as text), one at a time; the ID is the key
+// that follows them (kId among `fields` is read but not looked at). Every
+// amount is checked as LedgerFile::forEachEntry says.
+class EntryDecoder {
+public:
+    EntryDecoder(const LedgerFile& file, std::vector<int> fields);
+    // The columns to read.
+    const std::vector<ColumnSpec>& columns() const { return columns_; }
+    // The row `r`, valid until the next call.
+    const EntryRow& decode(const RowReader& r);
+
+private:
+    // What each column read is, worked out once.
+    struct Slot {
+        int field;
+        enum { Id, Text, Amount } kind;
+        int scale;
+    };
+    const LedgerFile& file_;
+    std::vector<Slot> slots_;
+    std::vector<ColumnSpec> columns_;
+    std::int64_t limit_;
+    EntryRow row_;
 };
 
 // An open ledger: its database, its table "AList" and the columns of the six

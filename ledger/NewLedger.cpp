@@ -69,11 +69,11 @@ void NewLedger::discard()
     work_.reset();
 }
 
-void NewLedger::publish()
+void NewLedger::publish(std::optional<std::int64_t> wrongBalances)
 {
     // Entries stored with IDs of their own: later ones are numbered past them.
     file_->engine().continueNumbering(file_->table());
-    wrongBalances_ = keeping_->resume();
+    wrongBalances_ = keeping_->resume(wrongBalances);
     keepsBalance_ = keeping_->keeps();
     keeping_.reset();
     if (transaction_) {

@@ -47,8 +47,10 @@ public:
     // The work file a stopped run had left behind and that was removed; empty
     // when there was none.
     QString removedStaleWork() const { return removedStale_; }
-    // Stores everything, gives the ledger its name and closes it.
-    void publish();
+    // Stores everything, gives the ledger its name and closes it. With
+    // `wrongBalances`, the caller counted the balances that do not follow the
+    // rule as the entries went in (WrongBalanceCount): not counted again.
+    void publish(std::optional<std::int64_t> wrongBalances = std::nullopt);
     // After publish(): whether the ledger keeps its balance, and how many of
     // its balances do not follow the rule.
     bool keepsBalance() const { return keepsBalance_; }

@@ -224,6 +224,58 @@ private slots:
         QCOMPARE(contents(*to), before);
     }
 
+    // A stored value the copy could not give back exactly stops it, naming
+    // the entry, the field and the value as the copy would hold it (a file's
+    // FLOAT column keeps a whole 1e12 as a REAL; the copy's own column an
+    // integer); nothing is left of the copy.
+    void copyRefusesWhatCantComeBackExactly_data()
+    {
+        QTest::addColumn<QString>("columns");  // of a file's table made elsewhere; empty: the tools' own
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("three decimals") << QString() << QString()
+                                        << "The entry with ID 4 holds \"12.345\" as its \"Income\", which is not an amount that "
+                                           "fits; nothing was copied.";
+        QTest::newRow("a word") << QString() << "UPDATE AList SET Outcome = 'lots' WHERE ID = 2"
+                                << "The entry with ID 2 holds \"lots\" as its \"Outcome\", which is not an amount that fits; "
+                                   "nothing was copied.";
+        QTest::newRow("too large") << QString() << "UPDATE AList SET Balance = 1000000000000 WHERE ID = 3"
+                                   << "The entry with ID 3 holds \"1000000000000\" as its \"Balance\", which is not an amount "
+                                      "that fits; nothing was copied.";
+        QTest::newRow("too large in a FLOAT column")
+            << "ID INTEGER PRIMARY KEY AUTOINCREMENT, TypeName VARCHAR(50), Income FLOAT, Outcome NUMERIC, Balance NUMERIC, "
+               "ActName VARCHAR(50)"
+            << "INSERT INTO AList VALUES (1, 'Income', 12.5, NULL, 12.5, 'a'), (2, 'Income', 1e12, NULL, 1e12, 'b')"
+            << "The entry with ID 2 holds \"1000000000000\" as its \"Income\", which is not an amount that fits; nothing "
+               "was copied.";
+    }
+    void copyRefusesWhatCantComeBackExactly()
+    {
+        QFETCH(QString, columns);
+        QFETCH(QString, change);
+        QFETCH(QString, said);
+        if (onServer() && !change.isEmpty())
+            QSKIP("a file's column holds any value");
+        std::unique_ptr<TestLedger> from;
+        if (columns.isEmpty()) {
+            from = ledger(sampleEntries());
+            if (change.isEmpty())
+                storeThreeDecimals(*from, "Income", 4);
+            else
+                from->exec(change);
+        } else {
+            from = ledger({}, false);
+            from->makeTable(columns);
+            from->exec(change);
+        }
+        auto to = ledger({}, false);
+        const ToolRun r = ledgerdb({QStringLiteral("copy"), from->argument(), to->argument()});
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.err, QStringLiteral("ledgerdb copy: ") + said + u'\n');
+        QVERIFY(!to->exists());
+        QVERIFY(QDir(to->dir()).entryList({QStringLiteral("*.ledgerdb-unfinished*")}, QDir::Files).isEmpty());
+    }
+
     // --- export -------------------------------------------------------------
 
     void exportWritesPlainCsv()

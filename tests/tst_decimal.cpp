@@ -1,6 +1,12 @@
 #include "platform/data/Decimal.h"
 
+#include <QRandomGenerator>
 #include <QTest>
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <limits>
 
 class TestDecimal : public QObject {
     Q_OBJECT
@@ -84,6 +90,53 @@ private slots:
         QCOMPARE(decimal::fromDouble(-12.345, 2), std::optional<std::int64_t>(-1235));
         QVERIFY(!decimal::fromDouble(1e300, 2));
         QVERIFY(!decimal::fromDouble(std::numeric_limits<double>::quiet_NaN(), 2));
+    }
+
+    // The quick way from a double to an exact amount agrees with the value's
+    // own text (the shortest that reads back as the same double) wherever it
+    // gives an answer, and gives one for every amount short of the bound:
+    // amounts, their neighbouring doubles, halves of the last place, doubles
+    // of any bits, and the edges.
+    void exactFromDoubleAgreesWithTheText()
+    {
+        QRandomGenerator random(19);
+        std::vector<double> values{0.0, -0.0, 0.005, 0.015, 1.005, 2.675, 0.285, -0.125, 1e-320,
+                                   std::numeric_limits<double>::min(), std::numeric_limits<double>::max(),
+                                   std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                                   std::numeric_limits<double>::quiet_NaN(), 99999999.99, -99999999.99, 0x1p46, 0x1p52, 0x1p53,
+                                   0x1p52 / 100, -0x1p52 / 100, 0x1p52 / 1e6};
+        for (int scale : {0, 2, 6}) {
+            const double p = double(decimal::pow10(scale));
+            for (int i = 0; i < 20000; ++i) {
+                const std::int64_t bound = decimal::pow10(1 + i % 16);
+                const std::int64_t units = std::int64_t(random.bounded(quint64(2 * bound))) - bound;
+                const double v = double(units) / p;
+                values.push_back(v);
+                values.push_back(std::nextafter(v, 1e300));
+                values.push_back(std::nextafter(v, -1e300));
+                values.push_back((double(units) + 0.5) / p);
+                values.push_back(std::bit_cast<double>(random.generate64()));
+            }
+        }
+        int decided = 0;
+        for (int scale : {0, 2, 6}) {
+            for (const double v : values) {
+                char text[400];
+                const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed);
+                QVERIFY(end.ec == std::errc());
+                const auto byText = decimal::parse(std::string_view(text, std::size_t(end.ptr - text)), 18, scale);
+                const std::optional<std::int64_t> fromText =
+                    byText.error == decimal::ParseError::None ? std::optional<std::int64_t>(byText.scaled) : std::nullopt;
+                const std::optional<std::int64_t> quick = decimal::exactFromDouble(v, scale);
+                if (quick) {
+                    QVERIFY2(quick == fromText, text);
+                    ++decided;
+                } else if (fromText) {
+                    QVERIFY2(*fromText >= std::int64_t(1) << 50 || *fromText <= -(std::int64_t(1) << 50), text);
+                }
+            }
+        }
+        QVERIFY(decided > 100000);
     }
 
     void everyShownValueParsesBack()

@@ -49,4 +49,28 @@ std::int64_t maxScaled(int precision);
 // nearest unit; nothing when it is not finite or out of range.
 std::optional<std::int64_t> fromDouble(double value, int scale);
 
+// The scaled value `value` stands for when it is exactly the double nearest
+// to a decimal of at most `scale` places, as another program storing 12.5
+// stores the double nearest to 12.50 (1250 at scale 2); found without text.
+// Nothing when it is not, and nothing from 2^52 units on: below that, two
+// decimals one unit apart are always different doubles (at scale 2 they are
+// up to 2^46), so the decimal found is the only one; above, only the value's
+// text can tell, and the caller looks at that.
+inline std::optional<std::int64_t> exactFromDouble(double value, int scale)
+{
+    static constexpr double kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    static_assert(sizeof kPowers / sizeof kPowers[0] == kMaxScale + 1);
+    const double p = kPowers[scale];
+    const double s = value * p;
+    // Also false for NaN.
+    if (!(s < 0x1p52 && s > -0x1p52))
+        return std::nullopt;
+    // Rounded half away from zero; a unit off at the odd tie is caught below.
+    const auto units = static_cast<std::int64_t>(s < 0 ? s - 0.5 : s + 0.5);
+    // Division is rounded correctly: the nearest double to units / 10^scale.
+    if (double(units) / p != value)
+        return std::nullopt;
+    return units;
+}
+
 }  // namespace decimal

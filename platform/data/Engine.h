@@ -58,6 +58,13 @@ public:
     // `scale` places, as the database's own text for it says; never rounded.
     // Ask for the column as text, so that no database rounds it on the way.
     virtual std::optional<std::int64_t> exactDecimal(int column, int scale) const = 0;
+    // The same, and whether the value is null (then nothing), from one look
+    // at the value where the engine can: for a loop that reads many.
+    virtual std::optional<std::int64_t> exactDecimalOrNull(int column, int scale, bool& null) const
+    {
+        null = isNull(column);
+        return null ? std::nullopt : exactDecimal(column, scale);
+    }
     // UTF-8 text; valid until the next row.
     virtual std::string_view text(int column) const = 0;
 };
@@ -173,13 +180,17 @@ public:
     // Adds every row of `from`, a table of `source`'s database, to `table`,
     // in key order, each value as it is stored there, when this engine can
     // take them from the other database itself (two SQLite files): the
-    // fastest copy there is. Returns how many; nothing when it cannot, and
-    // then the caller copies row by row. Runs as a transaction of its own,
-    // and only when none is open.
+    // fastest copy there is. Each row is handed to `eachRow` as it goes in,
+    // its values as `table` will hold them (read as readRows reads
+    // `columns`, the key after them); an exception from it stops the copy,
+    // nothing of it stored, and comes out of here. Returns how many rows were
+    // copied; nothing when it cannot, and then the caller copies row by row.
+    // Runs as a transaction of its own, and only when none is open.
     virtual std::optional<std::int64_t> copyRows(Engine& source, const TableInfo& from, const std::vector<ColumnSpec>& fromColumns,
-                                                 const TableInfo& table, const std::vector<ColumnSpec>& columns)
+                                                 const TableInfo& table, const std::vector<ColumnSpec>& columns,
+                                                 const std::function<void(const RowReader&)>& eachRow)
     {
-        (void)source, (void)from, (void)fromColumns, (void)table, (void)columns;
+        (void)source, (void)from, (void)fromColumns, (void)table, (void)columns, (void)eachRow;
         return std::nullopt;
     }
 

@@ -14,6 +14,9 @@
 
 #include <QStringList>
 
+#include <cstdio>
+#include <cstring>
+#include <exception>
 #include <limits>
 
 namespace {
@@ -108,23 +111,147 @@ QString columnText(sqlite3_stmt* stmt, int column)
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)));
 }
 
+// The values of a statement's current row.
+class StatementValues {
+public:
+    explicit StatementValues(sqlite3_stmt* stmt) : stmt_(stmt) {}
+    int type(int column) const { return sqlite3_column_type(stmt_, column); }
+    std::int64_t integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+    double real(int column) const { return sqlite3_column_double(stmt_, column); }
+    std::string_view text(int column) const
+    {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        const int n = sqlite3_column_bytes(stmt_, column);
+        return p ? std::string_view(p, std::size_t(n)) : std::string_view();
+    }
+
+private:
+    sqlite3_stmt* stmt_;
+};
+
+// How a column turns the values stored in it (SQLite's type affinity, from
+// the declared type by SQLite's own rules).
+enum class Affinity { Text, Numeric, Integer, Real, Blob };
+
+Affinity affinityOf(const QString& declaredType)
+{
+    const QString t = declaredType.toUpper();
+    if (t.contains(QLatin1String("INT")))
+        return Affinity::Integer;
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT")))
+        return Affinity::Text;
+    if (t.isEmpty() || t.contains(QLatin1String("BLOB")))
+        return Affinity::Blob;
+    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB")))
+        return Affinity::Real;
+    return Affinity::Numeric;
+}
+
+// The arguments of a function of ours, each as a column of the given
+// affinity will hold it once stored: text that is a number becomes one, a
+// whole REAL an INTEGER (in a REAL column the other way round), a number in
+// a text column its text. So what is looked at is what a read of the stored
+// row would give.
+//
+// One argument for each value, or the key as a column among them: then a
+// reader's column past the arguments is that one.
+class StoredValues {
+public:
+    StoredValues(std::vector<Affinity> affinities, int keyArgument)
+        : affinities_(std::move(affinities)), taken_(affinities_.size()), keyArgument_(keyArgument)
+    {
+    }
+    int arguments() const { return int(affinities_.size()); }
+
+    void take(sqlite3_value** values)
+    {
+        values_ = values;
+        for (std::size_t c = 0; c < affinities_.size(); ++c) {
+            Taken& t = taken_[c];
+            sqlite3_value* v = values[c];
+            t.type = sqlite3_value_type(v);
+            t.own = false;
+            const Affinity a = affinities_[c];
+            if (a == Affinity::Text || a == Affinity::Blob) {
+                if (a == Affinity::Text && (t.type == SQLITE_INTEGER || t.type == SQLITE_FLOAT))
+                    t.type = SQLITE_TEXT;
+                continue;
+            }
+            if (t.type == SQLITE_TEXT)
+                t.type = sqlite3_value_numeric_type(v);
+            if (t.type == SQLITE_FLOAT && a != Affinity::Real) {
+                // As SQLite's sqlite3VdbeIntegerAffinity: exactly whole, and
+                // neither end of the 64-bit range.
+                const double d = sqlite3_value_double(v);
+                if (d > -0x1p63 && d < 0x1p63 && d == double(std::int64_t(d)) &&
+                    std::int64_t(d) != std::numeric_limits<std::int64_t>::min()) {
+                    t.type = SQLITE_INTEGER;
+                    t.integer = std::int64_t(d);
+                    t.length = std::snprintf(t.text, sizeof t.text, "%lld", static_cast<long long>(t.integer));
+                    t.own = true;
+                }
+            } else if (t.type == SQLITE_INTEGER && a == Affinity::Real) {
+                t.type = SQLITE_FLOAT;
+                t.real = double(sqlite3_value_int64(v));
+                sqlite3_snprintf(int(sizeof t.text), t.text, "%!.15g", t.real);
+                t.length = int(std::strlen(t.text));
+                t.own = true;
+            }
+        }
+    }
+    int type(int column) const { return taken_[slot(column)].type; }
+    std::int64_t integer(int column) const
+    {
+        const Taken& t = taken_[slot(column)];
+        // A REAL made of an INTEGER argument: that one is exact.
+        return t.own && t.type == SQLITE_INTEGER ? t.integer : sqlite3_value_int64(values_[slot(column)]);
+    }
+    double real(int column) const
+    {
+        const Taken& t = taken_[slot(column)];
+        return t.own && t.type == SQLITE_FLOAT ? t.real : sqlite3_value_double(values_[slot(column)]);
+    }
+    std::string_view text(int column) const
+    {
+        const Taken& t = taken_[slot(column)];
+        if (t.own)
+            return std::string_view(t.text, std::size_t(t.length));
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(values_[slot(column)]));
+        const int n = sqlite3_value_bytes(values_[slot(column)]);
+        return p ? std::string_view(p, std::size_t(n)) : std::string_view();
+    }
+
+private:
+    struct Taken {
+        int type = SQLITE_NULL;
+        bool own = false;  // converted here: the value is below, not the argument's
+        std::int64_t integer = 0;
+        double real = 0;
+        char text[32] = {};
+        int length = 0;
+    };
+    std::size_t slot(int column) const { return std::size_t(column < arguments() ? column : keyArgument_); }
+
+    std::vector<Affinity> affinities_;
+    std::vector<Taken> taken_;
+    int keyArgument_;
+    sqlite3_value** values_ = nullptr;
+};
+
+template <typename Values>
 class SqliteRowReader : public RowReader {
 public:
-    explicit SqliteRowReader(sqlite3_stmt* stmt) : stmt_(stmt) {}
-    bool isNull(int column) const override { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
-    std::int64_t integer(int column) const override { return sqlite3_column_int64(stmt_, column); }
+    explicit SqliteRowReader(Values values) : values_(std::move(values)) {}
+    Values& values() { return values_; }
+    bool isNull(int column) const override { return values_.type(column) == SQLITE_NULL; }
+    std::int64_t integer(int column) const override { return values_.integer(column); }
     std::optional<std::int64_t> decimal(int column, int scale) const override
     {
-        switch (sqlite3_column_type(stmt_, column)) {
-        case SQLITE_INTEGER: {
-            const std::int64_t v = sqlite3_column_int64(stmt_, column);
-            const std::int64_t p = decimal::pow10(scale);
-            if (v > std::numeric_limits<std::int64_t>::max() / p || v < std::numeric_limits<std::int64_t>::min() / p)
-                return std::nullopt;
-            return v * p;
-        }
+        switch (values_.type(column)) {
+        case SQLITE_INTEGER:
+            return scaledInteger(column, scale);
         case SQLITE_FLOAT:
-            return decimal::fromDouble(sqlite3_column_double(stmt_, column), scale);
+            return decimal::fromDouble(values_.real(column), scale);
         case SQLITE_TEXT: {
             const auto r = decimal::parse(text(column), 18, scale);
             if (r.error != decimal::ParseError::None)
@@ -137,20 +264,24 @@ public:
     }
     std::optional<std::int64_t> exactDecimal(int column, int scale) const override
     {
-        switch (sqlite3_column_type(stmt_, column)) {
+        bool null = false;
+        return exactDecimalOrNull(column, scale, null);
+    }
+    std::optional<std::int64_t> exactDecimalOrNull(int column, int scale, bool& null) const override
+    {
+        null = false;
+        switch (values_.type(column)) {
         case SQLITE_INTEGER:
-            return decimal(column, scale);
-        case SQLITE_FLOAT: {
+            return scaledInteger(column, scale);
+        case SQLITE_FLOAT:
             // What this program writes is the double nearest to the decimal:
             // taken at once. Anything else is judged by SQLite's own text for
             // it (15 significant digits), as any other program shows it.
-            const double v = sqlite3_column_double(stmt_, column);
-            const double p = double(decimal::pow10(scale));
-            if (const auto scaled = decimal::fromDouble(v, scale); scaled && double(*scaled) / p == v)
+            if (const auto scaled = decimal::exactFromDouble(values_.real(column), scale))
                 return scaled;
             break;
-        }
         case SQLITE_NULL:
+            null = true;
             return std::nullopt;
         default:
             break;
@@ -160,15 +291,19 @@ public:
             return std::nullopt;
         return r.scaled;
     }
-    std::string_view text(int column) const override
-    {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-        const int n = sqlite3_column_bytes(stmt_, column);
-        return p ? std::string_view(p, std::size_t(n)) : std::string_view();
-    }
+    std::string_view text(int column) const override { return values_.text(column); }
 
 private:
-    sqlite3_stmt* stmt_;
+    std::optional<std::int64_t> scaledInteger(int column, int scale) const
+    {
+        const std::int64_t v = values_.integer(column);
+        const std::int64_t p = decimal::pow10(scale);
+        if (v > std::numeric_limits<std::int64_t>::max() / p || v < std::numeric_limits<std::int64_t>::min() / p)
+            return std::nullopt;
+        return v * p;
+    }
+
+    Values values_;
 };
 
 }  // namespace
@@ -414,7 +549,7 @@ void SqliteEngine::query(const SqlStatement& statement, const std::function<void
 {
     Statement select(*this, statement.text, Operation::Read);
     bindAll(select.get(), statement.parameters);
-    SqliteRowReader reader(select.get());
+    SqliteRowReader reader{StatementValues(select.get())};
     int rc = 0;
     while ((rc = sqlite3_step(select.get())) == SQLITE_ROW)
         eachRow(reader);
@@ -609,12 +744,42 @@ std::optional<std::pair<std::int64_t, std::int64_t>> SqliteEngine::keysAbove(con
     return std::pair{sqlite3_column_int64(range.get(), 0), sqlite3_column_int64(range.get(), 1)};
 }
 
+namespace {
+
+// The function of ours that a copy's SELECT calls with every row, the
+// columns and the key as arguments: it hands the row to the caller's check
+// and gives the first column back to be stored. What the check raises is
+// kept here, SQLite told only that the statement failed.
+struct CopyCheck {
+    static constexpr const char* kName = "copy_rows_check";
+    SqliteRowReader<StoredValues> reader;
+    const std::function<void(const RowReader&)>& eachRow;
+    std::exception_ptr failure;
+
+    static void call(sqlite3_context* context, int, sqlite3_value** values)
+    {
+        auto* self = static_cast<CopyCheck*>(sqlite3_user_data(context));
+        try {
+            self->reader.values().take(values);
+            self->eachRow(self->reader);
+        } catch (...) {
+            self->failure = std::current_exception();
+            sqlite3_result_error(context, "the copied row was refused", -1);
+            return;
+        }
+        sqlite3_result_value(context, values[0]);
+    }
+};
+
+}  // namespace
+
 std::optional<std::int64_t> SqliteEngine::copyRows(Engine& source, const TableInfo& from, const std::vector<ColumnSpec>& fromColumns,
-                                                   const TableInfo& table, const std::vector<ColumnSpec>& columns)
+                                                   const TableInfo& table, const std::vector<ColumnSpec>& columns,
+                                                   const std::function<void(const RowReader&)>& eachRow)
 {
     auto* other = dynamic_cast<SqliteEngine*>(&source);
     // SQLite attaches a database only outside a transaction.
-    if (!other || transactionOpen() || fromColumns.size() != columns.size())
+    if (!other || transactionOpen() || fromColumns.size() != columns.size() || columns.empty())
         return std::nullopt;
     Statement attach(*this, QStringLiteral("ATTACH ?1 AS copy_source"), Operation::Load);
     const QByteArray file = QFile::encodeName(other->path_);
@@ -626,18 +791,66 @@ std::optional<std::int64_t> SqliteEngine::copyRows(Engine& source, const TableIn
         ~Detach() { sqlite3_exec(db, "DETACH copy_source", nullptr, nullptr, nullptr); }
     } detach{db_};
     QStringList to, read;
+    std::vector<Affinity> affinities;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         to << sqlIdentifier(columns[i].name);
         read << sqlIdentifier(fromColumns[i].name);
+        Affinity a = Affinity::Blob;
+        for (const ColumnInfo& c : table.columns) {
+            if (c.name == columns[i].name)
+                a = affinityOf(c.declaredType);
+        }
+        affinities.push_back(a);
     }
     const QString key = from.keyIsColumn ? sqlIdentifier(from.key) : from.key;
+    // The check runs in the statement, on each row as it is read: one pass.
+    // It is called in the first column, so that it sees every row before
+    // the row is stored; SQLite works out a row's columns in their order.
+    // The key once, when it is among the columns.
+    QStringList arguments = read;
+    int keyArgument = int(read.size());
+    for (std::size_t i = 0; i < fromColumns.size(); ++i) {
+        if (from.keyIsColumn && fromColumns[i].name == from.key)
+            keyArgument = int(i);
+    }
+    if (keyArgument == int(read.size())) {
+        arguments << key;
+        affinities.push_back(Affinity::Integer);
+    }
+    const int argumentCount = int(arguments.size());
+    CopyCheck check{SqliteRowReader<StoredValues>(StoredValues(std::move(affinities), keyArgument)), eachRow, {}};
+    QString selected = read.join(u',');
+    if (eachRow) {
+        if (sqlite3_create_function_v2(db_, CopyCheck::kName, argumentCount, SQLITE_UTF8, &check, &CopyCheck::call, nullptr,
+                                       nullptr, nullptr) != SQLITE_OK)
+            fail(sqlite3_errcode(db_), Operation::Load);
+        QStringList checked = read;
+        checked[0] = QStringLiteral("%1(%2)").arg(QLatin1String(CopyCheck::kName), arguments.join(u','));
+        selected = checked.join(u',');
+    }
+    struct Unregister {
+        sqlite3* db;
+        int arguments;
+        bool registered;
+        ~Unregister()
+        {
+            if (registered)
+                sqlite3_create_function_v2(db, CopyCheck::kName, arguments, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
+        }
+    } unregister{db_, argumentCount, bool(eachRow)};
     const QString sql = QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM copy_source.%4 ORDER BY %5")
-                            .arg(sqlIdentifier(table.name), to.join(u','), read.join(u','), sqlIdentifier(from.name), key);
+                            .arg(sqlIdentifier(table.name), to.join(u','), selected, sqlIdentifier(from.name), key);
     // One statement is one transaction of its own. Not BEGIN IMMEDIATE: that
     // would open a write transaction on the source as well, and a commit
     // over two files goes through a super-journal ("-mj...") that a kill at
     // the wrong moment leaves behind.
-    return change(SqlStatement{sql, {}}, Operation::Load);
+    try {
+        return change(SqlStatement{sql, {}}, Operation::Load);
+    } catch (...) {
+        if (check.failure)
+            std::rethrow_exception(check.failure);
+        throw;
+    }
 }
 
 namespace {

@@ -63,7 +63,8 @@ public:
     std::unique_ptr<RowAppender> appendRows(const TableInfo& table, const std::vector<ColumnSpec>& columns) override;
     std::optional<std::pair<std::int64_t, std::int64_t>> keysAbove(const TableInfo& table, std::int64_t above) override;
     std::optional<std::int64_t> copyRows(Engine& source, const TableInfo& from, const std::vector<ColumnSpec>& fromColumns,
-                                         const TableInfo& table, const std::vector<ColumnSpec>& columns) override;
+                                         const TableInfo& table, const std::vector<ColumnSpec>& columns,
+                                         const std::function<void(const RowReader&)>& eachRow) override;
 
     // Writes a copy of the whole database to the new file `path`, taken in
     // one read transaction (SQLite's online backup), so that it is the
