@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QTest>
@@ -78,7 +79,7 @@ private slots:
         QCOMPARE(a->valueInterface()->currentValue().toInt(), DataSet::kFirstRows);
         QCOMPARE(a->valueInterface()->maximumValue().toInt(), kRows);
         QCOMPARE(QAccessible::queryAccessibleInterface(&g)->text(QAccessible::Description),
-                 QStringLiteral("Reading rows: %1 of %2").arg(DataSet::kFirstRows).arg(kRows));
+                 QStringLiteral("Reading rows: %1 of about %2").arg(DataSet::kFirstRows).arg(QLocale().toString(kRows)));
 
         gate.open();
         QTRY_VERIFY(!t.isLoading());

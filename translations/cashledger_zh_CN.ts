@@ -1142,8 +1142,8 @@ are taken too. &quot;man Project1&quot; tells more.</source>
         <translation>%1：没有列绑定到字段“%2”</translation>
     </message>
     <message>
-        <source>Reading rows: %1 of %2</source>
-        <translation>正在读取行：已读 %1 行，共 %2 行</translation>
+        <source>Reading rows: %1 of about %2</source>
+        <translation>正在读取行：已读 %1 行，共约 %2 行</translation>
     </message>
 </context>
 <context>

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QScrollBar>
@@ -369,8 +370,10 @@ void DataGrid::showLoadProgress()
     loadProgress_->setValue(held);
     loadProgress_->show();
     // The bar is no cell of the grid, where a screen reader looks; the grid
-    // itself says it too.
-    setAccessibleDescription(tr("Reading rows: %1 of %2").arg(held).arg(all));
+    // itself says it too. Until the last row is held the number of rows is
+    // the reader's estimate, and says so.
+    const QLocale locale;
+    setAccessibleDescription(tr("Reading rows: %1 of about %2").arg(locale.toString(held), locale.toString(all)));
 }
 
 void DataGrid::currentRowChanged()
