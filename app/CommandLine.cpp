@@ -24,20 +24,18 @@ struct Options {
                                        Text::tr("Say in a box that the ledger in the working directory was "
                                                 "just made, and where it is (cash-ledger gives it the first "
                                                 "time).")};
-    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
-                            Text::tr("Show this help and exit.")};
-    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
-                               Text::tr("Show the version and exit.")};
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, Text::tr("Show this help and exit.")};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}, Text::tr("Show the version and exit.")};
 };
 
 void describe(QCommandLineParser& parser, const Options& o)
 {
-    parser.setApplicationDescription(Text::tr(
-        "The cash ledger: shows the table \"AList\" of the ledger file LEDGERDB.MDB in the working\n"
-        "directory, or of a PostgreSQL server, in an editable grid. It never makes the file:\n"
-        "\"ledgerdb create\" does, and \"cash-ledger\" starts the program on the ledger in your\n"
-        "documents folder, making it the first time. Qt's own options (-platform, -style, ...)\n"
-        "are taken too. \"man Project1\" tells more."));
+    parser.setApplicationDescription(
+        Text::tr("The cash ledger: shows the table \"AList\" of the ledger file LEDGERDB.MDB in the working\n"
+                 "directory, or of a PostgreSQL server, in an editable grid. It never makes the file:\n"
+                 "\"ledgerdb create\" does, and \"cash-ledger\" starts the program on the ledger in your\n"
+                 "documents folder, making it the first time. Qt's own options (-platform, -style, ...)\n"
+                 "are taken too. \"man Project1\" tells more."));
     // Qt's own options are single-dash words ("-platform xcb"); read so, an
     // unknown one is one name that can be shown as it was typed.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -49,8 +47,9 @@ void describe(QCommandLineParser& parser, const Options& o)
 
 DataError databaseNeedsAValue()
 {
-    return DataError(Text::tr("--database needs the server's connection string or service, "
-                              "for example --database \"service=ledger\"."));
+    return DataError(
+        Text::tr("--database needs the server's connection string or service, "
+                 "for example --database \"service=ledger\"."));
 }
 
 // Where the argument the parser could not place stands: an unknown option
@@ -97,9 +96,8 @@ CommandLine readCommandLine(const QStringList& arguments)
     if (unknown >= 0) {
         const QString& a = arguments[unknown];
         // Not repeated when it might hold a password.
-        const QString shown = a.contains(QLatin1String("password"), Qt::CaseInsensitive)
-            ? Text::tr("number %1").arg(unknown)
-            : QStringLiteral("\"%1\"").arg(a);
+        const QString shown = a.contains(QLatin1String("password"), Qt::CaseInsensitive) ? Text::tr("number %1").arg(unknown)
+                                                                                         : QStringLiteral("\"%1\"").arg(a);
         throw DataError(Text::tr("Unknown command-line argument %1. The program takes --database followed "
                                  "by a server's connection string or service; \"Project1 --help\" tells "
                                  "more.")

@@ -23,11 +23,16 @@ void say(const QString& line)
 const char* iconName(dialogs::Icon icon)
 {
     switch (icon) {
-    case dialogs::Icon::None: return "None";
-    case dialogs::Icon::Information: return "Information";
-    case dialogs::Icon::Warning: return "Warning";
-    case dialogs::Icon::Critical: return "Critical";
-    case dialogs::Icon::Question: return "Question";
+        case dialogs::Icon::None:
+            return "None";
+        case dialogs::Icon::Information:
+            return "Information";
+        case dialogs::Icon::Warning:
+            return "Warning";
+        case dialogs::Icon::Critical:
+            return "Critical";
+        case dialogs::Icon::Question:
+            return "Question";
     }
     return "?";
 }
@@ -55,8 +60,8 @@ void quitWhenShown(TForm1& form)
         say(QStringLiteral("rows: %1").arg(form.ADOTable1->isActive() ? form.ADOTable1->rowCount() : -1));
         say(QStringLiteral("application: %1").arg(QCoreApplication::applicationName()));
         say(QStringLiteral("desktop entry: %1").arg(QGuiApplication::desktopFileName()));
-        say(QStringLiteral("icon: %1").arg(QApplication::windowIcon().availableSizes().contains(QSize(32, 32))
-                                               ? QStringLiteral("yes") : QStringLiteral("no")));
+        say(QStringLiteral("icon: %1")
+                .arg(QApplication::windowIcon().availableSizes().contains(QSize(32, 32)) ? QStringLiteral("yes") : QStringLiteral("no")));
         QCoreApplication::quit();
     });
 }

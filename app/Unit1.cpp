@@ -84,9 +84,7 @@ void TForm1::loadDesign(const ledger::Location& where)
     errorbox::guarded([this] { ADOTable1->loaded(); });
 }
 
-void TForm1::FormCreate(QObject*)
-{
-}
+void TForm1::FormCreate(QObject*) {}
 
 void TForm1::DBGridEh1ColEnter(QObject*)
 {
@@ -114,8 +112,9 @@ void TForm1::closeEvent(QCloseEvent* event)
     dialogs::Box box;
     box.owner = this;
     box.title = Application::title();
-    box.text = tr("The changes to the current row could not be stored.\n\n"
-                  "Close anyway and discard them?");
+    box.text =
+        tr("The changes to the current row could not be stored.\n\n"
+           "Close anyway and discard them?");
     box.icon = dialogs::Icon::Warning;
     box.buttons = dialogs::Buttons::YesNo;
     box.defaultAnswer = dialogs::Answer::No;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <libpq-fe.h>
 #include <QString>
 #include <QtGlobal>
-#include <libpq-fe.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +22,7 @@ inline PGconn* connectTo(const QString& info)
         std::fprintf(stderr, "cannot reach the benchmark server: %s", PQerrorMessage(conn));
         std::exit(1);
     }
-    PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        conn, [](void*, const char*) {}, nullptr);
     return conn;
 }

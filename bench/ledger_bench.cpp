@@ -25,22 +25,22 @@
 #include "platform/shell/Application.h"
 #include "platform/shell/Dialogs.h"
 
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <malloc.h>
+#include <sqlite3.h>
+#include <unistd.h>
 #include <QDir>
 #include <QHeaderView>
 #include <QPainter>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
-#include <benchmark/benchmark.h>
-#include <malloc.h>
-#include <unistd.h>
-#include <libpq-fe.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -79,11 +79,12 @@ void generate(int rows, bool longNames = false)
     sqlite3_open(QFile::encodeName(path).constData(), &db);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO AList (TypeName, Income, Outcome, Balance, ActName) VALUES (?,?,?,?,?)", -1,
-                       &insert, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO AList (TypeName, Income, Outcome, Balance, ActName) VALUES (?,?,?,?,?)", -1, &insert, nullptr);
     QRandomGenerator random(rows);
-    const char* words[] = {"Rent", "Groceries", "Salary", "Bus ticket", "Coffee", "Electricity bill", "Books",
-                           "Phone", "Gift for a friend", "Dinner", "Insurance", "Repair of the kitchen tap"};
+    const char* words[] = {"Rent",       "Groceries", "Salary",
+                           "Bus ticket", "Coffee",    "Electricity bill",
+                           "Books",      "Phone",     "Gift for a friend",
+                           "Dinner",     "Insurance", "Repair of the kitchen tap"};
     const char* chinese[] = {"午餐", "电费", "工资", "房租", "交通费用", "朋友的礼物"};
     long long balance = 0;
     for (int i = 0; i < rows; ++i) {
@@ -226,8 +227,7 @@ void floorRead(benchmark::State& state)
         sqlite3* db = nullptr;
         sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, "SELECT ID, TypeName, Income, Outcome, Balance, ActName FROM AList ORDER BY ID", -1, &s,
-                           nullptr);
+        sqlite3_prepare_v2(db, "SELECT ID, TypeName, Income, Outcome, Balance, ActName FROM AList ORDER BY ID", -1, &s, nullptr);
         std::size_t bytes = 0;
         while (sqlite3_step(s) == SQLITE_ROW) {
             for (int c = 0; c < 6; ++c) {
@@ -380,8 +380,9 @@ void bareShift(benchmark::State& state)
     sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
     int i = 0;
     for (auto _ : state) {
-        sqlite3_exec(db, i % 2 == 0 ? "UPDATE AList SET Balance = Balance - 0.01 WHERE ID > 1"
-                                    : "UPDATE AList SET Balance = Balance + 0.01 WHERE ID > 1",
+        sqlite3_exec(db,
+                     i % 2 == 0 ? "UPDATE AList SET Balance = Balance - 0.01 WHERE ID > 1"
+                                : "UPDATE AList SET Balance = Balance + 0.01 WHERE ID > 1",
                      nullptr, nullptr, nullptr);
         ++i;
     }
@@ -417,12 +418,16 @@ void thousandMoves(benchmark::State& state)
         state.ResumeTiming();
         for (int i = 0; i < 1000; ++i) {
             switch (i % 3) {
-            case 0: QTest::keyClick(grid, Qt::Key_Down); break;
-            case 1: QTest::keyClick(grid, Qt::Key_Tab); break;
-            default: {
-                const QModelIndex cell = grid->currentIndex().siblingAtColumn(1 + (i / 3) % 5);
-                QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(cell).center());
-            }
+                case 0:
+                    QTest::keyClick(grid, Qt::Key_Down);
+                    break;
+                case 1:
+                    QTest::keyClick(grid, Qt::Key_Tab);
+                    break;
+                default: {
+                    const QModelIndex cell = grid->currentIndex().siblingAtColumn(1 + (i / 3) % 5);
+                    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(cell).center());
+                }
             }
         }
     }
@@ -477,8 +482,9 @@ Clock::duration floorCopy(const QString& info)
 {
     const auto start = Clock::now();
     PGconn* conn = connectTo(info);
-    PGresult* r = PQexec(conn, "COPY (SELECT \"ID\", \"TypeName\", \"Income\", \"Outcome\", \"Balance\", \"ActName\""
-                               " FROM \"AList\" ORDER BY \"ID\") TO STDOUT");
+    PGresult* r = PQexec(conn,
+                         "COPY (SELECT \"ID\", \"TypeName\", \"Income\", \"Outcome\", \"Balance\", \"ActName\""
+                         " FROM \"AList\" ORDER BY \"ID\") TO STDOUT");
     if (PQresultStatus(r) != PGRES_COPY_OUT) {
         std::fprintf(stderr, "COPY failed: %s", PQerrorMessage(conn));
         std::exit(1);
@@ -548,8 +554,8 @@ void serverStoreRow(benchmark::State& state)
         const QByteArray name = "Bare " + QByteArray::number(i), id = QByteArray::number(1001 + i % 1000);
         const char* values[] = {name.constData(), id.constData()};
         start = Clock::now();
-        PGresult* r = PQexecParams(conn, "UPDATE \"AList\" SET \"ActName\" = $1 WHERE \"ID\" = $2", 2, nullptr, values,
-                                   nullptr, nullptr, 0);
+        PGresult* r =
+            PQexecParams(conn, "UPDATE \"AList\" SET \"ActName\" = $1 WHERE \"ID\" = $2", 2, nullptr, values, nullptr, nullptr, 0);
         bare += Clock::now() - start;
         if (PQresultStatus(r) != PGRES_COMMAND_OK || qstrcmp(PQcmdTuples(r), "1") != 0)
             state.SkipWithError(PQerrorMessage(conn));
@@ -574,19 +580,20 @@ void serverRoundTrip(benchmark::State& state)
 void printTable(const Collector& c)
 {
     auto t = [&](const char* bench, int rows) { return c.time(bench, rows); };
-    std::printf("\n| rows | floor ms | open ms (x floor) | first paint ms (x floor) | bytes/row | store ms (x bare UPDATE) "
-                "| search ms (x floor) |\n|---:|---:|---:|---:|---:|---:|---:|\n");
+    std::printf(
+        "\n| rows | floor ms | open ms (x floor) | first paint ms (x floor) | bytes/row | store ms (x bare UPDATE) "
+        "| search ms (x floor) |\n|---:|---:|---:|---:|---:|---:|---:|\n");
     for (int rows : kSizes) {
         const double floor = t("floorRead", rows);
         const double bytes = c.counter("memoryPerRow", rows, "bytes_per_row");
         std::printf("| %d | %.1f | %.1f (%.2f) | %.1f (%.2f) | %.0f | %.3f (%.2f) | %.1f (%.2f) |\n", rows, floor * 1e3,
                     t("programOpen", rows) * 1e3, t("programOpen", rows) / floor, t("firstPaint", rows) * 1e3,
-                    t("firstPaint", rows) / floor, bytes,
-                    t("storeRow", rows) * 1e3, t("storeRow", rows) / t("bareUpdate", rows), t("searchMissing", rows) * 1e3,
-                    t("searchMissing", rows) / floor);
+                    t("firstPaint", rows) / floor, bytes, t("storeRow", rows) * 1e3, t("storeRow", rows) / t("bareUpdate", rows),
+                    t("searchMissing", rows) * 1e3, t("searchMissing", rows) / floor);
     }
-    std::printf("\nChanging the first amount of a ledger that keeps its balance (triggers and the window's read-back)\n"
-                "\n| rows | change ms | x bare UPDATE of one row | x bare UPDATE of every later balance |\n|---:|---:|---:|---:|\n");
+    std::printf(
+        "\nChanging the first amount of a ledger that keeps its balance (triggers and the window's read-back)\n"
+        "\n| rows | change ms | x bare UPDATE of one row | x bare UPDATE of every later balance |\n|---:|---:|---:|---:|\n");
     for (int rows : kSizes) {
         const double kept = t("keptFirstAmount", rows);
         std::printf("| %d | %.1f | %.0f | %.2f |\n", rows, kept * 1e3, kept / t("bareUpdate", rows), kept / t("bareShift", rows));
@@ -596,16 +603,16 @@ void printTable(const Collector& c)
                 small * 1e3, big * 1e3, big / small);
     if (benchServer().isEmpty())
         return;
-    std::printf("\nPostgreSQL (LEDGER_BENCH_PG); one round trip without a commit: %.3f ms\n"
-                "\n| rows | COPY floor ms | open ms (x floor) | store ms (x bare UPDATE) |\n|---:|---:|---:|---:|\n",
-                c.time("serverRoundTrip", 0) * 1e3);
+    std::printf(
+        "\nPostgreSQL (LEDGER_BENCH_PG); one round trip without a commit: %.3f ms\n"
+        "\n| rows | COPY floor ms | open ms (x floor) | store ms (x bare UPDATE) |\n|---:|---:|---:|---:|\n",
+        c.time("serverRoundTrip", 0) * 1e3);
     for (int rows : kServerSizes) {
         std::printf("| %d | %.1f | %.1f (%.2f) | %.3f (%.2f; bare %.3f) |\n", rows, c.counter("serverOpen", rows, "floor_ms"),
                     t("serverOpen", rows) * 1e3, c.counter("serverOpen", rows, "x_floor"), t("serverStoreRow", rows) * 1e3,
                     c.counter("serverStoreRow", rows, "x_bare"), c.counter("serverStoreRow", rows, "bare_update_ms"));
     }
 }
-
 
 // ---------------------------------------------------------------------------
 // A cold start as a user waits for it: each figure from the start of a fresh
@@ -719,9 +726,10 @@ double median(std::vector<double> v)
 
 void coldStart(const QString& self)
 {
-    std::printf("\nCold start (process start to the figure; names ~24 bytes; medians of alternating runs):\n\n"
-                "| rows | floor s | first screenful s (x floor) | whole snapshot s (x floor) | bytes/row | bytes/added row "
-                "| peak RSS MB | close s | Ctrl+End at once s |\n|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    std::printf(
+        "\nCold start (process start to the figure; names ~24 bytes; medians of alternating runs):\n\n"
+        "| rows | floor s | first screenful s (x floor) | whole snapshot s (x floor) | bytes/row | bytes/added row "
+        "| peak RSS MB | close s | Ctrl+End at once s |\n|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     // What a row costs apart from the window's own memory: the growth from
     // a ledger a tenth the size.
     constexpr int kSmaller = 100000;
@@ -757,9 +765,10 @@ void coldStart(const QString& self)
         if (std::find(missed.begin(), missed.end(), 1.0) != missed.end())
             std::printf("Ctrl+End did not land on the last row\n");
     }
-    std::printf("(close: the window destroyed after the whole snapshot at 1,000,000 rows, during the read at 10,000,000;"
-                " Ctrl+End pressed at the first paint, until it has landed on the last row;"
-                " bytes/added row: the growth beyond that of a 100,000-row ledger, per row)\n");
+    std::printf(
+        "(close: the window destroyed after the whole snapshot at 1,000,000 rows, during the read at 10,000,000;"
+        " Ctrl+End pressed at the first paint, until it has landed on the last row;"
+        " bytes/added row: the growth beyond that of a 100,000-row ledger, per row)\n");
 }
 }  // namespace
 
@@ -803,8 +812,16 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("serverRoundTrip", serverRoundTrip)->Unit(benchmark::kMillisecond)->MinTime(1.0);
         for (int rows : kServerSizes) {
             generateOnServer(rows);
-            benchmark::RegisterBenchmark("serverOpen", serverOpen)->Arg(rows)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(rows > 10000 ? 20 : 60);
-            benchmark::RegisterBenchmark("serverStoreRow", serverStoreRow)->Arg(rows)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2000);
+            benchmark::RegisterBenchmark("serverOpen", serverOpen)
+                ->Arg(rows)
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(rows > 10000 ? 20 : 60);
+            benchmark::RegisterBenchmark("serverStoreRow", serverStoreRow)
+                ->Arg(rows)
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(2000);
         }
     }
     Collector collector;

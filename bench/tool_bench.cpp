@@ -16,25 +16,25 @@
 #include "tools/Csv.h"
 #include "tools/CsvEntries.h"
 
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStringEncoder>
-#include <benchmark/benchmark.h>
-#include <libpq-fe.h>
-#include <sqlite3.h>
 
-#include <chrono>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
-#include <map>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
 
 extern char** environ;
 
@@ -61,12 +61,24 @@ std::string pathIn(int entries, const char* name)
     return QFile::encodeName(QDir(folderFor(entries)).filePath(QString::fromLatin1(name))).toStdString();
 }
 
-std::string ledgerOf(int entries) { return pathIn(entries, "LEDGERDB.MDB"); }
-std::string csvOf(int entries) { return pathIn(entries, "ledger.csv"); }
+std::string ledgerOf(int entries)
+{
+    return pathIn(entries, "LEDGERDB.MDB");
+}
+std::string csvOf(int entries)
+{
+    return pathIn(entries, "ledger.csv");
+}
 // The same entries as a bank's file (see generateBankFile).
-std::string bankCsvOf(int entries) { return pathIn(entries, "bank.csv"); }
+std::string bankCsvOf(int entries)
+{
+    return pathIn(entries, "bank.csv");
+}
 // The same ledger with every balance wrong, for the fix.
-std::string wrongOf(int entries) { return pathIn(entries, "wrong.mdb"); }
+std::string wrongOf(int entries)
+{
+    return pathIn(entries, "wrong.mdb");
+}
 
 void removeFile(const std::string& path)
 {
@@ -155,8 +167,10 @@ void generate(int entries)
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO AList (TypeName, Income, Outcome, Balance, ActName) VALUES (?,?,?,?,?)", -1, &insert, nullptr);
     QRandomGenerator random{quint32(entries)};
-    const char* words[] = {"Rent", "Groceries", "Salary", "Bus ticket", "Coffee", "Electricity bill", "Books",
-                           "Phone", "Gift for a friend", "Dinner", "Insurance", "Repair of the kitchen tap"};
+    const char* words[] = {"Rent",       "Groceries", "Salary",
+                           "Bus ticket", "Coffee",    "Electricity bill",
+                           "Books",      "Phone",     "Gift for a friend",
+                           "Dinner",     "Insurance", "Repair of the kitchen tap"};
     const char* chinese[] = {"午餐", "电费", "工资", "房租", "交通费用", "朋友的礼物"};
     long long balance = 0;
     for (int i = 0; i < entries; ++i) {
@@ -199,8 +213,9 @@ void generateBankFile(int entries)
     QFile out(QString::fromStdString(path) + QStringLiteral(".tmp"));
     out.open(QIODevice::WriteOnly);
     QStringEncoder toUtf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
-    QString text = QStringLiteral("Kontoauszug Girokonto\r\nKonto;DE12 3456 7890 1234 5678 90;Stand;3.030,33 €\r\n"
-                                  "Buchungstag;Betrag;Verwendungszweck\r\n");
+    QString text = QStringLiteral(
+        "Kontoauszug Girokonto\r\nKonto;DE12 3456 7890 1234 5678 90;Stand;3.030,33 €\r\n"
+        "Buchungstag;Betrag;Verwendungszweck\r\n");
     sqlite3* db = nullptr;
     sqlite3_open_v2(ledgerOf(entries).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* s = nullptr;
@@ -263,24 +278,38 @@ void exportToFile(benchmark::State& state)
     const int entries = int(state.range(0));
     compare(
         state,
-        [&] { return spawn({kTool, "export", ledgerOf(entries), "--output", output(entries, "out.csv")}); },
-        [&] { return spawn({"sqlite3", "-csv", "-header", ledgerOf(entries), "select * from AList"}, output(entries, "shell.csv")); });
+        [&] {
+            return spawn({kTool, "export", ledgerOf(entries), "--output", output(entries, "out.csv")});
+        },
+        [&] {
+            return spawn({"sqlite3", "-csv", "-header", ledgerOf(entries), "select * from AList"}, output(entries, "shell.csv"));
+        });
 }
 
 void exportToStdout(benchmark::State& state)
 {
     const int entries = int(state.range(0));
     compare(
-        state, [&] { return spawn({kTool, "export", ledgerOf(entries)}, output(entries, "out.csv")); },
-        [&] { return spawn({"sqlite3", "-csv", "-header", ledgerOf(entries), "select * from AList"}, output(entries, "shell.csv")); });
+        state,
+        [&] {
+            return spawn({kTool, "export", ledgerOf(entries)}, output(entries, "out.csv"));
+        },
+        [&] {
+            return spawn({"sqlite3", "-csv", "-header", ledgerOf(entries), "select * from AList"}, output(entries, "shell.csv"));
+        });
 }
 
 void importCsv(benchmark::State& state)
 {
     const int entries = int(state.range(0));
     compare(
-        state, [&] { return spawn({kTool, "import-csv", csvOf(entries), output(entries, "imported.mdb")}); },
-        [&] { return spawn({"sqlite3", output(entries, "shell.db"), ".import --csv " + csvOf(entries) + " AList"}); });
+        state,
+        [&] {
+            return spawn({kTool, "import-csv", csvOf(entries), output(entries, "imported.mdb")});
+        },
+        [&] {
+            return spawn({"sqlite3", output(entries, "shell.db"), ".import --csv " + csvOf(entries) + " AList"});
+        });
 }
 
 // A bank's file beside the export's own, the same entries into a new ledger:
@@ -294,7 +323,9 @@ void importBankCsv(benchmark::State& state)
             return spawn({kTool, "import-csv", bankCsvOf(entries), output(entries, "bank.mdb"), "--encoding=UTF-16LE", "--delimiter=;",
                           "--decimal=comma", "--skip=2", "--amount=Betrag", "--name=Buchungstag Verwendungszweck"});
         },
-        [&] { return spawn({kTool, "import-csv", csvOf(entries), output(entries, "imported.mdb")}); });
+        [&] {
+            return spawn({kTool, "import-csv", csvOf(entries), output(entries, "imported.mdb")});
+        });
 }
 
 // The checks alone: a first pass that reads and checks every line, storing
@@ -375,7 +406,10 @@ void balance(benchmark::State& state)
 {
     const int entries = int(state.range(0));
     compare(
-        state, [&] { return spawn({kTool, "balance", ledgerOf(entries)}); },
+        state,
+        [&] {
+            return spawn({kTool, "balance", ledgerOf(entries)});
+        },
         [&] { return inProcess([&] { bareRead(ledgerOf(entries)); }); });
 }
 
@@ -440,14 +474,18 @@ void copyFileToFile(benchmark::State& state)
 {
     const int entries = int(state.range(0));
     compare(
-        state, [&] { return spawn({kTool, "copy", ledgerOf(entries), output(entries, "copy.mdb")}); },
+        state,
+        [&] {
+            return spawn({kTool, "copy", ledgerOf(entries), output(entries, "copy.mdb")});
+        },
         [&] {
             // A ledger without the triggers that keep its balance: with them,
             // every row inserted would also be recorded in the history table.
             // The copy fills its target without them too.
             const std::string target = output(entries, "shell-copy.mdb");
             ledger::create(QString::fromStdString(target), /*keepBalance=*/false);
-            return spawn({"sqlite3", target, "ATTACH '" + ledgerOf(entries) + "' AS source; INSERT INTO main.AList SELECT * FROM source.AList;"});
+            return spawn(
+                {"sqlite3", target, "ATTACH '" + ledgerOf(entries) + "' AS source; INSERT INTO main.AList SELECT * FROM source.AList;"});
         });
 }
 
@@ -548,8 +586,9 @@ const Row kRows[] = {
 
 void printTable(const Collector& c)
 {
-    std::printf("\n| command | entries | ledgerdb s | peak MB | beside it | s | peak MB | x |\n"
-                "|---|---:|---:|---:|---|---:|---:|---:|\n");
+    std::printf(
+        "\n| command | entries | ledgerdb s | peak MB | beside it | s | peak MB | x |\n"
+        "|---|---:|---:|---:|---|---:|---:|---:|\n");
     for (int entries : kSizes) {
         for (const Row& row : kRows) {
             if (!c.find(row.bench, entries))
@@ -563,9 +602,10 @@ void printTable(const Collector& c)
     for (int entries : kSizes) {
         if (!c.find("importChecksOnly", entries))
             continue;
-        std::printf("\nimport-csv of %d entries: checking every line alone %.2f s; an import refused at its last line "
-                    "(all read, checked, stored and undone) %.2f s; a successful one %.2f s\n",
-                    entries, c.time("importChecksOnly", entries), c.time("importFailingAtTheEnd", entries), c.time("importCsv", entries));
+        std::printf(
+            "\nimport-csv of %d entries: checking every line alone %.2f s; an import refused at its last line "
+            "(all read, checked, stored and undone) %.2f s; a successful one %.2f s\n",
+            entries, c.time("importChecksOnly", entries), c.time("importFailingAtTheEnd", entries), c.time("importCsv", entries));
     }
 }
 
@@ -579,8 +619,11 @@ int main(int argc, char** argv)
         generate(entries);
         const int n = entries > 1000000 ? 1 : 3;
         auto add = [&](const char* name, void (*f)(benchmark::State&), int iterations = 0) {
-            benchmark::RegisterBenchmark(name, f)->Arg(entries)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(
-                iterations > 0 ? iterations : n);
+            benchmark::RegisterBenchmark(name, f)
+                ->Arg(entries)
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(iterations > 0 ? iterations : n);
         };
         add("exportToFile", exportToFile);
         add("exportToStdout", exportToStdout);

@@ -53,7 +53,8 @@ Copied copy(const Location& from, const Location& to, const CopyOptions& options
                                                      });
             if (taken) {
                 if (copied.entries != *taken)
-                    throw DataError(Text::tr("%1 holds %2 of the %3 entries; nothing was copied.").arg(target.name()).arg(copied.entries).arg(*taken));
+                    throw DataError(
+                        Text::tr("%1 holds %2 of the %3 entries; nothing was copied.").arg(target.name()).arg(copied.entries).arg(*taken));
                 target.publish(balances.wrong());
                 copied.keepsBalance = target.keepsBalance();
                 copied.wrongBalances = target.wrongBalances();
@@ -64,7 +65,7 @@ Copied copy(const Location& from, const Location& to, const CopyOptions& options
         source.forEachEntry(all, [&](const EntryRow& row) {
             if (row.id() > largestId)
                 throw DataError(Text::tr("The entry with ID %1 cannot be copied: %2 numbers its entries up to %3; "
-                                               "nothing was copied.")
+                                         "nothing was copied.")
                                     .arg(row.id())
                                     .arg(target.name())
                                     .arg(largestId));
@@ -83,7 +84,7 @@ Copied copy(const Location& from, const Location& to, const CopyOptions& options
         if (!e.isAmount())
             throw DataError(e.message() + QLatin1Char(' ') + Text::tr("Nothing was copied."));
         throw DataError(Text::tr("The entry with ID %1 holds %2 as its \"%3\", which is not an amount that fits; "
-                                       "nothing was copied.")
+                                 "nothing was copied.")
                             .arg(e.id())
                             .arg(quotedValue(e.stored()), source.column(e.field()).name));
     }

@@ -23,15 +23,15 @@ namespace ledger {
 
 StoredValueError StoredValueError::notAnAmount(std::int64_t id, int field, const QString& stored, const QString& reason)
 {
-    return StoredValueError(Text::tr("The entry with ID %1 holds a value that is not an amount: %2").arg(id).arg(reason), id,
-                            field, stored);
+    return StoredValueError(Text::tr("The entry with ID %1 holds a value that is not an amount: %2").arg(id).arg(reason), id, field,
+                            stored);
 }
 
 StoredValueError StoredValueError::notUtf8(std::int64_t id, int field, std::string_view stored)
 {
     const QString shown = utf8::decodeLossy(stored);
     return StoredValueError(Text::tr("The entry with ID %1 holds a text in %2 that is not UTF-8: %3 (U+FFFD stands "
-                                           "for the bytes that are not).")
+                                     "for the bytes that are not).")
                                 .arg(id)
                                 .arg(fieldName(field), quotedValue(shown)),
                             id, field, shown);
@@ -57,8 +57,7 @@ LedgerFile::LedgerFile(const Location& where, std::chrono::milliseconds busyTime
     connection_->open();
 }
 
-LedgerFile::LedgerFile(const Location& where, std::chrono::milliseconds busyTimeout)
-    : LedgerFile(where, busyTimeout, Unbound{})
+LedgerFile::LedgerFile(const Location& where, std::chrono::milliseconds busyTimeout) : LedgerFile(where, busyTimeout, Unbound{})
 {
     bind();
 }
@@ -97,8 +96,7 @@ Engine& LedgerFile::engine()
     return connection_->engine();
 }
 
-EntryDecoder::EntryDecoder(const LedgerFile& file, std::vector<int> fields)
-    : file_(file), limit_(decimal::maxScaled(kAmountPrecision))
+EntryDecoder::EntryDecoder(const LedgerFile& file, std::vector<int> fields) : file_(file), limit_(decimal::maxScaled(kAmountPrecision))
 {
     // Amounts are asked for as text, so that no database rounds them on the
     // way: a stored 12.345 is reported rather than read as 12.35.
@@ -199,13 +197,13 @@ std::int64_t LedgerFile::largestId() const
 {
     if (where_.isServer()) {
         switch (idKind_) {
-        case ColumnKind::SmallInt:
-            return std::numeric_limits<std::int16_t>::max();
-        case ColumnKind::Integer:
-        case ColumnKind::AutoInc:
-            return std::numeric_limits<std::int32_t>::max();
-        default:
-            break;
+            case ColumnKind::SmallInt:
+                return std::numeric_limits<std::int16_t>::max();
+            case ColumnKind::Integer:
+            case ColumnKind::AutoInc:
+                return std::numeric_limits<std::int32_t>::max();
+            default:
+                break;
         }
     }
     return std::numeric_limits<std::int64_t>::max();

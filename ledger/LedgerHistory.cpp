@@ -46,8 +46,7 @@ Value readValue(const RowReader& r, int column, int field)
 
 }  // namespace
 
-History::History(LedgerFile& ledger)
-    : ledger_(ledger), onServer_(ledger.location().isServer()), table_(historyTable(ledger.table().name))
+History::History(LedgerFile& ledger) : ledger_(ledger), onServer_(ledger.location().isServer()), table_(historyTable(ledger.table().name))
 {
 }
 
@@ -74,8 +73,8 @@ std::int64_t History::lastNumber()
 
 std::vector<Change> History::select(const QString& where, const std::optional<std::int64_t>& parameter)
 {
-    const QString at = onServer_ ? QStringLiteral("to_char(\"At\" AT TIME ZONE 'UTC', 'YYYY-MM-DD HH24:MI:SS.MS')")
-                                 : QStringLiteral("\"At\"");
+    const QString at =
+        onServer_ ? QStringLiteral("to_char(\"At\" AT TIME ZONE 'UTC', 'YYYY-MM-DD HH24:MI:SS.MS')") : QStringLiteral("\"At\"");
     QString columns = QStringLiteral("\"Change\", %1, \"Kind\", \"ID\"").arg(at);
     for (const char* side : {"Old", "New"}) {
         for (int f : kTracked)
@@ -122,8 +121,8 @@ std::int64_t History::prune(const QDateTime& before)
     QString time = before.toUTC().toString(kTimeFormat);
     if (onServer_)
         time += QStringLiteral("+00");
-    const QString sql = onServer_ ? QStringLiteral("DELETE FROM %1 WHERE \"At\" < $1::timestamptz")
-                                  : QStringLiteral("DELETE FROM %1 WHERE \"At\" < ?1");
+    const QString sql =
+        onServer_ ? QStringLiteral("DELETE FROM %1 WHERE \"At\" < $1::timestamptz") : QStringLiteral("DELETE FROM %1 WHERE \"At\" < ?1");
     return ledger_.engine().execute(
         SqlStatement{sql.arg(sqlIdentifier(table_)), {SqlParameter{ColumnSpec{{}, ValueType::Text, 0}, Value::ofText(time)}}},
         Operation::Delete);
@@ -150,27 +149,26 @@ void undo(LedgerFile& ledger, const Change& c)
         before.push_back(c.before[std::size_t(f)]);
         after.push_back(c.after[std::size_t(f)]);
     }
-    const QString changedSince = Text::tr("The entry with ID %1 no longer holds what change %2 left in it; nothing was restored.")
-                                     .arg(c.id)
-                                     .arg(c.number);
+    const QString changedSince =
+        Text::tr("The entry with ID %1 no longer holds what change %2 left in it; nothing was restored.").arg(c.id).arg(c.number);
     try {
         switch (c.kind) {
-        case Change::Kind::Insert:
-            engine.deleteRow(ledger.table(), c.id, columns, after);
-            break;
-        case Change::Kind::Update:
-            engine.updateRow(ledger.table(), c.id, columns, after, before);
-            break;
-        case Change::Kind::Delete:
-            if (holds(ledger, c.id))
-                throw DataError(Text::tr("There is an entry with ID %1 again, so change %2 cannot bring the deleted one back; "
-                                               "nothing was restored.")
-                                    .arg(c.id)
-                                    .arg(c.number));
-            columns.insert(columns.begin(), all[kId]);
-            before.insert(before.begin(), Value::ofNumber(c.id));
-            engine.insertRow(ledger.table(), columns, before);
-            break;
+            case Change::Kind::Insert:
+                engine.deleteRow(ledger.table(), c.id, columns, after);
+                break;
+            case Change::Kind::Update:
+                engine.updateRow(ledger.table(), c.id, columns, after, before);
+                break;
+            case Change::Kind::Delete:
+                if (holds(ledger, c.id))
+                    throw DataError(Text::tr("There is an entry with ID %1 again, so change %2 cannot bring the deleted one back; "
+                                             "nothing was restored.")
+                                        .arg(c.id)
+                                        .arg(c.number));
+                columns.insert(columns.begin(), all[kId]);
+                before.insert(before.begin(), Value::ofNumber(c.id));
+                engine.insertRow(ledger.table(), columns, before);
+                break;
         }
     } catch (const ConflictError&) {
         throw DataError(changedSince);
@@ -183,7 +181,7 @@ std::vector<Change> restore(LedgerFile& ledger, std::vector<std::int64_t> number
 {
     if (!keepsBalance(ledger))
         throw DataError(Text::tr("%1 does not keep its balance, so it does not record changes to restore; "
-                                       "\"ledgerdb balance --keep\" makes it do both.")
+                                 "\"ledgerdb balance --keep\" makes it do both.")
                             .arg(ledger.name()));
     std::sort(numbers.begin(), numbers.end(), std::greater<>());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
@@ -198,14 +196,14 @@ std::vector<Change> restore(LedgerFile& ledger, std::vector<std::int64_t> number
             const std::optional<Change> c = history.change(n);
             if (!c)
                 throw DataError(Text::tr("The history of %1 holds no change %2 (it was never made, or it was pruned); "
-                                               "nothing was restored.")
+                                         "nothing was restored.")
                                     .arg(ledger.name())
                                     .arg(n));
             for (const Change& later : history.changes(c->id)) {
                 const bool undoneToo = std::find(numbers.begin(), numbers.end(), later.number) != numbers.end();
                 if (later.number > n && later.number <= last && !undoneToo)
                     throw DataError(Text::tr("The entry with ID %1 was changed again by change %2 after change %3; "
-                                                   "restore change %2 first, or both together. Nothing was restored.")
+                                             "restore change %2 first, or both together. Nothing was restored.")
                                         .arg(c->id)
                                         .arg(later.number)
                                         .arg(n));

@@ -20,7 +20,7 @@ struct Change {
     std::int64_t number = 0;  // counts up, never given twice
     QDateTime at;             // in UTC
     Kind kind = Kind::Update;
-    std::int64_t id = 0;      // the entry's ID
+    std::int64_t id = 0;  // the entry's ID
     // Its TypeName, Income, Outcome and ActName before and after the change
     // (ID and Balance stay empty); an insert has nothing before, a delete
     // nothing after.

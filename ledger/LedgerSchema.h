@@ -37,7 +37,10 @@ QString shownPath(const QString& path);
 // keeps its balance (see BalanceKeeping.h) unless told not to. Returns the
 // ledger's name as messages show it.
 QString create(const Location& where, bool keepBalance = true);
-inline QString create(const QString& path, bool keepBalance = true) { return create(Location::inFile(path), keepBalance); }
+inline QString create(const QString& path, bool keepBalance = true)
+{
+    return create(Location::inFile(path), keepBalance);
+}
 
 // Whether there is a ledger at `where` to open: the file (or a link of that
 // name), or the table on the server.

@@ -74,16 +74,14 @@ void designConnection(Connection& connection, const Location& where)
     connection.setConnectedAtLoad(true);
     // A ledger kept in a Microsoft Access file is converted by the companion
     // tool; the old file is only read.
-    connection.setForeignFormatAdvice(
-        Text::tr("To use it, convert it into a new ledger with the companion tool: "
-                 "ledgerdb import-jet %1 NEW.MDB (the old file is only read), then use NEW.MDB as %1.")
-            .arg(kFileName));
+    connection.setForeignFormatAdvice(Text::tr("To use it, convert it into a new ledger with the companion tool: "
+                                               "ledgerdb import-jet %1 NEW.MDB (the old file is only read), then use NEW.MDB as %1.")
+                                          .arg(kFileName));
     // The program never makes a ledger itself: say who does.
-    connection.setMissingFileAdvice(
-        Text::tr("To start a ledger here, make one with the companion tool: \"ledgerdb create\" (empty) or "
-                 "\"ledgerdb demo %1\" (with example entries). Started from the desktop menu, Cash Ledger "
-                 "keeps your ledger in \"%2\" and makes it there the first time.")
-            .arg(kFileName, QDir::toNativeSeparators(launcherFolder())));
+    connection.setMissingFileAdvice(Text::tr("To start a ledger here, make one with the companion tool: \"ledgerdb create\" (empty) or "
+                                             "\"ledgerdb demo %1\" (with example entries). Started from the desktop menu, Cash Ledger "
+                                             "keeps your ledger in \"%2\" and makes it there the first time.")
+                                        .arg(kFileName, QDir::toNativeSeparators(launcherFolder())));
 }
 
 void designTable(DataSet& table, Connection& connection)

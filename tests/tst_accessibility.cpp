@@ -4,19 +4,19 @@
 #include "support/KeyScript.h"
 #include "support/LedgerWindow.h"
 
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPushButton>
-#include <QScrollBar>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
-#include <private/qguiapplication_p.h>
-#include <qpa/qplatformaccessibility.h>
-#include <qpa/qplatformintegration.h>
 
 namespace {
 
@@ -105,8 +105,7 @@ public:
     }
     bool heard(QAccessible::Event type, QAccessible::Role role) const
     {
-        return std::any_of(events_.begin(), events_.end(),
-                           [&](const Heard& h) { return h.type == type && h.role == role; });
+        return std::any_of(events_.begin(), events_.end(), [&](const Heard& h) { return h.type == type && h.role == role; });
     }
 
 private:
@@ -149,8 +148,7 @@ private slots:
         // The row indicator tells the current row and its state.
         QCOMPARE(g.model()->headerData(0, Qt::Vertical, Qt::AccessibleTextRole).toString(), QStringLiteral("Row 1, current"));
         play(w, QStringLiteral("click:0,5 type:x"));
-        QCOMPARE(g.model()->headerData(0, Qt::Vertical, Qt::AccessibleTextRole).toString(),
-                 QStringLiteral("Row 1, current, being edited"));
+        QCOMPARE(g.model()->headerData(0, Qt::Vertical, Qt::AccessibleTextRole).toString(), QStringLiteral("Row 1, current, being edited"));
         // The cell editor is named for its column.
         QCOMPARE(nameOf(g.cellEditor()), QStringLiteral("ActName"));
     }

@@ -12,7 +12,8 @@ Value amount(const QString& text)
 {
     if (text.isEmpty())
         return {};
-    return Value::ofNumber(decimal::parse(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())), 10, 2).scaled);
+    return Value::ofNumber(
+        decimal::parse(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())), 10, 2).scaled);
 }
 
 // Entries from "income/outcome/balance" triples, numbered from 1.
@@ -44,8 +45,7 @@ private slots:
         QTest::newRow("first starts from 0") << QStringList{"100//90"} << QStringList{"1:100.00"};
         QTest::newRow("empty amounts count 0") << QStringList{"//0", "//"} << QStringList{"2:0.00"};
         QTest::newRow("one typo reported once") << QStringList{"100//100", "/10/95", "/5/85"} << QStringList{"2:90.00"};
-        QTest::newRow("changed amount carries on") << QStringList{"100//100", "/20/90", "/5/85"}
-                                                   << QStringList{"2:80.00", "3:75.00"};
+        QTest::newRow("changed amount carries on") << QStringList{"100//100", "/20/90", "/5/85"} << QStringList{"2:80.00", "3:75.00"};
         QTest::newRow("exact cents") << QStringList{"0.1//0.1", "0.2//0.3", "/0.3/0"} << QStringList{};
         QTest::newRow("negative balance") << QStringList{"/50/-50", "/0.01/-50"} << QStringList{"2:-50.01"};
     }

@@ -63,24 +63,28 @@ void writeFile(const QString& path, const QByteArray& bytes)
 // header, every field quoted, a semicolon after the last, CRLF.
 QByteArray germanBank()
 {
-    return encoded(crlf(QStringLiteral(
-                       "\"Kontonummer:\";\"DE12 3456 7890 1234 5678 90 / Girokonto\";\n"
-                       "\"Von:\";\"01.03.2024\";\n"
-                       "\"Bis:\";\"31.03.2024\";\n"
-                       "\"Kontostand vom 31.03.2024:\";\"3.030,33 €\";\n"
-                       "\n"
-                       "\"Buchungstag\";\"Wertstellung\";\"Buchungstext\";\"Auftraggeber / Begünstigter\";\"Verwendungszweck\";"
-                       "\"Kontonummer\";\"BLZ\";\"Betrag (EUR)\";\"Gläubiger-ID\";\"Mandatsreferenz\";\"Kundenreferenz\";\n"
-                       "\"28.03.2024\";\"28.03.2024\";\"Lastschrift\";\"REWE Markt GmbH\";\"REWE SAGT DANKE 12345678\";"
-                       "\"DE89370400440532013000\";\"COBADEFFXXX\";\"-54,23\";\"\";\"\";\"\";\n"
-                       "\"27.03.2024\";\"27.03.2024\";\"Gutschrift\";\"Arbeitgeber AG\";\"Gehalt März 2024\";"
-                       "\"DE02120300000000202051\";\"BYLADEM1001\";\"2.850,00\";\"\";\"\";\"\";\n"
-                       "\"25.03.2024\";\"25.03.2024\";\"Dauerauftrag\";\"Vermieter Müller\";\"Miete April    Wohnung 3. OG links\";"
-                       "\"DE02100100100006820101\";\"PBNKDEFFXXX\";\"-1.100,00\";\"\";\"\";\"\";\n")),
-                   "WINDOWS-1252");
+    return encoded(
+        crlf(QStringLiteral("\"Kontonummer:\";\"DE12 3456 7890 1234 5678 90 / Girokonto\";\n"
+                            "\"Von:\";\"01.03.2024\";\n"
+                            "\"Bis:\";\"31.03.2024\";\n"
+                            "\"Kontostand vom 31.03.2024:\";\"3.030,33 €\";\n"
+                            "\n"
+                            "\"Buchungstag\";\"Wertstellung\";\"Buchungstext\";\"Auftraggeber / Begünstigter\";\"Verwendungszweck\";"
+                            "\"Kontonummer\";\"BLZ\";\"Betrag (EUR)\";\"Gläubiger-ID\";\"Mandatsreferenz\";\"Kundenreferenz\";\n"
+                            "\"28.03.2024\";\"28.03.2024\";\"Lastschrift\";\"REWE Markt GmbH\";\"REWE SAGT DANKE 12345678\";"
+                            "\"DE89370400440532013000\";\"COBADEFFXXX\";\"-54,23\";\"\";\"\";\"\";\n"
+                            "\"27.03.2024\";\"27.03.2024\";\"Gutschrift\";\"Arbeitgeber AG\";\"Gehalt März 2024\";"
+                            "\"DE02120300000000202051\";\"BYLADEM1001\";\"2.850,00\";\"\";\"\";\"\";\n"
+                            "\"25.03.2024\";\"25.03.2024\";\"Dauerauftrag\";\"Vermieter Müller\";\"Miete April    Wohnung 3. OG links\";"
+                            "\"DE02100100100006820101\";\"PBNKDEFFXXX\";\"-1.100,00\";\"\";\"\";\"\";\n")),
+        "WINDOWS-1252");
 }
-const QStringList kGermanOptions{"--skip", "5", "--delimiter", "semicolon", "--decimal", "comma", "--encoding", "windows-1252",
-                                 "--amount", "Betrag (EUR)", "--name", "Buchungstag \"Auftraggeber / Begünstigter\" Verwendungszweck"};
+const QStringList kGermanOptions{"--skip",      "5",
+                                 "--delimiter", "semicolon",
+                                 "--decimal",   "comma",
+                                 "--encoding",  "windows-1252",
+                                 "--amount",    "Betrag (EUR)",
+                                 "--name",      "Buchungstag \"Auftraggeber / Begünstigter\" Verwendungszweck"};
 
 // An American bank's export: one signed amount, thousands quoted, a running
 // balance, a column mostly empty.
@@ -167,9 +171,10 @@ private slots:
         // Options that change how values are read hold for the export's own
         // file too.
         QTest::newRow("the ledger's own export, names cut, decimal commas")
-            << QByteArray("ID,TypeName,Income,Outcome,Balance,ActName\r\n"
-                          "1,Income,\"1.234,50\",,\"1.234,50\",The whole of this name is longer than fifty characters\r\n"
-                          "2,Outcome,,\"0,50\",1234,short\r\n")
+            << QByteArray(
+                   "ID,TypeName,Income,Outcome,Balance,ActName\r\n"
+                   "1,Income,\"1.234,50\",,\"1.234,50\",The whole of this name is longer than fifty characters\r\n"
+                   "2,Outcome,,\"0,50\",1234,short\r\n")
             << QStringList{"--truncate", "--decimal=comma"}
             << described({{1, "Income", "1234.5", {}, "1234.5", "The whole of this name is longer than fifty charac"},
                           {2, "Outcome", {}, "0.5", "1234", "short"}});
@@ -191,7 +196,8 @@ private slots:
     void addsToALedgerWithEntries()
     {
         TestLedger dir(sampleEntries());
-        const ToolRun r = ledgerdb(QStringList{"import-csv", "-", dir.path()} + kAmericanOptions + QStringList{"--truncate"}, americanBank());
+        const ToolRun r =
+            ledgerdb(QStringList{"import-csv", "-", dir.path()} + kAmericanOptions + QStringList{"--truncate"}, americanBank());
         QCOMPARE(r.status, 0);
         QVERIFY2(r.outText().contains(QLatin1String("Added 4 entries from the standard input")), qPrintable(r.outText()));
         QVERIFY2(r.outText().contains(QLatin1String("new IDs 5 to 8")), qPrintable(r.outText()));
@@ -206,16 +212,19 @@ private slots:
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("error");
         QTest::newRow("a name too long without --truncate")
-            << germanBank() << kGermanOptions << "line 7: ActName: the text is 51 UTF-16 code units long (an emoji counts two); at most 50 fit. --truncate cuts";
+            << germanBank() << kGermanOptions
+            << "line 7: ActName: the text is 51 UTF-16 code units long (an emoji counts two); at most 50 fit. --truncate cuts";
         QTest::newRow("the lines above the header not skipped")
-            << germanBank() << kGermanOptions.mid(2) << "line 1: --amount Betrag (EUR): the header has no column \"Betrag (EUR)\"; it has Kontonummer:,";
+            << germanBank() << kGermanOptions.mid(2)
+            << "line 1: --amount Betrag (EUR): the header has no column \"Betrag (EUR)\"; it has Kontonummer:,";
         QTest::newRow("decimal comma read as a point")
-            << germanBank() << QStringList(kGermanOptions).replaceInStrings(QStringLiteral("comma"), QStringLiteral("point")) + QStringList{"--truncate"}
+            << germanBank()
+            << QStringList(kGermanOptions).replaceInStrings(QStringLiteral("comma"), QStringLiteral("point")) + QStringList{"--truncate"}
             << "line 7: Betrag (EUR): \"-54,23\" is not a number.";
-        QTest::newRow("windows-1252 read as UTF-8") << germanBank() << kGermanOptions.mid(0, 6) + kGermanOptions.mid(8)
-                                                    << "line 4: the text is not UTF-8";
-        QTest::newRow("the second name too long") << americanBank() << kAmericanOptions
-                                                  << "line 4: ActName: the text is 51 UTF-16 code units long";
+        QTest::newRow("windows-1252 read as UTF-8")
+            << germanBank() << kGermanOptions.mid(0, 6) + kGermanOptions.mid(8) << "line 4: the text is not UTF-8";
+        QTest::newRow("the second name too long")
+            << americanBank() << kAmericanOptions << "line 4: ActName: the text is 51 UTF-16 code units long";
         QTest::newRow("a column that is not there")
             << americanBank() << QStringList{"--amount=Amount", "--columns=ActName=Memo"}
             << "line 1: --columns ActName=Memo: the header has no column \"Memo\"; it has Details, Posting Date, Description, "
@@ -272,7 +281,8 @@ private slots:
             const QStringList lines = r.outText().split(u'\n', Qt::SkipEmptyParts);
             QCOMPARE(lines.size(), 5);
             QCOMPARE(lines[0], QStringLiteral("Line  ID  TypeName  Income   Outcome  Balance  ActName"));
-            QCOMPARE(lines[1], QStringLiteral("   7      Outcome              54.23           28.03.2024 REWE Markt GmbH REWE SAGT DANKE 1234567"));
+            QCOMPARE(lines[1],
+                     QStringLiteral("   7      Outcome              54.23           28.03.2024 REWE Markt GmbH REWE SAGT DANKE 1234567"));
             QCOMPARE(lines[2], QStringLiteral("   8      Income    2850.00                    27.03.2024 Arbeitgeber AG Gehalt März 2024"));
             QCOMPARE(lines[4], QStringLiteral("3 entries read from %1; nothing was written (--dry-run)")
                                    .arg(QDir(dir.dir()).filePath(QStringLiteral("in.csv"))));
@@ -289,7 +299,8 @@ private slots:
         const QStringList lines = r.outText().split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 12);
         QVERIFY2(lines[10].startsWith(QLatin1String("  11      Income     10.00")), qPrintable(lines[10]));
-        QCOMPARE(lines[11], QStringLiteral("12 entries read from the standard input, the first 10 shown above; nothing was written (--dry-run)"));
+        QCOMPARE(lines[11],
+                 QStringLiteral("12 entries read from the standard input, the first 10 shown above; nothing was written (--dry-run)"));
         QVERIFY(!QFile::exists(fresh));
     }
 

@@ -12,14 +12,14 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 
+#include <sqlite3.h>
 #include <QDateTime>
 #include <QDir>
-#include <QScopeGuard>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTest>
 #include <atomic>
 #include <cmath>
-#include <sqlite3.h>
 #include <thread>
 
 namespace {
@@ -84,8 +84,9 @@ const QString kNotKeeping = QStringLiteral(
 // What a command says after filling `ledger` with `wrong` balances that do not follow the rule.
 QString notKept(int wrong, const QString& ledger)
 {
-    return QStringLiteral("The balances of %1 entries do not follow the running balance, so they were kept as they came and the "
-                          "ledger does not keep its balance itself; \"ledgerdb balance --keep %2\" corrects them and makes it do so.\n")
+    return QStringLiteral(
+               "The balances of %1 entries do not follow the running balance, so they were kept as they came and the "
+               "ledger does not keep its balance itself; \"ledgerdb balance --keep %2\" corrects them and makes it do so.\n")
         .arg(wrong)
         .arg(ledger);
 }
@@ -158,8 +159,7 @@ private slots:
         const QByteArray before = contents(*made);
         r = ledgerdb({QStringLiteral("create"), made->argument()});
         QCOMPARE(r.status, 1);
-        QVERIFY2(r.err.contains(onServer() ? QLatin1String("has that table already") : QLatin1String("already exists")),
-                 qPrintable(r.err));
+        QVERIFY2(r.err.contains(onServer() ? QLatin1String("has that table already") : QLatin1String("already exists")), qPrintable(r.err));
         QVERIFY2(r.err.contains(QLatin1String("it was left as it is")), qPrintable(r.err));
         QCOMPARE(contents(*made), before);
     }
@@ -212,8 +212,8 @@ private slots:
         ToolRun r = ledgerdb({QStringLiteral("copy"), from->argument(), to->argument()});
         QCOMPARE(r.status, 0);
         // Two balances do not follow the rule: copied as they are, and said.
-        QCOMPARE(r.outText(), QStringLiteral("Copied 6 entries from %1 to %2\n").arg(from->name(), to->name()) +
-                                  notKept(2, to->argument()));
+        QCOMPARE(r.outText(),
+                 QStringLiteral("Copied 6 entries from %1 to %2\n").arg(from->name(), to->name()) + notKept(2, to->argument()));
         QCOMPARE(to->rows(), entries);
         QCOMPARE(idOfNextEntry(to->location()), QStringLiteral("13"));
 
@@ -383,7 +383,8 @@ private slots:
         QTest::newRow("LF") << lf;
         QTest::newRow("CRLF") << QByteArray(lf).replace("\n", "\r\n").replace("a,\r\nb", "a,\nb");
         QTest::newRow("BOM, no last line end") << QByteArray("\xEF\xBB\xBF") + lf.chopped(1);
-        QTest::newRow("fields in another order") << QByteArray("actname,BALANCE,Outcome,Income,TypeName,ID\n\"a,\nb\",1.50,,1.5,Income,7\n");
+        QTest::newRow("fields in another order")
+            << QByteArray("actname,BALANCE,Outcome,Income,TypeName,ID\n\"a,\nb\",1.50,,1.5,Income,7\n");
     }
     void lineEndsAndByteOrderMarkAreAccepted()
     {
@@ -424,27 +425,33 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("error");
         const QByteArray good = "7,Income,1,,1,ok\r\n";
-        QTest::newRow("too few fields") << kHeader + good + "8,Income,1,,1\r\n" << "line 3: 5 fields where the header has 6";
+        QTest::newRow("too few fields") << kHeader + good + "8,Income,1,,1\r\n"
+                                        << "line 3: 5 fields where the header has 6";
         QTest::newRow("too many decimals") << kHeader + good + "8,Income,1.005,,1,x\r\n"
                                            << "line 3: Income: 1.005 has more than 2 decimal places.";
         QTest::newRow("too large") << kHeader + "8,Outcome,,123456789,,x\r\n"
                                    << "line 2: Outcome: 123456789 is too large; at most 8 digits fit before the point.";
-        QTest::newRow("not a number") << kHeader + good + "8,Income,1,,2,x\r\n9,Income,ten,,,x\r\n" << "line 4: Income: \"ten\" is not a number.";
-        QTest::newRow("comma as decimal point") << kHeader + "9,Income,\"1,5\",,,x\r\n" << "line 2: Income: \"1,5\" is not a number. The decimal separator is a point: 1.5.";
+        QTest::newRow("not a number") << kHeader + good + "8,Income,1,,2,x\r\n9,Income,ten,,,x\r\n"
+                                      << "line 4: Income: \"ten\" is not a number.";
+        QTest::newRow("comma as decimal point") << kHeader + "9,Income,\"1,5\",,,x\r\n"
+                                                << "line 2: Income: \"1,5\" is not a number. The decimal separator is a point: 1.5.";
         QTest::newRow("text too long") << kHeader + "9,Income,,,," + QByteArray(51, 'x') + "\r\n"
                                        << "line 2: ActName: the text is 51 UTF-16 code units long (an emoji counts two); at most 50 fit.";
-        QTest::newRow("ID not a whole number") << kHeader + "1.5,Income,,,,x\r\n" << "line 2: ID: \"1.5\" is not a whole number.";
+        QTest::newRow("ID not a whole number") << kHeader + "1.5,Income,,,,x\r\n"
+                                               << "line 2: ID: \"1.5\" is not a whole number.";
         QTest::newRow("same ID twice") << kHeader + good + "8,Income,,,,\"multi\nline\"\r\n" + good
                                        << "line 5: the ID 7 is already on line 2";
-        QTest::newRow("quote never closed") << kHeader + good + "8,\"open,,,,\r\n" << "line 3: a quoted field is never closed";
+        QTest::newRow("quote never closed") << kHeader + good + "8,\"open,,,,\r\n"
+                                            << "line 3: a quoted field is never closed";
         QTest::newRow("unknown header field") << QByteArray("ID,TypeName,Income,Outcome,Balance,ActName,Note\n")
                                               << "line 1: the header names \"Note\", which is not a field";
         QTest::newRow("header lacks a field") << QByteArray("ID,TypeName,Income,Outcome,ActName\n")
                                               << "line 1: the header does not name the field Balance";
-        QTest::newRow("field twice in the header") << QByteArray("ID,TypeName,Income,Outcome,Balance,id\n")
-                                                   << "line 1: the header names ID twice";
+        QTest::newRow("field twice in the header")
+            << QByteArray("ID,TypeName,Income,Outcome,Balance,id\n") << "line 1: the header names ID twice";
         QTest::newRow("empty file") << QByteArray() << "the file is empty";
-        QTest::newRow("not UTF-8") << kHeader + "8,\xC0\xAF,,,,\r\n" << "line 2: the text is not UTF-8";
+        QTest::newRow("not UTF-8") << kHeader + "8,\xC0\xAF,,,,\r\n"
+                                   << "line 2: the text is not UTF-8";
     }
     void aBadLineImportsNothing()
     {
@@ -459,7 +466,8 @@ private slots:
         for (TestLedger* target : {file.get(), fresh.get()}) {
             const ToolRun r = ledgerdb({QStringLiteral("import-csv"), QStringLiteral("in.csv"), target->argument()});
             QCOMPARE(r.status, 1);
-            QVERIFY2(r.err.contains(QDir(file->dir()).filePath(QStringLiteral("in.csv")) + QStringLiteral(": ") + error), qPrintable(r.err));
+            QVERIFY2(r.err.contains(QDir(file->dir()).filePath(QStringLiteral("in.csv")) + QStringLiteral(": ") + error),
+                     qPrintable(r.err));
             QVERIFY2(r.err.trimmed().endsWith(QLatin1String("Nothing was imported.")), qPrintable(r.err));
         }
         QCOMPARE(contents(*file), before);
@@ -533,7 +541,8 @@ private slots:
         const QByteArray before = contents(*file);
         const ToolRun r = ledgerdb({QStringLiteral("balance"), QStringLiteral("--fix"), file->argument()});
         QCOMPARE(r.status, 1);
-        QVERIFY2(r.err.contains(QLatin1String("The entry with ID 3 holds a value that is not an amount: Outcome: 12.345 has more than 2 decimal places")),
+        QVERIFY2(r.err.contains(QLatin1String(
+                     "The entry with ID 3 holds a value that is not an amount: Outcome: 12.345 has more than 2 decimal places")),
                  qPrintable(r.err));
         QCOMPARE(contents(*file), before);
     }
@@ -572,9 +581,10 @@ private slots:
         if (how == QLatin1String("create"))
             made->add(sampleEntries());
         const std::size_t entries = made->rows().size();
-        made->exec(QStringLiteral("UPDATE \"AList\" SET \"Outcome\" = 1.5 WHERE \"ID\" = 2;"
-                                  " INSERT INTO \"AList\" (\"TypeName\", \"Income\", \"ActName\") VALUES ('Income', 3, 'more');"
-                                  " DELETE FROM \"AList\" WHERE \"ID\" = 1"));
+        made->exec(
+            QStringLiteral("UPDATE \"AList\" SET \"Outcome\" = 1.5 WHERE \"ID\" = 2;"
+                           " INSERT INTO \"AList\" (\"TypeName\", \"Income\", \"ActName\") VALUES ('Income', 3, 'more');"
+                           " DELETE FROM \"AList\" WHERE \"ID\" = 1"));
         QVERIFY(keepsItsBalance(*made));
         QCOMPARE(made->rows().size(), entries);
     }
@@ -654,16 +664,17 @@ private slots:
                                              "--keep\" makes it do both.\n")
                                   .arg(file->name()));
         file->keepBalance();
-        file->exec(QStringLiteral("UPDATE \"AList\" SET \"Outcome\" = 13, \"ActName\" = 'Dinner' WHERE \"ID\" = 2;"
-                                  " INSERT INTO \"AList\" (\"TypeName\", \"Income\", \"ActName\") VALUES ('Income', 0.5, '');"
-                                  " DELETE FROM \"AList\" WHERE \"ID\" = 3"));
+        file->exec(
+            QStringLiteral("UPDATE \"AList\" SET \"Outcome\" = 13, \"ActName\" = 'Dinner' WHERE \"ID\" = 2;"
+                           " INSERT INTO \"AList\" (\"TypeName\", \"Income\", \"ActName\") VALUES ('Income', 0.5, '');"
+                           " DELETE FROM \"AList\" WHERE \"ID\" = 3"));
         r = ledgerdb({QStringLiteral("history"), file->argument()});
         QCOMPARE(r.status, 0);
-        QCOMPARE(linesWithoutTimes(r), QStringList({"Change 3: entry 3 deleted: TypeName \"Outcome\", Outcome 7.25, ActName \"Bus\"",
-                                                    "Change 2: entry 5 added: TypeName \"Income\", Income 0.50, ActName \"\"",
-                                                    "Change 1: entry 2 changed: Outcome 12.50 -> 13.00, ActName \"Lunch\" -> \"Dinner\"",
-                                                    QStringLiteral("3 changes recorded in %1; \"ledgerdb restore CHANGE\" undoes one")
-                                                        .arg(file->name())}));
+        QCOMPARE(linesWithoutTimes(r),
+                 QStringList({"Change 3: entry 3 deleted: TypeName \"Outcome\", Outcome 7.25, ActName \"Bus\"",
+                              "Change 2: entry 5 added: TypeName \"Income\", Income 0.50, ActName \"\"",
+                              "Change 1: entry 2 changed: Outcome 12.50 -> 13.00, ActName \"Lunch\" -> \"Dinner\"",
+                              QStringLiteral("3 changes recorded in %1; \"ledgerdb restore CHANGE\" undoes one").arg(file->name())}));
         // The time is the local time of the change.
         const QString time = r.outText().section(u',', 1, 1).section(u':', 0, 2).trimmed();
         const QDateTime at = QDateTime::fromString(time, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -682,10 +693,12 @@ private slots:
         file->exec(QStringLiteral("DELETE FROM \"AList\" WHERE \"ID\" = 4"));
         ToolRun r = ledgerdb({QStringLiteral("history"), file->argument(), QStringLiteral("--prune"), QStringLiteral("2000-01-01")});
         QCOMPARE(r.status, 0);
-        QCOMPARE(r.outText(), QStringLiteral("Forgot 0 changes made before 2000-01-01 00:00:00; 1 change of %1 remain\n").arg(file->name()));
+        QCOMPARE(r.outText(),
+                 QStringLiteral("Forgot 0 changes made before 2000-01-01 00:00:00; 1 change of %1 remain\n").arg(file->name()));
         const QString tomorrow = QDate::currentDate().addDays(1).toString(Qt::ISODate);
         r = ledgerdb({QStringLiteral("history"), file->argument(), QStringLiteral("--prune"), tomorrow});
-        QCOMPARE(r.outText(), QStringLiteral("Forgot 1 change made before %1 00:00:00; 0 changes of %2 remain\n").arg(tomorrow, file->name()));
+        QCOMPARE(r.outText(),
+                 QStringLiteral("Forgot 1 change made before %1 00:00:00; 0 changes of %2 remain\n").arg(tomorrow, file->name()));
         r = ledgerdb({QStringLiteral("restore"), file->argument(), QStringLiteral("1")});
         QCOMPARE(r.status, 1);
         QVERIFY2(r.err.contains(QLatin1String("holds no change 1 (it was never made, or it was pruned)")), qPrintable(r.err));
@@ -734,7 +747,7 @@ private slots:
     // A restore that would overwrite a later change is refused whole.
     void restoreRefusesWhatChangedSince_data()
     {
-        QTest::addColumn<QString>("sql");         // changes after keeping starts
+        QTest::addColumn<QString>("sql");          // changes after keeping starts
         QTest::addColumn<QStringList>("changes");  // to restore
         QTest::addColumn<QString>("error");
         QTest::newRow("changed again since")
@@ -744,8 +757,7 @@ private slots:
             << "The entry with ID 3 was changed again by change 2 after change 1; restore change 2 first, or both together. "
                "Nothing was restored.";
         QTest::newRow("deleted and added again")
-            << "DELETE FROM \"AList\" WHERE \"ID\" = 2; INSERT INTO \"AList\" (\"ID\", \"ActName\") VALUES (2, 'new')"
-            << QStringList{"1"}
+            << "DELETE FROM \"AList\" WHERE \"ID\" = 2; INSERT INTO \"AList\" (\"ID\", \"ActName\") VALUES (2, 'new')" << QStringList{"1"}
             << "The entry with ID 2 was changed again by change 2 after change 1";
         QTest::newRow("no such change") << "DELETE FROM \"AList\" WHERE \"ID\" = 2" << QStringList{"1", "7"}
                                         << "holds no change 7 (it was never made, or it was pruned); nothing was restored.";
@@ -852,9 +864,10 @@ private slots:
                 continue;
             // Every entry not of the first four was added by a recorded change,
             // and every recorded delete took one away.
-            const QStringList counts = sqlDump(copied.path(), QStringLiteral(
-                "SELECT (SELECT count(*) FROM AList), (SELECT count(*) FROM AList_history WHERE Kind = 'insert')"
-                " - (SELECT count(*) FROM AList_history WHERE Kind = 'delete')"));
+            const QStringList counts =
+                sqlDump(copied.path(),
+                        QStringLiteral("SELECT (SELECT count(*) FROM AList), (SELECT count(*) FROM AList_history WHERE Kind = 'insert')"
+                                       " - (SELECT count(*) FROM AList_history WHERE Kind = 'delete')"));
             const QStringList both = counts.value(0).split(u'|');
             QCOMPARE(both.value(0).toInt(), both.value(1).toInt() + 4);
             QCOMPARE(sqlDump(copied.path(), QStringLiteral("PRAGMA integrity_check")), QStringList({"ok"}));
@@ -887,8 +900,8 @@ private slots:
         QTest::addColumn<QStringList>("ids");
         QTest::newRow("Jet 3, ID from a long integer") << "testV1997.mdb" << kTable1Columns << QStringList{"0", "333333333"};
         QTest::newRow("Jet 4, ID from a long integer") << "testV2003.mdb" << kTable1Columns << QStringList{"0", "333333333"};
-        QTest::newRow("Jet 4, ID from an integer") << "testV2003.mdb" << QString(kTable1Columns).replace("ID=E", "ID=D")
-                                                   << QStringList{"0", "222"};
+        QTest::newRow("Jet 4, ID from an integer")
+            << "testV2003.mdb" << QString(kTable1Columns).replace("ID=E", "ID=D") << QStringList{"0", "222"};
         QTest::newRow("Jet 3, ID from a byte") << "testV1997.mdb" << QString(kTable1Columns).replace("ID=E", "ID=C")
                                                << QStringList{"0", "2"};
     }
@@ -901,8 +914,8 @@ private slots:
         auto dir = ledger({}, false);
         const QString old = jetFile(qPrintable(file));
         const QByteArray before = fileBytes(old);
-        const ToolRun r = ledgerdb({QStringLiteral("import-jet"), old, dir->argument(), QStringLiteral("--table"),
-                                    QStringLiteral("Table1"), QStringLiteral("--columns"), columns});
+        const ToolRun r = ledgerdb({QStringLiteral("import-jet"), old, dir->argument(), QStringLiteral("--table"), QStringLiteral("Table1"),
+                                    QStringLiteral("--columns"), columns});
         QCOMPARE(r.status, 0);
         QVERIFY2(r.outText().contains(QLatin1String("Read 2 rows of the table \"Table1\"")), qPrintable(r.outText()));
         QVERIFY2(r.outText().contains(dir->name()), qPrintable(r.outText()));
@@ -922,9 +935,9 @@ private slots:
     {
         REQUIRE_JET_TESTDATA();
         auto dir = ledger({}, false);
-        const ToolRun r = ledgerdb({QStringLiteral("import-jet"), jetFile("fixedNumericTestV2000.mdb"), dir->argument(),
-                                    QStringLiteral("--table=test"),
-                                    QStringLiteral("--columns=ID=,TypeName=,ActName=,Income=col2,Outcome=col5,Balance=col6")});
+        const ToolRun r =
+            ledgerdb({QStringLiteral("import-jet"), jetFile("fixedNumericTestV2000.mdb"), dir->argument(), QStringLiteral("--table=test"),
+                      QStringLiteral("--columns=ID=,TypeName=,ActName=,Income=col2,Outcome=col5,Balance=col6")});
         QCOMPARE(r.status, 0);
         QVERIFY2(r.outText().contains(QLatin1String("numbered from 1")), qPrintable(r.outText()));
         QCOMPARE(dir->rows(), std::vector<Entry>({{1, {}, "1", "4", "-1", {}}}));
@@ -935,8 +948,8 @@ private slots:
         REQUIRE_JET_TESTDATA();
         auto dir = ledger(sampleEntries());
         const QByteArray before = contents(*dir);
-        const ToolRun r = ledgerdb({QStringLiteral("import-jet"), jetFile("testV2003.mdb"), dir->argument(),
-                                    QStringLiteral("--table"), QStringLiteral("Table1"), QStringLiteral("--columns"), kTable1Columns});
+        const ToolRun r = ledgerdb({QStringLiteral("import-jet"), jetFile("testV2003.mdb"), dir->argument(), QStringLiteral("--table"),
+                                    QStringLiteral("Table1"), QStringLiteral("--columns"), kTable1Columns});
         QCOMPARE(r.status, 1);
         QVERIFY2(r.err.contains(onServer() ? QLatin1String("already holds rows; nothing was added to it")
                                            : QLatin1String("already exists; it was left as it is")),
@@ -950,22 +963,24 @@ private slots:
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("error");
         const QStringList table1{"--table", "Table1", "--columns"};
-        QTest::newRow("too many decimals") << "testV2003.mdb" << (table1 + QStringList{QString(kTable1Columns).replace("Outcome=", "Outcome=F")})
+        QTest::newRow("too many decimals") << "testV2003.mdb"
+                                           << (table1 + QStringList{QString(kTable1Columns).replace("Outcome=", "Outcome=F")})
                                            << "the row with ID 333333333 of \"Table1\": Outcome: 444.555 has more than 2 decimal places. "
                                               "Nothing was written.";
         QTest::newRow("a whole number is no amount")
             << "testV1997.mdb" << (table1 + QStringList{"ID=E,TypeName=A,ActName=B,Income=E,Outcome=,Balance="})
             << "Table1: Type mismatch for field 'Income', expecting: BCD actual: Integer (the column \"E\" of --columns)";
-        QTest::newRow("a date is no text") << "testV2003.mdb" << (table1 + QStringList{QString(kTable1Columns).replace("TypeName=A", "TypeName=G")})
+        QTest::newRow("a date is no text") << "testV2003.mdb"
+                                           << (table1 + QStringList{QString(kTable1Columns).replace("TypeName=A", "TypeName=G")})
                                            << "Table1: Type mismatch for field 'TypeName', expecting: WideString actual: DateTime";
-        QTest::newRow("text too long")
-            << "testUnicodeCompV2003.mdb"
-            << QStringList{"--table", "Table", "--columns", "TypeName=Unicode,Income=,Outcome=,Balance=,ActName="}
-            << "the row with ID 8 of \"Table\": TypeName: the text is ";
+        QTest::newRow("text too long") << "testUnicodeCompV2003.mdb"
+                                       << QStringList{"--table", "Table", "--columns",
+                                                      "TypeName=Unicode,Income=,Outcome=,Balance=,ActName="}
+                                       << "the row with ID 8 of \"Table\": TypeName: the text is ";
         QTest::newRow("no such column") << "testV2003.mdb" << (table1 + QStringList{"ID=Z"})
                                         << "Table1: Field 'ID' not found (the column \"Z\" of --columns)";
-        QTest::newRow("field under its own name") << "testV2003.mdb" << QStringList{"--table", "Table1"}
-                                                  << "Table1: Field 'ID' not found. Nothing was written.";
+        QTest::newRow("field under its own name")
+            << "testV2003.mdb" << QStringList{"--table", "Table1"} << "Table1: Field 'ID' not found. Nothing was written.";
         QTest::newRow("no such table") << "testV1997.mdb" << QStringList{"--table", "Nope"}
                                        << "has no table \"Nope\"; its tables are: Table1, Table2, Table3, Table4.";
         QTest::newRow("no AList") << "testV2003.mdb" << QStringList{} << "has no table \"AList\"";

@@ -1,11 +1,11 @@
 #include "support/TestLedger.h"
 
+#include <sqlite3.h>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
 #include <map>
-#include <sqlite3.h>
 
 // Kills a process that stores rows at random moments, many times over, and
 // checks after each kill that the file is sound and holds every row the

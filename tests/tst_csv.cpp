@@ -66,7 +66,10 @@ private slots:
         QTest::newRow("LF") << QByteArray("a,b\n1,2\n") << QStringList{"1:a|b", "2:1|2"};
         QTest::newRow("CRLF") << QByteArray("a,b\r\n1,2\r\n") << QStringList{"1:a|b", "2:1|2"};
         QTest::newRow("no line end at the end") << QByteArray("a,b\r\n1,2") << QStringList{"1:a|b", "2:1|2"};
-        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF" "a,b\n") << QStringList{"1:a|b"};
+        QTest::newRow("byte order mark") << QByteArray(
+                                                "\xEF\xBB\xBF"
+                                                "a,b\n")
+                                         << QStringList{"1:a|b"};
         QTest::newRow("empty fields") << QByteArray(",,\n") << QStringList{"1:||"};
         QTest::newRow("quoted empty is not nothing") << QByteArray("\"\",x\n") << QStringList{"1:^|x"};
         QTest::newRow("comma in quotes") << QByteArray("\"a,b\",c\n") << QStringList{"1:^a,b|c"};
@@ -118,30 +121,37 @@ private slots:
         QTest::newRow("detected semicolon, commas in quotes")
             << QByteArray("\"a,b,c\";d;e\n1;\"2,5\";3\n") << format("UTF-8", csv::kDetect) << QStringList{"1:^a,b,c|d|e", "2:1|^2,5|3"};
         QTest::newRow("detected tab") << QByteArray("a\tb,c\td\n") << format("UTF-8", csv::kDetect) << QStringList{"1:a|b,c|d"};
-        QTest::newRow("detected comma when there is one column") << QByteArray("a\n") << format("UTF-8", csv::kDetect) << QStringList{"1:a"};
+        QTest::newRow("detected comma when there is one column")
+            << QByteArray("a\n") << format("UTF-8", csv::kDetect) << QStringList{"1:a"};
         QTest::newRow("detected below the skipped lines")
             << QByteArray("Konto;1;2;3\n\nA,B\n1,2\n") << format("UTF-8", csv::kDetect, 2) << QStringList{"3:A|B", "4:1|2"};
-        QTest::newRow("skipped lines may hold quotes")
-            << QByteArray("Konto \"offen\n\xFF\xFE not even text?\r\n\r\nA;B\r\n1;2\r\n") << format("windows-1252", u';', 3)
-            << QStringList{"4:A|B", "5:1|2"};
+        QTest::newRow("skipped lines may hold quotes") << QByteArray("Konto \"offen\n\xFF\xFE not even text?\r\n\r\nA;B\r\n1;2\r\n")
+                                                       << format("windows-1252", u';', 3) << QStringList{"4:A|B", "5:1|2"};
         QTest::newRow("windows-1252") << QByteArray("Caf\xE9,\x80 5,\x9Fu\n") << format("windows-1252") << QStringList{"1:Café|€ 5|Ÿu"};
         QTest::newRow("cp1252 is windows-1252") << QByteArray("\x80\n") << format("CP1252") << QStringList{"1:€"};
         QTest::newRow("GB18030") << QByteArray("\xCE\xE7\xB2\xCD,\xC8\xFD\xD4\xC2\xB9\xA4\xD7\xCA,\x94\x39\xFC\x36\n") << format("gb18030")
                                  << QStringList{"1:午餐|三月工资|😀"};
-        QTest::newRow("UTF-16LE with its mark") << QByteArray("\xFF\xFE" "a\0,\0\x48\x53\n\0", 10) << format("UTF-8")
-                                                << QStringList{"1:a|午"};
-        QTest::newRow("UTF-16BE with its mark") << QByteArray("\xFE\xFF\0a\0,\x53\x48\0\n", 10) << format("UTF-16")
-                                                << QStringList{"1:a|午"};
+        QTest::newRow("UTF-16LE with its mark") << QByteArray(
+                                                       "\xFF\xFE"
+                                                       "a\0,\0\x48\x53\n\0",
+                                                       10)
+                                                << format("UTF-8") << QStringList{"1:a|午"};
+        QTest::newRow("UTF-16BE with its mark")
+            << QByteArray("\xFE\xFF\0a\0,\x53\x48\0\n", 10) << format("UTF-16") << QStringList{"1:a|午"};
         QTest::newRow("UTF-16LE named") << QByteArray("a\0,\0b\0", 6) << format("UTF-16LE") << QStringList{"1:a|b"};
         QTest::newRow("a UTF-8 mark decides") << QByteArray("\xEF\xBB\xBF\xC3\xA9\n") << format("windows-1252") << QStringList{"1:é"};
         QTest::newRow("a mark alone") << QByteArray("\xFF\xFE") << format("UTF-16") << QStringList{};
-        QTest::newRow("a delimiter of two bytes in UTF-8") << QByteArray("a\xC2\xA6\xC2\xA7\xC2\xA6\"\xC2\xA6\"\n")
-                                                          << format("UTF-8", u'\u00A6') << QStringList{"1:a|§|^¦"};
-        QTest::newRow("the same delimiter in windows-1252") << QByteArray("a\xA6\xA7\xA6\"\xA6\"\n") << format("windows-1252", u'\u00A6')
-                                                           << QStringList{"1:a|§|^¦"};
+        QTest::newRow("a delimiter of two bytes in UTF-8")
+            << QByteArray("a\xC2\xA6\xC2\xA7\xC2\xA6\"\xC2\xA6\"\n") << format("UTF-8", u'\u00A6') << QStringList{"1:a|§|^¦"};
+        QTest::newRow("the same delimiter in windows-1252")
+            << QByteArray("a\xA6\xA7\xA6\"\xA6\"\n") << format("windows-1252", u'\u00A6') << QStringList{"1:a|§|^¦"};
         QTest::newRow("UTF-16LE, a character outside the BMP, a mark and skipped lines")
-            << QByteArray("\xFF\xFE" "x\0\n\0" "a\0;\0\x3D\xD8\x00\xDE\n\0", 16) << format("UTF-8", csv::kDetect, 1)
-            << QStringList{"2:a|😀"};
+            << QByteArray(
+                   "\xFF\xFE"
+                   "x\0\n\0"
+                   "a\0;\0\x3D\xD8\x00\xDE\n\0",
+                   16)
+            << format("UTF-8", csv::kDetect, 1) << QStringList{"2:a|😀"};
     }
     void readsOtherFormats()
     {
@@ -157,10 +167,10 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<csv::Format>("format");
         QTest::addColumn<QString>("error");
-        QTest::newRow("a byte ASCII does not have") << QByteArray("a\nb\x81\n") << format("us-ascii")
-                                                    << "line 2: the text is not US-ASCII";
+        QTest::newRow("a byte ASCII does not have") << QByteArray("a\nb\x81\n") << format("us-ascii") << "line 2: the text is not US-ASCII";
         QTest::newRow("GB18030 cut off at the end") << QByteArray("a\n\n\xCE") << format("GB18030") << "line 3: the text is not GB18030";
-        QTest::newRow("UTF-16LE cut off at the end") << QByteArray("a\0\n\0b", 5) << format("UTF-16LE") << "line 2: the text is not UTF-16LE";
+        QTest::newRow("UTF-16LE cut off at the end")
+            << QByteArray("a\0\n\0b", 5) << format("UTF-16LE") << "line 2: the text is not UTF-16LE";
         QTest::newRow("UTF-16 without its mark") << QByteArray("a\0,\0", 4) << format("UTF-16")
                                                  << "line 1: the file does not start with a byte order mark, which UTF-16 needs; "
                                                     "name UTF-16LE or UTF-16BE instead";
@@ -168,12 +178,12 @@ private slots:
                                                   << "line 3: the header holds two of comma, semicolon and tab equally often";
         QTest::newRow("everything skipped") << QByteArray("a\nb\n") << format("UTF-8", u',', 2)
                                             << "nothing follows the 2 lines skipped above the header";
-        QTest::newRow("more skipped than there is") << QByteArray("a") << format("UTF-8", u',', 1)
-                                                    << "nothing follows the line skipped above the header";
-        QTest::newRow("skipped lines are text too") << QByteArray("ok\n\xFF\na\n") << format("UTF-8", u',', 2)
-                                                   << "line 2: the text is not UTF-8";
-        QTest::newRow("lines counted past the skipped ones") << QByteArray("x\"\ny\na;b\n\"c\"d;e\n") << format("UTF-8", u';', 2)
-                                                             << "line 4: text follows the closing quote";
+        QTest::newRow("more skipped than there is")
+            << QByteArray("a") << format("UTF-8", u',', 1) << "nothing follows the line skipped above the header";
+        QTest::newRow("skipped lines are text too")
+            << QByteArray("ok\n\xFF\na\n") << format("UTF-8", u',', 2) << "line 2: the text is not UTF-8";
+        QTest::newRow("lines counted past the skipped ones")
+            << QByteArray("x\"\ny\na;b\n\"c\"d;e\n") << format("UTF-8", u';', 2) << "line 4: text follows the closing quote";
     }
     void badFilesOfOtherFormats()
     {
@@ -233,16 +243,26 @@ private slots:
     {
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("name");  // empty: not known
-        QTest::newRow("UTF-8") << "utf-8" << "UTF-8";
-        QTest::newRow("windows-1252") << "Windows-1252" << "windows-1252";
-        QTest::newRow("cp1252") << "cp1252" << "windows-1252";
-        QTest::newRow("GB18030") << "gb18030" << "GB18030";
-        QTest::newRow("UTF-16LE") << "utf-16le" << "UTF-16LE";
-        QTest::newRow("ISO-8859-15") << "latin9" << "ISO-8859-15";
-        QTest::newRow("Shift_JIS") << "sjis" << "Shift_JIS";
-        QTest::newRow("unknown") << "klingon" << "";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("not Latin-1") << "ütf-8" << "";
+        QTest::newRow("UTF-8") << "utf-8"
+                               << "UTF-8";
+        QTest::newRow("windows-1252") << "Windows-1252"
+                                      << "windows-1252";
+        QTest::newRow("cp1252") << "cp1252"
+                                << "windows-1252";
+        QTest::newRow("GB18030") << "gb18030"
+                                 << "GB18030";
+        QTest::newRow("UTF-16LE") << "utf-16le"
+                                  << "UTF-16LE";
+        QTest::newRow("ISO-8859-15") << "latin9"
+                                     << "ISO-8859-15";
+        QTest::newRow("Shift_JIS") << "sjis"
+                                   << "Shift_JIS";
+        QTest::newRow("unknown") << "klingon"
+                                 << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("not Latin-1") << "ütf-8"
+                                     << "";
     }
     void encodingsAreKnownByTheirNames()
     {

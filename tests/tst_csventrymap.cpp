@@ -111,13 +111,11 @@ private slots:
         QTest::newRow("the export, texts exactly")
             << QByteArray("ID,TypeName,Income,Outcome,Balance,ActName\n7,Income,1.5,,1.5,\"  a  b \"\n8,\"\",,\"2,000\",,\n")
             << QStringList{} << QStringList{"7|Income|1.50||1.50|  a  b ", "8|\"\"||2000.00||"};
-        QTest::newRow("signed amount")
-            << QByteArray("Date;Amount\n1;-12,50\n2;1.000,00\n3;0,00\n4;-0,00\n")
-            << QStringList{"--delimiter=;", "--decimal=comma", "--amount=amount"}
-            << QStringList{"|Outcome||12.50||", "|Income|1000.00|||", "|Income|0.00|||", "|Income|0.00|||"};
-        QTest::newRow("signed amount, debits positive")
-            << QByteArray("Amount\n18.45\n-500\n") << QStringList{"--amount", "1", "--negate"}
-            << QStringList{"|Outcome||18.45||", "|Income|500.00|||"};
+        QTest::newRow("signed amount") << QByteArray("Date;Amount\n1;-12,50\n2;1.000,00\n3;0,00\n4;-0,00\n")
+                                       << QStringList{"--delimiter=;", "--decimal=comma", "--amount=amount"}
+                                       << QStringList{"|Outcome||12.50||", "|Income|1000.00|||", "|Income|0.00|||", "|Income|0.00|||"};
+        QTest::newRow("signed amount, debits positive") << QByteArray("Amount\n18.45\n-500\n") << QStringList{"--amount", "1", "--negate"}
+                                                        << QStringList{"|Outcome||18.45||", "|Income|500.00|||"};
         QTest::newRow("columns by name and number, a field by its own name")
             << QByteArray(" Memo ,Credit,Debit,BALANCE,Ref\nRent,,\"1,100.00\",-20.5,X1\nPay,2500,,2479.5,X2\n")
             << QStringList{"--columns", "ActName=memo,Income=2,Outcome=Debit"}
@@ -130,13 +128,13 @@ private slots:
             << QStringList{"|Outcome||1.00||01.03. REWE Markt two lines", "|Income|2.00|||02.03."};
         QTest::newRow("mapped texts: a quoted empty text is none")
             << QByteArray("TypeName,Income,ActName\n\"\",1,\"   \"\n") << QStringList{"--columns=ID="} << QStringList{"||1.00|||"};
-        QTest::newRow("cut to 50")
-            << QByteArray("Amount,Memo\n1,") + QByteArray(49, 'x') + " yyy\n2," + QByteArray(49, 'x') + "\xF0\x9F\x98\x80\n"
-            << QStringList{"--amount=Amount", "--name=Memo", "--truncate"}
-            << QStringList{"|Income|1.00|||" + QString(49, u'x'), "|Income|2.00|||" + QString(49, u'x')};
-        QTest::newRow("cut in the export too")
-            << QByteArray("ID,TypeName,Income,Outcome,Balance,ActName\n1,,,,,") + QByteArray(60, 'z') + "\n"
-            << QStringList{"--truncate"} << QStringList{"1|||||" + QString(50, u'z')};
+        QTest::newRow("cut to 50") << QByteArray("Amount,Memo\n1,") + QByteArray(49, 'x') + " yyy\n2," + QByteArray(49, 'x') +
+                                          "\xF0\x9F\x98\x80\n"
+                                   << QStringList{"--amount=Amount", "--name=Memo", "--truncate"}
+                                   << QStringList{"|Income|1.00|||" + QString(49, u'x'), "|Income|2.00|||" + QString(49, u'x')};
+        QTest::newRow("cut in the export too") << QByteArray("ID,TypeName,Income,Outcome,Balance,ActName\n1,,,,,") + QByteArray(60, 'z') +
+                                                      "\n"
+                                               << QStringList{"--truncate"} << QStringList{"1|||||" + QString(50, u'z')};
     }
     void readsRecords()
     {
@@ -152,39 +150,37 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("error");
         const QStringList amount{"--amount", "Amount"};
-        QTest::newRow("no such column")
-            << QByteArray("Date,Amount\n") << QStringList{"--amount", "Betrag"}
-            << "line 1: --amount Betrag: the header has no column \"Betrag\"; it has Date, Amount";
-        QTest::newRow("no such number")
-            << QByteArray("Date,Amount\n") << QStringList{"--amount=Amount", "--columns=Balance=9"}
-            << "line 1: --columns Balance=9: the header has no column 9; it has 2 (Date, Amount)";
-        QTest::newRow("a name twice") << QByteArray("Date,Amount,amount\n") << amount
-                                      << "line 1: --amount Amount: the header has \"Amount\" as columns 2 and 3; name the one meant by its number";
+        QTest::newRow("no such column") << QByteArray("Date,Amount\n") << QStringList{"--amount", "Betrag"}
+                                        << "line 1: --amount Betrag: the header has no column \"Betrag\"; it has Date, Amount";
+        QTest::newRow("no such number") << QByteArray("Date,Amount\n") << QStringList{"--amount=Amount", "--columns=Balance=9"}
+                                        << "line 1: --columns Balance=9: the header has no column 9; it has 2 (Date, Amount)";
+        QTest::newRow("a name twice")
+            << QByteArray("Date,Amount,amount\n") << amount
+            << "line 1: --amount Amount: the header has \"Amount\" as columns 2 and 3; name the one meant by its number";
         QTest::newRow("a field's own name twice") << QByteArray("Amount,Balance,balance\n") << amount
                                                   << "line 1: the header names Balance twice; say which column it is with --columns";
         QTest::newRow("no amount") << QByteArray("Date,Memo,Amount\n") << QStringList{"--name", "Date Memo"}
                                    << "line 1: no column gives an amount";
         QTest::newRow("empty amount") << QByteArray("Date,Amount\n1,5\n2,\n") << amount << "line 3: Amount: the amount is empty.";
-        QTest::newRow("decimal comma taken for a point") << QByteArray("Date,Amount\n1,\"12,5\"\n") << amount
-                                                         << "line 2: Amount: \"12,5\" is not a number.";
-        QTest::newRow("no number in the signed amount") << QByteArray("Amount\n1\n+-2\n") << amount
-                                                        << "line 3: Amount: \"+-2\" is not a number.";
+        QTest::newRow("decimal comma taken for a point")
+            << QByteArray("Date,Amount\n1,\"12,5\"\n") << amount << "line 2: Amount: \"12,5\" is not a number.";
+        QTest::newRow("no number in the signed amount")
+            << QByteArray("Amount\n1\n+-2\n") << amount << "line 3: Amount: \"+-2\" is not a number.";
         QTest::newRow("too many decimals, as written")
             << QByteArray("Amount\n\"-1.234,567\"\n") << QStringList{"--amount=Amount", "--decimal=comma"}
             << "line 2: Outcome: -1.234,567 has more than 2 decimal places.";
-        QTest::newRow("too large, as written")
-            << QByteArray("Income\n\"123,456,789.00\"\n") << QStringList{"--columns=ID="}
-            << "line 2: Income: 123,456,789.00 is too large; at most 8 digits fit before the point.";
-        QTest::newRow("a balance that is no number") << QByteArray("Amount;Balance\n1;1.5\n")
-                                                     << QStringList{"--amount=Amount", "--delimiter=;", "--decimal=comma"}
-                                                     << "line 2: Balance: \"1.5\" is not a number.";
-        QTest::newRow("text too long") << QByteArray("Amount,Memo\n1,") + QByteArray(51, 'x') + "\n"
-                                       << QStringList{"--amount=Amount", "--name=Memo"}
-                                       << "line 2: ActName: the text is 51 UTF-16 code units long (an emoji counts two); at most 50 fit. --truncate cuts such texts to 50.";
+        QTest::newRow("too large, as written") << QByteArray("Income\n\"123,456,789.00\"\n") << QStringList{"--columns=ID="}
+                                               << "line 2: Income: 123,456,789.00 is too large; at most 8 digits fit before the point.";
+        QTest::newRow("a balance that is no number")
+            << QByteArray("Amount;Balance\n1;1.5\n") << QStringList{"--amount=Amount", "--delimiter=;", "--decimal=comma"}
+            << "line 2: Balance: \"1.5\" is not a number.";
+        QTest::newRow("text too long")
+            << QByteArray("Amount,Memo\n1,") + QByteArray(51, 'x') + "\n"
+            << QStringList{"--amount=Amount", "--name=Memo"}
+            << "line 2: ActName: the text is 51 UTF-16 code units long (an emoji counts two); at most 50 fit. --truncate cuts such texts to 50.";
         QTest::newRow("fields missing") << QByteArray("Date,Amount\n1,2\n3\n") << amount << "line 3: 1 fields where the header has 2";
-        QTest::newRow("the export's header, unchanged")
-            << QByteArray("ID,TypeName,Income,Outcome,Balance,Memo\n") << QStringList{}
-            << "line 1: the header names \"Memo\", which is not a field of a ledger entry";
+        QTest::newRow("the export's header, unchanged") << QByteArray("ID,TypeName,Income,Outcome,Balance,Memo\n") << QStringList{}
+                                                        << "line 1: the header names \"Memo\", which is not a field of a ledger entry";
     }
     void refusesWithTheLine()
     {
@@ -210,7 +206,8 @@ private slots:
                                            << "--amount fills TypeName, Income and Outcome; --columns names Income too";
         QTest::newRow("amount and no TypeName") << QStringList{"--amount=A", "--columns=typename="}
                                                 << "--amount fills TypeName, Income and Outcome; --columns names TypeName too";
-        QTest::newRow("name and ActName") << QStringList{"--name=A", "--columns=ActName=B"} << "--name fills ActName; --columns names it too";
+        QTest::newRow("name and ActName") << QStringList{"--name=A", "--columns=ActName=B"}
+                                          << "--name fills ActName; --columns names it too";
         QTest::newRow("name with an open quote") << QStringList{"--name=\"A B"} << "--name: a quote is never closed";
         QTest::newRow("name of blanks") << QStringList{"--name= "} << "--name: name at least one column";
         QTest::newRow("columns") << QStringList{"--columns=Memo=A"} << "--columns: \"Memo\" is not a field of a ledger entry";

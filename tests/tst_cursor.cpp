@@ -174,7 +174,7 @@ private slots:
         g.columns.at(3)->setReadOnly(true);
         g.place(0, 1);
         g.play(QStringLiteral("Tab"));
-        QCOMPARE(g.cursor.selectedIndex(), 3);  // the stops of the last layout
+        QCOMPARE(g.cursor.selectedIndex(), 3);   // the stops of the last layout
         g.columns.setOrder({0, 1, 2, 3, 5, 4});  // Balance dragged to the last place
         g.columns.takeTabStops(true);
         g.place(0, 1);

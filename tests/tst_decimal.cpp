@@ -60,12 +60,18 @@ private slots:
         QTest::addColumn<qint64>("scaled");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("fixed");
-        QTest::newRow("whole") << qint64(1200) << "12" << "12.00";
-        QTest::newRow("one decimal") << qint64(1250) << "12.5" << "12.50";
-        QTest::newRow("cents") << qint64(1) << "0.01" << "0.01";
-        QTest::newRow("negative cents") << qint64(-5) << "-0.05" << "-0.05";
-        QTest::newRow("zero") << qint64(0) << "0" << "0.00";
-        QTest::newRow("largest") << qint64(9999999999) << "99999999.99" << "99999999.99";
+        QTest::newRow("whole") << qint64(1200) << "12"
+                               << "12.00";
+        QTest::newRow("one decimal") << qint64(1250) << "12.5"
+                                     << "12.50";
+        QTest::newRow("cents") << qint64(1) << "0.01"
+                               << "0.01";
+        QTest::newRow("negative cents") << qint64(-5) << "-0.05"
+                                        << "-0.05";
+        QTest::newRow("zero") << qint64(0) << "0"
+                              << "0.00";
+        QTest::newRow("largest") << qint64(9999999999) << "99999999.99"
+                                 << "99999999.99";
         QTest::newRow("int64 min") << std::numeric_limits<qint64>::min() << "-92233720368547758.08"
                                    << "-92233720368547758.08";
     }
@@ -100,11 +106,28 @@ private slots:
     void exactFromDoubleAgreesWithTheText()
     {
         QRandomGenerator random(19);
-        std::vector<double> values{0.0, -0.0, 0.005, 0.015, 1.005, 2.675, 0.285, -0.125, 1e-320,
-                                   std::numeric_limits<double>::min(), std::numeric_limits<double>::max(),
-                                   std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                                   std::numeric_limits<double>::quiet_NaN(), 99999999.99, -99999999.99, 0x1p46, 0x1p52, 0x1p53,
-                                   0x1p52 / 100, -0x1p52 / 100, 0x1p52 / 1e6};
+        std::vector<double> values{0.0,
+                                   -0.0,
+                                   0.005,
+                                   0.015,
+                                   1.005,
+                                   2.675,
+                                   0.285,
+                                   -0.125,
+                                   1e-320,
+                                   std::numeric_limits<double>::min(),
+                                   std::numeric_limits<double>::max(),
+                                   std::numeric_limits<double>::infinity(),
+                                   -std::numeric_limits<double>::infinity(),
+                                   std::numeric_limits<double>::quiet_NaN(),
+                                   99999999.99,
+                                   -99999999.99,
+                                   0x1p46,
+                                   0x1p52,
+                                   0x1p53,
+                                   0x1p52 / 100,
+                                   -0x1p52 / 100,
+                                   0x1p52 / 1e6};
         for (int scale : {0, 2, 6}) {
             const double p = double(decimal::pow10(scale));
             for (int i = 0; i < 20000; ++i) {
@@ -141,8 +164,8 @@ private slots:
 
     void everyShownValueParsesBack()
     {
-        for (qint64 v : {qint64(0), qint64(1), qint64(-1), qint64(10), qint64(99), qint64(100), qint64(123456),
-                         qint64(-9999999999), qint64(9999999999)}) {
+        for (qint64 v : {qint64(0), qint64(1), qint64(-1), qint64(10), qint64(99), qint64(100), qint64(123456), qint64(-9999999999),
+                         qint64(9999999999)}) {
             const QString shown = decimal::format(v, 2);
             const auto r = decimal::parse(std::u16string_view(reinterpret_cast<const char16_t*>(shown.utf16()), shown.size()), 10, 2);
             QCOMPARE(int(r.error), int(decimal::ParseError::None));

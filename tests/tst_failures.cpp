@@ -116,13 +116,11 @@ private slots:
         QTest::addColumn<FailureKind>("kind");
         QTest::addColumn<QString>("detail");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no table of that name") << FailureKind::NoSuchTable << QString()
-                                               << "The database \"db\" has no table \"AList\".";
+        QTest::newRow("no table of that name") << FailureKind::NoSuchTable << QString() << "The database \"db\" has no table \"AList\".";
         QTest::newRow("rows there already") << FailureKind::NotEmpty << QString()
                                             << "The table \"AList\" in the database \"db\" already holds rows; nothing was "
                                                "added to it.";
-        QTest::newRow("cannot open") << FailureKind::CannotOpen << QString()
-                                     << "Cannot open the database \"db\": there is no such file.";
+        QTest::newRow("cannot open") << FailureKind::CannotOpen << QString() << "Cannot open the database \"db\": there is no such file.";
         QTest::newRow("cannot open, libpq's words") << FailureKind::CannotOpen << "Connection refused"
                                                     << "Cannot open the database \"db\": there is no such file (Connection "
                                                        "refused).";
@@ -143,7 +141,9 @@ private slots:
         const Failure conflict{FailureKind::Conflict, Operation::Update, QStringLiteral("\"db\""), {}, {}, {}};
         QCOMPARE(errorMessage<ConflictError>([&] { raise(conflict); }), ConflictError::onStore().message());
         QVERIFY_THROWS_EXCEPTION(ConflictError, raise(Failure{FailureKind::Conflict, Operation::Delete, {}, {}, {}, {}}));
-        QCOMPARE(errorMessage([&] { raise(Failure{FailureKind::Conflict, Operation::Delete, {}, {}, {}, {}}); }),
+        QCOMPARE(errorMessage([&] {
+                     raise(Failure{FailureKind::Conflict, Operation::Delete, {}, {}, {}, {}});
+                 }),
                  ConflictError::onDelete().message());
     }
 };

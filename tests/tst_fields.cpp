@@ -127,9 +127,12 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("not a number") << "ten" << "Income: \"ten\" is not a number.";
-        QTest::newRow("too many digits") << "123456789" << "Income: 123456789 is too large; at most 8 digits fit before the point.";
-        QTest::newRow("too many decimals") << "1.005" << "Income: 1.005 has more than 2 decimal places.";
+        QTest::newRow("not a number") << "ten"
+                                      << "Income: \"ten\" is not a number.";
+        QTest::newRow("too many digits") << "123456789"
+                                         << "Income: 123456789 is too large; at most 8 digits fit before the point.";
+        QTest::newRow("too many decimals") << "1.005"
+                                           << "Income: 1.005 has more than 2 decimal places.";
     }
     void amountMessages()
     {

@@ -13,14 +13,14 @@
 #include <QRandomGenerator>
 #include <QTest>
 
-#include <algorithm>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -83,13 +83,15 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("said");
-        const char* commands[] = {"balance odd.mdb", "balance odd.mdb --fix", "export odd.mdb",
+        const char* commands[] = {"balance odd.mdb",      "balance odd.mdb --fix",      "export odd.mdb",
                                   "copy odd.mdb new.mdb", "import-jet odd.mdb new.mdb", "import-csv good.csv odd.mdb"};
         for (const char* c : commands) {
             QTest::addRow("named pipe: %s", c) << "fifo" << c << "it is a named pipe (FIFO), not a file";
             QTest::addRow("socket: %s", c) << "socket" << c << "it is a socket, not a file";
         }
-        QTest::addRow("device") << "device" << "balance odd.mdb" << "it is a device, not a file";
+        QTest::addRow("device") << "device"
+                                << "balance odd.mdb"
+                                << "it is a device, not a file";
     }
     void filesThatAreNoFilesAreRefusedAtOnce()
     {
@@ -130,10 +132,14 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("target");
-        QTest::newRow("import-csv") << "import-csv good.csv new.mdb" << "new.mdb";
-        QTest::newRow("copy") << "copy LEDGERDB.MDB new.mdb" << "new.mdb";
-        QTest::newRow("export") << "export LEDGERDB.MDB --output new.csv" << "new.csv";
-        QTest::newRow("create") << "create new.mdb" << "new.mdb";
+        QTest::newRow("import-csv") << "import-csv good.csv new.mdb"
+                                    << "new.mdb";
+        QTest::newRow("copy") << "copy LEDGERDB.MDB new.mdb"
+                              << "new.mdb";
+        QTest::newRow("export") << "export LEDGERDB.MDB --output new.csv"
+                                << "new.csv";
+        QTest::newRow("create") << "create new.mdb"
+                                << "new.mdb";
     }
     void workFilesLeftBehind()
     {
@@ -251,9 +257,8 @@ private slots:
         QTest::newRow("INTEGER PRIMARY KEY DESC")
             << "CREATE TABLE AList (ID INTEGER PRIMARY KEY DESC, TypeName VARCHAR(50), Income DECIMAL(10,2), "
                "Outcome DECIMAL(10,2), Balance DECIMAL(10,2), ActName VARCHAR(50))";
-        QTest::newRow("WITHOUT ROWID")
-            << "CREATE TABLE AList (ID INTEGER PRIMARY KEY, TypeName VARCHAR(50), Income DECIMAL(10,2), "
-               "Outcome DECIMAL(10,2), Balance DECIMAL(10,2), ActName VARCHAR(50)) WITHOUT ROWID";
+        QTest::newRow("WITHOUT ROWID") << "CREATE TABLE AList (ID INTEGER PRIMARY KEY, TypeName VARCHAR(50), Income DECIMAL(10,2), "
+                                          "Outcome DECIMAL(10,2), Balance DECIMAL(10,2), ActName VARCHAR(50)) WITHOUT ROWID";
     }
     void aKeyThatIsNotTheRowNumberIsRefused()
     {
@@ -440,9 +445,8 @@ private slots:
             } else if (command == QLatin1String("balance --fix")) {
                 QVERIFY(recoveredWhole(fixed));
                 const std::vector<Entry> rows = TestLedger::rowsOf(fixed);
-                const auto right = std::count_if(rows.begin(), rows.end(), [](const Entry& e) {
-                    return e.balance == QStringLiteral("-%1").arg(*e.id);
-                });
+                const auto right =
+                    std::count_if(rows.begin(), rows.end(), [](const Entry& e) { return e.balance == QStringLiteral("-%1").arg(*e.id); });
                 QVERIFY2(right == 0 || right == kEntries, qPrintable(QString::number(right)));
             } else {
                 QVERIFY(!QFile::exists(target) || recoveredWhole(target));

@@ -99,12 +99,18 @@ private slots:
     {
         QTest::addColumn<QString>("list");
         QTest::addColumn<QString>("result");  // "ID=E|TypeName=-|..." ("-" not named), or the usage error
-        QTest::newRow("none") << "" << "-|-|-|-|-|-";
-        QTest::newRow("some, any case, blanks") << " id = E , ACTNAME=Full name" << "E|-|-|-|-|Full name";
-        QTest::newRow("no column") << "Balance=" << "-|-|-|-||-";
-        QTest::newRow("not a field") << "Amount=H" << "--columns: \"Amount\" is not a field of a ledger entry";
-        QTest::newRow("no equals sign") << "ID" << "--columns: \"ID\" is not FIELD=COLUMN";
-        QTest::newRow("named twice") << "ID=A,id=B" << "--columns: ID is named twice";
+        QTest::newRow("none") << ""
+                              << "-|-|-|-|-|-";
+        QTest::newRow("some, any case, blanks") << " id = E , ACTNAME=Full name"
+                                                << "E|-|-|-|-|Full name";
+        QTest::newRow("no column") << "Balance="
+                                   << "-|-|-|-||-";
+        QTest::newRow("not a field") << "Amount=H"
+                                     << "--columns: \"Amount\" is not a field of a ledger entry";
+        QTest::newRow("no equals sign") << "ID"
+                                        << "--columns: \"ID\" is not FIELD=COLUMN";
+        QTest::newRow("named twice") << "ID=A,id=B"
+                                     << "--columns: ID is named twice";
     }
     void columnListsAreReadOrRefused()
     {
@@ -128,8 +134,12 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("textKind");
-        QTest::newRow("Jet 3") << "testV1997.mdb" << "Jet 3" << "String";
-        QTest::newRow("Jet 4") << "testV2003.mdb" << "Jet 4" << "WideString";
+        QTest::newRow("Jet 3") << "testV1997.mdb"
+                               << "Jet 3"
+                               << "String";
+        QTest::newRow("Jet 4") << "testV2003.mdb"
+                               << "Jet 4"
+                               << "WideString";
     }
     void readsTable1OfJet3AndJet4()
     {
@@ -145,8 +155,8 @@ private slots:
         QStringList kinds;
         for (const ColumnInfo& c : table->columns())
             kinds << c.name + u':' + columnKindName(c.kind);
-        QCOMPARE(kinds, QStringList({"A:" + textKind, "B:" + textKind, "C:Word", "D:SmallInt", "E:Integer", "F:Float",
-                                     "G:DateTime", "H:Currency", "I:Boolean"}));
+        QCOMPARE(kinds, QStringList({"A:" + textKind, "B:" + textKind, "C:Word", "D:SmallInt", "E:Integer", "F:Float", "G:DateTime",
+                                     "H:Currency", "I:Boolean"}));
         QCOMPARE(table->rowCount(), 2);
         QStringList rows;
         table->read({0, 1, 2, 3, 4, 5, 7}, [&](const std::vector<std::optional<QString>>& values) {
@@ -169,8 +179,11 @@ private slots:
         QStringList texts;
         table->read({0, 1}, [&](const std::vector<std::optional<QString>>& v) { texts << *v[0] + u'=' + *v[1]; });
         QCOMPARE(texts.size(), 8);
-        QCOMPARE(texts.mid(0, 7), QStringList({"1=only ascii chars", "2=ääkkösiä", "3=Мир", QStringLiteral("4=\u03F0\u03B1\u1F76 \u03C4\u1F79\u03C4' \u1F10\u03B3\u1F7C \u039A\u1F7B\u03F0\u03BB\u03C9\u03C0\u03B1"),
-                                                "5=漢字仮名交じり文", QStringLiteral("6=3L9\u001D52\u0002_AB(\u00A5\u0005!!V"), "7=ümlaut"}));
+        QCOMPARE(texts.mid(0, 7),
+                 QStringList({"1=only ascii chars", "2=ääkkösiä", "3=Мир",
+                              QStringLiteral(
+                                  "4=\u03F0\u03B1\u1F76 \u03C4\u1F79\u03C4' \u1F10\u03B3\u1F7C \u039A\u1F7B\u03F0\u03BB\u03C9\u03C0\u03B1"),
+                              "5=漢字仮名交じり文", QStringLiteral("6=3L9\u001D52\u0002_AB(\u00A5\u0005!!V"), "7=ümlaut"}));
         // The last one holds every character from U+0001 to U+00FF.
         QString every;
         for (char16_t c = 1; c <= 0xFF; ++c)
@@ -250,7 +263,7 @@ private slots:
         QDir().mkdir(QStringLiteral("elsewhere"));
         QDir::setCurrent(QStringLiteral("elsewhere"));
         const QStringList args{QStringLiteral("import-jet"), QStringLiteral("../OLD.MDB"), QStringLiteral("--table"),
-                               QStringLiteral("Table1"), QStringLiteral("--columns"), kTable1Columns};
+                               QStringLiteral("Table1"),     QStringLiteral("--columns"),  kTable1Columns};
         const ToolRun first = ledgerdb(args);
         QDir::setCurrent(dir.dir());
         QCOMPARE(first.status, 0);
@@ -276,7 +289,10 @@ private slots:
         const QByteArray before = fileBytes(QStringLiteral("OLD.MDB"));
         const QDateTime modified = QFileInfo(QStringLiteral("OLD.MDB")).lastModified();
         QCOMPARE(ledgerdb({"import-jet", "OLD.MDB", "A.MDB", "--table", "Table1", "--columns", kTable1Columns}).status, 0);
-        QCOMPARE(ledgerdb({"import-jet", "OLD.MDB", "B.MDB", "--table", "Table1", "--columns", QString(kTable1Columns).replace("Outcome=", "Outcome=F")}).status, 1);
+        QCOMPARE(ledgerdb({"import-jet", "OLD.MDB", "B.MDB", "--table", "Table1", "--columns",
+                           QString(kTable1Columns).replace("Outcome=", "Outcome=F")})
+                     .status,
+                 1);
         QCOMPARE(fileBytes(QStringLiteral("OLD.MDB")), before);
         QCOMPARE(QFileInfo(QStringLiteral("OLD.MDB")).lastModified(), modified);
         QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList({"A.MDB", "OLD.MDB"}));

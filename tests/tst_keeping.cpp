@@ -21,9 +21,9 @@
 #include <QFile>
 #include <QTest>
 #include <atomic>
-#include <mutex>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -69,7 +69,8 @@ std::vector<Entry> numbered(int n)
     long long balance = 0;
     for (int i = 1; i <= n; ++i) {
         balance -= i;
-        out.push_back(Entry{i, QStringLiteral("Outcome"), {}, QString::number(i), QString::number(balance), QStringLiteral("row %1").arg(i)});
+        out.push_back(
+            Entry{i, QStringLiteral("Outcome"), {}, QString::number(i), QString::number(balance), QStringLiteral("row %1").arg(i)});
     }
     return out;
 }
@@ -181,7 +182,8 @@ private slots:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<int>("changes");
         QTest::newRow("an amount") << "UPDATE \"AList\" SET \"Outcome\" = 20 WHERE \"ID\" = 2" << 1;
-        QTest::newRow("an entry added") << "INSERT INTO \"AList\" (\"TypeName\", \"Income\", \"ActName\") VALUES ('Income', 5, 'theirs')" << 1;
+        QTest::newRow("an entry added") << "INSERT INTO \"AList\" (\"TypeName\", \"Income\", \"ActName\") VALUES ('Income', 5, 'theirs')"
+                                        << 1;
         QTest::newRow("an entry deleted") << "DELETE FROM \"AList\" WHERE \"ID\" = 1" << 1;
         QTest::newRow("an entry put back in the middle")
             << "DELETE FROM \"AList\" WHERE \"ID\" = 2; INSERT INTO \"AList\" (\"ID\", \"Outcome\") VALUES (2, 3.33)" << 2;
@@ -189,8 +191,7 @@ private slots:
         QTest::newRow("every later entry deleted") << "DELETE FROM \"AList\" WHERE \"ID\" > 1" << 3;
         QTest::newRow("a wrong balance written with an amount")
             << "UPDATE \"AList\" SET \"Outcome\" = 1, \"Balance\" = 999 WHERE \"ID\" = 3" << 1;
-        QTest::newRow("an entry added with a wrong balance")
-            << "INSERT INTO \"AList\" (\"Outcome\", \"Balance\") VALUES (1, 12345)" << 1;
+        QTest::newRow("an entry added with a wrong balance") << "INSERT INTO \"AList\" (\"Outcome\", \"Balance\") VALUES (1, 12345)" << 1;
     }
     void anotherProgramsWritesAreKept()
     {
@@ -239,15 +240,15 @@ private slots:
     {
         QTest::addColumn<Steps>("steps");
         QTest::addColumn<QString>("error");
-        const QString tooLarge = QStringLiteral("The database refused the row: a balance would be more than an amount can hold "
-                                                "(99999999.99 either way). The change was not stored.");
+        const QString tooLarge = QStringLiteral(
+            "The database refused the row: a balance would be more than an amount can hold "
+            "(99999999.99 either way). The change was not stored.");
         QTest::newRow("its own balance too large") << Steps([](Table& t) {
             t.table->moveTo(3);
             t.income->setAsString(QStringLiteral("99999999.99"));
         }) << tooLarge;
-        QTest::newRow("a later balance too large") << Steps([](Table& t) {
-            t.income->setAsString(QStringLiteral("99999999.99"));
-        }) << tooLarge;
+        QTest::newRow("a later balance too large")
+            << Steps([](Table& t) { t.income->setAsString(QStringLiteral("99999999.99")); }) << tooLarge;
         QTest::newRow("a new entry's balance too large") << Steps([](Table& t) {
             t.table->insert(DataSet::Position::AtEnd);
             t.income->setAsString(QStringLiteral("99999999.99"));
@@ -268,8 +269,8 @@ private slots:
         t.open();
         steps(t);
         const DataSet::State state = t.table->state();
-        const QString typed = t.table->text(t.table->currentRow(), ledger::kIncome) + u'/' +
-                              t.table->text(t.table->currentRow(), ledger::kOutcome);
+        const QString typed =
+            t.table->text(t.table->currentRow(), ledger::kIncome) + u'/' + t.table->text(t.table->currentRow(), ledger::kOutcome);
         if (error.isEmpty())
             file->refuseUpdates(true);
         const QString message = errorMessage([&] { t.table->post(); });
@@ -280,8 +281,7 @@ private slots:
         QCOMPARE(file->rows(), before);
         QCOMPARE(changesRecorded(*file), 1);
         QCOMPARE(t.table->state(), state);
-        QCOMPARE(t.table->text(t.table->currentRow(), ledger::kIncome) + u'/' +
-                     t.table->text(t.table->currentRow(), ledger::kOutcome),
+        QCOMPARE(t.table->text(t.table->currentRow(), ledger::kIncome) + u'/' + t.table->text(t.table->currentRow(), ledger::kOutcome),
                  typed);
         QCOMPARE(shownBalances(t).at(1), QStringLiteral("100"));
         verifyKept(*file);

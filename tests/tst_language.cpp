@@ -60,8 +60,7 @@ struct SeenBox {
 // `answer` names for it (the default button when it names none).
 class BoxAnswerer {
 public:
-    explicit BoxAnswerer(std::function<QMessageBox::StandardButton(const SeenBox&)> answer = {})
-        : answer_(std::move(answer))
+    explicit BoxAnswerer(std::function<QMessageBox::StandardButton(const SeenBox&)> answer = {}) : answer_(std::move(answer))
     {
         timer_.setInterval(5);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
@@ -127,8 +126,7 @@ private slots:
                                              "要在这里开始记账，请用配套工具创建账本：\"ledgerdb create\"")),
                  qPrintable(errors[0]));
         // The component's name leads the second box in every language.
-        QVERIFY2(errors[1].startsWith(expected("ADOTable1: Cannot open the database", "ADOTable1: 无法打开数据库")),
-                 qPrintable(errors[1]));
+        QVERIFY2(errors[1].startsWith(expected("ADOTable1: Cannot open the database", "ADOTable1: 无法打开数据库")), qPrintable(errors[1]));
         QCOMPARE(w.grid().accessibleName(), expected("Ledger entries", "账本条目"));
     }
 
@@ -146,9 +144,7 @@ private slots:
     void closingWithAnUnstoredRowAsks()
     {
         LedgerWindow w(sampleEntries(), true, /*realBoxes=*/true);
-        BoxAnswerer answerer([](const SeenBox& box) {
-            return box.buttons.size() == 2 ? QMessageBox::Yes : QMessageBox::NoButton;
-        });
+        BoxAnswerer answerer([](const SeenBox& box) { return box.buttons.size() == 2 ? QMessageBox::Yes : QMessageBox::NoButton; });
         w.click(0, 5);
         QTRY_COMPARE(answerer.boxes.size(), std::size_t(1));  // the column notice
         answerer.boxes.clear();
@@ -177,9 +173,8 @@ private slots:
             titles << w.grid().model()->headerData(c, Qt::Horizontal).toString();
         QCOMPARE(titles, (QStringList{"ID", "TypeName", "Income", "Outcome", "Balance", "ActName"}));
 
-        BoxAnswerer answerer([](const SeenBox& box) {
-            return box.title == QLatin1String("Confirm") ? QMessageBox::Cancel : QMessageBox::NoButton;
-        });
+        BoxAnswerer answerer(
+            [](const SeenBox& box) { return box.title == QLatin1String("Confirm") ? QMessageBox::Cancel : QMessageBox::NoButton; });
         w.click(0, 1);  // the column notice
         QTRY_COMPARE(answerer.boxes.size(), std::size_t(1));
         QCOMPARE(answerer.boxes[0].text, QStringLiteral("SelectedIndex = 1"));
@@ -227,8 +222,9 @@ private slots:
         QTest::newRow("missing field")
             << QByteArray("CREATE TABLE AList (ID INTEGER PRIMARY KEY, TypeName TEXT, Income REAL, Outcome REAL, ActName TEXT);")
             << "ADOTable1: Field 'Balance' not found.";
-        QTest::newRow("type mismatch") << QByteArray("CREATE TABLE AList (ID INTEGER PRIMARY KEY, TypeName TEXT, Income REAL, "
-                                                     "Outcome REAL, Balance TEXT, ActName TEXT);")
+        QTest::newRow("type mismatch") << QByteArray(
+                                              "CREATE TABLE AList (ID INTEGER PRIMARY KEY, TypeName TEXT, Income REAL, "
+                                              "Outcome REAL, Balance TEXT, ActName TEXT);")
                                        << "ADOTable1: Type mismatch for field 'Balance', expecting: BCD actual: WideString.";
     }
     void fieldMessagesStayAsTheyAre()
@@ -259,27 +255,32 @@ private slots:
         QTest::addColumn<QString>("stored");  // empty: refused, the row left as it was
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("message");
-        QTest::newRow("point") << "12.5" << "12.5" << "12.50" << QString();
-        QTest::newRow("whole") << "7" << "7" << "7.00" << QString();
-        QTest::newRow("the shown text again") << "2500.00" << "2500" << "2500.00" << QString();
-        QTest::newRow("decimal comma")
-            << "12,5" << QString() << QString()
-            << expected("Outcome: \"12,5\" has a comma; type the decimals after a point: 12.5.",
-                        "Outcome：“12,5”含有逗号；请用小数点分隔小数：12.5.");
-        QTest::newRow("thousands separators")
-            << "1,234.50" << QString() << QString()
-            << expected("Outcome: \"1,234.50\" has commas; type the amount without them: 1234.50.",
-                        "Outcome：“1,234.50”含有逗号；请输入不带逗号的金额：1234.50.");
+        QTest::newRow("point") << "12.5"
+                               << "12.5"
+                               << "12.50" << QString();
+        QTest::newRow("whole") << "7"
+                               << "7"
+                               << "7.00" << QString();
+        QTest::newRow("the shown text again") << "2500.00"
+                                              << "2500"
+                                              << "2500.00" << QString();
+        QTest::newRow("decimal comma") << "12,5" << QString() << QString()
+                                       << expected("Outcome: \"12,5\" has a comma; type the decimals after a point: 12.5.",
+                                                   "Outcome：“12,5”含有逗号；请用小数点分隔小数：12.5.");
+        QTest::newRow("thousands separators") << "1,234.50" << QString() << QString()
+                                              << expected("Outcome: \"1,234.50\" has commas; type the amount without them: 1234.50.",
+                                                          "Outcome：“1,234.50”含有逗号；请输入不带逗号的金额：1234.50.");
         QTest::newRow("several thousands separators")
             << "1,234,567" << QString() << QString()
             << expected("Outcome: \"1,234,567\" has commas; type the amount without them: 1234567.",
                         "Outcome：“1,234,567”含有逗号；请输入不带逗号的金额：1234567.");
         // Fifteen hundred, or one and a half: no guess.
         QTest::newRow("either") << "1,500" << QString() << QString()
-                                << expected("Outcome: \"1,500\" has a comma; type amounts without separators between "
-                                            "the thousands and with a point before the decimals, e.g. 1234.50.",
-                                            "Outcome：“1,500”含有逗号；输入金额时请不要用千位分隔符，并用小数点分隔小数，"
-                                            "例如 1234.50.");
+                                << expected(
+                                       "Outcome: \"1,500\" has a comma; type amounts without separators between "
+                                       "the thousands and with a point before the decimals, e.g. 1234.50.",
+                                       "Outcome：“1,500”含有逗号；输入金额时请不要用千位分隔符，并用小数点分隔小数，"
+                                       "例如 1234.50.");
         QTest::newRow("not a number") << "12,5x" << QString() << QString()
                                       << expected("Outcome: \"12,5x\" is not a number.", "Outcome：“12,5x”不是数字.");
     }
@@ -315,8 +316,7 @@ private:
     };
     // `program` with the locale's variables set and every other one of them
     // taken away.
-    static Run run(const QString& program, const QStringList& arguments, const QStringList& locale,
-                   const QByteArray& child = {})
+    static Run run(const QString& program, const QStringList& arguments, const QStringList& locale, const QByteArray& child = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"})
@@ -369,8 +369,7 @@ private:
         QTest::newRow("de_DE.UTF-8") << QStringList{"LANG=de_DE.UTF-8"} << QByteArray("de");
         // LANGUAGE, when set, is the list of languages; the locale is not among them.
         QTest::newRow("LANGUAGE") << QStringList{"LANG=C", "LANGUAGE=zh_CN"} << QByteArray("zh");
-        QTest::newRow("LANGUAGE without Chinese") << QStringList{"LANG=zh_CN.UTF-8", "LANGUAGE=en_GB"}
-                                                  << QByteArray("en");
+        QTest::newRow("LANGUAGE without Chinese") << QStringList{"LANG=zh_CN.UTF-8", "LANGUAGE=en_GB"} << QByteArray("en");
     }
 
 private slots:
@@ -397,8 +396,7 @@ private slots:
         QVERIFY2(r.out.contains(zh ? QStringLiteral("现金账本：在可编辑的表格中显示")
                                    : QStringLiteral("The cash ledger: shows the table \"AList\"")),
                  qPrintable(r.out));
-        QVERIFY2(r.out.contains(zh ? QStringLiteral("显示此帮助并退出。") : QStringLiteral("Show this help and exit.")),
-                 qPrintable(r.out));
+        QVERIFY2(r.out.contains(zh ? QStringLiteral("显示此帮助并退出。") : QStringLiteral("Show this help and exit.")), qPrintable(r.out));
         QVERIFY(r.out.contains(QLatin1String("--database <")));
         QVERIFY(r.out.contains(QLatin1String("--new-ledger-notice")));
     }
@@ -431,32 +429,48 @@ private slots:
             bool whole;
         };
         const Case cases[] = {
-            {{"--help"}, 0, "Usage: ledgerdb COMMAND [ARGUMENTS]\n\nCommands:\n  create      make an empty ledger\n",
-             "用法：ledgerdb 命令 [参数]\n\n命令：\n  create      创建空账本\n", false},
-            {{"help", "balance"}, 0,
+            {{"--help"},
+             0,
+             "Usage: ledgerdb COMMAND [ARGUMENTS]\n\nCommands:\n  create      make an empty ledger\n",
+             "用法：ledgerdb 命令 [参数]\n\n命令：\n  create      创建空账本\n",
+             false},
+            {{"help", "balance"},
+             0,
              "Usage: ledgerdb balance [LEDGER] [--fix | --keep | --stop-keeping]\n\nWalks the entries of LEDGER",
-             "用法：ledgerdb balance [LEDGER] [--fix | --keep | --stop-keeping]\n\n按 ID 顺序逐一检查 LEDGER", false},
+             "用法：ledgerdb balance [LEDGER] [--fix | --keep | --stop-keeping]\n\n按 ID 顺序逐一检查 LEDGER",
+             false},
             {{"frobnicate"}, 2, "ledgerdb: unknown command \"frobnicate\"\n", "ledgerdb: 未知命令“frobnicate”\n", false},
-            {{"balance", "--frobnicate"}, 2,
+            {{"balance", "--frobnicate"},
+             2,
              "ledgerdb balance: unknown option \"--frobnicate\"\nUsage: ledgerdb balance [LEDGER] [--fix | --keep | "
              "--stop-keeping]\nTry 'ledgerdb help balance' for more information.\n",
              "ledgerdb balance: 未知选项“--frobnicate”\n用法：ledgerdb balance [LEDGER] [--fix | --keep | "
              "--stop-keeping]\n更多信息请运行 'ledgerdb help balance'。\n",
              true},
             // A failure of the data layer, with the file's name as given.
-            {{"history", "/nowhere/x.mdb"}, 1,
+            {{"history", "/nowhere/x.mdb"},
+             1,
              "ledgerdb history: Cannot open the database \"/nowhere/x.mdb\": there is no such file.\n",
-             "ledgerdb history: 无法打开数据库 \"/nowhere/x.mdb\"：没有这个文件.\n", true},
-            {{"import-csv", "%1/bad.csv", "%1/bad.mdb"}, 1,
+             "ledgerdb history: 无法打开数据库 \"/nowhere/x.mdb\"：没有这个文件.\n",
+             true},
+            {{"import-csv", "%1/bad.csv", "%1/bad.mdb"},
+             1,
              "ledgerdb import-csv: %1/bad.csv: line 2: Income: \"12x\" is not a number. Nothing was imported.\n",
-             "ledgerdb import-csv: %1/bad.csv: 第 2 行：Income：“12x”不是数字. 什么也没有导入.\n", true},
+             "ledgerdb import-csv: %1/bad.csv: 第 2 行：Income：“12x”不是数字. 什么也没有导入.\n",
+             true},
             {{"create", "%1/empty.mdb"}, 0, "Made the empty ledger %1/empty.mdb\n", "已创建空账本 %1/empty.mdb\n", true},
-            {{"import-csv", "%1/one.csv", "%1/one.mdb"}, 0,
+            {{"import-csv", "%1/one.csv", "%1/one.mdb"},
+             0,
              "Imported 1 entry from %1/one.csv into the new ledger %1/one.mdb, keeping their IDs\n",
-             "已把 1 个条目从 %1/one.csv 导入新账本 %1/one.mdb，保留了它们的 ID\n", true},
-            {{"demo", "%1/demo.mdb"}, 0, "Made the example ledger %1/demo.mdb with 8 entries\n",
-             "已创建含有 8 个条目的示例账本 %1/demo.mdb\n", true},
-            {{"balance", "%1/demo.mdb"}, 0,
+             "已把 1 个条目从 %1/one.csv 导入新账本 %1/one.mdb，保留了它们的 ID\n",
+             true},
+            {{"demo", "%1/demo.mdb"},
+             0,
+             "Made the example ledger %1/demo.mdb with 8 entries\n",
+             "已创建含有 8 个条目的示例账本 %1/demo.mdb\n",
+             true},
+            {{"balance", "%1/demo.mdb"},
+             0,
              "All 8 balances of %1/demo.mdb are right\nThe ledger keeps its balance itself and records every change of "
              "an entry (0 changes so far; \"ledgerdb history\" lists them).\n",
              "%1/demo.mdb 的全部 8 个余额都正确\n账本自行维护余额，并记录条目的每一次更改（到目前为止 0 项更改；"

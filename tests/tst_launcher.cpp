@@ -112,18 +112,24 @@ private slots:
         QTest::newRow("the documents folder of xdg-user-dirs")
             << none << "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"
             << none << "Dokumente/Cash Ledger";
-        QTest::newRow("a documents folder outside the home")
-            << none << "XDG_DOCUMENTS_DIR=\"@HOME@/papers\"\n" << none << "papers/Cash Ledger";
+        QTest::newRow("a documents folder outside the home") << none << "XDG_DOCUMENTS_DIR=\"@HOME@/papers\"\n"
+                                                             << none << "papers/Cash Ledger";
         QTest::newRow("no documents folder: the home") << none << "XDG_DOCUMENTS_DIR=\"$HOME/\"\n" << none << "Cash Ledger";
-        QTest::newRow("XDG_CONFIG_HOME elsewhere") << "cfg" << "XDG_DOCUMENTS_DIR=\"$HOME/Docs2\"\n" << none
-                                                   << "Docs2/Cash Ledger";
-        QTest::newRow("the setting") << none << none << "@HOME@/Books/cash\n" << "Books/cash";
+        QTest::newRow("XDG_CONFIG_HOME elsewhere") << "cfg"
+                                                   << "XDG_DOCUMENTS_DIR=\"$HOME/Docs2\"\n"
+                                                   << none << "Docs2/Cash Ledger";
+        QTest::newRow("the setting") << none << none << "@HOME@/Books/cash\n"
+                                     << "Books/cash";
         QTest::newRow("the setting with ~, a comment, blanks and CRLF")
-            << none << none << "# where my ledger is\r\n\r\n   ~/Sync/My \"$x\" 'ledger'  \r\n" << "Sync/My \"$x\" 'ledger'";
-        QTest::newRow("a relative setting") << none << none << "Sync/cash" << "Sync/cash";
-        QTest::newRow("the setting before the documents folder")
-            << none << "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n" << "~/Books" << "Books";
-        QTest::newRow("the setting in XDG_CONFIG_HOME") << "cfg" << none << "~/Books" << "Books";
+            << none << none << "# where my ledger is\r\n\r\n   ~/Sync/My \"$x\" 'ledger'  \r\n"
+            << "Sync/My \"$x\" 'ledger'";
+        QTest::newRow("a relative setting") << none << none << "Sync/cash"
+                                            << "Sync/cash";
+        QTest::newRow("the setting before the documents folder") << none << "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"
+                                                                 << "~/Books"
+                                                                 << "Books";
+        QTest::newRow("the setting in XDG_CONFIG_HOME") << "cfg" << none << "~/Books"
+                                                        << "Books";
     }
     void makesTheLedgerOnceInItsPlace()
     {
@@ -192,11 +198,16 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("err");
-        QTest::newRow("--help") << QStringList{"--help"} << 0 << "Usage: cash-ledger" << "";
-        QTest::newRow("-h") << QStringList{"-h"} << 0 << "cash-ledger/location" << "";
-        QTest::newRow("--version") << QStringList{"--version"} << 0 << "cash-ledger " LEDGER_VERSION "\n" << "";
-        QTest::newRow("unknown") << QStringList{"--database"} << 2 << "" << "cash-ledger: unknown argument \"--database\"";
-        QTest::newRow("more after --help") << QStringList{"--help", "x"} << 2 << "" << "Usage: cash-ledger";
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << "Usage: cash-ledger"
+                                << "";
+        QTest::newRow("-h") << QStringList{"-h"} << 0 << "cash-ledger/location"
+                            << "";
+        QTest::newRow("--version") << QStringList{"--version"} << 0 << "cash-ledger " LEDGER_VERSION "\n"
+                                   << "";
+        QTest::newRow("unknown") << QStringList{"--database"} << 2 << ""
+                                 << "cash-ledger: unknown argument \"--database\"";
+        QTest::newRow("more after --help") << QStringList{"--help", "x"} << 2 << ""
+                                           << "Usage: cash-ledger";
     }
     void helpVersionAndWrongUsage()
     {

@@ -51,7 +51,7 @@ private slots:
     {
         TestLedger dir({}, false);
         const ToolRun r = ledgerdb({QStringLiteral("create"), QStringLiteral("--database"),
-                                QStringLiteral("host=/nonexistent dbname=ledger password=Hunter2secret")});
+                                    QStringLiteral("host=/nonexistent dbname=ledger password=Hunter2secret")});
         QCOMPARE(r.status, 1);
         QVERIFY2(r.err.contains(QLatin1String("holds a password")), qPrintable(r.err));
         QVERIFY(!r.err.contains(QLatin1String("Hunter2")));
@@ -64,7 +64,11 @@ private slots:
         if (testServer().isEmpty())
             QSKIP(kNoServer);
         std::vector<Entry> entries = sampleEntries();
-        entries.push_back(Entry{7, QStringLiteral("Outcome"), {}, QStringLiteral("0.01"), QStringLiteral("-99999999.99"),
+        entries.push_back(Entry{7,
+                                QStringLiteral("Outcome"),
+                                {},
+                                QStringLiteral("0.01"),
+                                QStringLiteral("-99999999.99"),
                                 QStringLiteral("tab\tand \\ 午餐 😀")});
         entries.push_back(Entry{12, {}, {}, {}, {}, {}});
         TestLedger file(entries);
@@ -73,7 +77,8 @@ private slots:
 
         ToolRun r = ledgerdb({QStringLiteral("copy"), file.path(), pg});
         QCOMPARE(r.status, 0);
-        QVERIFY2(r.outText().startsWith(QStringLiteral("Copied 6 entries from %1 to \"ledgertest\" at ").arg(file.path())), qPrintable(r.outText()));
+        QVERIFY2(r.outText().startsWith(QStringLiteral("Copied 6 entries from %1 to \"ledgertest\" at ").arg(file.path())),
+                 qPrintable(r.outText()));
         QCOMPARE(server.rows(), file.rows());
 
         // Into a ledger that holds entries: refused, nothing changed.
@@ -128,7 +133,8 @@ private slots:
                                              "The ledger does not keep its balance itself; \"ledgerdb balance --keep\" corrects "
                                              "it and makes it do so from then on.\n")
                                   .arg(file.path()));
-        r = ledgerdb({QStringLiteral("import-csv"), QStringLiteral("-")}, "ID,TypeName,Income,Outcome,Balance,ActName\n,Income,1,,101.24,more\n");
+        r = ledgerdb({QStringLiteral("import-csv"), QStringLiteral("-")},
+                     "ID,TypeName,Income,Outcome,Balance,ActName\n,Income,1,,101.24,more\n");
         QCOMPARE(r.status, 0);
         QCOMPARE(file.rows().size(), std::size_t(5));
         r = ledgerdb({QStringLiteral("balance"), QStringLiteral("--fix")});
@@ -233,7 +239,8 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::newRow("unknown option") << QStringList{"balance", "--frobnicate"} << "ledgerdb balance: unknown option \"--frobnicate\"";
         QTest::newRow("flag with a value") << QStringList{"balance", "--fix=yes"} << "ledgerdb balance: the option --fix takes no value";
-        QTest::newRow("option twice") << QStringList{"export", "--output", "a", "--output", "b"} << "ledgerdb export: the option --output is given twice";
+        QTest::newRow("option twice") << QStringList{"export", "--output", "a", "--output", "b"}
+                                      << "ledgerdb export: the option --output is given twice";
         QTest::newRow("too many") << QStringList{"export", "a", "b"} << "ledgerdb export: too many arguments";
         QTest::newRow("too few") << QStringList{"import-csv"} << "ledgerdb import-csv: too few arguments";
     }

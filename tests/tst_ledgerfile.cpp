@@ -9,10 +9,10 @@
 #include "support/LedgerTable.h"
 #include "support/TestLedger.h"
 
+#include <sqlite3.h>
 #include <QDir>
 #include <QFile>
 #include <QTest>
-#include <sqlite3.h>
 
 class TestLedgerFile : public QObject {
     Q_OBJECT
@@ -21,14 +21,22 @@ private slots:
     {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no file") << "none" << "there is no such file";
-        QTest::newRow("not a database") << "garbage" << "is not a database file";
-        QTest::newRow("empty file") << "empty" << "has no table \"AList\"";
-        QTest::newRow("a folder") << "folder" << "it is a folder, not a file";
-        QTest::newRow("truncated") << "truncated" << "LEDGERDB.MDB";
-        QTest::newRow("jet file") << "jet" << "is a Microsoft Access (Jet) database, not a SQLite one";
-        QTest::newRow("ace file") << "ace" << "is a Microsoft Access (ACE) database, not a SQLite one";
-        QTest::newRow("jet magic, other name") << "jetlike" << "is not a database file";
+        QTest::newRow("no file") << "none"
+                                 << "there is no such file";
+        QTest::newRow("not a database") << "garbage"
+                                        << "is not a database file";
+        QTest::newRow("empty file") << "empty"
+                                    << "has no table \"AList\"";
+        QTest::newRow("a folder") << "folder"
+                                  << "it is a folder, not a file";
+        QTest::newRow("truncated") << "truncated"
+                                   << "LEDGERDB.MDB";
+        QTest::newRow("jet file") << "jet"
+                                  << "is a Microsoft Access (Jet) database, not a SQLite one";
+        QTest::newRow("ace file") << "ace"
+                                  << "is a Microsoft Access (ACE) database, not a SQLite one";
+        QTest::newRow("jet magic, other name") << "jetlike"
+                                               << "is not a database file";
     }
     void openFailures()
     {
@@ -45,8 +53,9 @@ private slots:
             QVERIFY(QDir().mkdir(QStringLiteral("LEDGERDB.MDB")));
         } else if (setup == QLatin1String("jet") || setup == QLatin1String("ace") || setup == QLatin1String("jetlike")) {
             // The first page of an Access file: 00 01 00 00, the format's name, then the rest.
-            const QByteArray name = setup == QLatin1String("jet") ? "Standard Jet DB"
-                                    : setup == QLatin1String("ace") ? "Standard ACE DB" : "Standard Foo DB";
+            const QByteArray name = setup == QLatin1String("jet")   ? "Standard Jet DB"
+                                    : setup == QLatin1String("ace") ? "Standard ACE DB"
+                                                                    : "Standard Foo DB";
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(QByteArray("\x00\x01\x00\x00", 4) + name + QByteArray(4096 - 4 - name.size(), '\0'));
         } else if (setup == QLatin1String("truncated")) {

@@ -101,16 +101,15 @@ private slots:
         QTest::addColumn<QString>("estimate");
         QTest::addColumn<QString>("move");
         const QStringList moves = {"Ctrl+End", "PgDn", "Down", "scroll", "search"};
-        const QStringList names = {"Ctrl+End", "PgDn past the rows held", "Down from the last row held",
-                                   "scroll bar to the end", "search"};
+        const QStringList names = {"Ctrl+End", "PgDn past the rows held", "Down from the last row held", "scroll bar to the end", "search"};
         // right: keys 1 to N; deleted: a thousand rows gone in the middle;
         // apart: the last thousand keys a billion further on (too high, both);
         // low: the engine's estimate below even the first rows.
         for (const char* estimate : {"right", "deleted", "apart", "low"}) {
             for (int i = 0; i < moves.size(); ++i) {
                 const QString name = QString::fromLatin1(estimate) == QLatin1String("right")
-                    ? names[i]
-                    : QStringLiteral("%1, estimate %2").arg(names[i], QString::fromLatin1(estimate));
+                                         ? names[i]
+                                         : QStringLiteral("%1, estimate %2").arg(names[i], QString::fromLatin1(estimate));
                 QTest::newRow(qPrintable(name)) << QString::fromLatin1(estimate) << moves[i];
             }
         }

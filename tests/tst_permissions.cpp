@@ -3,11 +3,11 @@
 #include "support/LedgerTable.h"
 #include "support/TestLedger.h"
 
+#include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
-#include <unistd.h>
 
 // Files the user may not read or write. Root reads and writes everything, so
 // as root these cases run again as the unprivileged user "nobody".
@@ -53,9 +53,10 @@ int main(int argc, char** argv)
         probe.start(QStringLiteral("runuser"), {QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"),
                                                 QStringLiteral("test"), QStringLiteral("-x"), self});
         if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0) {
-            std::printf("SKIP: running as root, and the user \"nobody\" cannot run %s: the permission cases need an "
-                        "unprivileged user\n",
-                        argv[0]);
+            std::printf(
+                "SKIP: running as root, and the user \"nobody\" cannot run %s: the permission cases need an "
+                "unprivileged user\n",
+                argv[0]);
             return 0;
         }
         QProcess child;
@@ -65,8 +66,7 @@ int main(int argc, char** argv)
         env.insert(QStringLiteral("HOME"), QStringLiteral("/tmp"));
         child.setProcessEnvironment(env);
         child.setWorkingDirectory(QStringLiteral("/tmp"));
-        QStringList args{QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"), self,
-                         QStringLiteral("--unprivileged")};
+        QStringList args{QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"), self, QStringLiteral("--unprivileged")};
         for (int i = 1; i < argc; ++i)
             args << QString::fromLocal8Bit(argv[i]);
         child.start(QStringLiteral("runuser"), args);

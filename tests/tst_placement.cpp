@@ -40,7 +40,11 @@ QString screen(int x, int y, int width, int height)
 {
     static int n = 0;
     return QStringLiteral("{\"name\": \"s%1\", \"x\": %2, \"y\": %3, \"width\": %4, \"height\": %5}")
-        .arg(++n).arg(x).arg(y).arg(width).arg(height);
+        .arg(++n)
+        .arg(x)
+        .arg(y)
+        .arg(width)
+        .arg(height);
 }
 
 }  // namespace
@@ -80,13 +84,18 @@ private slots:
         QTest::addColumn<QString>("screens");
         QTest::addColumn<QString>("scale");
         QTest::addColumn<QString>("window");
-        QTest::newRow("1024 x 768") << screen(0, 0, 1024, 768) << "1" << "337 255 663 320";
-        QTest::newRow("800 x 600") << screen(0, 0, 800, 600) << "1" << "129 253 663 320";
-        QTest::newRow("640 x 480") << screen(0, 0, 640, 480) << "1" << "0 133 632 320";
-        QTest::newRow("1600 x 1200 at a scale of 2") << screen(0, 0, 1600, 1200) << "2" << "129 253 663 320";
-        QTest::newRow("2048 x 1536 at a scale of 2") << screen(0, 0, 2048, 1536) << "2" << "337 255 663 320";
-        QTest::newRow("the designed place on a small second screen")
-            << screen(0, 0, 300, 800) + u',' + screen(300, 0, 700, 600) << "1" << "329 253 663 320";
+        QTest::newRow("1024 x 768") << screen(0, 0, 1024, 768) << "1"
+                                    << "337 255 663 320";
+        QTest::newRow("800 x 600") << screen(0, 0, 800, 600) << "1"
+                                   << "129 253 663 320";
+        QTest::newRow("640 x 480") << screen(0, 0, 640, 480) << "1"
+                                   << "0 133 632 320";
+        QTest::newRow("1600 x 1200 at a scale of 2") << screen(0, 0, 1600, 1200) << "2"
+                                                     << "129 253 663 320";
+        QTest::newRow("2048 x 1536 at a scale of 2") << screen(0, 0, 2048, 1536) << "2"
+                                                     << "337 255 663 320";
+        QTest::newRow("the designed place on a small second screen") << screen(0, 0, 300, 800) + u',' + screen(300, 0, 700, 600) << "1"
+                                                                     << "329 253 663 320";
     }
     void theWindowOnSmallScreens()
     {

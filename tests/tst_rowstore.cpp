@@ -69,9 +69,8 @@ bool sameAsModel(const Pair& p)
             }
             if (!want)
                 continue;
-            const bool same = p.store.type(c) == RowStore::Type::Number
-                                  ? p.store.number(c, r) == std::get<std::int64_t>(*want)
-                                  : p.store.text(c, r) == std::get<std::string>(*want);
+            const bool same = p.store.type(c) == RowStore::Type::Number ? p.store.number(c, r) == std::get<std::int64_t>(*want)
+                                                                        : p.store.text(c, r) == std::get<std::string>(*want);
             if (!same) {
                 qWarning("row %d column %d differs", r, c);
                 return false;
@@ -151,17 +150,21 @@ private slots:
         for (int step = 0; step < 3000; ++step) {
             const int rows = held.store.rowCount();
             switch (random.bounded(8)) {
-            case 0: held.insertRow(random.bounded(rows + 1)); break;
-            case 1:
-                if (rows > 0)
-                    held.removeRow(random.bounded(rows));
-                break;
-            case 2: held.appendRow(); break;
-            default:
-                if (rows > 0) {
-                    const int c = random.bounded(int(kTypes.size()));
-                    held.set(c, random.bounded(rows), randomValue(random, kTypes[std::size_t(c)], editTexts));
-                }
+                case 0:
+                    held.insertRow(random.bounded(rows + 1));
+                    break;
+                case 1:
+                    if (rows > 0)
+                        held.removeRow(random.bounded(rows));
+                    break;
+                case 2:
+                    held.appendRow();
+                    break;
+                default:
+                    if (rows > 0) {
+                        const int c = random.bounded(int(kTypes.size()));
+                        held.set(c, random.bounded(rows), randomValue(random, kTypes[std::size_t(c)], editTexts));
+                    }
             }
         }
         QVERIFY(sameAsModel(held));

@@ -72,7 +72,7 @@ private slots:
     {
         QTest::addColumn<QString>("extraType");  // TypeName of row 4
         QTest::addColumn<bool>("incomeMode");
-        QTest::addColumn<QString>("layout");     // "", "drag Balance last", "widen"
+        QTest::addColumn<QString>("layout");  // "", "drag Balance last", "widen"
         QTest::addColumn<int>("startRow");
         QTest::addColumn<int>("startColumn");
         QTest::addColumn<QString>("script");
@@ -82,52 +82,52 @@ private slots:
         QTest::addColumn<bool>("endIncomeMode");
 
         const QString designed;
-        QTest::newRow("Tab from TypeName holding Outcome")
-            << "" << false << designed << 1 << 1 << "Tab" << "3" << 1 << 3 << false;
-        QTest::newRow("Right from TypeName holding Outcome")
-            << "" << false << designed << 1 << 1 << "Right" << "2 3" << 1 << 3 << false;
-        QTest::newRow("Enter from TypeName holding Income")
-            << "" << false << designed << 0 << 1 << "Enter" << "3 4 5" << 0 << 5 << true;
-        QTest::newRow("Right from TypeName holding Income")
-            << "" << false << designed << 0 << 1 << "Right" << "2" << 0 << 2 << true;
-        QTest::newRow("click Income in income mode")
-            << "" << true << designed << 0 << 5 << "click:0,2" << "2" << 0 << 2 << true;
-        QTest::newRow("Enter from Income in income mode")
-            << "" << true << designed << 0 << 2 << "Enter" << "3 4 5" << 0 << 5 << true;
-        QTest::newRow("Enter in ActName goes to the next row")
-            << "" << false << designed << 1 << 5 << "Enter" << "1" << 2 << 1 << false;
-        QTest::newRow("Left from TypeName")
-            << "" << false << designed << 1 << 1 << "Left" << "0 1" << 1 << 1 << false;
-        QTest::newRow("Home from TypeName")
-            << "" << true << designed << 1 << 1 << "Home" << "0 1" << 1 << 1 << false;
-        QTest::newRow("Shift+Tab reads the previous row's type")
-            << "" << false << designed << 1 << 1 << "S-Tab" << "5" << 0 << 5 << true;
-        QTest::newRow("Shift+Tab in the first row")
-            << "" << false << designed << 0 << 1 << "S-Tab" << "5" << 0 << 5 << true;
-        QTest::newRow("Left from ActName, outcome mode")
-            << "" << false << designed << 0 << 5 << "Left" << "4 5" << 0 << 5 << false;
-        QTest::newRow("Left from ActName, income mode")
-            << "" << true << designed << 0 << 5 << "Left" << "4 5" << 0 << 5 << true;
-        QTest::newRow("lower-case income")
-            << "income" << true << designed << 4 << 1 << "Tab" << "3" << 4 << 3 << false;
-        QTest::newRow("Income with a trailing blank")
-            << "Income " << true << designed << 4 << 1 << "Tab" << "3" << 4 << 3 << false;
-        QTest::newRow("empty type")
-            << "" << true << designed << 4 << 1 << "Tab" << "3" << 4 << 3 << false;
-        QTest::newRow("income mode kept on Down")
-            << "" << false << designed << 0 << 1 << "Enter Down" << "3 4 5" << 1 << 5 << true;
-        QTest::newRow("Up and Down show nothing")
-            << "" << false << designed << 1 << 3 << "Down Up Up Down" << "" << 1 << 3 << false;
-        QTest::newRow("click Balance")
-            << "" << false << designed << 1 << 5 << "click:2,4" << "4 5" << 2 << 5 << false;
-        QTest::newRow("Balance dragged last, Right")
-            << "" << false << "drag" << 1 << 4 << "Right" << "5 0 1" << 1 << 1 << false;
-        QTest::newRow("Balance dragged last, click")
-            << "" << false << "drag" << 1 << 3 << "click:1,5" << "5 0 1" << 1 << 1 << false;
-        QTest::newRow("widened in income mode, Tab enters Income")
-            << "" << true << "widen" << 0 << 1 << "Tab" << "2" << 0 << 2 << true;
-        QTest::newRow("widened, tab stops follow outcome mode")
-            << "" << false << "widen" << 1 << 1 << "Tab" << "3" << 1 << 3 << false;
+        QTest::newRow("Tab from TypeName holding Outcome") << "" << false << designed << 1 << 1 << "Tab"
+                                                           << "3" << 1 << 3 << false;
+        QTest::newRow("Right from TypeName holding Outcome") << "" << false << designed << 1 << 1 << "Right"
+                                                             << "2 3" << 1 << 3 << false;
+        QTest::newRow("Enter from TypeName holding Income") << "" << false << designed << 0 << 1 << "Enter"
+                                                            << "3 4 5" << 0 << 5 << true;
+        QTest::newRow("Right from TypeName holding Income") << "" << false << designed << 0 << 1 << "Right"
+                                                            << "2" << 0 << 2 << true;
+        QTest::newRow("click Income in income mode") << "" << true << designed << 0 << 5 << "click:0,2"
+                                                     << "2" << 0 << 2 << true;
+        QTest::newRow("Enter from Income in income mode") << "" << true << designed << 0 << 2 << "Enter"
+                                                          << "3 4 5" << 0 << 5 << true;
+        QTest::newRow("Enter in ActName goes to the next row") << "" << false << designed << 1 << 5 << "Enter"
+                                                               << "1" << 2 << 1 << false;
+        QTest::newRow("Left from TypeName") << "" << false << designed << 1 << 1 << "Left"
+                                            << "0 1" << 1 << 1 << false;
+        QTest::newRow("Home from TypeName") << "" << true << designed << 1 << 1 << "Home"
+                                            << "0 1" << 1 << 1 << false;
+        QTest::newRow("Shift+Tab reads the previous row's type") << "" << false << designed << 1 << 1 << "S-Tab"
+                                                                 << "5" << 0 << 5 << true;
+        QTest::newRow("Shift+Tab in the first row") << "" << false << designed << 0 << 1 << "S-Tab"
+                                                    << "5" << 0 << 5 << true;
+        QTest::newRow("Left from ActName, outcome mode") << "" << false << designed << 0 << 5 << "Left"
+                                                         << "4 5" << 0 << 5 << false;
+        QTest::newRow("Left from ActName, income mode") << "" << true << designed << 0 << 5 << "Left"
+                                                        << "4 5" << 0 << 5 << true;
+        QTest::newRow("lower-case income") << "income" << true << designed << 4 << 1 << "Tab"
+                                           << "3" << 4 << 3 << false;
+        QTest::newRow("Income with a trailing blank") << "Income " << true << designed << 4 << 1 << "Tab"
+                                                      << "3" << 4 << 3 << false;
+        QTest::newRow("empty type") << "" << true << designed << 4 << 1 << "Tab"
+                                    << "3" << 4 << 3 << false;
+        QTest::newRow("income mode kept on Down") << "" << false << designed << 0 << 1 << "Enter Down"
+                                                  << "3 4 5" << 1 << 5 << true;
+        QTest::newRow("Up and Down show nothing") << "" << false << designed << 1 << 3 << "Down Up Up Down"
+                                                  << "" << 1 << 3 << false;
+        QTest::newRow("click Balance") << "" << false << designed << 1 << 5 << "click:2,4"
+                                       << "4 5" << 2 << 5 << false;
+        QTest::newRow("Balance dragged last, Right") << "" << false << "drag" << 1 << 4 << "Right"
+                                                     << "5 0 1" << 1 << 1 << false;
+        QTest::newRow("Balance dragged last, click") << "" << false << "drag" << 1 << 3 << "click:1,5"
+                                                     << "5 0 1" << 1 << 1 << false;
+        QTest::newRow("widened in income mode, Tab enters Income") << "" << true << "widen" << 0 << 1 << "Tab"
+                                                                   << "2" << 0 << 2 << true;
+        QTest::newRow("widened, tab stops follow outcome mode") << "" << false << "widen" << 1 << 1 << "Tab"
+                                                                << "3" << 1 << 3 << false;
     }
     void scenarios()
     {
@@ -268,7 +268,8 @@ private slots:
 
         const auto rows = w.file().rows();
         QCOMPARE(rows.size(), std::size_t(6));
-        QCOMPARE(describe(rows[4]), describe(Entry{5, QStringLiteral("Income"), QStringLiteral("250.75"), {}, {}, QStringLiteral("Bonus")}));
+        QCOMPARE(describe(rows[4]),
+                 describe(Entry{5, QStringLiteral("Income"), QStringLiteral("250.75"), {}, {}, QStringLiteral("Bonus")}));
         QCOMPARE(describe(rows[5]), describe(Entry{6, QStringLiteral("Outcome"), {}, QStringLiteral("30.5"), {}, QStringLiteral("Taxi")}));
         QCOMPARE(w.cell(4, 0), QStringLiteral("5"));
         QCOMPARE(w.cell(5, 0), QStringLiteral("6"));

@@ -8,17 +8,17 @@
 #include "platform/data/Field.h"
 #include "platform/data/postgres/PostgresEngine.h"
 #include "platform/datagrid/DataGrid.h"
-#include "support/ErrorMessage.h"
 #include "support/BoxRecorder.h"
+#include "support/ErrorMessage.h"
 #include "support/LedgerTable.h"
 #include "support/TestLedger.h"
 
+#include <libpq-fe.h>
 #include <QCoreApplication>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryFile>
 #include <QTest>
-#include <libpq-fe.h>
 
 #include <cstdio>
 #include <functional>
@@ -29,7 +29,8 @@ namespace {
 void serverExec(const QString& info, const QString& sql)
 {
     PGconn* conn = PQconnectdb(info.toUtf8().constData());
-    PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        conn, [](void*, const char*) {}, nullptr);
     PGresult* r = PQexec(conn, sql.toUtf8().constData());
     const ExecStatusType status = PQresultStatus(r);
     const QString error = QString::fromUtf8(PQerrorMessage(conn));
@@ -48,8 +49,9 @@ public:
           password_(QString::number(QRandomGenerator::global()->generate64(), 36))
     {
         // The test's user is a member, so that it may end the role's sessions.
-        serverExec(testServer(), QStringLiteral("DROP ROLE IF EXISTS %1; CREATE ROLE %1 LOGIN PASSWORD '%2'; GRANT %1 TO CURRENT_USER")
-                                     .arg(name_, password_));
+        serverExec(
+            testServer(),
+            QStringLiteral("DROP ROLE IF EXISTS %1; CREATE ROLE %1 LOGIN PASSWORD '%2'; GRANT %1 TO CURRENT_USER").arg(name_, password_));
     }
     ~PasswordRole()
     {
@@ -98,14 +100,19 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::addColumn<QString>("detail");
         QTest::newRow("no server there") << "host=/nonexistent/folder dbname=ledger"
-                                         << "no server answers there; it may not be running" << "No such file or directory";
-        QTest::newRow("refused") << "host=127.0.0.1 port=1 dbname=ledger" << "no server answers there; it may not be running"
+                                         << "no server answers there; it may not be running"
+                                         << "No such file or directory";
+        QTest::newRow("refused") << "host=127.0.0.1 port=1 dbname=ledger"
+                                 << "no server answers there; it may not be running"
                                  << "Connection refused";
-        QTest::newRow("no such database") << "%1 dbname=no_such_ledger" << "the server has no database of that name"
+        QTest::newRow("no such database") << "%1 dbname=no_such_ledger"
+                                          << "the server has no database of that name"
                                           << "database \"no_such_ledger\" does not exist";
-        QTest::newRow("unknown user") << "%1 user=no_such_user" << "the server did not accept the user name and password"
+        QTest::newRow("unknown user") << "%1 user=no_such_user"
+                                      << "the server did not accept the user name and password"
                                       << "no password supplied";
-        QTest::newRow("no such service") << "service=no_such_ledger_service" << "the service is not in the service file"
+        QTest::newRow("no such service") << "service=no_such_ledger_service"
+                                         << "the service is not in the service file"
                                          << "definition of service \"no_such_ledger_service\" not found";
     }
     void connectionFailuresAreSaidInPlainWords()
@@ -158,9 +165,10 @@ private slots:
         {
             Table t(file.location(role.name()));
             const QString error = t.openError();
-            QVERIFY2(error.contains(QStringLiteral("did not accept the user name and password (password authentication failed for user \"%1\")")
-                                        .arg(role.name())),
-                     qPrintable(error));
+            QVERIFY2(
+                error.contains(QStringLiteral("did not accept the user name and password (password authentication failed for user \"%1\")")
+                                   .arg(role.name())),
+                qPrintable(error));
             QVERIFY(!error.contains(role.password()));
         }
         role.usePasswordFile(role.password());
@@ -172,10 +180,8 @@ private slots:
         // Reading is all this role may do.
         t.name->setAsString(QStringLiteral("Changed"));
         const QString error = errorMessage([&] { t.table->post(); });
-        QVERIFY2(error.startsWith(QLatin1String("You do not have permission to change the database ")),
-                 qPrintable(error));
-        QVERIFY2(error.endsWith(QLatin1String("(permission denied for table AList). The change was not stored.")),
-                 qPrintable(error));
+        QVERIFY2(error.startsWith(QLatin1String("You do not have permission to change the database ")), qPrintable(error));
+        QVERIFY2(error.endsWith(QLatin1String("(permission denied for table AList). The change was not stored.")), qPrintable(error));
         QCOMPARE(t.table->state(), DataSet::State::Edit);
         QCOMPARE(file.rows()[0].name, QStringLiteral("Salary"));
     }
@@ -191,8 +197,9 @@ private slots:
         t.balance->setAsString(QStringLiteral("-99999999.99"));
         t.table->post();
         PGconn* conn = PQconnectdb(file.location().server.toUtf8().constData());
-        PGresult* r = PQexec(conn, "SELECT \"Income\"::text, \"Outcome\"::text, \"Balance\"::text, pg_typeof(\"Income\")::text,"
-                                   " \"Outcome\" * 3 = 0.3 FROM \"AList\"");
+        PGresult* r = PQexec(conn,
+                             "SELECT \"Income\"::text, \"Outcome\"::text, \"Balance\"::text, pg_typeof(\"Income\")::text,"
+                             " \"Outcome\" * 3 = 0.3 FROM \"AList\"");
         QCOMPARE(PQntuples(r), 1);
         const QStringList got{QString::fromUtf8(PQgetvalue(r, 0, 0)), QString::fromUtf8(PQgetvalue(r, 0, 1)),
                               QString::fromUtf8(PQgetvalue(r, 0, 2)), QString::fromUtf8(PQgetvalue(r, 0, 3)),
@@ -257,9 +264,9 @@ private slots:
         QStringList columns;
         for (const ColumnInfo& c : table.columns)
             columns << QStringLiteral("%1 %2 %3").arg(c.name, c.declaredType, columnKindName(c.kind));
-        QCOMPARE(columns, QStringList({"ID integer AutoInc", "TypeName character varying(50) WideString",
-                                       "Income numeric(10,2) BCD", "Outcome numeric(10,2) BCD", "Balance numeric(10,2) BCD",
-                                       "ActName character varying(50) WideString"}));
+        QCOMPARE(columns,
+                 QStringList({"ID integer AutoInc", "TypeName character varying(50) WideString", "Income numeric(10,2) BCD",
+                              "Outcome numeric(10,2) BCD", "Balance numeric(10,2) BCD", "ActName character varying(50) WideString"}));
         QVERIFY(table.keyIsColumn);
         QCOMPARE(table.key, QStringLiteral("ID"));
     }
@@ -303,14 +310,14 @@ private slots:
     void storeThatRunsTooLongIsStopped()
     {
         TestLedger file(sampleEntries(), true, Backend::Server);
-        file.exec(QStringLiteral("CREATE FUNCTION slow() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN PERFORM pg_sleep(5); RETURN NEW; END$$;"
-                                 " CREATE TRIGGER slow BEFORE UPDATE ON \"AList\" FOR EACH ROW EXECUTE FUNCTION slow()"));
+        file.exec(
+            QStringLiteral("CREATE FUNCTION slow() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN PERFORM pg_sleep(5); RETURN NEW; END$$;"
+                           " CREATE TRIGGER slow BEFORE UPDATE ON \"AList\" FOR EACH ROW EXECUTE FUNCTION slow()"));
         auto engine = PostgresEngine::open(file.location().server, {std::chrono::milliseconds(1000), std::chrono::milliseconds(200)});
         const TableInfo table = engine->describeTable(ledger::kTableName);
         const std::vector<ColumnSpec> name{{QStringLiteral("ActName"), ValueType::Text, 0}};
-        const QString error = errorMessage([&] {
-            engine->updateRow(table, 1, name, {Value::ofText(QStringLiteral("Salary"))}, {Value::ofText(QStringLiteral("Slow"))});
-        });
+        const QString error = errorMessage(
+            [&] { engine->updateRow(table, 1, name, {Value::ofText(QStringLiteral("Salary"))}, {Value::ofText(QStringLiteral("Slow"))}); });
         QVERIFY2(error.contains(QLatin1String("took too long to answer (canceling statement due to statement timeout)")),
                  qPrintable(error));
         QVERIFY(error.contains(QLatin1String("The change was not stored.")));
@@ -338,8 +345,9 @@ private slots:
     void tableWithoutKeyIsReadOnly()
     {
         TestLedger file({}, false, Backend::Server);
-        file.makeTable(QStringLiteral("ID integer, TypeName text, Income numeric(10,2), Outcome numeric(10,2),"
-                                      " Balance numeric(10,2), ActName text"));
+        file.makeTable(
+            QStringLiteral("ID integer, TypeName text, Income numeric(10,2), Outcome numeric(10,2),"
+                           " Balance numeric(10,2), ActName text"));
         file.exec(QStringLiteral("INSERT INTO alist VALUES (1, 'Income', 5, NULL, 5, 'one'), (1, 'Income', 5, NULL, 5, 'one')"));
         Table t(file.location());
         t.open();
@@ -360,8 +368,8 @@ private slots:
         file.exec(QStringLiteral("INSERT INTO \"AList\" (\"TypeName\", \"Outcome\", \"ActName\")"
                                  " SELECT 'Outcome', n / 100.0, 'row ' || n FROM generate_series(1, %1) AS n")
                       .arg(rows));
-        const QStringList odd{QStringLiteral("tab\there"), QStringLiteral("line\nbreak\r"), QStringLiteral("back\\slash\\"),
-                              QStringLiteral("\\N"), QString::fromUtf8("\b\f\v\x01\x1f end"), QStringLiteral("\\t not a tab"),
+        const QStringList odd{QStringLiteral("tab\there"), QStringLiteral("line\nbreak\r"),         QStringLiteral("back\\slash\\"),
+                              QStringLiteral("\\N"),       QString::fromUtf8("\b\f\v\x01\x1f end"), QStringLiteral("\\t not a tab"),
                               QStringLiteral("")};
         {
             Table t(file.location());

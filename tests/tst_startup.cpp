@@ -1,11 +1,11 @@
 #include "app/AppIdentity.h"
 #include "app/CommandLine.h"
+#include "ledger/LedgerSchema.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataError.h"
 #include "platform/data/DataSet.h"
-#include "platform/datagrid/DataGrid.h"
-#include "ledger/LedgerSchema.h"
 #include "platform/data/sqlite/SqliteEngine.h"
+#include "platform/datagrid/DataGrid.h"
 #include "support/LedgerWindow.h"
 
 #include <QDir>
@@ -13,18 +13,18 @@
 #define Q_ASSERT_SETUP(x) (x) ? void() : QTest::qFail("setup failed: " #x, __FILE__, __LINE__)
 #include <QFile>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <QApplication>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScrollBar>
-#include <QHeaderView>
 #include <QTest>
 #include <atomic>
 #include <chrono>
 #include <map>
-#include <sys/stat.h>
 #include <thread>
-#include <sys/resource.h>
 
 namespace {
 
@@ -57,8 +57,7 @@ Run runWithoutDisplay(const QString& program, const QStringList& arguments)
 // The keys of a desktop entry's main group; a key missing reads as empty.
 std::map<QString, QString> desktopEntry(const QString& path)
 {
-    std::map<QString, QString> keys{{QStringLiteral("StartupWMClass"), {}}, {QStringLiteral("Icon"), {}},
-                                    {QStringLiteral("Exec"), {}}};
+    std::map<QString, QString> keys{{QStringLiteral("StartupWMClass"), {}}, {QStringLiteral("Icon"), {}}, {QStringLiteral("Exec"), {}}};
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
         return keys;
@@ -120,8 +119,8 @@ private slots:
         QFETCH(int, rows);
         std::vector<Entry> entries;
         for (int i = 1; i <= rows; ++i)
-            entries.push_back(Entry{i, QStringLiteral("Outcome"), {}, QStringLiteral("99999999.99"), QStringLiteral("-99999999.99"),
-                                    QString(50, u'W')});
+            entries.push_back(
+                Entry{i, QStringLiteral("Outcome"), {}, QStringLiteral("99999999.99"), QStringLiteral("-99999999.99"), QString(50, u'W')});
         LedgerWindow w(entries);
         DataGrid& g = w.grid();
         QCOMPARE(w.form().size(), QSize(663, 320));
@@ -145,9 +144,8 @@ private slots:
             if (!child->objectName().isEmpty())
                 names << child->objectName();
         }
-        QCOMPARE(names, QStringList({"DBGridEh1", "ADOConnection1", "ADOTable1", "ADOTable1ID", "ADOTable1TypeName",
-                                     "ADOTable1Income", "ADOTable1Outcome", "ADOTable1Balance", "ADOTable1ActName",
-                                     "DataSource1"}));
+        QCOMPARE(names, QStringList({"DBGridEh1", "ADOConnection1", "ADOTable1", "ADOTable1ID", "ADOTable1TypeName", "ADOTable1Income",
+                                     "ADOTable1Outcome", "ADOTable1Balance", "ADOTable1ActName", "DataSource1"}));
     }
 
     void gridFollowsTheWindowSize()
@@ -188,20 +186,15 @@ private slots:
     {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QStringList>("boxes");
-        QTest::newRow("not a database") << "garbage"
-                                        << QStringList{"is not a database file", "ADOTable1: \""};
+        QTest::newRow("not a database") << "garbage" << QStringList{"is not a database file", "ADOTable1: \""};
         QTest::newRow("a folder") << "folder" << QStringList{"it is a folder", "ADOTable1: Cannot open"};
-        QTest::newRow("a named pipe") << "fifo"
-                                      << QStringList{"it is a named pipe (FIFO), not a file", "ADOTable1: Cannot open"};
+        QTest::newRow("a named pipe") << "fifo" << QStringList{"it is a named pipe (FIFO), not a file", "ADOTable1: Cannot open"};
         QTest::newRow("no table") << "othertable" << QStringList{"ADOTable1: The database"};
         QTest::newRow("field missing") << "nofield" << QStringList{"ADOTable1: Field 'Balance' not found."};
         QTest::newRow("damaged") << "damaged" << QStringList{"ADOTable1: The database"};
-        QTest::newRow("access file") << "jet"
-                                     << QStringList{"is a Microsoft Access (Jet) database, not a SQLite one",
-                                                    "ADOTable1: \""};
-        QTest::newRow("access file names the converter") << "jet"
-                                                         << QStringList{"ledgerdb import-jet LEDGERDB.MDB NEW.MDB",
-                                                                        "ledgerdb import-jet LEDGERDB.MDB NEW.MDB"};
+        QTest::newRow("access file") << "jet" << QStringList{"is a Microsoft Access (Jet) database, not a SQLite one", "ADOTable1: \""};
+        QTest::newRow("access file names the converter")
+            << "jet" << QStringList{"ledgerdb import-jet LEDGERDB.MDB NEW.MDB", "ledgerdb import-jet LEDGERDB.MDB NEW.MDB"};
     }
     void badFilesGiveClearBoxesAndAnEmptyGrid()
     {
@@ -224,8 +217,9 @@ private slots:
             } else if (setup == QLatin1String("othertable")) {
                 SqliteEngine::create(QStringLiteral("LEDGERDB.MDB"), "CREATE TABLE Other (x);");
             } else if (setup == QLatin1String("nofield")) {
-                SqliteEngine::create(QStringLiteral("LEDGERDB.MDB"),
-                                     "CREATE TABLE AList (ID INTEGER PRIMARY KEY, TypeName TEXT, Income REAL, Outcome REAL, ActName TEXT);");
+                SqliteEngine::create(
+                    QStringLiteral("LEDGERDB.MDB"),
+                    "CREATE TABLE AList (ID INTEGER PRIMARY KEY, TypeName TEXT, Income REAL, Outcome REAL, ActName TEXT);");
             } else if (setup == QLatin1String("damaged")) {
                 ledger::create(QStringLiteral("LEDGERDB.MDB"));
                 std::vector<Entry> many;
@@ -293,8 +287,7 @@ private slots:
                                              << "holds a password, which this program never takes";
         QTest::newRow("unknown with password") << QStringList{"password=Hunter2secret"} << none
                                                << "Unknown command-line argument number 1.";
-        QTest::newRow("unreadable") << QStringList{"--database", "host='db.example"} << none
-                                    << "connection string cannot be read";
+        QTest::newRow("unreadable") << QStringList{"--database", "host='db.example"} << none << "connection string cannot be read";
     }
     void commandLineChoosesTheLedger()
     {
@@ -323,8 +316,8 @@ private slots:
         const CommandLine line = readCommandLine({QStringLiteral("Project1"), QStringLiteral("--new-ledger-notice")});
         QVERIFY(line.newLedgerNotice);
         QVERIFY(!line.where.isServer());
-        QVERIFY(readCommandLine({QStringLiteral("Project1"), QStringLiteral("--new-ledger-notice"),
-                                 QStringLiteral("--database"), QStringLiteral("service=ledger")})
+        QVERIFY(readCommandLine({QStringLiteral("Project1"), QStringLiteral("--new-ledger-notice"), QStringLiteral("--database"),
+                                 QStringLiteral("service=ledger")})
                     .where.isServer());
     }
 
@@ -337,8 +330,7 @@ private slots:
         QTest::newRow("-v") << QStringList{"-v"} << version;
         QTest::newRow("--help") << QStringList{"--help"} << "Usage: " PROJECT1_PATH " [options]\n";
         QTest::newRow("-h") << QStringList{"-h"} << "--database <CONNECTION>";
-        QTest::newRow("after Qt's own options") << QStringList{"-platform", "xcb", "-style", "fusion", "--help"}
-                                                << "--new-ledger-notice";
+        QTest::newRow("after Qt's own options") << QStringList{"-platform", "xcb", "-style", "fusion", "--help"} << "--new-ledger-notice";
         QTest::newRow("after --database") << QStringList{"--database", "service=ledger", "--version"} << version;
     }
     void helpAndVersionNeedNoDisplay()
@@ -367,8 +359,8 @@ private slots:
     {
         const QString before = QCoreApplication::applicationName();
         identity::setBeforeStart();
-        const QString entryPath = QStringLiteral(LEDGER_SOURCE_DIR "/data/") + QGuiApplication::desktopFileName()
-            + QStringLiteral(".desktop");
+        const QString entryPath =
+            QStringLiteral(LEDGER_SOURCE_DIR "/data/") + QGuiApplication::desktopFileName() + QStringLiteral(".desktop");
         QVERIFY2(QFile::exists(entryPath), qPrintable(entryPath));
         const std::map<QString, QString> entry = desktopEntry(entryPath);
         QCOMPARE(entry.at(QStringLiteral("StartupWMClass")), QCoreApplication::applicationName());

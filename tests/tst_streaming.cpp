@@ -37,9 +37,10 @@ qsizetype lineCount(const QString& path)
 // comma and thousands.
 QByteArray bankFile()
 {
-    QByteArray out = "Kontoauszug Girokonto M\xE4rz 2024\r\n"
-                     "Konto;DE12 3456 7890 1234 5678 90;Stand;3.030,33 \x80\r\n"
-                     "Buchungstag;Betrag;Verwendungszweck\r\n";
+    QByteArray out =
+        "Kontoauszug Girokonto M\xE4rz 2024\r\n"
+        "Konto;DE12 3456 7890 1234 5678 90;Stand;3.030,33 \x80\r\n"
+        "Buchungstag;Betrag;Verwendungszweck\r\n";
     out.reserve(kEntries * 56);
     for (int i = 1; i <= kEntries; ++i) {
         const int cents = int(qint64(i) * 7919 % 250000) + 1;
@@ -47,7 +48,9 @@ QByteArray bankFile()
         for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
             whole.insert(at, '.');
         out += "01.03.2024;" + QByteArray(i % 3 ? "-" : "") + whole + ',' + QByteArray::number(cents % 100 + 100).mid(1) +
-               ";\"Gr\xFC\xDF""e aus M\xFCnchen Nr. " + QByteArray::number(i) + "\"\r\n";
+               ";\"Gr\xFC\xDF"
+               "e aus M\xFCnchen Nr. " +
+               QByteArray::number(i) + "\"\r\n";
     }
     return out;
 }
@@ -108,9 +111,13 @@ private slots:
         QTest::addColumn<QStringList>("options");
         QTest::newRow("the export's own file") << QByteArray() << QStringList{};
         QTest::newRow("a bank's file: windows-1252, semicolons, decimal commas, lines above")
-            << bankFile()
-            << QStringList{"--encoding=windows-1252", "--delimiter", ";", "--decimal=comma", "--skip=2", "--amount=Betrag",
-                           "--name=Buchungstag Verwendungszweck"};
+            << bankFile() << QStringList{"--encoding=windows-1252",
+                                         "--delimiter",
+                                         ";",
+                                         "--decimal=comma",
+                                         "--skip=2",
+                                         "--amount=Betrag",
+                                         "--name=Buchungstag Verwendungszweck"};
     }
     // Checked first without storing, then into a new ledger (its IDs kept),
     // then to one with entries (numbered anew).
@@ -127,7 +134,8 @@ private slots:
         } else {
             writeFile(csv, bank);
         }
-        ToolRun r = ledgerdb(QStringList{QStringLiteral("import-csv"), csv, fresh->argument(), QStringLiteral("--dry-run")} + options, {}, limited());
+        ToolRun r = ledgerdb(QStringList{QStringLiteral("import-csv"), csv, fresh->argument(), QStringLiteral("--dry-run")} + options, {},
+                             limited());
         QVERIFY2(r.status == 0, qPrintable(r.err));
         QVERIFY2(r.outText().contains(QStringLiteral("%1 entries read from").arg(kEntries)), qPrintable(r.outText()));
         r = ledgerdb(QStringList{QStringLiteral("import-csv"), csv, fresh->argument()} + options, {}, limited());

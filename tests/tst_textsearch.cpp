@@ -15,23 +15,40 @@ private slots:
         QTest::addColumn<bool>("fuzzy");
         QTest::addColumn<bool>("found");
         const int any = 0, whole = 1, start = 2;
-        QTest::newRow("anywhere") << "unc" << "Lunch" << any << false << false << true;
-        QTest::newRow("case blind") << "LUNCH" << "Lunch" << any << false << false << true;
-        QTest::newRow("case sensitive") << "LUNCH" << "Lunch" << any << true << false << false;
-        QTest::newRow("whole") << "Lunch" << "Lunch box" << whole << false << false << false;
-        QTest::newRow("start") << "Lun" << "Lunch box" << start << false << false << true;
-        QTest::newRow("start misses inside") << "box" << "Lunch box" << start << false << false << false;
-        QTest::newRow("Chinese") << "午餐" << "工作午餐" << any << false << false << true;
-        QTest::newRow("Chinese whole") << "午餐" << "工作午餐" << whole << false << true << false;
-        QTest::newRow("full-width needle") << "１２.５" << "12.5" << any << false << true << true;
-        QTest::newRow("full-width text") << "income" << "Ｉｎｃｏｍｅ" << whole << false << true << true;
-        QTest::newRow("full-width not fuzzy") << "income" << "Ｉｎｃｏｍｅ" << whole << false << false << false;
-        QTest::newRow("blanks ignored") << "giftcard" << "Gift  card" << whole << false << true << true;
-        QTest::newRow("ideographic space") << "电费" << "电\u3000费" << whole << false << true << true;
-        QTest::newRow("Kelvin sign folds") << "k" << "\u212A" << whole << false << false << true;
-        QTest::newRow("combining accent") << "\u00E9" << "e\u0301" << whole << false << true << true;
-        QTest::newRow("Hangul jamo compose") << "\uAC00" << "\u1100\u1161" << whole << false << true << true;
-        QTest::newRow("empty needle") << "" << "anything" << any << false << true << true;
+        QTest::newRow("anywhere") << "unc"
+                                  << "Lunch" << any << false << false << true;
+        QTest::newRow("case blind") << "LUNCH"
+                                    << "Lunch" << any << false << false << true;
+        QTest::newRow("case sensitive") << "LUNCH"
+                                        << "Lunch" << any << true << false << false;
+        QTest::newRow("whole") << "Lunch"
+                               << "Lunch box" << whole << false << false << false;
+        QTest::newRow("start") << "Lun"
+                               << "Lunch box" << start << false << false << true;
+        QTest::newRow("start misses inside") << "box"
+                                             << "Lunch box" << start << false << false << false;
+        QTest::newRow("Chinese") << "午餐"
+                                 << "工作午餐" << any << false << false << true;
+        QTest::newRow("Chinese whole") << "午餐"
+                                       << "工作午餐" << whole << false << true << false;
+        QTest::newRow("full-width needle") << "１２.５"
+                                           << "12.5" << any << false << true << true;
+        QTest::newRow("full-width text") << "income"
+                                         << "Ｉｎｃｏｍｅ" << whole << false << true << true;
+        QTest::newRow("full-width not fuzzy") << "income"
+                                              << "Ｉｎｃｏｍｅ" << whole << false << false << false;
+        QTest::newRow("blanks ignored") << "giftcard"
+                                        << "Gift  card" << whole << false << true << true;
+        QTest::newRow("ideographic space") << "电费"
+                                           << "电\u3000费" << whole << false << true << true;
+        QTest::newRow("Kelvin sign folds") << "k"
+                                           << "\u212A" << whole << false << false << true;
+        QTest::newRow("combining accent") << "\u00E9"
+                                          << "e\u0301" << whole << false << true << true;
+        QTest::newRow("Hangul jamo compose") << "\uAC00"
+                                             << "\u1100\u1161" << whole << false << true << true;
+        QTest::newRow("empty needle") << ""
+                                      << "anything" << any << false << true << true;
     }
     void matching()
     {
@@ -50,8 +67,8 @@ private slots:
     void bytePathAgreesWithNormalizing()
     {
         QRandomGenerator random(7);
-        const char32_t pool[] = {U'a', U'B', U'k', U'K', U'1', U'.', U' ', U'\t', U'午', U'餐', U'é', U'e', 0x301,
-                                 0xFF21, 0xFF41, 0xFF11, 0x212A, 0x3000, 0x1100, 0x1161, 0xAC00, 0x1F600, U'ß', 0x17F};
+        const char32_t pool[] = {U'a',  U'B',   U'k',   U'K',   U'1',   U'.',   U' ',   U'\t',  U'午',  U'餐',   U'é', U'e',
+                                 0x301, 0xFF21, 0xFF41, 0xFF11, 0x212A, 0x3000, 0x1100, 0x1161, 0xAC00, 0x1F600, U'ß', 0x17F};
         for (int n = 0; n < 4000; ++n) {
             auto make = [&](int maxLength) {
                 QString s;

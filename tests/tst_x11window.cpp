@@ -60,8 +60,7 @@ private slots:
                    [&](QWidget* box) {
                        QCOMPARE(X11Session::textProperty(box->winId(), "_NET_WM_NAME"), QByteArray(""));
                        QCOMPARE(X11Session::textProperty(box->winId(), "WM_NAME"), QByteArray(""));
-                       QCOMPARE(X11Session::cardinals(box->winId(), "WM_TRANSIENT_FOR"),
-                                QList<quint32>{quint32(w.form().winId())});
+                       QCOMPARE(X11Session::cardinals(box->winId(), "WM_TRANSIENT_FOR"), QList<quint32>{quint32(w.form().winId())});
                        auto* mb = qobject_cast<QMessageBox*>(box);
                        QVERIFY(mb);
                        QCOMPARE(mb->text(), QStringLiteral("SelectedIndex = 3"));
@@ -99,8 +98,12 @@ private slots:
                        QTRY_VERIFY2_WITH_TIMEOUT(
                            ((frame = X11Session::frameOnScreen(dialog->winId())).center() - centre).manhattanLength() <= 2,
                            qPrintable(QStringLiteral("frame %1,%2 %3x%4, screen centre %5,%6")
-                                          .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
-                                          .arg(centre.x()).arg(centre.y())),
+                                          .arg(frame.x())
+                                          .arg(frame.y())
+                                          .arg(frame.width())
+                                          .arg(frame.height())
+                                          .arg(centre.x())
+                                          .arg(centre.y())),
                            3000);
                    });
     }

@@ -43,16 +43,17 @@ const Command kBackupCommand{
     "backup",
     "backup [LEDGER] TO",
     QT_TRANSLATE_NOOP("Command", "write a consistent copy of a ledger to a new file"),
-    QT_TRANSLATE_NOOP("Command", "Writes a copy of LEDGER (default: LEDGERDB.MDB in the working directory) to\n"
-    "the new file TO. The copy is the ledger as it was at one moment, even while\n"
-    "other programs go on writing to it: a ledger file is copied whole, with what\n"
-    "keeping its balance adds and the history, by SQLite's online backup, and\n"
-    "checked; a ledger on a server becomes a ledger file as \"ledgerdb copy\"\n"
-    "makes one. An existing file is never written over, and when anything fails\n"
-    "nothing of the copy is left.\n"
-    "\n"
-    "Options:\n"
-    "  -h, --help      show this help and exit\n"),
+    QT_TRANSLATE_NOOP("Command",
+                      "Writes a copy of LEDGER (default: LEDGERDB.MDB in the working directory) to\n"
+                      "the new file TO. The copy is the ledger as it was at one moment, even while\n"
+                      "other programs go on writing to it: a ledger file is copied whole, with what\n"
+                      "keeping its balance adds and the history, by SQLite's online backup, and\n"
+                      "checked; a ledger on a server becomes a ledger file as \"ledgerdb copy\"\n"
+                      "makes one. An existing file is never written over, and when anything fails\n"
+                      "nothing of the copy is left.\n"
+                      "\n"
+                      "Options:\n"
+                      "  -h, --help      show this help and exit\n"),
     {},
     1,
     2,

@@ -10,9 +10,9 @@
 
 #include <QCoreApplication>
 
+#include <unistd.h>
 #include <algorithm>
 #include <charconv>
-#include <unistd.h>
 
 namespace {
 
@@ -71,29 +71,29 @@ public:
         for (const Piece& piece : pieces_) {
             out += piece.before;
             switch (piece.place) {
-            case 1: {
-                char digits[24];
-                out.append(digits, std::size_t(std::to_chars(digits, digits + sizeof digits, w.id).ptr - digits));
-                break;
-            }
-            case 2:
-                if (w.stored.null)
-                    out += empty_;
-                else
-                    appendMoney(out, w.stored.number);
-                break;
-            case 3:
-                appendMoney(out, w.expected);
-                break;
-            case 4:
-                appendMoney(out, w.previous);
-                break;
-            case 5:
-                appendMoney(out, cents(income));
-                break;
-            case 6:
-                appendMoney(out, cents(outcome));
-                break;
+                case 1: {
+                    char digits[24];
+                    out.append(digits, std::size_t(std::to_chars(digits, digits + sizeof digits, w.id).ptr - digits));
+                    break;
+                }
+                case 2:
+                    if (w.stored.null)
+                        out += empty_;
+                    else
+                        appendMoney(out, w.stored.number);
+                    break;
+                case 3:
+                    appendMoney(out, w.expected);
+                    break;
+                case 4:
+                    appendMoney(out, w.previous);
+                    break;
+                case 5:
+                    appendMoney(out, cents(income));
+                    break;
+                case 6:
+                    appendMoney(out, cents(outcome));
+                    break;
             }
         }
         out += tail_;
@@ -113,8 +113,8 @@ private:
 QString shellWord(const QString& word)
 {
     static const QString plain = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_./:=@%+,-");
-    const bool quote = word.isEmpty() || word.startsWith(u'-') ||
-                       std::any_of(word.begin(), word.end(), [&](QChar c) { return !plain.contains(c); });
+    const bool quote =
+        word.isEmpty() || word.startsWith(u'-') || std::any_of(word.begin(), word.end(), [&](QChar c) { return !plain.contains(c); });
     if (!quote)
         return word;
     QString quoted = word;
@@ -194,11 +194,11 @@ int runBalance(const Arguments& args)
     const QString history = ledger::historyTable(file.table().name);
     if (keep && !keptBefore) {
         say(Text::tr("The ledger keeps its balance itself from now on, and records every change of an entry in the "
-                           "table \"%1\".\n")
+                     "table \"%1\".\n")
                 .arg(history));
     } else if (stop && keptBefore) {
         say(Text::tr("The ledger no longer keeps its balance itself nor records changes; what it recorded (%1) stays in "
-                           "the table \"%2\".\n")
+                     "the table \"%2\".\n")
                 .arg(counted(ledger::History(file).count(), Noun::Change), history));
     } else {
         say(keepingKind(file));
@@ -215,9 +215,8 @@ std::optional<WrongBalance> BalanceWalk::step(std::int64_t id, const Value& inco
     // Each amount is within +-10^10, so the sum can't overflow before the check.
     balance_ = previous + cents(income) - cents(outcome);
     if (balance_ > limit || balance_ < -limit)
-        throw DataError(Text::tr("The balance after the entry with ID %1 would be %2, more than an amount can hold.")
-                            .arg(id)
-                            .arg(money(balance_)));
+        throw DataError(
+            Text::tr("The balance after the entry with ID %1 would be %2, more than an amount can hold.").arg(id).arg(money(balance_)));
     if (!balance.null && balance.number == balance_)
         return std::nullopt;
     return WrongBalance{id, balance, balance_, previous};
@@ -238,35 +237,36 @@ const Command kBalanceCommand{
     "balance",
     "balance [LEDGER] [--fix | --keep | --stop-keeping]",
     QT_TRANSLATE_NOOP("Command", "check the running balance, correct it, and keep it right"),
-    QT_TRANSLATE_NOOP("Command", "Walks the entries of LEDGER (default: LEDGERDB.MDB in the working directory)\n"
-    "in ID order and reports each entry whose Balance is not the balance before it\n"
-    "plus its Income minus its Outcome. Amounts are added exactly; an empty amount\n"
-    "counts as 0, and the first entry starts from 0. The balance before an entry\n"
-    "is the one the previous entry should have, so a wrong balance is reported\n"
-    "once and the report lists exactly what --fix changes. The last line says\n"
-    "whether the ledger keeps its balance itself.\n"
-    "\n"
-    "A ledger that keeps its balance has triggers (in a file) or trigger\n"
-    "functions (on a server) that set every balance whenever any program adds,\n"
-    "changes or deletes an entry, and it records every change of an entry in a\n"
-    "table of its own (\"ledgerdb history\" lists them). Ledgers that ledgerdb\n"
-    "makes keep their balance; one made elsewhere only after --keep.\n"
-    "\n"
-    "Options:\n"
-    "  --fix           rewrite the wrong balances, all in one transaction, and\n"
-    "                  report what changed. When another program holds the\n"
-    "                  ledger's write lock this fails at once (after a second)\n"
-    "                  and changes nothing; so does a balance --fix that is\n"
-    "                  stopped, or whose report cannot be written.\n"
-    "  --keep          what --fix does, and the ledger keeps its balance itself\n"
-    "                  from then on and records every change, in the same\n"
-    "                  transaction\n"
-    "  --stop-keeping  the ledger no longer keeps its balance nor records\n"
-    "                  changes; what it recorded stays\n"
-    "  -h, --help      show this help and exit\n"
-    "\n"
-    "Exit status: 0 when every balance is right or was fixed, 1 when some are\n"
-    "wrong (without --fix or --keep) or the command failed, 2 for wrong usage.\n"),
+    QT_TRANSLATE_NOOP("Command",
+                      "Walks the entries of LEDGER (default: LEDGERDB.MDB in the working directory)\n"
+                      "in ID order and reports each entry whose Balance is not the balance before it\n"
+                      "plus its Income minus its Outcome. Amounts are added exactly; an empty amount\n"
+                      "counts as 0, and the first entry starts from 0. The balance before an entry\n"
+                      "is the one the previous entry should have, so a wrong balance is reported\n"
+                      "once and the report lists exactly what --fix changes. The last line says\n"
+                      "whether the ledger keeps its balance itself.\n"
+                      "\n"
+                      "A ledger that keeps its balance has triggers (in a file) or trigger\n"
+                      "functions (on a server) that set every balance whenever any program adds,\n"
+                      "changes or deletes an entry, and it records every change of an entry in a\n"
+                      "table of its own (\"ledgerdb history\" lists them). Ledgers that ledgerdb\n"
+                      "makes keep their balance; one made elsewhere only after --keep.\n"
+                      "\n"
+                      "Options:\n"
+                      "  --fix           rewrite the wrong balances, all in one transaction, and\n"
+                      "                  report what changed. When another program holds the\n"
+                      "                  ledger's write lock this fails at once (after a second)\n"
+                      "                  and changes nothing; so does a balance --fix that is\n"
+                      "                  stopped, or whose report cannot be written.\n"
+                      "  --keep          what --fix does, and the ledger keeps its balance itself\n"
+                      "                  from then on and records every change, in the same\n"
+                      "                  transaction\n"
+                      "  --stop-keeping  the ledger no longer keeps its balance nor records\n"
+                      "                  changes; what it recorded stays\n"
+                      "  -h, --help      show this help and exit\n"
+                      "\n"
+                      "Exit status: 0 when every balance is right or was fixed, 1 when some are\n"
+                      "wrong (without --fix or --keep) or the command failed, 2 for wrong usage.\n"),
     {{"--fix", false}, {"--keep", false}, {"--stop-keeping", false}},
     0,
     1,

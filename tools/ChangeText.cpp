@@ -43,12 +43,12 @@ QString fieldText(int field, const Value& value)
 QString describeChange(const ledger::Change& c)
 {
     switch (c.kind) {
-    case ledger::Change::Kind::Insert:
-        return Text::tr("entry %1 added: %2").arg(c.id).arg(held(c.after));
-    case ledger::Change::Kind::Delete:
-        return Text::tr("entry %1 deleted: %2").arg(c.id).arg(held(c.before));
-    case ledger::Change::Kind::Update:
-        break;
+        case ledger::Change::Kind::Insert:
+            return Text::tr("entry %1 added: %2").arg(c.id).arg(held(c.after));
+        case ledger::Change::Kind::Delete:
+            return Text::tr("entry %1 deleted: %2").arg(c.id).arg(held(c.before));
+        case ledger::Change::Kind::Update:
+            break;
     }
     QStringList parts;
     for (int f : kTracked) {

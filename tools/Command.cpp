@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -50,8 +50,8 @@ Arguments parseArguments(const Command& command, const QStringList& args)
         }
         const qsizetype eq = arg.indexOf(u'=');
         const QString name = eq < 0 ? arg : arg.left(eq);
-        const auto option = std::find_if(command.options.begin(), command.options.end(),
-                                       [&](const Option& o) { return name == QLatin1String(o.name); });
+        const auto option =
+            std::find_if(command.options.begin(), command.options.end(), [&](const Option& o) { return name == QLatin1String(o.name); });
         if (option == command.options.end())
             throw UsageError(Text::tr("unknown option \"%1\"").arg(name));
         if (!option->takesValue) {
@@ -90,8 +90,7 @@ QString helpText(const Command& command)
         "server (./pg:x for a file of that name). CONNECTION is a libpq connection\n"
         "string or service, e.g. pg:service=ledger, and never holds a password: keep\n"
         "that in ~/.pgpass, a service file or PGPASSWORD.\n");
-    return Text::tr("Usage: ledgerdb %1\n\n%2%3")
-        .arg(QLatin1String(command.synopsis), Text::tr(command.help), ledgers);
+    return Text::tr("Usage: ledgerdb %1\n\n%2%3").arg(QLatin1String(command.synopsis), Text::tr(command.help), ledgers);
 }
 
 QString summaryText(const Command& command)
@@ -124,15 +123,15 @@ QString counted(qint64 n, Noun noun)
     const int count = int(std::min<qint64>(n, INT_MAX));
     QString text;
     switch (noun) {
-    case Noun::Entry:
-        text = Text::tr("%n entries", nullptr, count);
-        break;
-    case Noun::Change:
-        text = Text::tr("%n changes", nullptr, count);
-        break;
-    case Noun::Row:
-        text = Text::tr("%n rows", nullptr, count);
-        break;
+        case Noun::Entry:
+            text = Text::tr("%n entries", nullptr, count);
+            break;
+        case Noun::Change:
+            text = Text::tr("%n changes", nullptr, count);
+            break;
+        case Noun::Row:
+            text = Text::tr("%n rows", nullptr, count);
+            break;
     }
     return n > INT_MAX ? text.replace(QString::number(INT_MAX), QString::number(n)) : text;
 }

@@ -61,14 +61,10 @@ struct Example {
 };
 
 const Example kExamples[] = {
-        {"Income", "2500", nullptr, "2500", "Salary March"},
-        {"Outcome", nullptr, "820.5", "1679.5", "Rent"},
-        {"Outcome", nullptr, "64.3", "1615.2", "Groceries"},
-        {"Outcome", nullptr, "12", "1603.2", "午餐"},
-        {"Income", "150.75", nullptr, "1753.95", "Sold bicycle"},
-        {"Outcome", nullptr, "39.99", "1713.96", "Phone bill"},
-        {"Outcome", nullptr, "230", "1483.96", "电费 / electricity"},
-        {"Income", "2500", nullptr, "3983.96", "Salary April"},
+    {"Income", "2500", nullptr, "2500", "Salary March"},          {"Outcome", nullptr, "820.5", "1679.5", "Rent"},
+    {"Outcome", nullptr, "64.3", "1615.2", "Groceries"},          {"Outcome", nullptr, "12", "1603.2", "午餐"},
+    {"Income", "150.75", nullptr, "1753.95", "Sold bicycle"},     {"Outcome", nullptr, "39.99", "1713.96", "Phone bill"},
+    {"Outcome", nullptr, "230", "1483.96", "电费 / electricity"}, {"Income", "2500", nullptr, "3983.96", "Salary April"},
 };
 
 int runDemo(const Arguments& args)
@@ -95,16 +91,17 @@ const Command kCreateCommand{
     "create",
     "create [LEDGER | --database CONNECTION]",
     QT_TRANSLATE_NOOP("Command", "make an empty ledger"),
-    QT_TRANSLATE_NOOP("Command", "Makes an empty ledger LEDGER (default: LEDGERDB.MDB in the working\n"
-    "directory): a new file, or the table \"AList\" on a server. An existing file\n"
-    "or table is never touched. The ledger keeps its balance itself and records\n"
-    "every change of an entry (see \"ledgerdb help balance\").\n"
-    "\n"
-    "Options:\n"
-    "  --database CONNECTION\n"
-    "                  the same as LEDGER pg:CONNECTION: the ledger's table on\n"
-    "                  a PostgreSQL server\n"
-    "  -h, --help      show this help and exit\n"),
+    QT_TRANSLATE_NOOP("Command",
+                      "Makes an empty ledger LEDGER (default: LEDGERDB.MDB in the working\n"
+                      "directory): a new file, or the table \"AList\" on a server. An existing file\n"
+                      "or table is never touched. The ledger keeps its balance itself and records\n"
+                      "every change of an entry (see \"ledgerdb help balance\").\n"
+                      "\n"
+                      "Options:\n"
+                      "  --database CONNECTION\n"
+                      "                  the same as LEDGER pg:CONNECTION: the ledger's table on\n"
+                      "                  a PostgreSQL server\n"
+                      "  -h, --help      show this help and exit\n"),
     {{"--database", true}},
     0,
     1,
@@ -115,16 +112,17 @@ const Command kDemoCommand{
     "demo",
     "demo LEDGER | demo --database CONNECTION",
     QT_TRANSLATE_NOOP("Command", "make a new ledger holding a few example entries"),
-    QT_TRANSLATE_NOOP("Command", "Makes the new ledger LEDGER holding eight example entries, with Chinese\n"
-    "texts among them, in one transaction: a new file (an existing one is never\n"
-    "touched), or on a server the table \"AList\", made when it is not there,\n"
-    "else it must hold no entries. A new ledger keeps its balance itself.\n"
-    "\n"
-    "Options:\n"
-    "  --database CONNECTION\n"
-    "                  the same as LEDGER pg:CONNECTION: the ledger's table on\n"
-    "                  a PostgreSQL server\n"
-    "  -h, --help      show this help and exit\n"),
+    QT_TRANSLATE_NOOP("Command",
+                      "Makes the new ledger LEDGER holding eight example entries, with Chinese\n"
+                      "texts among them, in one transaction: a new file (an existing one is never\n"
+                      "touched), or on a server the table \"AList\", made when it is not there,\n"
+                      "else it must hold no entries. A new ledger keeps its balance itself.\n"
+                      "\n"
+                      "Options:\n"
+                      "  --database CONNECTION\n"
+                      "                  the same as LEDGER pg:CONNECTION: the ledger's table on\n"
+                      "                  a PostgreSQL server\n"
+                      "  -h, --help      show this help and exit\n"),
     {{"--database", true}},
     0,
     1,

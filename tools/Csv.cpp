@@ -4,13 +4,13 @@
 #include "platform/data/Utf8.h"
 #include "tools/CsvDecoder.h"
 
-#include <QCoreApplication>
 #include <QChar>
+#include <QCoreApplication>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 namespace {
 
@@ -92,8 +92,8 @@ bool Reader::fill()
     if (end_ == buffer_.size()) {
         // One record fills the buffer: it grows, up to the longest record taken.
         if (end_ > maxRecordBytes_)
-            bad(line_, Text::tr("a record longer than %1 MB, which no ledger entry is (is a quote never closed?)")
-                           .arg(maxRecordBytes_ >> 20));
+            bad(line_,
+                Text::tr("a record longer than %1 MB, which no ledger entry is (is a quote never closed?)").arg(maxRecordBytes_ >> 20));
         buffer_.resize(std::min(buffer_.size() * 2, maxRecordBytes_ + 1));
     }
     const std::size_t n = input_->read(buffer_.data() + end_, buffer_.size() - end_);
@@ -168,7 +168,7 @@ void Reader::detectDelimiter()
         const auto found = csv::detectDelimiter(std::string_view(buffer_.data() + p, q - p));
         if (!found)
             bad(line, Text::tr("the header holds two of comma, semicolon and tab equally often; "
-                                     "say which separates its fields with --delimiter"));
+                               "say which separates its fields with --delimiter"));
         delimiter_ = std::string(1, char(*found));
         return;
     }
@@ -371,14 +371,14 @@ void decodeRecord(const RecordView& view, Record& record)
 QString delimiterName(char16_t delimiter)
 {
     switch (delimiter) {
-    case u',':
-        return QStringLiteral("comma");
-    case u';':
-        return QStringLiteral("semicolon");
-    case u'\t':
-        return QStringLiteral("tab");
-    default:
-        return QString(QChar(delimiter));
+        case u',':
+            return QStringLiteral("comma");
+        case u';':
+            return QStringLiteral("semicolon");
+        case u'\t':
+            return QStringLiteral("tab");
+        default:
+            return QString(QChar(delimiter));
     }
 }
 
@@ -396,8 +396,8 @@ std::vector<Record> parse(const QByteArray& bytes, const Format& format)
 void appendField(std::string& out, std::string_view utf8, bool quoteEmpty)
 {
     bool quote = utf8.empty() ? quoteEmpty
-                              : utf8.find_first_of(",\"\r\n") != std::string_view::npos ||
-                                    QChar::isSpace(firstCharacter(utf8)) || QChar::isSpace(lastCharacter(utf8));
+                              : utf8.find_first_of(",\"\r\n") != std::string_view::npos || QChar::isSpace(firstCharacter(utf8)) ||
+                                    QChar::isSpace(lastCharacter(utf8));
     if (!quote) {
         out.append(utf8);
         return;

@@ -2,8 +2,8 @@
 
 #include "platform/data/DataError.h"
 
-#include <QCoreApplication>
 #include <unicode/ucnv.h>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <cstring>
@@ -117,8 +117,9 @@ bool Decoder::start(bool last, QString& text)
     if (isNamed(converter_, "UTF-32")) {
         // ICU reads UTF-32's mark itself; the one of UTF-16LE starts the same way.
         if (!head.startsWith(QByteArrayView("\0\0\xFE\xFF", 4)) && !head.startsWith(QByteArrayView("\xFF\xFE\0\0", 4))) {
-            problem_ = Text::tr("the file does not start with a byte order mark, which UTF-32 needs; "
-                                      "name UTF-32LE or UTF-32BE instead");
+            problem_ = Text::tr(
+                "the file does not start with a byte order mark, which UTF-32 needs; "
+                "name UTF-32LE or UTF-32BE instead");
             return false;
         }
     } else if (head.startsWith("\xEF\xBB\xBF")) {
@@ -132,8 +133,9 @@ bool Decoder::start(bool last, QString& text)
         mark = 2;
     } else if (isNamed(converter_, "UTF-16")) {
         // ICU would take big-endian; Windows writes little-endian.
-        problem_ = Text::tr("the file does not start with a byte order mark, which UTF-16 needs; "
-                                  "name UTF-16LE or UTF-16BE instead");
+        problem_ = Text::tr(
+            "the file does not start with a byte order mark, which UTF-16 needs; "
+            "name UTF-16LE or UTF-16BE instead");
         return false;
     }
     if (marked) {

@@ -55,7 +55,7 @@ private:
     bool convert(QByteArrayView bytes, bool last, QString& text);
 
     QString name_;
-    QByteArray head_;      // the first bytes, kept until the byte order mark is known
+    QByteArray head_;  // the first bytes, kept until the byte order mark is known
     UConverter* converter_ = nullptr;
     bool started_ = false;
     QString problem_;

@@ -47,8 +47,8 @@ CsvEntryReader::CsvEntryReader(csv::Source& source, std::function<std::unique_pt
         const QString name = text(record_.fields[c].text).trimmed();
         const int field = ledger::fieldNamed(name);
         if (field < 0)
-            bad(record_.line, Text::tr("the header names \"%1\", which is not a field of a ledger entry (%2)")
-                                  .arg(name, ledger::fieldNames()));
+            bad(record_.line,
+                Text::tr("the header names \"%1\", which is not a field of a ledger entry (%2)").arg(name, ledger::fieldNames()));
         if (named[std::size_t(field)])
             bad(record_.line, Text::tr("the header names %1 twice").arg(ledger::fieldName(field)));
         named[std::size_t(field)] = true;
@@ -84,29 +84,29 @@ bool CsvEntryReader::next(EntryValues& entry)
             const csv::FieldView& given = record_.fields[columnOf_[std::size_t(f)]];
             Value& v = entry[std::size_t(f)];
             switch (f) {
-            case ledger::kId:
-                v = id(given.text);
-                break;
-            case ledger::kTypeName:
-            case ledger::kActName: {
-                if (given.text.empty()) {
-                    // A quoted empty text is an empty text, not no value.
-                    v = given.quoted ? Value::ofText(QString()) : Value();
+                case ledger::kId:
+                    v = id(given.text);
+                    break;
+                case ledger::kTypeName:
+                case ledger::kActName: {
+                    if (given.text.empty()) {
+                        // A quoted empty text is an empty text, not no value.
+                        v = given.quoted ? Value::ofText(QString()) : Value();
+                        break;
+                    }
+                    const qsizetype units = utf8::utf16Length(given.text);
+                    const QString t = text(given.text);
+                    v = units <= static_cast<const TextField&>(fields_[f]).size() ? Value::ofText(t) : fields_[f].parse(t);
                     break;
                 }
-                const qsizetype units = utf8::utf16Length(given.text);
-                const QString t = text(given.text);
-                v = units <= static_cast<const TextField&>(fields_[f]).size() ? Value::ofText(t) : fields_[f].parse(t);
-                break;
-            }
-            default: {
-                const auto r = decimal::parse(given.text, ledger::kAmountPrecision, ledger::kAmountScale);
-                if (r.error == decimal::ParseError::None && !given.text.empty())
-                    v = Value::ofNumber(r.scaled);
-                else
-                    v = fields_[f].parse(text(given.text));
-                break;
-            }
+                default: {
+                    const auto r = decimal::parse(given.text, ledger::kAmountPrecision, ledger::kAmountScale);
+                    if (r.error == decimal::ParseError::None && !given.text.empty())
+                        v = Value::ofNumber(r.scaled);
+                    else
+                        v = fields_[f].parse(text(given.text));
+                    break;
+                }
             }
         }
     } catch (const DataError& e) {

@@ -104,8 +104,8 @@ CsvEntryMap::CsvEntryMap(const csv::Record& header, const EntryMapOptions& optio
             const QString name = header.fields[c].text.trimmed();
             const int field = ledger::fieldNamed(name);
             if (field < 0)
-                bad(header.line, Text::tr("the header names \"%1\", which is not a field of a ledger entry (%2)")
-                                     .arg(name, ledger::fieldNames()));
+                bad(header.line,
+                    Text::tr("the header names \"%1\", which is not a field of a ledger entry (%2)").arg(name, ledger::fieldNames()));
             if (columnOf_[std::size_t(field)] >= 0)
                 bad(header.line, Text::tr("the header names %1 twice").arg(ledger::fieldName(field)));
             columnOf_[std::size_t(field)] = int(c);
@@ -140,7 +140,7 @@ CsvEntryMap::CsvEntryMap(const csv::Record& header, const EntryMapOptions& optio
     }
     if (amountColumn_ < 0 && columnOf_[ledger::kIncome] < 0 && columnOf_[ledger::kOutcome] < 0)
         bad(header.line, Text::tr("no column gives an amount: name a signed one with --amount COLUMN, "
-                                        "or Income and Outcome with --columns"));
+                                  "or Income and Outcome with --columns"));
 }
 
 ledger::EntryValues CsvEntryMap::entry(const csv::Record& record) const
@@ -155,15 +155,15 @@ ledger::EntryValues CsvEntryMap::entry(const csv::Record& record) const
                 continue;
             const csv::Field& given = record.fields[std::size_t(column)];
             switch (fields_[f].valueType()) {
-            case ValueType::Integer:
-                values[std::size_t(f)] = fields_[f].parse(given.text);
-                break;
-            case ValueType::Decimal:
-                values[std::size_t(f)] = amount(f, given.text);
-                break;
-            case ValueType::Text:
-                values[std::size_t(f)] = text(f, given.text, given.quoted);
-                break;
+                case ValueType::Integer:
+                    values[std::size_t(f)] = fields_[f].parse(given.text);
+                    break;
+                case ValueType::Decimal:
+                    values[std::size_t(f)] = amount(f, given.text);
+                    break;
+                case ValueType::Text:
+                    values[std::size_t(f)] = text(f, given.text, given.quoted);
+                    break;
             }
         }
         if (!nameColumns_.empty()) {

@@ -19,12 +19,12 @@ enum class DecimalMark { Point, Comma };
 
 // What the user said of the file's columns and numbers.
 struct EntryMapOptions {
-    ColumnNames columns;           // --columns FIELD=COLUMN,...
-    std::optional<QString> amount; // --amount: one signed amount for TypeName, Income and Outcome
-    bool negate = false;           // --negate: that amount is positive for money going out
-    QStringList name;              // --name: columns joined into ActName
+    ColumnNames columns;            // --columns FIELD=COLUMN,...
+    std::optional<QString> amount;  // --amount: one signed amount for TypeName, Income and Outcome
+    bool negate = false;            // --negate: that amount is positive for money going out
+    QStringList name;               // --name: columns joined into ActName
     DecimalMark decimal = DecimalMark::Point;
-    bool truncate = false;         // cut texts to what fits instead of refusing them
+    bool truncate = false;  // cut texts to what fits instead of refusing them
 
     // Whether any column is named: the file is then a bank's, not the export.
     bool mapped() const;

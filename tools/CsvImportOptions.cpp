@@ -31,7 +31,7 @@ char16_t delimiterOf(const QString& given)
     if (given.size() == 1 && given != QLatin1String("\"") && given != QLatin1String("\n") && given != QLatin1String("\r"))
         return given.front().unicode();
     throw UsageError(Text::tr("--delimiter: \"%1\" is none of auto, comma, semicolon, tab or one character "
-                                    "other than a quote")
+                              "other than a quote")
                          .arg(given));
 }
 
@@ -79,7 +79,7 @@ CsvImportOptions csvImportOptions(const Arguments& args)
     if (const auto encoding = args.value("--encoding")) {
         if (!csv::Decoder::knows(*encoding))
             throw UsageError(Text::tr("--encoding: \"%1\" is not an encoding known here (e.g. UTF-8, windows-1252, "
-                                            "GB18030, UTF-16)")
+                                      "GB18030, UTF-16)")
                                  .arg(*encoding));
         options.format.encoding = encoding->trimmed();
     }
@@ -102,8 +102,7 @@ CsvImportOptions csvImportOptions(const Arguments& args)
         map.amount = amount->trimmed();
         for (int f : {ledger::kTypeName, ledger::kIncome, ledger::kOutcome}) {
             if (map.columns[std::size_t(f)])
-                throw UsageError(Text::tr("--amount fills TypeName, Income and Outcome; --columns names %1 too")
-                                     .arg(ledger::fieldName(f)));
+                throw UsageError(Text::tr("--amount fills TypeName, Income and Outcome; --columns names %1 too").arg(ledger::fieldName(f)));
         }
     }
     map.negate = args.has("--negate");

@@ -8,9 +8,9 @@
 namespace tool {
 
 struct CsvImportOptions {
-    csv::Format format;  // --encoding, --delimiter, --skip
-    EntryMapOptions map; // --columns, --amount, --negate, --name, --decimal, --truncate
-    bool dryRun = false; // --dry-run
+    csv::Format format;   // --encoding, --delimiter, --skip
+    EntryMapOptions map;  // --columns, --amount, --negate, --name, --decimal, --truncate
+    bool dryRun = false;  // --dry-run
 };
 
 // The options as import-csv takes them; raises UsageError for a value it

@@ -19,13 +19,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fcntl.h>
 #include <limits>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -127,8 +127,7 @@ int runExport(const Arguments& args)
         out.flush();
     } catch (const ledger::StoredValueError& e) {
         QString message = e.message();
-        message += work ? Text::tr(" Nothing was written.")
-                        : Text::tr(" The export stopped there; the entries before it were written.");
+        message += work ? Text::tr(" Nothing was written.") : Text::tr(" The export stopped there; the entries before it were written.");
         if (!e.isAmount())
             message += Text::tr(" (--replace-broken-text writes U+FFFD for such bytes.)");
         throw DataError(message);
@@ -358,36 +357,37 @@ const Command kExportCommand{
     "export",
     "export [LEDGER] [--output FILE] [--spreadsheet-safe] [--replace-broken-text]",
     QT_TRANSLATE_NOOP("Command", "write a ledger's entries as CSV"),
-    QT_TRANSLATE_NOOP("Command", "Writes every entry of LEDGER (default: LEDGERDB.MDB in the working directory)\n"
-    "in ID order as CSV (RFC 4180, UTF-8, CRLF line ends) to the standard output,\n"
-    "or to FILE. The first line names the six fields: ID,TypeName,Income,Outcome,\n"
-    "Balance,ActName. Amounts are plain decimals with a point and two decimals\n"
-    "(1234.50); a text holding a comma, a quote or a line break is quoted; an\n"
-    "empty field is no value, \"\" an empty text. Texts are written exactly as\n"
-    "stored, also those that start with =, +, - or @, which a spreadsheet would\n"
-    "take for a formula (see --spreadsheet-safe). The ledger is only read, one\n"
-    "entry at a time.\n"
-    "\n"
-    "Options:\n"
-    "  --output FILE   write to FILE, which must not exist yet (\"-\" is the\n"
-    "                  standard output). It is written as FILE.ledgerdb-unfinished\n"
-    "                  and renamed to FILE once complete; an export that is\n"
-    "                  stopped leaves no FILE, and the next export to FILE\n"
-    "                  removes the unfinished one.\n"
-    "  --spreadsheet-safe\n"
-    "                  put a ' before a text that starts with =, +, -, @, a tab\n"
-    "                  or a carriage return, so that a spreadsheet shows it\n"
-    "                  rather than runs it; such a file no longer imports the\n"
-    "                  same texts\n"
-    "  --replace-broken-text\n"
-    "                  write U+FFFD for bytes of a stored text that are not\n"
-    "                  UTF-8, instead of stopping\n"
-    "  -h, --help      show this help and exit\n"
-    "\n"
-    "A stored amount that is not an exact amount of at most two decimals, or a\n"
-    "stored text that is not UTF-8, stops the export, naming the entry's ID;\n"
-    "with --output nothing is written then, to the standard output the entries\n"
-    "before it have been written.\n"),
+    QT_TRANSLATE_NOOP("Command",
+                      "Writes every entry of LEDGER (default: LEDGERDB.MDB in the working directory)\n"
+                      "in ID order as CSV (RFC 4180, UTF-8, CRLF line ends) to the standard output,\n"
+                      "or to FILE. The first line names the six fields: ID,TypeName,Income,Outcome,\n"
+                      "Balance,ActName. Amounts are plain decimals with a point and two decimals\n"
+                      "(1234.50); a text holding a comma, a quote or a line break is quoted; an\n"
+                      "empty field is no value, \"\" an empty text. Texts are written exactly as\n"
+                      "stored, also those that start with =, +, - or @, which a spreadsheet would\n"
+                      "take for a formula (see --spreadsheet-safe). The ledger is only read, one\n"
+                      "entry at a time.\n"
+                      "\n"
+                      "Options:\n"
+                      "  --output FILE   write to FILE, which must not exist yet (\"-\" is the\n"
+                      "                  standard output). It is written as FILE.ledgerdb-unfinished\n"
+                      "                  and renamed to FILE once complete; an export that is\n"
+                      "                  stopped leaves no FILE, and the next export to FILE\n"
+                      "                  removes the unfinished one.\n"
+                      "  --spreadsheet-safe\n"
+                      "                  put a ' before a text that starts with =, +, -, @, a tab\n"
+                      "                  or a carriage return, so that a spreadsheet shows it\n"
+                      "                  rather than runs it; such a file no longer imports the\n"
+                      "                  same texts\n"
+                      "  --replace-broken-text\n"
+                      "                  write U+FFFD for bytes of a stored text that are not\n"
+                      "                  UTF-8, instead of stopping\n"
+                      "  -h, --help      show this help and exit\n"
+                      "\n"
+                      "A stored amount that is not an exact amount of at most two decimals, or a\n"
+                      "stored text that is not UTF-8, stops the export, naming the entry's ID;\n"
+                      "with --output nothing is written then, to the standard output the entries\n"
+                      "before it have been written.\n"),
     {{"--output", true}, {"--spreadsheet-safe", false}, {"--replace-broken-text", false}},
     0,
     1,
@@ -401,75 +401,84 @@ const Command kImportCsvCommand{
     "                [--decimal point|comma] [--delimiter D] [--encoding NAME]\n"
     "                [--skip N] [--dry-run]",
     QT_TRANSLATE_NOOP("Command", "add the entries of a CSV file to a ledger"),
-    QT_TRANSLATE_NOOP("Command", "Reads the entries of the CSV file FILE (\"-\" for the standard input) into\n"
-    "LEDGER (default: LEDGERDB.MDB in the working directory): a file as \"ledgerdb\n"
-    "export\" writes them, or a bank's or a spreadsheet's, read with the options\n"
-    "below. CRLF and LF line ends and a byte order mark are accepted.\n"
-    "\n"
-    "Into a ledger that does not exist yet (no file; on a server, no table), or\n"
-    "one without entries, the entries keep their IDs (an empty ID is numbered by\n"
-    "the database, and later entries are numbered past the highest). To a ledger\n"
-    "that has entries they are added with new IDs from the database.\n"
-    "\n"
-    "Into a new or empty ledger the balances come as they are in FILE; the new\n"
-    "ledger, or an empty one that kept its balance, keeps its balance itself\n"
-    "(see \"ledgerdb help balance\") when they all follow the rule, and the tool\n"
-    "says when they do not. Entries added to a ledger that keeps its balance get\n"
-    "their balances from it.\n"
-    "\n"
-    "Every value is checked as the window checks what is typed: texts of at most\n"
-    "50 UTF-16 code units (an emoji counts two), amounts of at most 8 digits\n"
-    "before the point and 2 after. A bad line is reported with its number and\n"
-    "the reason, and then nothing of the file is imported: the entries are\n"
-    "stored as they are read, all in one transaction, which a bad line undoes.\n"
-    "A new ledger file is made as LEDGER.ledgerdb-unfinished and renamed once\n"
-    "complete; an import that is stopped leaves no LEDGER, and the next import\n"
-    "to it removes the unfinished one.\n"
-    "\n"
-    "The first line (after --skip) is the header. Without --columns, --amount or\n"
-    "--name it must name the six fields in any order, and nothing else. With\n"
-    "them, each field takes the column named for it, else the column named as\n"
-    "the field, else it stays empty; other columns are left out, and texts lose\n"
-    "the blanks at their ends, runs of blanks inside becoming one.\n"
-    "\n"
-    "Options:\n"
-    "  --columns FIELD=COLUMN,...\n"
-    "                  the columns that give the ledger's fields, by their name\n"
-    "                  in the header (without regard to case) or their number\n"
-    "                  from 1, e.g. --columns Balance=Saldo,ActName=4; FIELD=\n"
-    "                  with no column leaves the field empty\n"
-    "  --amount COLUMN one signed amount: positive or zero goes into Income with\n"
-    "                  TypeName \"Income\", negative into Outcome without its sign\n"
-    "                  with TypeName \"Outcome\"\n"
-    "  --negate        the amount of --amount is positive for money going out\n"
-    "  --name COLUMNS  the columns, separated by blanks, whose texts are joined\n"
-    "                  by a blank into ActName, e.g. --name \"Date Memo\" (a name\n"
-    "                  holding blanks in double quotes); empty ones are left out\n"
-    "  --truncate      cut texts longer than 50 characters to 50 instead of\n"
-    "                  refusing their line\n"
-    "  --decimal point|comma\n"
-    "                  the decimal mark of amounts (default: point); the other\n"
-    "                  mark may separate thousands: 1,234.50 or 1.234,50\n"
-    "  --delimiter D   what separates the fields: comma (default), semicolon,\n"
-    "                  tab, any other one character, or auto for whichever of\n"
-    "                  comma, semicolon and tab the header holds most of\n"
-    "  --encoding NAME the file's encoding when it starts without a byte order\n"
-    "                  mark: UTF-8 (default), windows-1252, GB18030, UTF-16LE,\n"
-    "                  ISO-8859-15 or any other that ICU converts (UTF-16 itself\n"
-    "                  needs the mark, which decides whatever NAME says)\n"
-    "  --skip N        skip the first N lines, empty ones too: what a bank\n"
-    "                  writes above the header; lines are still counted from\n"
-    "                  the file's first\n"
-    "  --dry-run       show the first 10 entries as they would be stored and\n"
-    "                  how many there are; write nothing\n"
-    "  -h, --help      show this help and exit\n"
-    "\n"
-    "Example, a German bank's file with six lines of account details:\n"
-    "  ledgerdb import-csv umsaetze.csv --skip 6 --delimiter semicolon\n"
-    "      --decimal comma --encoding windows-1252 --amount Betrag\n"
-    "      --name \"Buchungstag Verwendungszweck\" --truncate\n"),
-    {{"--columns", true}, {"--amount", true}, {"--negate", false}, {"--name", true}, {"--truncate", false},
-     {"--decimal", true}, {"--delimiter", true}, {"--encoding", true}, {"--skip", true}, {"--dry-run", false}},
+    QT_TRANSLATE_NOOP("Command",
+                      "Reads the entries of the CSV file FILE (\"-\" for the standard input) into\n"
+                      "LEDGER (default: LEDGERDB.MDB in the working directory): a file as \"ledgerdb\n"
+                      "export\" writes them, or a bank's or a spreadsheet's, read with the options\n"
+                      "below. CRLF and LF line ends and a byte order mark are accepted.\n"
+                      "\n"
+                      "Into a ledger that does not exist yet (no file; on a server, no table), or\n"
+                      "one without entries, the entries keep their IDs (an empty ID is numbered by\n"
+                      "the database, and later entries are numbered past the highest). To a ledger\n"
+                      "that has entries they are added with new IDs from the database.\n"
+                      "\n"
+                      "Into a new or empty ledger the balances come as they are in FILE; the new\n"
+                      "ledger, or an empty one that kept its balance, keeps its balance itself\n"
+                      "(see \"ledgerdb help balance\") when they all follow the rule, and the tool\n"
+                      "says when they do not. Entries added to a ledger that keeps its balance get\n"
+                      "their balances from it.\n"
+                      "\n"
+                      "Every value is checked as the window checks what is typed: texts of at most\n"
+                      "50 UTF-16 code units (an emoji counts two), amounts of at most 8 digits\n"
+                      "before the point and 2 after. A bad line is reported with its number and\n"
+                      "the reason, and then nothing of the file is imported: the entries are\n"
+                      "stored as they are read, all in one transaction, which a bad line undoes.\n"
+                      "A new ledger file is made as LEDGER.ledgerdb-unfinished and renamed once\n"
+                      "complete; an import that is stopped leaves no LEDGER, and the next import\n"
+                      "to it removes the unfinished one.\n"
+                      "\n"
+                      "The first line (after --skip) is the header. Without --columns, --amount or\n"
+                      "--name it must name the six fields in any order, and nothing else. With\n"
+                      "them, each field takes the column named for it, else the column named as\n"
+                      "the field, else it stays empty; other columns are left out, and texts lose\n"
+                      "the blanks at their ends, runs of blanks inside becoming one.\n"
+                      "\n"
+                      "Options:\n"
+                      "  --columns FIELD=COLUMN,...\n"
+                      "                  the columns that give the ledger's fields, by their name\n"
+                      "                  in the header (without regard to case) or their number\n"
+                      "                  from 1, e.g. --columns Balance=Saldo,ActName=4; FIELD=\n"
+                      "                  with no column leaves the field empty\n"
+                      "  --amount COLUMN one signed amount: positive or zero goes into Income with\n"
+                      "                  TypeName \"Income\", negative into Outcome without its sign\n"
+                      "                  with TypeName \"Outcome\"\n"
+                      "  --negate        the amount of --amount is positive for money going out\n"
+                      "  --name COLUMNS  the columns, separated by blanks, whose texts are joined\n"
+                      "                  by a blank into ActName, e.g. --name \"Date Memo\" (a name\n"
+                      "                  holding blanks in double quotes); empty ones are left out\n"
+                      "  --truncate      cut texts longer than 50 characters to 50 instead of\n"
+                      "                  refusing their line\n"
+                      "  --decimal point|comma\n"
+                      "                  the decimal mark of amounts (default: point); the other\n"
+                      "                  mark may separate thousands: 1,234.50 or 1.234,50\n"
+                      "  --delimiter D   what separates the fields: comma (default), semicolon,\n"
+                      "                  tab, any other one character, or auto for whichever of\n"
+                      "                  comma, semicolon and tab the header holds most of\n"
+                      "  --encoding NAME the file's encoding when it starts without a byte order\n"
+                      "                  mark: UTF-8 (default), windows-1252, GB18030, UTF-16LE,\n"
+                      "                  ISO-8859-15 or any other that ICU converts (UTF-16 itself\n"
+                      "                  needs the mark, which decides whatever NAME says)\n"
+                      "  --skip N        skip the first N lines, empty ones too: what a bank\n"
+                      "                  writes above the header; lines are still counted from\n"
+                      "                  the file's first\n"
+                      "  --dry-run       show the first 10 entries as they would be stored and\n"
+                      "                  how many there are; write nothing\n"
+                      "  -h, --help      show this help and exit\n"
+                      "\n"
+                      "Example, a German bank's file with six lines of account details:\n"
+                      "  ledgerdb import-csv umsaetze.csv --skip 6 --delimiter semicolon\n"
+                      "      --decimal comma --encoding windows-1252 --amount Betrag\n"
+                      "      --name \"Buchungstag Verwendungszweck\" --truncate\n"),
+    {{"--columns", true},
+     {"--amount", true},
+     {"--negate", false},
+     {"--name", true},
+     {"--truncate", false},
+     {"--decimal", true},
+     {"--delimiter", true},
+     {"--encoding", true},
+     {"--skip", true},
+     {"--dry-run", false}},
     1,
     2,
     runImportCsv,

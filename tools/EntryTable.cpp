@@ -1,7 +1,7 @@
 #include "tools/EntryTable.h"
 
-#include <QCoreApplication>
 #include <unicode/uchar.h>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <array>
@@ -32,13 +32,13 @@ QString cell(const CsvEntry& e, int field)
 {
     const Value& v = e.values[std::size_t(field)];
     switch (field) {
-    case ledger::kId:
-        return v.null ? QString() : QString::number(v.number);
-    case ledger::kTypeName:
-    case ledger::kActName:
-        return shownText(v);
-    default:
-        return ledger::amountText(v);
+        case ledger::kId:
+            return v.null ? QString() : QString::number(v.number);
+        case ledger::kTypeName:
+        case ledger::kActName:
+            return shownText(v);
+        default:
+            return ledger::amountText(v);
     }
 }
 

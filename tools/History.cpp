@@ -57,7 +57,7 @@ int runHistory(const Arguments& args)
     ledger::History history(file);
     if (!history.exists()) {
         say(Text::tr("%1 records no changes: it does not keep its balance itself; \"ledgerdb balance --keep\" makes it "
-                           "do both.\n")
+                     "do both.\n")
                 .arg(file.name()));
         return kOk;
     }
@@ -88,19 +88,20 @@ const Command kHistoryCommand{
     "history",
     "history [LEDGER] [--id ID | --prune BEFORE]",
     QT_TRANSLATE_NOOP("Command", "list the changes a ledger recorded, or forget old ones"),
-    QT_TRANSLATE_NOOP("Command", "Lists the changes of entries that LEDGER (default: LEDGERDB.MDB in the\n"
-    "working directory) recorded while it kept its balance, newest first: each\n"
-    "with its number, its time (local time), the entry's ID, and what the entry\n"
-    "held before and after. \"ledgerdb restore\" undoes a change by its number.\n"
-    "\n"
-    "Each change takes about 100 bytes of the ledger, whichever program made it.\n"
-    "\n"
-    "Options:\n"
-    "  --id ID         list only the changes of the entry with the ID ID\n"
-    "  --prune BEFORE  forget the changes made before BEFORE, a day (2024-05-01)\n"
-    "                  or a day and a time (\"2024-05-01 14:30\"), in local time;\n"
-    "                  they can no longer be restored then\n"
-    "  -h, --help      show this help and exit\n"),
+    QT_TRANSLATE_NOOP("Command",
+                      "Lists the changes of entries that LEDGER (default: LEDGERDB.MDB in the\n"
+                      "working directory) recorded while it kept its balance, newest first: each\n"
+                      "with its number, its time (local time), the entry's ID, and what the entry\n"
+                      "held before and after. \"ledgerdb restore\" undoes a change by its number.\n"
+                      "\n"
+                      "Each change takes about 100 bytes of the ledger, whichever program made it.\n"
+                      "\n"
+                      "Options:\n"
+                      "  --id ID         list only the changes of the entry with the ID ID\n"
+                      "  --prune BEFORE  forget the changes made before BEFORE, a day (2024-05-01)\n"
+                      "                  or a day and a time (\"2024-05-01 14:30\"), in local time;\n"
+                      "                  they can no longer be restored then\n"
+                      "  -h, --help      show this help and exit\n"),
     {{"--id", true}, {"--prune", true}},
     0,
     1,

@@ -28,10 +28,9 @@ struct Text {
 
 namespace jet {
 
-static_assert(int(Boolean) == MDB_BOOL && int(Byte) == MDB_BYTE && int(Integer) == MDB_INT &&
-              int(LongInteger) == MDB_LONGINT && int(Currency) == MDB_MONEY && int(Single) == MDB_FLOAT &&
-              int(Double) == MDB_DOUBLE && int(DateTime) == MDB_DATETIME && int(Binary) == MDB_BINARY &&
-              int(Text) == MDB_TEXT && int(OleObject) == MDB_OLE && int(Memo) == MDB_MEMO &&
+static_assert(int(Boolean) == MDB_BOOL && int(Byte) == MDB_BYTE && int(Integer) == MDB_INT && int(LongInteger) == MDB_LONGINT &&
+              int(Currency) == MDB_MONEY && int(Single) == MDB_FLOAT && int(Double) == MDB_DOUBLE && int(DateTime) == MDB_DATETIME &&
+              int(Binary) == MDB_BINARY && int(Text) == MDB_TEXT && int(OleObject) == MDB_OLE && int(Memo) == MDB_MEMO &&
               int(ReplicationId) == MDB_REPID && int(Decimal) == MDB_NUMERIC);
 
 namespace {
@@ -96,64 +95,76 @@ QString decimalText(const unsigned char* bytes, int scale)
 ColumnKind columnKind(int type, bool autoNumber, bool unicode)
 {
     switch (type) {
-    case Boolean: return ColumnKind::Boolean;
-    case Byte: return ColumnKind::Word;
-    case Integer: return ColumnKind::SmallInt;
-    case LongInteger: return autoNumber ? ColumnKind::AutoInc : ColumnKind::Integer;
-    case Currency: return ColumnKind::Currency;
-    case Single:
-    case Double: return ColumnKind::Float;
-    case DateTime: return ColumnKind::DateTime;
-    case Binary:
-    case OleObject: return ColumnKind::Blob;
-    case Text: return unicode ? ColumnKind::WideString : ColumnKind::String;
-    case Memo: return unicode ? ColumnKind::WideMemo : ColumnKind::Memo;
-    case Decimal: return ColumnKind::BCD;
-    default: return ColumnKind::Unknown;  // replication IDs, attachments
+        case Boolean:
+            return ColumnKind::Boolean;
+        case Byte:
+            return ColumnKind::Word;
+        case Integer:
+            return ColumnKind::SmallInt;
+        case LongInteger:
+            return autoNumber ? ColumnKind::AutoInc : ColumnKind::Integer;
+        case Currency:
+            return ColumnKind::Currency;
+        case Single:
+        case Double:
+            return ColumnKind::Float;
+        case DateTime:
+            return ColumnKind::DateTime;
+        case Binary:
+        case OleObject:
+            return ColumnKind::Blob;
+        case Text:
+            return unicode ? ColumnKind::WideString : ColumnKind::String;
+        case Memo:
+            return unicode ? ColumnKind::WideMemo : ColumnKind::Memo;
+        case Decimal:
+            return ColumnKind::BCD;
+        default:
+            return ColumnKind::Unknown;  // replication IDs, attachments
     }
 }
 
 std::optional<QString> numberText(int type, const unsigned char* bytes, int length, int scale)
 {
     switch (type) {
-    case Byte:
-        if (length != 1)
+        case Byte:
+            if (length != 1)
+                return std::nullopt;
+            return QString::number(bytes[0]);
+        case Integer:
+            if (length != 2)
+                return std::nullopt;
+            return QString::number(std::int16_t(littleEndian(bytes, 2)));
+        case LongInteger:
+            if (length != 4)
+                return std::nullopt;
+            return QString::number(std::int32_t(littleEndian(bytes, 4)));
+        case Currency:
+            if (length != 8)
+                return std::nullopt;
+            return QString::fromStdString(decimal::formatFixed(std::int64_t(littleEndian(bytes, 8)), 4));
+        case Single: {
+            if (length != 4)
+                return std::nullopt;
+            const std::uint32_t bits = std::uint32_t(littleEndian(bytes, 4));
+            float f;
+            std::memcpy(&f, &bits, sizeof f);
+            return shortest(f);
+        }
+        case Double: {
+            if (length != 8)
+                return std::nullopt;
+            const std::uint64_t bits = littleEndian(bytes, 8);
+            double d;
+            std::memcpy(&d, &bits, sizeof d);
+            return shortest(d);
+        }
+        case Decimal:
+            if (length != 17 || scale < 0 || scale > 28)
+                return std::nullopt;
+            return decimalText(bytes, scale);
+        default:
             return std::nullopt;
-        return QString::number(bytes[0]);
-    case Integer:
-        if (length != 2)
-            return std::nullopt;
-        return QString::number(std::int16_t(littleEndian(bytes, 2)));
-    case LongInteger:
-        if (length != 4)
-            return std::nullopt;
-        return QString::number(std::int32_t(littleEndian(bytes, 4)));
-    case Currency:
-        if (length != 8)
-            return std::nullopt;
-        return QString::fromStdString(decimal::formatFixed(std::int64_t(littleEndian(bytes, 8)), 4));
-    case Single: {
-        if (length != 4)
-            return std::nullopt;
-        const std::uint32_t bits = std::uint32_t(littleEndian(bytes, 4));
-        float f;
-        std::memcpy(&f, &bits, sizeof f);
-        return shortest(f);
-    }
-    case Double: {
-        if (length != 8)
-            return std::nullopt;
-        const std::uint64_t bits = littleEndian(bytes, 8);
-        double d;
-        std::memcpy(&d, &bits, sizeof d);
-        return shortest(d);
-    }
-    case Decimal:
-        if (length != 17 || scale < 0 || scale > 28)
-            return std::nullopt;
-        return decimalText(bytes, scale);
-    default:
-        return std::nullopt;
     }
 }
 
@@ -205,9 +216,12 @@ File::~File() = default;
 QString File::format() const
 {
     switch (handle_->mdb->f->jet_version) {
-    case MDB_VER_JET3: return QStringLiteral("Jet 3");
-    case MDB_VER_JET4: return QStringLiteral("Jet 4");
-    default: return QStringLiteral("ACE");
+        case MDB_VER_JET3:
+            return QStringLiteral("Jet 3");
+        case MDB_VER_JET4:
+            return QStringLiteral("Jet 4");
+        default:
+            return QStringLiteral("ACE");
     }
 }
 
@@ -303,22 +317,22 @@ void Table::read(const std::vector<int>& columns, const std::function<void(const
     for (std::size_t i = 0; i < columns.size(); ++i) {
         MdbColumn* column = columnAt(table, columns[i]);
         switch (columns_[std::size_t(columns[i])].kind) {
-        case ColumnKind::String:
-        case ColumnKind::WideString:
-            buffers[i].assign(mdb->bind_size + 1, '\0');
-            mdb_bind_column(table, columns[i] + 1, buffers[i].data(), &lengths[i]);
-            break;
-        case ColumnKind::SmallInt:
-        case ColumnKind::Integer:
-        case ColumnKind::Word:
-        case ColumnKind::AutoInc:
-        case ColumnKind::Currency:
-        case ColumnKind::Float:
-        case ColumnKind::BCD:
-            break;
-        default:
-            throw DataError(Text::tr("The column \"%1\" of \"%2\" holds %3 values, which can't be read here.")
-                                .arg(QString::fromUtf8(column->name), name_, columnKindName(columns_[std::size_t(columns[i])].kind)));
+            case ColumnKind::String:
+            case ColumnKind::WideString:
+                buffers[i].assign(mdb->bind_size + 1, '\0');
+                mdb_bind_column(table, columns[i] + 1, buffers[i].data(), &lengths[i]);
+                break;
+            case ColumnKind::SmallInt:
+            case ColumnKind::Integer:
+            case ColumnKind::Word:
+            case ColumnKind::AutoInc:
+            case ColumnKind::Currency:
+            case ColumnKind::Float:
+            case ColumnKind::BCD:
+                break;
+            default:
+                throw DataError(Text::tr("The column \"%1\" of \"%2\" holds %3 values, which can't be read here.")
+                                    .arg(QString::fromUtf8(column->name), name_, columnKindName(columns_[std::size_t(columns[i])].kind)));
         }
     }
 

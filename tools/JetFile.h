@@ -31,7 +31,7 @@ enum Type {
     OleObject = 11,
     Memo = 12,
     ReplicationId = 15,
-    Decimal = 16,     // sign byte and 128-bit magnitude
+    Decimal = 16,  // sign byte and 128-bit magnitude
 };
 
 // The kind a Jet column has as the data set sees it, so that the window's

@@ -13,14 +13,14 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <fcntl.h>
 #include <functional>
-#include <thread>
 #include <map>
-#include <unistd.h>
+#include <thread>
 
 namespace {
 
@@ -46,15 +46,14 @@ ledger::Location newLedgerLocation(const QString& oldPath, const QString& given)
     const auto beside = ledger::Location::inFile(QFileInfo(oldPath).absoluteDir().filePath(ledger::kFileName));
     if (ledger::exists(beside))
         throw DataError(Text::tr("There is a \"%1\" beside the old file already; it was left as it is. "
-                                       "Name the new ledger: ledgerdb import-jet OLD.MDB NEW.MDB.")
+                                 "Name the new ledger: ledgerdb import-jet OLD.MDB NEW.MDB.")
                             .arg(shown(beside.file)));
     return beside;
 }
 
 // The index of each field's column in the Jet table, or -1 when it has none,
 // checked by the window's rules.
-std::array<int, ledger::kFieldCount> bindColumns(const jet::Table& table, const ledger::EntryFields& fields,
-                                                 const ColumnNames& names)
+std::array<int, ledger::kFieldCount> bindColumns(const jet::Table& table, const ledger::EntryFields& fields, const ColumnNames& names)
 {
     std::array<int, ledger::kFieldCount> columnOf{};
     const std::vector<ColumnInfo>& columns = table.columns();
@@ -161,8 +160,9 @@ public:
     explicit ReadingWatch(const QString& path)
     {
         const qint64 megabytes = QFileInfo(path).size() / (1024 * 1024);
-        message_ = Text::tr("ledgerdb import-jet: reading \"%1\" takes too long; the file is "
-                                  "probably damaged. Nothing was written.\n")
+        message_ = Text::tr(
+                       "ledgerdb import-jet: reading \"%1\" takes too long; the file is "
+                       "probably damaged. Nothing was written.\n")
                        .arg(shown(path))
                        .toUtf8();
         s_message = message_.constData();
@@ -333,7 +333,8 @@ int importJet(const QString& oldPath, const ledger::Location& target, const QStr
         stored = appender->finish();
     } catch (const SameIdTwice& twice) {
         const std::int64_t first = firstRowWith(*table, columnOf[ledger::kId], twice.id, fields);
-        throw DataError(Text::tr("rows %1 and %2 of \"%3\" have the same ID %4.").arg(first).arg(twice.row).arg(table->name()).arg(twice.id));
+        throw DataError(
+            Text::tr("rows %1 and %2 of \"%3\" have the same ID %4.").arg(first).arg(twice.row).arg(table->name()).arg(twice.id));
     } catch (const DataError& e) {
         throw withWhatLibmdbSaid(e);
     }
@@ -342,16 +343,15 @@ int importJet(const QString& oldPath, const ledger::Location& target, const QStr
     if (rows != rowCount)
         throw DataError(Text::tr("\"%1\" counts %2 rows but %3 were read.").arg(table->name()).arg(rowCount).arg(rows));
     if (stored != rowCount)
-        throw DataError(Text::tr("The new ledger holds %1 entries, but \"%2\" counts %3 rows.").arg(stored).arg(table->name()).arg(rowCount));
+        throw DataError(
+            Text::tr("The new ledger holds %1 entries, but \"%2\" counts %3 rows.").arg(stored).arg(table->name()).arg(rowCount));
     ledger.publish();
     if (!removedStale.isEmpty())
         sayRemovedWork(removedStale);
     say(Text::tr("Read %1 of the table \"%2\" of %3 (%4), which was only read.\n"
-                       "Wrote them as %5%6 to the new ledger %7\n")
-            .arg(counted(rowCount, Noun::Row), table->name(), shown(oldPath), file->format(),
-                 counted(rowCount, Noun::Entry),
-                 columnOf[ledger::kId] >= 0 ? Text::tr(", keeping their IDs,") : Text::tr(" numbered from 1"),
-                 ledger.name()));
+                 "Wrote them as %5%6 to the new ledger %7\n")
+            .arg(counted(rowCount, Noun::Row), table->name(), shown(oldPath), file->format(), counted(rowCount, Noun::Entry),
+                 columnOf[ledger::kId] >= 0 ? Text::tr(", keeping their IDs,") : Text::tr(" numbered from 1"), ledger.name()));
     if (ledger.wrongBalances() > 0)
         say(notKeptNote(ledger.wrongBalances(), target.isServer() ? QStringLiteral("pg:") + target.server : target.file));
     return kOk;
@@ -363,42 +363,43 @@ const Command kImportJetCommand{
     "import-jet",
     "import-jet OLD.MDB [NEW] [--table NAME] [--columns FIELD=COLUMN,...]",
     QT_TRANSLATE_NOOP("Command", "copy a ledger kept in a Microsoft Access (Jet) file into a new ledger"),
-    QT_TRANSLATE_NOOP("Command", "Reads the table \"AList\" of the Microsoft Access database OLD.MDB (Jet 3 of\n"
-    "Access 97 or Jet 4 of Access 2000 to 2003, through libmdb) and writes its\n"
-    "rows to the new ledger NEW: a new file, or on a server the table \"AList\",\n"
-    "made when it is not there, else it must hold no entries. Without NEW the\n"
-    "ledger is LEDGERDB.MDB beside OLD.MDB, made only when there is no such file\n"
-    "yet. An existing file is never written over, and OLD.MDB is only read: it is\n"
-    "left exactly as it was.\n"
-    "\n"
-    "The six fields ID, TypeName, Income, Outcome, Balance and ActName are found\n"
-    "by name, without regard to case, and checked as the window checks its table:\n"
-    "ID must be a whole-number column (an auto-number, Long Integer, Integer or\n"
-    "Byte), the texts Text columns, the amounts Currency, Decimal, Double or\n"
-    "Single columns. Every row keeps its ID.\n"
-    "\n"
-    "Amounts are copied exactly: Currency and Decimal values are exact decimals,\n"
-    "and a Double or Single is taken as the shortest decimal that is the same\n"
-    "binary number (the 0.1 a Double holds is 0.10). A value that does not fit\n"
-    "the ledger -- more than 8 digits before the point or 2 after it, a text\n"
-    "longer than 50 characters -- stops the import, naming the row by its ID.\n"
-    "All rows are written in one transaction and their number is checked\n"
-    "against the table's own count; when anything fails nothing is left behind,\n"
-    "neither a file nor a table. A new file is made as NEW.ledgerdb-unfinished\n"
-    "and renamed once complete; the next import to NEW removes one that an\n"
-    "import stopped midway left.\n"
-    "The balances are copied as they are; the new ledger keeps its balance\n"
-    "itself (see \"ledgerdb help balance\") when they all follow the rule, and\n"
-    "the tool says when they do not.\n"
-    "\n"
-    "Options:\n"
-    "  --table NAME    read the table NAME instead of \"AList\"\n"
-    "  --columns FIELD=COLUMN,...\n"
-    "                  the columns that stand for the ledger's fields, e.g.\n"
-    "                  --columns ID=Nr,ActName=Text; a field not named is looked\n"
-    "                  for under its own name; FIELD= with no column leaves the\n"
-    "                  field empty (for ID: the entries are numbered from 1)\n"
-    "  -h, --help      show this help and exit\n"),
+    QT_TRANSLATE_NOOP("Command",
+                      "Reads the table \"AList\" of the Microsoft Access database OLD.MDB (Jet 3 of\n"
+                      "Access 97 or Jet 4 of Access 2000 to 2003, through libmdb) and writes its\n"
+                      "rows to the new ledger NEW: a new file, or on a server the table \"AList\",\n"
+                      "made when it is not there, else it must hold no entries. Without NEW the\n"
+                      "ledger is LEDGERDB.MDB beside OLD.MDB, made only when there is no such file\n"
+                      "yet. An existing file is never written over, and OLD.MDB is only read: it is\n"
+                      "left exactly as it was.\n"
+                      "\n"
+                      "The six fields ID, TypeName, Income, Outcome, Balance and ActName are found\n"
+                      "by name, without regard to case, and checked as the window checks its table:\n"
+                      "ID must be a whole-number column (an auto-number, Long Integer, Integer or\n"
+                      "Byte), the texts Text columns, the amounts Currency, Decimal, Double or\n"
+                      "Single columns. Every row keeps its ID.\n"
+                      "\n"
+                      "Amounts are copied exactly: Currency and Decimal values are exact decimals,\n"
+                      "and a Double or Single is taken as the shortest decimal that is the same\n"
+                      "binary number (the 0.1 a Double holds is 0.10). A value that does not fit\n"
+                      "the ledger -- more than 8 digits before the point or 2 after it, a text\n"
+                      "longer than 50 characters -- stops the import, naming the row by its ID.\n"
+                      "All rows are written in one transaction and their number is checked\n"
+                      "against the table's own count; when anything fails nothing is left behind,\n"
+                      "neither a file nor a table. A new file is made as NEW.ledgerdb-unfinished\n"
+                      "and renamed once complete; the next import to NEW removes one that an\n"
+                      "import stopped midway left.\n"
+                      "The balances are copied as they are; the new ledger keeps its balance\n"
+                      "itself (see \"ledgerdb help balance\") when they all follow the rule, and\n"
+                      "the tool says when they do not.\n"
+                      "\n"
+                      "Options:\n"
+                      "  --table NAME    read the table NAME instead of \"AList\"\n"
+                      "  --columns FIELD=COLUMN,...\n"
+                      "                  the columns that stand for the ledger's fields, e.g.\n"
+                      "                  --columns ID=Nr,ActName=Text; a field not named is looked\n"
+                      "                  for under its own name; FIELD= with no column leaves the\n"
+                      "                  field empty (for ID: the entries are numbered from 1)\n"
+                      "  -h, --help      show this help and exit\n"),
     {{"--table", true}, {"--columns", true}},
     1,
     2,

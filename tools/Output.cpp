@@ -4,9 +4,9 @@
 
 #include <QCoreApplication>
 
+#include <unistd.h>
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 namespace {
 

@@ -25,12 +25,12 @@ namespace {
 QString undone(const ledger::Change& c)
 {
     switch (c.kind) {
-    case ledger::Change::Kind::Insert:
-        return Text::tr("the entry with ID %1, which it added, is deleted again").arg(c.id);
-    case ledger::Change::Kind::Delete:
-        return Text::tr("the entry with ID %1 is back").arg(c.id);
-    case ledger::Change::Kind::Update:
-        break;
+        case ledger::Change::Kind::Insert:
+            return Text::tr("the entry with ID %1, which it added, is deleted again").arg(c.id);
+        case ledger::Change::Kind::Delete:
+            return Text::tr("the entry with ID %1 is back").arg(c.id);
+        case ledger::Change::Kind::Update:
+            break;
     }
     QStringList parts;
     for (int f : {ledger::kTypeName, ledger::kIncome, ledger::kOutcome, ledger::kActName}) {
@@ -74,21 +74,22 @@ const Command kRestoreCommand{
     "restore",
     "restore [LEDGER] CHANGE...",
     QT_TRANSLATE_NOOP("Command", "undo recorded changes of entries"),
-    QT_TRANSLATE_NOOP("Command", "Undoes the changes CHANGE... (their numbers, as \"ledgerdb history\" lists\n"
-    "them) of LEDGER (default: LEDGERDB.MDB in the working directory), newest\n"
-    "first, all in one transaction: an entry a change added is deleted again, an\n"
-    "entry it changed gets back what it held before, and an entry it deleted\n"
-    "comes back with its own ID. The balances follow by themselves, and the\n"
-    "ledger records the restore as it records any change.\n"
-    "\n"
-    "Nothing is restored when a change is not in the history, when its entry\n"
-    "was changed again since by a change not named with it, or when the entry\n"
-    "no longer holds what the change left in it (or, for a deleted entry, when\n"
-    "an entry with its ID is there again). A LEDGER that is a number must be\n"
-    "written as a path (./12).\n"
-    "\n"
-    "Options:\n"
-    "  -h, --help      show this help and exit\n"),
+    QT_TRANSLATE_NOOP("Command",
+                      "Undoes the changes CHANGE... (their numbers, as \"ledgerdb history\" lists\n"
+                      "them) of LEDGER (default: LEDGERDB.MDB in the working directory), newest\n"
+                      "first, all in one transaction: an entry a change added is deleted again, an\n"
+                      "entry it changed gets back what it held before, and an entry it deleted\n"
+                      "comes back with its own ID. The balances follow by themselves, and the\n"
+                      "ledger records the restore as it records any change.\n"
+                      "\n"
+                      "Nothing is restored when a change is not in the history, when its entry\n"
+                      "was changed again since by a change not named with it, or when the entry\n"
+                      "no longer holds what the change left in it (or, for a deleted entry, when\n"
+                      "an entry with its ID is there again). A LEDGER that is a number must be\n"
+                      "written as a path (./12).\n"
+                      "\n"
+                      "Options:\n"
+                      "  -h, --help      show this help and exit\n"),
     {},
     1,
     INT_MAX,

@@ -25,7 +25,7 @@ struct Text {
 };
 
 const Command* const kCommands[] = {
-    &kCreateCommand, &kDemoCommand,    &kImportJetCommand, &kExportCommand, &kImportCsvCommand,
+    &kCreateCommand,  &kDemoCommand,    &kImportJetCommand, &kExportCommand, &kImportCsvCommand,
     &kBalanceCommand, &kHistoryCommand, &kRestoreCommand,   &kBackupCommand, &kCopyCommand,
 };
 

@@ -90,15 +90,12 @@ std::function<std::unique_ptr<Engine>()> Connection::engineFactory() const
 {
     // The working directory as it is now: the other thread may open its
     // engine after it changed.
-    return [connectionString = connectionString_, lockTimeout = lockTimeout_, advice = foreignFormatAdvice_,
-            missing = missingFileAdvice_, folder = QDir::currentPath()] {
-        return openEngine(connectionString, lockTimeout, advice, missing, folder);
-    };
+    return [connectionString = connectionString_, lockTimeout = lockTimeout_, advice = foreignFormatAdvice_, missing = missingFileAdvice_,
+            folder = QDir::currentPath()] { return openEngine(connectionString, lockTimeout, advice, missing, folder); };
 }
 
 std::unique_ptr<Engine> Connection::openEngine(const QString& connectionString, std::chrono::milliseconds lockTimeout,
-                                               const QString& foreignFormatAdvice, const QString& missingFileAdvice,
-                                               const QString& folder)
+                                               const QString& foreignFormatAdvice, const QString& missingFileAdvice, const QString& folder)
 {
     const QString provider = valueOf(connectionString, QStringLiteral("Provider"));
     const bool server = provider.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0;

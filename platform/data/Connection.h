@@ -63,8 +63,7 @@ private:
     static QString valueOf(const QString& connectionString, const QString& key);
     // A file named without a folder is looked for in `folder`.
     static std::unique_ptr<Engine> openEngine(const QString& connectionString, std::chrono::milliseconds lockTimeout,
-                                              const QString& foreignFormatAdvice, const QString& missingFileAdvice,
-                                              const QString& folder);
+                                              const QString& foreignFormatAdvice, const QString& missingFileAdvice, const QString& folder);
 
     QString connectionString_;
     std::chrono::milliseconds lockTimeout_ = kDefaultLockTimeout;

@@ -13,10 +13,7 @@ struct Text {
 
 }  // namespace
 
-DataError::DataError(const QString& message)
-    : std::runtime_error(message.toStdString()), message_(message)
-{
-}
+DataError::DataError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
 
 ConflictError ConflictError::onStore()
 {

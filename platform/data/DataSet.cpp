@@ -173,7 +173,8 @@ void DataSet::startReading()
     rowsReceived_ = 0;
     reserved_ = false;
     loader_ = std::make_unique<SnapshotLoader>(connection_->engineFactory(), table_, specs_, decoder, kFirstRows, [this] {
-        QMetaObject::invokeMethod(this, [this] { takeLoadedRows(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { takeLoadedRows(); }, Qt::QueuedConnection);
     });
     // The first rows (all of a small table) are there before the data set
     // counts as open, so that whatever shows it shows them at once.
@@ -479,8 +480,8 @@ void DataSet::post()
             write();
             stored = readBackRow(engine, table_, specs_, key);
             const bool changed = stored && std::any_of(computed.begin(), computed.end(), [&](int f) {
-                return state_ == State::Insert || (*stored)[std::size_t(f)] != storedValue(current_, f);
-            });
+                                     return state_ == State::Insert || (*stored)[std::size_t(f)] != storedValue(current_, f);
+                                 });
             if (changed)
                 later = readLaterRows(key, computed);
         });

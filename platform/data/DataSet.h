@@ -193,7 +193,7 @@ private:
     int current_ = -1;
     std::unique_ptr<SnapshotLoader> loader_;
     std::int64_t rowsReceived_ = 0;  // from the loader
-    bool reserved_ = false;  // room reserved from the estimate
+    bool reserved_ = false;          // room reserved from the estimate
 
     std::vector<Value> buffer_;
     std::vector<bool> changed_;

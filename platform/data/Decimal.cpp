@@ -21,7 +21,10 @@ std::int64_t maxScaled(int precision)
 
 namespace {
 
-bool isBlank(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000 /* ideographic space */; }
+bool isBlank(char32_t c)
+{
+    return c == ' ' || c == '\t' || c == 0x3000 /* ideographic space */;
+}
 
 template <typename Char>
 ParseResult parseImpl(std::basic_string_view<Char> text, int precision, int scale)

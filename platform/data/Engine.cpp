@@ -39,8 +39,7 @@ void Engine::Transaction::commit()
         if (engine_.partFailed_) {
             // Part of the work failed and was passed over: storing the rest
             // would store half of it.
-            raise(Failure{FailureKind::Other, Operation::Write, engine_.name(),
-                          Text::tr("part of the work failed"), {}, {}});
+            raise(Failure{FailureKind::Other, Operation::Write, engine_.name(), Text::tr("part of the work failed"), {}, {}});
         }
         engine_.commitTransaction();
     }

@@ -139,12 +139,10 @@ public:
     // is too high where rows were deleted or keys lie far apart. A table
     // without a key of its own is counted.
     virtual void readSnapshot(const TableInfo& table, const std::vector<ColumnSpec>& columns,
-                              const std::function<void(std::int64_t)>& estimated,
-                              const std::function<void(const RowReader&)>& eachRow) = 0;
+                              const std::function<void(std::int64_t)>& estimated, const std::function<void(const RowReader&)>& eachRow) = 0;
 
     // Stores a new row and returns its key, given by the database.
-    virtual std::int64_t insertRow(const TableInfo& table, const std::vector<ColumnSpec>& columns,
-                                   const std::vector<Value>& values) = 0;
+    virtual std::int64_t insertRow(const TableInfo& table, const std::vector<ColumnSpec>& columns, const std::vector<Value>& values) = 0;
 
     // Writes `after` over the row `key`, provided the row still holds
     // `before` in those columns; raises ConflictError otherwise.
@@ -160,8 +158,7 @@ public:
     // trips as the engine can; raises ConflictError when any row no longer
     // holds its `before`. Call inside a transaction: then nothing is stored
     // when one of them conflicts.
-    virtual void updateRows(const TableInfo& table, const std::vector<ColumnSpec>& columns,
-                            const std::vector<RowChange>& changes) = 0;
+    virtual void updateRows(const TableInfo& table, const std::vector<ColumnSpec>& columns, const std::vector<RowChange>& changes) = 0;
 
     // Inside a transaction: keeps other programs from changing the table
     // until it ends (they may go on reading it), so that what the work reads

@@ -23,22 +23,22 @@ enum class Operation {
 bool changesData(Operation operation);
 
 enum class FailureKind {
-    Locked,          // another program holds the lock, or the server chose this work to give way
+    Locked,  // another program holds the lock, or the server chose this work to give way
     ReadOnly,
     NotADatabase,
     Damaged,
     DiskFull,
-    CannotOpen,      // the database can't be reached; `reason` says why
+    CannotOpen,  // the database can't be reached; `reason` says why
     NoPermission,
     ConnectionLost,
     TimedOut,
     OutOfResources,
     NoSuchTable,
     TableExists,
-    Refused,         // a value or a row the database does not take; `detail` says which
-    Conflict,        // the row changed or went away since it was read
-    NotEmpty,        // a table to be filled holds rows
-    NoRowKey,        // nothing names one row of the table for good
+    Refused,   // a value or a row the database does not take; `detail` says which
+    Conflict,  // the row changed or went away since it was read
+    NotEmpty,  // a table to be filled holds rows
+    NoRowKey,  // nothing names one row of the table for good
     UnreadableRow,
     InputOutput,
     Other,

@@ -71,8 +71,7 @@ IntegerField::IntegerField(QObject* owner, bool autoIncrement) : Field(owner), a
 
 bool IntegerField::accepts(ColumnKind kind) const
 {
-    return kind == ColumnKind::SmallInt || kind == ColumnKind::Integer || kind == ColumnKind::Word ||
-           kind == ColumnKind::AutoInc;
+    return kind == ColumnKind::SmallInt || kind == ColumnKind::Integer || kind == ColumnKind::Word || kind == ColumnKind::AutoInc;
 }
 
 QString IntegerField::text(const Value& value) const
@@ -93,8 +92,8 @@ Value IntegerField::parse(const QString& text) const
         return Value::ofNumber(n);
     static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
     if (digits.match(t).hasMatch())
-        throw DataError(tr("%1: %2 is too large; whole numbers go from -9223372036854775808 to 9223372036854775807.")
-                            .arg(fieldName(), shownNumber(t)));
+        throw DataError(
+            tr("%1: %2 is too large; whole numbers go from -9223372036854775808 to 9223372036854775807.").arg(fieldName(), shownNumber(t)));
     throw DataError(tr("%1: %2 is not a whole number.").arg(fieldName(), quotedValue(text)));
 }
 
@@ -128,10 +127,7 @@ Value TextField::parse(const QString& text) const
 
 // ---------------------------------------------------------------------------
 
-DecimalField::DecimalField(QObject* owner, int precision, int scale)
-    : Field(owner), precision_(precision), scale_(scale)
-{
-}
+DecimalField::DecimalField(QObject* owner, int precision, int scale) : Field(owner), precision_(precision), scale_(scale) {}
 
 bool DecimalField::accepts(ColumnKind kind) const
 {
@@ -169,8 +165,7 @@ void DecimalField::refuseSeparators(const QString& text) const
         if (!parses(withPoint))
             return;
         if (after != 3)
-            throw DataError(tr("%1: \"%2\" has a comma; type the decimals after a point: %3")
-                                .arg(fieldName(), text, withPoint));
+            throw DataError(tr("%1: \"%2\" has a comma; type the decimals after a point: %3").arg(fieldName(), text, withPoint));
     } else {
         QString bare = trimmed;
         bare.remove(u',');
@@ -194,31 +189,30 @@ Value DecimalField::parse(const QString& text) const
 {
     if (text.trimmed().isEmpty())
         return {};
-    const auto r = decimal::parse(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())),
-                                  precision_, scale_);
+    const auto r =
+        decimal::parse(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())), precision_, scale_);
     switch (r.error) {
-    case decimal::ParseError::None:
-        return Value::ofNumber(r.scaled);
-    case decimal::ParseError::NotANumber: {
-        if (explainSeparators_)
-            refuseSeparators(text);
-        QString message = tr("%1: %2 is not a number.").arg(fieldName(), quotedValue(text));
-        // "12,50" as a European writes it: say what would have been taken.
-        if (text.count(u',') == 1) {
-            QString withPoint = text.trimmed();
-            withPoint.replace(u',', u'.');
-            if (decimal::parse(std::u16string_view(reinterpret_cast<const char16_t*>(withPoint.utf16()),
-                                                   std::size_t(withPoint.size())),
-                               precision_, scale_)
-                    .error == decimal::ParseError::None)
-                message += QLatin1Char(' ') + tr("The decimal separator is a point: %1.").arg(withPoint);
+        case decimal::ParseError::None:
+            return Value::ofNumber(r.scaled);
+        case decimal::ParseError::NotANumber: {
+            if (explainSeparators_)
+                refuseSeparators(text);
+            QString message = tr("%1: %2 is not a number.").arg(fieldName(), quotedValue(text));
+            // "12,50" as a European writes it: say what would have been taken.
+            if (text.count(u',') == 1) {
+                QString withPoint = text.trimmed();
+                withPoint.replace(u',', u'.');
+                if (decimal::parse(std::u16string_view(reinterpret_cast<const char16_t*>(withPoint.utf16()), std::size_t(withPoint.size())),
+                                   precision_, scale_)
+                        .error == decimal::ParseError::None)
+                    message += QLatin1Char(' ') + tr("The decimal separator is a point: %1.").arg(withPoint);
+            }
+            throw DataError(message);
         }
-        throw DataError(message);
-    }
-    case decimal::ParseError::TooManyDecimals:
-        throw DataError(tr("%1: %2 has more than %3 decimal places.").arg(fieldName(), shownNumber(text.trimmed())).arg(scale_));
-    case decimal::ParseError::TooManyDigits:
-        break;
+        case decimal::ParseError::TooManyDecimals:
+            throw DataError(tr("%1: %2 has more than %3 decimal places.").arg(fieldName(), shownNumber(text.trimmed())).arg(scale_));
+        case decimal::ParseError::TooManyDigits:
+            break;
     }
     throw DataError(tr("%1: %2 is too large; at most %3 digits fit before the point.")
                         .arg(fieldName(), shownNumber(text.trimmed()))
@@ -229,9 +223,8 @@ Value DecimalField::parse(const QString& text) const
 
 const ColumnInfo& columnFor(const Field& field, const std::vector<ColumnInfo>& columns, const QString& columnName)
 {
-    const auto column = std::find_if(columns.begin(), columns.end(), [&](const ColumnInfo& c) {
-        return c.name.compare(columnName, Qt::CaseInsensitive) == 0;
-    });
+    const auto column = std::find_if(columns.begin(), columns.end(),
+                                     [&](const ColumnInfo& c) { return c.name.compare(columnName, Qt::CaseInsensitive) == 0; });
     if (column == columns.end())
         throw DataError(QStringLiteral("Field '%1' not found").arg(field.fieldName()));
     if (!field.accepts(column->kind))

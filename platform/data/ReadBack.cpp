@@ -11,16 +11,16 @@ Value valueOf(const RowReader& r, int c, const ColumnSpec& column)
     if (r.isNull(c))
         return {};
     switch (column.type) {
-    case ValueType::Integer:
-        return Value::ofNumber(r.integer(c));
-    case ValueType::Decimal:
-        if (const auto v = r.decimal(c, column.scale))
-            return Value::ofNumber(*v);
-        return {};
-    case ValueType::Text: {
-        const std::string_view t = r.text(c);
-        return Value::ofText(QString::fromUtf8(t.data(), qsizetype(t.size())));
-    }
+        case ValueType::Integer:
+            return Value::ofNumber(r.integer(c));
+        case ValueType::Decimal:
+            if (const auto v = r.decimal(c, column.scale))
+                return Value::ofNumber(*v);
+            return {};
+        case ValueType::Text: {
+            const std::string_view t = r.text(c);
+            return Value::ofText(QString::fromUtf8(t.data(), qsizetype(t.size())));
+        }
     }
     return {};
 }
@@ -49,9 +49,8 @@ std::optional<std::vector<Value>> readBackRow(Engine& engine, const TableInfo& t
     return row;
 }
 
-LaterRows LaterRows::read(Engine& engine, const TableInfo& table, const std::vector<ColumnSpec>& columns,
-                          const std::vector<int>& fields, std::int64_t key, int rowCount,
-                          const std::function<std::optional<std::int64_t>(int row)>& keyOf)
+LaterRows LaterRows::read(Engine& engine, const TableInfo& table, const std::vector<ColumnSpec>& columns, const std::vector<int>& fields,
+                          std::int64_t key, int rowCount, const std::function<std::optional<std::int64_t>(int row)>& keyOf)
 {
     // The snapshot's rows after `key`, in key order: a pass over the keys,
     // and a sort only when rows added meanwhile stand out of order.

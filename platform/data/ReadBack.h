@@ -28,9 +28,8 @@ class LaterRows {
 public:
     // `columns` are the computed fields, `fields` their places in the
     // snapshot; keyOf gives a snapshot row's key, nothing for a row without one.
-    static LaterRows read(Engine& engine, const TableInfo& table, const std::vector<ColumnSpec>& columns,
-                          const std::vector<int>& fields, std::int64_t key, int rowCount,
-                          const std::function<std::optional<std::int64_t>(int row)>& keyOf);
+    static LaterRows read(Engine& engine, const TableInfo& table, const std::vector<ColumnSpec>& columns, const std::vector<int>& fields,
+                          std::int64_t key, int rowCount, const std::function<std::optional<std::int64_t>(int row)>& keyOf);
 
     bool isEmpty() const { return rows_.empty(); }
     // The first and last snapshot row that apply() changes.

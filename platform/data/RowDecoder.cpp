@@ -25,16 +25,16 @@ void RowDecoder::append(RowStore& store, const RowReader& row) const
             continue;
         const ColumnSpec& column = columns_[std::size_t(c)];
         switch (column.type) {
-        case ValueType::Integer:
-            store.setNumber(c, at, row.integer(c));
-            break;
-        case ValueType::Decimal:
-            if (const auto v = row.decimal(c, column.scale))
-                store.setNumber(c, at, *v);
-            break;
-        case ValueType::Text:
-            store.setText(c, at, row.text(c));
-            break;
+            case ValueType::Integer:
+                store.setNumber(c, at, row.integer(c));
+                break;
+            case ValueType::Decimal:
+                if (const auto v = row.decimal(c, column.scale))
+                    store.setNumber(c, at, *v);
+                break;
+            case ValueType::Text:
+                store.setText(c, at, row.text(c));
+                break;
         }
     }
     // The reader gives the key after the asked columns.

@@ -369,7 +369,7 @@ std::size_t RowStore::bytesHeld() const
 {
     std::size_t bytes = 0;
     for (const Column& c : columns_)
-        bytes += c.narrow.bytesHeld() + c.wideNumbers.bytesHeld() + c.codes.bytesHeld() + c.refs.bytesHeld() +
-                 c.bytes.bytesHeld() + c.dictionary.capacity() * sizeof(std::uint32_t);
+        bytes += c.narrow.bytesHeld() + c.wideNumbers.bytesHeld() + c.codes.bytesHeld() + c.refs.bytesHeld() + c.bytes.bytesHeld() +
+                 c.dictionary.capacity() * sizeof(std::uint32_t);
     return bytes;
 }

@@ -96,7 +96,7 @@ private:
         std::array<std::uint8_t, kCodeSlots> codeSlots{};  // by hash of the text; 0: free
         // Else: each row's entry.
         ColumnArray<std::uint32_t> refs;
-        std::size_t garbage = 0;  // bytes of entries no row points to any more (about)
+        std::size_t garbage = 0;                           // bytes of entries no row points to any more (about)
         std::array<std::uint32_t, kRecentSlots> recent{};  // short texts stored lately, by hash
 
         std::uint32_t refOfCode(std::uint8_t code) const { return code ? dictionary[code - 1u] : kNullRef; }

@@ -38,8 +38,8 @@ int SnapshotLoader::running()
     return runningThreads.load();
 }
 
-SnapshotLoader::SnapshotLoader(EngineFactory openEngine, TableInfo table, std::vector<ColumnSpec> columns,
-                               RowDecoder decoder, int firstRows, std::function<void()> wake)
+SnapshotLoader::SnapshotLoader(EngineFactory openEngine, TableInfo table, std::vector<ColumnSpec> columns, RowDecoder decoder,
+                               int firstRows, std::function<void()> wake)
     : openEngine_(std::move(openEngine)),
       table_(std::move(table)),
       columns_(std::move(columns)),

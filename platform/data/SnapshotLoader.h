@@ -42,8 +42,8 @@ public:
     // opens on the reading thread; the first chunk holds `firstRows` rows.
     // `wake` is called on the reading thread when something comes that is not
     // taken yet (once until the next take).
-    SnapshotLoader(EngineFactory openEngine, TableInfo table, std::vector<ColumnSpec> columns, RowDecoder decoder,
-                   int firstRows, std::function<void()> wake);
+    SnapshotLoader(EngineFactory openEngine, TableInfo table, std::vector<ColumnSpec> columns, RowDecoder decoder, int firstRows,
+                   std::function<void()> wake);
     ~SnapshotLoader();
     SnapshotLoader(const SnapshotLoader&) = delete;
     SnapshotLoader& operator=(const SnapshotLoader&) = delete;

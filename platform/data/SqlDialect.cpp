@@ -126,8 +126,7 @@ std::int64_t rowsInKeySpan(std::optional<std::int64_t> lowest, std::optional<std
                                                                            : std::int64_t(span) + 1;
 }
 
-SqlStatement SqlStatements::insert(const TableInfo& table, const std::vector<ColumnSpec>& columns,
-                                   const std::vector<Value>& values) const
+SqlStatement SqlStatements::insert(const TableInfo& table, const std::vector<ColumnSpec>& columns, const std::vector<Value>& values) const
 {
     Builder b(dialect_);
     QStringList names, marks;
@@ -135,9 +134,10 @@ SqlStatement SqlStatements::insert(const TableInfo& table, const std::vector<Col
         names << sqlIdentifier(columns[i].name);
         marks << b.add(columns[i], values[i]);
     }
-    b.statement.text = columns.empty()
-        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(sqlIdentifier(table.name))
-        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(sqlIdentifier(table.name), names.join(u','), marks.join(u','));
+    b.statement.text =
+        columns.empty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(sqlIdentifier(table.name))
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(sqlIdentifier(table.name), names.join(u','), marks.join(u','));
     if (dialect_.insertReturnsKey && table.keyIsColumn)
         b.statement.text += QStringLiteral(" RETURNING ") + keyOf(table);
     return std::move(b.statement);
@@ -152,8 +152,8 @@ SqlStatement SqlStatements::update(const TableInfo& table, std::int64_t key, con
         sets << sqlIdentifier(columns[i].name) + QStringLiteral(" = ") + b.add(columns[i], after[i]);
     const QString keyMark = b.add(ColumnSpec{table.key, ValueType::Integer, 0}, Value::ofNumber(key));
     const QString checks = b.stillHolds(columns, before);
-    b.statement.text = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = %4%5")
-                           .arg(sqlIdentifier(table.name), sets.join(u','), keyOf(table), keyMark, checks);
+    b.statement.text =
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3 = %4%5").arg(sqlIdentifier(table.name), sets.join(u','), keyOf(table), keyMark, checks);
     return std::move(b.statement);
 }
 

@@ -49,8 +49,8 @@ public:
     // Writes `after` over the row `key`, where it still holds `before`. The
     // parameters come in this order: the values of `after`, the key, then
     // those of `before` (decimals as whole numbers of their smallest unit).
-    SqlStatement update(const TableInfo& table, std::int64_t key, const std::vector<ColumnSpec>& columns,
-                        const std::vector<Value>& before, const std::vector<Value>& after) const;
+    SqlStatement update(const TableInfo& table, std::int64_t key, const std::vector<ColumnSpec>& columns, const std::vector<Value>& before,
+                        const std::vector<Value>& after) const;
     // Removes the row `key`, where it still holds `before`.
     SqlStatement remove(const TableInfo& table, std::int64_t key, const std::vector<ColumnSpec>& columns,
                         const std::vector<Value>& before) const;

@@ -7,13 +7,13 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -42,8 +42,7 @@ bool exists(const QByteArray& path)
 bool names(const QByteArray& path, int fd)
 {
     struct stat open, named;
-    return fstat(fd, &open) == 0 && lstat(path.constData(), &named) == 0 && open.st_dev == named.st_dev &&
-           open.st_ino == named.st_ino;
+    return fstat(fd, &open) == 0 && lstat(path.constData(), &named) == 0 && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
 void syncFolder(const QString& file)
@@ -131,7 +130,7 @@ void WorkFile::removeStale()
         return;  // gone meanwhile
     if (!S_ISREG(st.st_mode)) {
         throw DataError(Text::tr("\"%1\" is in the way of the new file \"%2\": it is not a work file of this program. "
-                                       "Move it away.")
+                                 "Move it away.")
                             .arg(shown(path_), shown(target_)));
     }
     // O_NONBLOCK: whatever it has become meanwhile, opening it never waits.
@@ -141,7 +140,7 @@ void WorkFile::removeStale()
     if (flock(other, LOCK_EX | LOCK_NB) != 0) {
         ::close(other);
         throw DataError(Text::tr("\"%1\" is being made by another program right now (its work file \"%2\" is in use); "
-                                       "try again when it has finished.")
+                                 "try again when it has finished.")
                             .arg(shown(target_), shown(path_)));
     }
     // No living process holds it: left by one that was killed.
@@ -174,8 +173,7 @@ void WorkFile::publish()
         }
     }
     if (!done) {
-        const QString why = errno == EEXIST ? Text::tr("a file of that name appeared meanwhile and was left as it is")
-                                            : lastError();
+        const QString why = errno == EEXIST ? Text::tr("a file of that name appeared meanwhile and was left as it is") : lastError();
         throw DataError(Text::tr("Cannot create \"%1\": %2. Nothing was written.").arg(shown(target_), why));
     }
     published_ = true;

@@ -89,9 +89,7 @@ DataGrid::DataGrid(QWidget* owner)
     indicator->setSectionResizeMode(QHeaderView::Fixed);
     indicator->setSectionsClickable(true);
     indicator->setHighlightSections(false);
-    connect(indicator, &QHeaderView::sectionPressed, this, [this](int row) {
-        errorbox::guarded([&] { cursor_.moveToRow(row); });
-    });
+    connect(indicator, &QHeaderView::sectionPressed, this, [this](int row) { errorbox::guarded([&] { cursor_.moveToRow(row); }); });
     const int rowHeight = fontMetrics().height() + 4;
     indicator->setDefaultSectionSize(rowHeight);
     indicator->setMinimumSectionSize(rowHeight);
@@ -494,11 +492,21 @@ void DataGrid::perform(GridAction action, const QKeyEvent& key)
         return;
     errorbox::guarded([&] {
         switch (action) {
-        case GridAction::OpenEditor: editing_.open(); return;
-        case GridAction::TypeIntoCell: editing_.typeInto(key); return;
-        case GridAction::CommitCell: commitCell(); return;
-        case GridAction::Search: openSearch(); return;
-        default: cursor_.perform(action); return;
+            case GridAction::OpenEditor:
+                editing_.open();
+                return;
+            case GridAction::TypeIntoCell:
+                editing_.typeInto(key);
+                return;
+            case GridAction::CommitCell:
+                commitCell();
+                return;
+            case GridAction::Search:
+                openSearch();
+                return;
+            default:
+                cursor_.perform(action);
+                return;
         }
     });
 }

@@ -122,10 +122,7 @@ public:
     }
 
     // QAccessibleTableCellInterface
-    bool isSelected() const override
-    {
-        return isValid() && grid_->selectionModel()->isSelected(grid_->model()->index(row_, column_));
-    }
+    bool isSelected() const override { return isValid() && grid_->selectionModel()->isSelected(grid_->model()->index(row_, column_)); }
     QList<QAccessibleInterface*> columnHeaderCells() const override { return headerCells(Qt::Horizontal); }
     QList<QAccessibleInterface*> rowHeaderCells() const override { return headerCells(Qt::Vertical); }
     int columnIndex() const override { return column_; }
@@ -142,8 +139,8 @@ private:
         if (!table)
             return {};
         const int columns = table->columnCount();
-        const int index = orientation == Qt::Horizontal ? GridAccessible::cellChild(-1, column_, columns)
-                                                        : GridAccessible::cellChild(row_, -1, columns);
+        const int index =
+            orientation == Qt::Horizontal ? GridAccessible::cellChild(-1, column_, columns) : GridAccessible::cellChild(row_, -1, columns);
         QAccessibleInterface* header = grid->child(index);
         return header ? QList<QAccessibleInterface*>{header} : QList<QAccessibleInterface*>{};
     }
@@ -329,15 +326,15 @@ QString GridAccessible::rowDescription(int row) const
 void GridAccessible::modelChange(QAccessibleTableModelChangeEvent* event)
 {
     switch (event->modelChangeType()) {
-    case QAccessibleTableModelChangeEvent::DataChanged:
-        return;
-    case QAccessibleTableModelChangeEvent::RowsInserted:
-    case QAccessibleTableModelChangeEvent::RowsRemoved:
-        forgetParts(std::max(event->firstRow(), 0));
-        return;
-    default:
-        forgetParts(-1);
-        return;
+        case QAccessibleTableModelChangeEvent::DataChanged:
+            return;
+        case QAccessibleTableModelChangeEvent::RowsInserted:
+        case QAccessibleTableModelChangeEvent::RowsRemoved:
+            forgetParts(std::max(event->firstRow(), 0));
+            return;
+        default:
+            forgetParts(-1);
+            return;
     }
 }
 

@@ -7,10 +7,7 @@
 
 #include <algorithm>
 
-GridCursor::GridCursor(const GridColumns& columns, Editor& editor, View& view)
-    : columns_(columns), editor_(editor), view_(view)
-{
-}
+GridCursor::GridCursor(const GridColumns& columns, Editor& editor, View& view) : columns_(columns), editor_(editor), view_(view) {}
 
 bool GridCursor::isOpen() const
 {
@@ -80,29 +77,58 @@ void GridCursor::changeColumn(int index)
 void GridCursor::perform(GridAction action)
 {
     switch (action) {
-    case GridAction::NextTabStop: tabForward(); return;
-    case GridAction::PreviousTabStop: tabBackward(); return;
-    case GridAction::ColumnLeft:
-        if (selectedIndex() > 0)
-            changeColumn(selectedIndex() - 1);
-        return;
-    case GridAction::ColumnRight:
-        if (selectedIndex() < columns_.count() - 1)
-            changeColumn(selectedIndex() + 1);
-        return;
-    case GridAction::FirstColumn: changeColumn(0); return;
-    case GridAction::LastColumn: changeColumn(columns_.count() - 1); return;
-    case GridAction::RowUp: rowUp(); return;
-    case GridAction::RowDown: rowDown(); return;
-    case GridAction::PageUp: pageMove(-1); return;
-    case GridAction::PageDown: pageMove(1); return;
-    case GridAction::FirstRow: moveToRow(0); return;
-    case GridAction::LastRow: toLastRow(); return;
-    case GridAction::InsertRow: insertRow(); return;
-    case GridAction::DeleteRow: deleteRow(); return;
-    case GridAction::CopyFromAbove: copyFromAbove(); return;
-    case GridAction::Escape: escape(); return;
-    default: return;  // the editor's and the view's own, or nothing
+        case GridAction::NextTabStop:
+            tabForward();
+            return;
+        case GridAction::PreviousTabStop:
+            tabBackward();
+            return;
+        case GridAction::ColumnLeft:
+            if (selectedIndex() > 0)
+                changeColumn(selectedIndex() - 1);
+            return;
+        case GridAction::ColumnRight:
+            if (selectedIndex() < columns_.count() - 1)
+                changeColumn(selectedIndex() + 1);
+            return;
+        case GridAction::FirstColumn:
+            changeColumn(0);
+            return;
+        case GridAction::LastColumn:
+            changeColumn(columns_.count() - 1);
+            return;
+        case GridAction::RowUp:
+            rowUp();
+            return;
+        case GridAction::RowDown:
+            rowDown();
+            return;
+        case GridAction::PageUp:
+            pageMove(-1);
+            return;
+        case GridAction::PageDown:
+            pageMove(1);
+            return;
+        case GridAction::FirstRow:
+            moveToRow(0);
+            return;
+        case GridAction::LastRow:
+            toLastRow();
+            return;
+        case GridAction::InsertRow:
+            insertRow();
+            return;
+        case GridAction::DeleteRow:
+            deleteRow();
+            return;
+        case GridAction::CopyFromAbove:
+            copyFromAbove();
+            return;
+        case GridAction::Escape:
+            escape();
+            return;
+        default:
+            return;  // the editor's and the view's own, or nothing
     }
 }
 
@@ -140,8 +166,7 @@ void GridCursor::toLastRow()
 
 bool GridCursor::isUneditedNewRowAtEnd() const
 {
-    return dataSet_->state() == DataSet::State::Insert && !dataSet_->isModified() &&
-           dataSet_->currentRow() == lastRow();
+    return dataSet_->state() == DataSet::State::Insert && !dataSet_->isModified() && dataSet_->currentRow() == lastRow();
 }
 
 // Tab and Enter choose the next column among the tab stops, and change the

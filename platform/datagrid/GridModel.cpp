@@ -49,16 +49,16 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     if (!field)
         return {};
     switch (role) {
-    case Qt::DisplayRole:
-    case Qt::EditRole:  // the editor opens on what the cell showed
-    case Qt::AccessibleTextRole:
-        return dataSet_->displayText(index.row(), dataSet_->fieldIndex(*field));
-    case Qt::TextAlignmentRole:
-        if (field->valueType() != ValueType::Text)
-            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-        return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
-    default:
-        return {};
+        case Qt::DisplayRole:
+        case Qt::EditRole:  // the editor opens on what the cell showed
+        case Qt::AccessibleTextRole:
+            return dataSet_->displayText(index.row(), dataSet_->fieldIndex(*field));
+        case Qt::TextAlignmentRole:
+            if (field->valueType() != ValueType::Text)
+                return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+            return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+        default:
+            return {};
     }
 }
 
@@ -97,9 +97,12 @@ QString GridModel::indicatorText(int row) const
     if (!dataSet_ || row != currentRow())
         return {};
     switch (dataSet_->state()) {
-    case DataSet::State::Edit: return QStringLiteral("I");
-    case DataSet::State::Insert: return QStringLiteral("*");
-    default: return QStringLiteral("\u25B6");
+        case DataSet::State::Edit:
+            return QStringLiteral("I");
+        case DataSet::State::Insert:
+            return QStringLiteral("*");
+        default:
+            return QStringLiteral("\u25B6");
     }
 }
 
@@ -108,9 +111,12 @@ QString GridModel::indicatorDescription(int row) const
     if (!dataSet_ || row != currentRow())
         return tr("Row %1").arg(row + 1);
     switch (dataSet_->state()) {
-    case DataSet::State::Edit: return tr("Row %1, current, being edited").arg(row + 1);
-    case DataSet::State::Insert: return tr("Row %1, current, new").arg(row + 1);
-    default: return tr("Row %1, current").arg(row + 1);
+        case DataSet::State::Edit:
+            return tr("Row %1, current, being edited").arg(row + 1);
+        case DataSet::State::Insert:
+            return tr("Row %1, current, new").arg(row + 1);
+        default:
+            return tr("Row %1, current").arg(row + 1);
     }
 }
 

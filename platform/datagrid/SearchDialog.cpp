@@ -16,8 +16,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-SearchDialog::SearchDialog(DataGrid* grid, const SearchDialogTexts& texts)
-    : QDialog(grid->window()), grid_(grid), texts_(texts)
+SearchDialog::SearchDialog(DataGrid* grid, const SearchDialogTexts& texts) : QDialog(grid->window()), grid_(grid), texts_(texts)
 {
     setWindowTitle(texts_.title);
     setModal(true);

@@ -81,9 +81,12 @@ bool TextMatcher::compare(QStringView haystack) const
     if (needle_.isEmpty())
         return match_ != SearchMatch::WholeField || haystack.isEmpty();
     switch (match_) {
-    case SearchMatch::Anywhere: return haystack.contains(needle_);
-    case SearchMatch::WholeField: return haystack == needle_;
-    case SearchMatch::StartOfField: return haystack.startsWith(needle_);
+        case SearchMatch::Anywhere:
+            return haystack.contains(needle_);
+        case SearchMatch::WholeField:
+            return haystack == needle_;
+        case SearchMatch::StartOfField:
+            return haystack.startsWith(needle_);
     }
     return false;
 }
@@ -97,9 +100,12 @@ bool TextMatcher::compareBytes(std::string_view haystack) const
 {
     const std::string_view needle(needleUtf8_.constData(), std::size_t(needleUtf8_.size()));
     switch (match_) {
-    case SearchMatch::WholeField: return haystack == needle;
-    case SearchMatch::StartOfField: return haystack.substr(0, needle.size()) == needle;
-    case SearchMatch::Anywhere: return haystack.find(needle) != std::string_view::npos;
+        case SearchMatch::WholeField:
+            return haystack == needle;
+        case SearchMatch::StartOfField:
+            return haystack.substr(0, needle.size()) == needle;
+        case SearchMatch::Anywhere:
+            return haystack.find(needle) != std::string_view::npos;
     }
     return false;
 }
@@ -138,8 +144,8 @@ bool TextMatcher::matchesUtf8(std::string_view text) const
     return matches(QString::fromUtf8(text.data(), qsizetype(text.size())));
 }
 
-CellPosition findCell(const DataSet& dataSet, const std::vector<int>& fields, CellPosition from,
-                      SearchDirection direction, const TextMatcher& matcher)
+CellPosition findCell(const DataSet& dataSet, const std::vector<int>& fields, CellPosition from, SearchDirection direction,
+                      const TextMatcher& matcher)
 {
     const int rows = dataSet.rowsHeld();
     const int columns = int(fields.size());
@@ -163,10 +169,9 @@ CellPosition findCell(const DataSet& dataSet, const std::vector<int>& fields, Ce
         // The number as the grid shows it, so that what is seen is found.
         char buf[32];
         const auto* amount = field.valueType() == ValueType::Decimal ? static_cast<const DecimalField*>(&field) : nullptr;
-        const int len = amount
-            ? decimal::formatTo(store.number(f, row), amount->scale(), buf,
-                                amount->displaysAllDecimals() ? decimal::Decimals::All : decimal::Decimals::Needed)
-            : std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(store.number(f, row)));
+        const int len = amount ? decimal::formatTo(store.number(f, row), amount->scale(), buf,
+                                                   amount->displaysAllDecimals() ? decimal::Decimals::All : decimal::Decimals::Needed)
+                               : std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(store.number(f, row)));
         return matcher.matchesUtf8(std::string_view(buf, std::size_t(len)));
     };
 
@@ -174,9 +179,7 @@ CellPosition findCell(const DataSet& dataSet, const std::vector<int>& fields, Ce
     const long long start = static_cast<long long>(std::max(from.row, 0)) * columns + std::max(from.column, 0);
     const int step = direction == SearchDirection::Up ? -1 : 1;
     // Up and Down stop at the ends; All wraps round and ends on the start cell.
-    const long long count = direction == SearchDirection::All ? total
-                          : direction == SearchDirection::Down ? total - 1 - start
-                                                               : start;
+    const long long count = direction == SearchDirection::All ? total : direction == SearchDirection::Down ? total - 1 - start : start;
     long long cell = start;
     for (long long n = 0; n < count; ++n) {
         cell += step;

@@ -55,5 +55,5 @@ struct CellPosition {
 // indexes of the columns as shown, -1 for a column without a field), starting
 // next to `from` and going in `direction`; All goes down to the end, then on
 // from the top up to and including `from`.
-CellPosition findCell(const DataSet& dataSet, const std::vector<int>& fields, CellPosition from,
-                      SearchDirection direction, const TextMatcher& matcher);
+CellPosition findCell(const DataSet& dataSet, const std::vector<int>& fields, CellPosition from, SearchDirection direction,
+                      const TextMatcher& matcher);

@@ -19,10 +19,14 @@ Presenter& presenter()
 QMessageBox::StandardButton standard(Answer a)
 {
     switch (a) {
-    case Answer::Ok: return QMessageBox::Ok;
-    case Answer::Cancel: return QMessageBox::Cancel;
-    case Answer::Yes: return QMessageBox::Yes;
-    case Answer::No: return QMessageBox::No;
+        case Answer::Ok:
+            return QMessageBox::Ok;
+        case Answer::Cancel:
+            return QMessageBox::Cancel;
+        case Answer::Yes:
+            return QMessageBox::Yes;
+        case Answer::No:
+            return QMessageBox::No;
     }
     return QMessageBox::Ok;
 }
@@ -36,18 +40,36 @@ Answer showModal(const Box& box)
     mb.setText(box.text);
     mb.setTextFormat(Qt::PlainText);
     switch (box.icon) {
-    case Icon::None: mb.setIcon(QMessageBox::NoIcon); break;
-    case Icon::Information: mb.setIcon(QMessageBox::Information); break;
-    case Icon::Warning: mb.setIcon(QMessageBox::Warning); break;
-    case Icon::Critical: mb.setIcon(QMessageBox::Critical); break;
-    case Icon::Question: mb.setIcon(QMessageBox::Question); break;
+        case Icon::None:
+            mb.setIcon(QMessageBox::NoIcon);
+            break;
+        case Icon::Information:
+            mb.setIcon(QMessageBox::Information);
+            break;
+        case Icon::Warning:
+            mb.setIcon(QMessageBox::Warning);
+            break;
+        case Icon::Critical:
+            mb.setIcon(QMessageBox::Critical);
+            break;
+        case Icon::Question:
+            mb.setIcon(QMessageBox::Question);
+            break;
     }
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     Answer escape = Answer::Ok;
     switch (box.buttons) {
-    case Buttons::Ok: buttons = QMessageBox::Ok; break;
-    case Buttons::OkCancel: buttons = QMessageBox::Ok | QMessageBox::Cancel; escape = Answer::Cancel; break;
-    case Buttons::YesNo: buttons = QMessageBox::Yes | QMessageBox::No; escape = Answer::No; break;
+        case Buttons::Ok:
+            buttons = QMessageBox::Ok;
+            break;
+        case Buttons::OkCancel:
+            buttons = QMessageBox::Ok | QMessageBox::Cancel;
+            escape = Answer::Cancel;
+            break;
+        case Buttons::YesNo:
+            buttons = QMessageBox::Yes | QMessageBox::No;
+            escape = Answer::No;
+            break;
     }
     mb.setStandardButtons(buttons);
     mb.setDefaultButton(standard(box.defaultAnswer));
@@ -58,11 +80,16 @@ Answer showModal(const Box& box)
         windowtitle::showEmpty(&mb);
     const int result = mb.exec();
     switch (result) {
-    case QMessageBox::Cancel: return Answer::Cancel;
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return Answer::No;
-    case QMessageBox::Ok: return Answer::Ok;
-    default: return escape;
+        case QMessageBox::Cancel:
+            return Answer::Cancel;
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        case QMessageBox::Ok:
+            return Answer::Ok;
+        default:
+            return escape;
     }
 }
 

@@ -43,18 +43,18 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         switch (event->type()) {
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::Show:
-        case QEvent::WindowActivate:
-        case QEvent::Expose:
-            check();
-            break;
-        case QEvent::Hide:
-            deleteLater();
-            break;
-        default:
-            break;
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::Show:
+            case QEvent::WindowActivate:
+            case QEvent::Expose:
+                check();
+                break;
+            case QEvent::Hide:
+                deleteLater();
+                break;
+            default:
+                break;
         }
         return false;
     }
@@ -108,7 +108,6 @@ void keepWhole(QWidget& window, const QSize& frame)
     window.move(placed.topLeft());
     window.resize(placed.size() - frame);
 }
-
 
 void centreOnScreen(QWidget* window, const QScreen* screen)
 {

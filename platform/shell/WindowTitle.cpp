@@ -1,9 +1,9 @@
 #include "platform/shell/WindowTitle.h"
 
-#include <QGuiApplication>
-#include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
+#include <QGuiApplication>
+#include <QWidget>
 
 #include <cstdlib>
 #include <cstring>

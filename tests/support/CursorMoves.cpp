@@ -23,8 +23,8 @@ void addCursorMoveRows()
     QTest::newRow("Enter acts as Tab") << 4 << 0 << 3 << "Enter" << 0 << 5 << "x3 e5" << 4 << "Browse";
     QTest::newRow("Tab past the last stop") << 4 << 1 << 5 << "Tab" << 2 << 1 << "x5 e1" << 4 << "Browse";
     QTest::newRow("Tab from a read-only column") << 4 << 0 << 4 << "Tab" << 0 << 5 << "x4 e5" << 4 << "Browse";
-    QTest::newRow("Tab along a row into the next") << 4 << 0 << 0 << "Tab Tab Tab Tab" << 1 << 1
-                                                   << "x0 e1 x1 e3 x3 e5 x5 e1" << 4 << "Browse";
+    QTest::newRow("Tab along a row into the next")
+        << 4 << 0 << 0 << "Tab Tab Tab Tab" << 1 << 1 << "x0 e1 x1 e3 x3 e5 x5 e1" << 4 << "Browse";
     QTest::newRow("Shift+Tab") << 4 << 0 << 5 << "S-Tab" << 0 << 3 << "x5 e3" << 4 << "Browse";
     QTest::newRow("Shift+Enter") << 4 << 0 << 3 << "S-Enter" << 0 << 1 << "x3 e1" << 4 << "Browse";
     QTest::newRow("Shift+Tab to the previous row") << 4 << 2 << 1 << "S-Tab" << 1 << 5 << "x1 e5" << 4 << "Browse";
@@ -32,10 +32,9 @@ void addCursorMoveRows()
     QTest::newRow("Shift+Tab in the first row") << 4 << 0 << 1 << "S-Tab" << 0 << 5 << "x1 e5" << 4 << "Browse";
     // The new row at the end that was never edited.
     QTest::newRow("Tab in the last row appends") << 4 << 3 << 5 << "Tab" << 4 << 1 << "x5 e1" << 5 << "Insert";
-    QTest::newRow("Tab round an unedited new row") << 4 << 3 << 5 << "Tab Tab Tab Tab" << 4 << 1
-                                                   << "x5 e1 x1 e3 x3 e5 x5 e1" << 5 << "Insert";
-    QTest::newRow("Shift+Tab drops an unedited new row") << 4 << 3 << 5 << "Tab S-Tab" << 3 << 5 << "x5 e1 x1 e5"
-                                                         << 4 << "Browse";
+    QTest::newRow("Tab round an unedited new row")
+        << 4 << 3 << 5 << "Tab Tab Tab Tab" << 4 << 1 << "x5 e1 x1 e3 x3 e5 x5 e1" << 5 << "Insert";
+    QTest::newRow("Shift+Tab drops an unedited new row") << 4 << 3 << 5 << "Tab S-Tab" << 3 << 5 << "x5 e1 x1 e5" << 4 << "Browse";
     QTest::newRow("Down from the last row appends") << 4 << 3 << 3 << "Down" << 4 << 3 << "" << 5 << "Insert";
     QTest::newRow("Down in an unedited new row") << 4 << 3 << 3 << "Down Down" << 4 << 3 << "" << 5 << "Insert";
     QTest::newRow("Up drops an unedited new row") << 4 << 3 << 3 << "Down Up" << 3 << 3 << "" << 4 << "Browse";
@@ -75,10 +74,14 @@ CursorMove fetchCursorMove()
 QString stateName(DataSet::State s)
 {
     switch (s) {
-    case DataSet::State::Inactive: return QStringLiteral("Inactive");
-    case DataSet::State::Browse: return QStringLiteral("Browse");
-    case DataSet::State::Edit: return QStringLiteral("Edit");
-    case DataSet::State::Insert: return QStringLiteral("Insert");
+        case DataSet::State::Inactive:
+            return QStringLiteral("Inactive");
+        case DataSet::State::Browse:
+            return QStringLiteral("Browse");
+        case DataSet::State::Edit:
+            return QStringLiteral("Edit");
+        case DataSet::State::Insert:
+            return QStringLiteral("Insert");
     }
     return {};
 }

@@ -12,10 +12,10 @@ inline QString jetFile(const char* name)
     return QDir(QStringLiteral(JET_TESTDATA)).filePath(QLatin1String(name));
 }
 
-#define REQUIRE_JET_TESTDATA()                                                                                        \
-    do {                                                                                                              \
-        if (!QFileInfo::exists(jetFile("testV2003.mdb")))                                                             \
-            QSKIP("The Jet test files are not there (shared/testdata/jet beside the checkout); nothing to read.");   \
+#define REQUIRE_JET_TESTDATA()                                                                                     \
+    do {                                                                                                           \
+        if (!QFileInfo::exists(jetFile("testV2003.mdb")))                                                          \
+            QSKIP("The Jet test files are not there (shared/testdata/jet beside the checkout); nothing to read."); \
     } while (false)
 
 // The columns of the Jet files' Table1 that stand for a ledger's fields.

@@ -87,8 +87,8 @@ void LedgerWindow::widenColumn(int column, int pixels)
     const int edge = h->sectionViewportPosition(logical) + h->sectionSize(logical) - 1;
     const int y = h->height() / 2;
     QTest::mousePress(h->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(edge, y));
-    QMouseEvent move(QEvent::MouseMove, QPointF(edge + pixels, y), h->viewport()->mapToGlobal(QPointF(edge + pixels, y)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(edge + pixels, y), h->viewport()->mapToGlobal(QPointF(edge + pixels, y)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(h->viewport(), &move);
     QTest::mouseRelease(h->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(edge + pixels, y));
 }

@@ -16,9 +16,8 @@ class DataGrid;
 class LedgerWindow {
 public:
     // `prepare` runs in the ledger's folder before the window is made.
-    explicit LedgerWindow(const std::vector<Entry>& entries = sampleEntries(), bool createFile = true,
-                          bool realBoxes = false, const std::function<void(TestLedger&)>& prepare = {},
-                          Backend backend = Backend::File);
+    explicit LedgerWindow(const std::vector<Entry>& entries = sampleEntries(), bool createFile = true, bool realBoxes = false,
+                          const std::function<void(TestLedger&)>& prepare = {}, Backend backend = Backend::File);
     ~LedgerWindow();
 
     TForm1& form() { return *form_; }

@@ -6,11 +6,11 @@
 #include "platform/data/SqlIdentifier.h"
 #include "platform/data/Utf8.h"
 
+#include <libpq-fe.h>
+#include <sqlite3.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QTest>
-#include <libpq-fe.h>
-#include <sqlite3.h>
 
 QString describe(const Entry& e)
 {
@@ -42,7 +42,8 @@ public:
     {
         if (PQstatus(conn_) != CONNECTION_OK)
             failSetup(QStringLiteral("cannot reach the test server: %1").arg(QString::fromUtf8(PQerrorMessage(conn_))));
-        PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+        PQsetNoticeProcessor(
+            conn_, [](void*, const char*) {}, nullptr);
     }
     ~ServerLink() { PQfinish(conn_); }
     ServerLink(const ServerLink&) = delete;
@@ -60,8 +61,8 @@ public:
         for (std::size_t i = 0; i < texts.size(); ++i)
             values.push_back(params[int(i)].isNull() ? nullptr : texts[i].constData());
         PGresult* r = params.isEmpty()
-            ? PQexec(conn_, sql.toUtf8().constData())
-            : PQexecParams(conn_, sql.toUtf8().constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
+                          ? PQexec(conn_, sql.toUtf8().constData())
+                          : PQexecParams(conn_, sql.toUtf8().constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
         const ExecStatusType status = PQresultStatus(r);
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
             failSetup(QStringLiteral("SQL failed: %1 (%2)").arg(QString::fromUtf8(PQerrorMessage(conn_)), sql));
@@ -104,10 +105,7 @@ private:
 
 class ServerLock : public TestLedger::Lock {
 public:
-    explicit ServerLock(const QString& info) : link_(info)
-    {
-        link_.exec(QStringLiteral("BEGIN; LOCK TABLE \"AList\" IN EXCLUSIVE MODE"));
-    }
+    explicit ServerLock(const QString& info) : link_(info) { link_.exec(QStringLiteral("BEGIN; LOCK TABLE \"AList\" IN EXCLUSIVE MODE")); }
 
 private:
     ServerLink link_;
@@ -210,10 +208,11 @@ void TestLedger::add(const std::vector<Entry>& entries)
         ServerLink link(location().server);
         link.exec(QStringLiteral("BEGIN"));
         for (const Entry& e : entries) {
-            link.exec(QStringLiteral("INSERT INTO \"AList\" (\"ID\", \"TypeName\", \"Income\", \"Outcome\", \"Balance\", \"ActName\")"
-                                     " VALUES (coalesce($1::integer, nextval(pg_get_serial_sequence('\"AList\"', 'ID'))), $2, $3, $4, $5, $6)"),
-                      {e.id ? QString::number(*e.id) : QString(), nullIfEmpty(e.type), nullIfEmpty(e.income),
-                       nullIfEmpty(e.outcome), nullIfEmpty(e.balance), nullIfEmpty(e.name)});
+            link.exec(
+                QStringLiteral("INSERT INTO \"AList\" (\"ID\", \"TypeName\", \"Income\", \"Outcome\", \"Balance\", \"ActName\")"
+                               " VALUES (coalesce($1::integer, nextval(pg_get_serial_sequence('\"AList\"', 'ID'))), $2, $3, $4, $5, $6)"),
+                {e.id ? QString::number(*e.id) : QString(), nullIfEmpty(e.type), nullIfEmpty(e.income), nullIfEmpty(e.outcome),
+                 nullIfEmpty(e.balance), nullIfEmpty(e.name)});
         }
         // As the file does, number later rows past the highest given.
         link.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('\"AList\"', 'ID'), max(\"ID\")) FROM \"AList\"; COMMIT"));
@@ -222,8 +221,8 @@ void TestLedger::add(const std::vector<Entry>& entries)
     QStringList sql;
     for (const Entry& e : entries) {
         sql << QStringLiteral("INSERT INTO AList (ID, TypeName, Income, Outcome, Balance, ActName) VALUES (%1,%2,%3,%4,%5,%6);")
-                   .arg(e.id ? QString::number(*e.id) : QStringLiteral("NULL"), sqlText(e.type, false),
-                        sqlText(e.income, true), sqlText(e.outcome, true), sqlText(e.balance, true), sqlText(e.name, false));
+                   .arg(e.id ? QString::number(*e.id) : QStringLiteral("NULL"), sqlText(e.type, false), sqlText(e.income, true),
+                        sqlText(e.outcome, true), sqlText(e.balance, true), sqlText(e.name, false));
     }
     // One transaction: a commit each would sync the file each time.
     exec(QStringLiteral("BEGIN;\n") + sql.join(u'\n') + QStringLiteral("\nCOMMIT;"));
@@ -272,9 +271,10 @@ void TestLedger::keepBalance() const
 void TestLedger::refuseUpdates(bool refuse) const
 {
     if (backend_ == Backend::Server) {
-        exec(refuse ? QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN RAISE EXCEPTION 'refused'; END$$;"
-                                     " CREATE TRIGGER refuse BEFORE UPDATE ON \"AList\" FOR EACH ROW EXECUTE FUNCTION refuse()")
-                    : QStringLiteral("DROP TRIGGER refuse ON \"AList\"; DROP FUNCTION refuse()"));
+        exec(refuse
+                 ? QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN RAISE EXCEPTION 'refused'; END$$;"
+                                  " CREATE TRIGGER refuse BEFORE UPDATE ON \"AList\" FOR EACH ROW EXECUTE FUNCTION refuse()")
+                 : QStringLiteral("DROP TRIGGER refuse ON \"AList\"; DROP FUNCTION refuse()"));
         return;
     }
     exec(refuse ? QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON AList BEGIN SELECT RAISE(ABORT, 'refused'); END")
@@ -295,9 +295,9 @@ std::vector<Entry> TestLedger::rows() const
         if (!exists())
             return out;
         ServerLink link(location().server);
-        PGresult* r = link.run(QStringLiteral(
-            "SELECT \"ID\", \"TypeName\", trim_scale(\"Income\"::numeric), trim_scale(\"Outcome\"::numeric),"
-            " trim_scale(\"Balance\"::numeric), \"ActName\" FROM \"AList\" ORDER BY \"ID\""));
+        PGresult* r =
+            link.run(QStringLiteral("SELECT \"ID\", \"TypeName\", trim_scale(\"Income\"::numeric), trim_scale(\"Outcome\"::numeric),"
+                                    " trim_scale(\"Balance\"::numeric), \"ActName\" FROM \"AList\" ORDER BY \"ID\""));
         auto text = [&](int row, int c) {
             // Not QString::fromUtf8, which drops a leading U+FEFF.
             return PQgetisnull(r, row, c) ? QString() : utf8::decodeLossy(PQgetvalue(r, row, c));
@@ -316,8 +316,7 @@ std::vector<Entry> TestLedger::rowsOf(const QString& path)
     sqlite3* db = nullptr;
     sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, "SELECT ID, TypeName, Income, Outcome, Balance, ActName FROM AList ORDER BY ID", -1, &stmt,
-                       nullptr);
+    sqlite3_prepare_v2(db, "SELECT ID, TypeName, Income, Outcome, Balance, ActName FROM AList ORDER BY ID", -1, &stmt, nullptr);
     auto text = [&](int c) {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
         return p ? utf8::decodeLossy(std::string_view(p, std::size_t(sqlite3_column_bytes(stmt, c)))) : QString();

@@ -33,8 +33,7 @@ Q_DECLARE_METATYPE(Backend)
 QString testServer();
 // The second user of the test server (LEDGER_TEST_PG_USER2).
 QString testServerSecondUser();
-inline constexpr const char* kNoServer =
-    "LEDGER_TEST_PG is not set: no PostgreSQL server to test against (scripts/test starts one)";
+inline constexpr const char* kNoServer = "LEDGER_TEST_PG is not set: no PostgreSQL server to test against (scripts/test starts one)";
 
 // A test's ledger, made as another program makes it (it does not keep its
 // balance). For the file: "LEDGERDB.MDB" in a temporary folder of its own.

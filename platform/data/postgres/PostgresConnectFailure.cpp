@@ -2,8 +2,8 @@
 
 #include "platform/data/postgres/PostgresSession.h"
 
-#include <QCoreApplication>
 #include <libpq-fe.h>
+#include <QCoreApplication>
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "platform/data/postgres/PostgresSession.h"
 #include "platform/data/postgres/TextRowReader.h"
 
+#include <libpq-fe.h>
 #include <QCoreApplication>
 #include <QStringList>
-#include <libpq-fe.h>
 
 #include <charconv>
 #include <cstring>
@@ -65,13 +65,26 @@ private:
             char c = value[i];
             if (c == '\\' && i + 1 < value.size()) {
                 switch (c = value[++i]) {
-                case 'b': c = '\b'; break;
-                case 'f': c = '\f'; break;
-                case 'n': c = '\n'; break;
-                case 'r': c = '\r'; break;
-                case 't': c = '\t'; break;
-                case 'v': c = '\v'; break;
-                default: break;  // "\\" and any other character stand for themselves
+                    case 'b':
+                        c = '\b';
+                        break;
+                    case 'f':
+                        c = '\f';
+                        break;
+                    case 'n':
+                        c = '\n';
+                        break;
+                    case 'r':
+                        c = '\r';
+                        break;
+                    case 't':
+                        c = '\t';
+                        break;
+                    case 'v':
+                        c = '\v';
+                        break;
+                    default:
+                        break;  // "\\" and any other character stand for themselves
                 }
             }
             out += c;
@@ -101,8 +114,7 @@ void abandonCopyOut(PGconn* conn)
 
 }  // namespace
 
-void readCopy(PostgresSession& session, const QByteArray& copy, int columns,
-              const std::function<void(const RowReader&)>& eachRow)
+void readCopy(PostgresSession& session, const QByteArray& copy, int columns, const std::function<void(const RowReader&)>& eachRow)
 {
     PGconn* conn = session.handle();
     session.exec(copy.constData(), Operation::Read);
@@ -206,20 +218,20 @@ void PostgresAppender::add(const std::vector<Value>& values)
             continue;
         }
         switch (columns_[i].type) {
-        case ValueType::Integer: {
-            char digits[24];
-            const auto end = std::to_chars(digits, digits + sizeof digits, v.number).ptr;
-            buffer_.append(digits, qsizetype(end - digits));
-            break;
-        }
-        case ValueType::Decimal: {
-            char digits[32];
-            buffer_.append(digits, decimal::formatFixedTo(v.number, columns_[i].scale, digits));
-            break;
-        }
-        case ValueType::Text:
-            appendText(columns_[i], v.text);
-            break;
+            case ValueType::Integer: {
+                char digits[24];
+                const auto end = std::to_chars(digits, digits + sizeof digits, v.number).ptr;
+                buffer_.append(digits, qsizetype(end - digits));
+                break;
+            }
+            case ValueType::Decimal: {
+                char digits[32];
+                buffer_.append(digits, decimal::formatFixedTo(v.number, columns_[i].scale, digits));
+                break;
+            }
+            case ValueType::Text:
+                appendText(columns_[i], v.text);
+                break;
         }
     }
     buffer_ += '\n';
@@ -252,15 +264,27 @@ void PostgresAppender::appendText(const ColumnSpec& column, const QString& text)
     const QByteArray utf8 = text.toUtf8();
     for (const char c : utf8) {
         switch (c) {
-        case '\\': buffer_ += "\\\\"; break;
-        case '\t': buffer_ += "\\t"; break;
-        case '\n': buffer_ += "\\n"; break;
-        case '\r': buffer_ += "\\r"; break;
-        case '\0':
-            raise(Failure{FailureKind::Refused, Operation::Load, session_.shownName(),
-                          Text::tr("\"%1\" holds the character U+0000, which a PostgreSQL text cannot hold").arg(column.name),
-                          {}, {}});
-        default: buffer_ += c;
+            case '\\':
+                buffer_ += "\\\\";
+                break;
+            case '\t':
+                buffer_ += "\\t";
+                break;
+            case '\n':
+                buffer_ += "\\n";
+                break;
+            case '\r':
+                buffer_ += "\\r";
+                break;
+            case '\0':
+                raise(Failure{FailureKind::Refused,
+                              Operation::Load,
+                              session_.shownName(),
+                              Text::tr("\"%1\" holds the character U+0000, which a PostgreSQL text cannot hold").arg(column.name),
+                              {},
+                              {}});
+            default:
+                buffer_ += c;
         }
     }
 }

@@ -17,8 +17,7 @@ class PostgresSession;
 // row) sends to eachRow, one at a time as the server makes them. When
 // anything fails, eachRow included, the server is told to stop and what it
 // sent meanwhile is let go, so that the connection goes on working.
-void readCopy(PostgresSession& session, const QByteArray& copy, int columns,
-              const std::function<void(const RowReader&)>& eachRow);
+void readCopy(PostgresSession& session, const QByteArray& copy, int columns, const std::function<void(const RowReader&)>& eachRow);
 
 // Adds rows to a table with COPY ... FROM STDIN, in the engine's transaction,
 // under the long time limit of a load. A row whose key is among the columns

@@ -6,8 +6,8 @@
 #include "platform/data/postgres/PostgresTypes.h"
 #include "platform/data/postgres/TextRowReader.h"
 
-#include <QCoreApplication>
 #include <libpq-fe.h>
+#include <QCoreApplication>
 
 #include <charconv>
 
@@ -49,19 +49,22 @@ private:
             return;
         }
         switch (column.type) {
-        case ValueType::Integer:
-            texts_.push_back(QByteArray::number(qlonglong(value.number)));
-            return;
-        case ValueType::Decimal:
-            texts_.push_back(QByteArray::fromStdString(decimal::formatFixed(value.number, column.scale)));
-            return;
-        case ValueType::Text:
-            texts_.push_back(value.text.toUtf8());
-            if (texts_.back().contains('\0'))
-                raise(Failure{FailureKind::Refused, operation, database,
-                              Text::tr("\"%1\" holds the character U+0000, which a PostgreSQL text cannot hold").arg(column.name),
-                              {}, {}});
-            return;
+            case ValueType::Integer:
+                texts_.push_back(QByteArray::number(qlonglong(value.number)));
+                return;
+            case ValueType::Decimal:
+                texts_.push_back(QByteArray::fromStdString(decimal::formatFixed(value.number, column.scale)));
+                return;
+            case ValueType::Text:
+                texts_.push_back(value.text.toUtf8());
+                if (texts_.back().contains('\0'))
+                    raise(Failure{FailureKind::Refused,
+                                  operation,
+                                  database,
+                                  Text::tr("\"%1\" holds the character U+0000, which a PostgreSQL text cannot hold").arg(column.name),
+                                  {},
+                                  {}});
+                return;
         }
     }
 
@@ -141,16 +144,17 @@ TableInfo PostgresEngine::describeTable(const QString& table)
     // type), whether the server numbers the column, and whether it alone is
     // the primary key.
     const QString sql = QStringLiteral(
-        "WITH t AS (%1)"
-        " SELECT t.relname, a.attname, pg_catalog.format_type(a.atttypid, a.atttypmod),"
-        " CASE WHEN ty.typtype = 'd' THEN bt.typname ELSE ty.typname END,"
-        " a.attidentity <> '' OR pg_catalog.pg_get_serial_sequence(t.oid::regclass::text, a.attname) IS NOT NULL,"
-        " EXISTS (SELECT 1 FROM pg_catalog.pg_index i WHERE i.indrelid = t.oid AND i.indisprimary"
-        "  AND i.indnkeyatts = 1 AND i.indkey[0] = a.attnum)"
-        " FROM t LEFT JOIN pg_catalog.pg_attribute a ON a.attrelid = t.oid AND a.attnum > 0 AND NOT a.attisdropped"
-        " LEFT JOIN pg_catalog.pg_type ty ON ty.oid = a.atttypid"
-        " LEFT JOIN pg_catalog.pg_type bt ON bt.oid = ty.typbasetype"
-        " ORDER BY a.attnum").arg(QLatin1String(kFindTable));
+                            "WITH t AS (%1)"
+                            " SELECT t.relname, a.attname, pg_catalog.format_type(a.atttypid, a.atttypmod),"
+                            " CASE WHEN ty.typtype = 'd' THEN bt.typname ELSE ty.typname END,"
+                            " a.attidentity <> '' OR pg_catalog.pg_get_serial_sequence(t.oid::regclass::text, a.attname) IS NOT NULL,"
+                            " EXISTS (SELECT 1 FROM pg_catalog.pg_index i WHERE i.indrelid = t.oid AND i.indisprimary"
+                            "  AND i.indnkeyatts = 1 AND i.indkey[0] = a.attnum)"
+                            " FROM t LEFT JOIN pg_catalog.pg_attribute a ON a.attrelid = t.oid AND a.attnum > 0 AND NOT a.attisdropped"
+                            " LEFT JOIN pg_catalog.pg_type ty ON ty.oid = a.atttypid"
+                            " LEFT JOIN pg_catalog.pg_type bt ON bt.oid = ty.typbasetype"
+                            " ORDER BY a.attnum")
+                            .arg(QLatin1String(kFindTable));
     const QByteArray name = table.toUtf8();
     const PostgresResult result = session_.execParams(sql, {name.constData()}, Operation::Read);
     const PGresult* r = result.get();
@@ -166,8 +170,7 @@ TableInfo PostgresEngine::describeTable(const QString& table)
         c.declaredType = QString::fromUtf8(PQgetvalue(r, row, 2));
         const QString typeName = QString::fromUtf8(PQgetvalue(r, row, 3));
         c.kind = postgresColumnKind(typeName, result.value(row, 4) == "t");
-        const bool integer = typeName == QLatin1String("int2") || typeName == QLatin1String("int4") ||
-                             typeName == QLatin1String("int8");
+        const bool integer = typeName == QLatin1String("int2") || typeName == QLatin1String("int4") || typeName == QLatin1String("int8");
         if (result.value(row, 5) == "t" && integer) {
             info.key = c.name;
             info.keyIsColumn = true;
@@ -250,8 +253,7 @@ void PostgresEngine::readByCursor(const QByteArray& select, int columns, const s
 }
 
 void PostgresEngine::readSnapshot(const TableInfo& table, const std::vector<ColumnSpec>& columns,
-                                  const std::function<void(std::int64_t)>& estimated,
-                                  const std::function<void(const RowReader&)>& eachRow)
+                                  const std::function<void(std::int64_t)>& estimated, const std::function<void(const RowReader&)>& eachRow)
 {
     const bool joined = transactionOpen();
     session_.ensureConnected(joined, Operation::Read);
@@ -340,8 +342,7 @@ void PostgresEngine::requireKey(const TableInfo& table, Operation operation) con
         raise(Failure{FailureKind::NoRowKey, operation, name(), {}, table.name, {}});
 }
 
-std::int64_t PostgresEngine::insertRow(const TableInfo& table, const std::vector<ColumnSpec>& columns,
-                                       const std::vector<Value>& values)
+std::int64_t PostgresEngine::insertRow(const TableInfo& table, const std::vector<ColumnSpec>& columns, const std::vector<Value>& values)
 {
     const PostgresResult result = run(sql_.insert(table, columns, values), Operation::Insert);
     if (!table.keyIsColumn)
@@ -388,9 +389,9 @@ void PostgresEngine::continueNumbering(const TableInfo& table)
     session_.ensureConnected(transactionOpen(), Operation::Insert);
     // Never back: a key the sequence gave out before is not given again.
     const QString sql = QStringLiteral(
-        "SELECT pg_catalog.setval(s, greatest(m, coalesce(pg_catalog.pg_sequence_last_value(s::regclass), 0)))"
-        " FROM (SELECT pg_catalog.pg_get_serial_sequence($1, $2) AS s, (SELECT max(%1) FROM %2) AS m) AS q"
-        " WHERE s IS NOT NULL AND m IS NOT NULL")
+                            "SELECT pg_catalog.setval(s, greatest(m, coalesce(pg_catalog.pg_sequence_last_value(s::regclass), 0)))"
+                            " FROM (SELECT pg_catalog.pg_get_serial_sequence($1, $2) AS s, (SELECT max(%1) FROM %2) AS m) AS q"
+                            " WHERE s IS NOT NULL AND m IS NOT NULL")
                             .arg(sqlIdentifier(table.key), sqlIdentifier(table.name));
     const QByteArray name = sqlIdentifier(table.name).toUtf8(), key = table.key.toUtf8();
     session_.execParams(sql, {name.constData(), key.constData()}, Operation::Insert);
@@ -417,24 +418,24 @@ QByteArray arrayText(const ColumnSpec& column, const std::vector<RowChange>& cha
             continue;
         }
         switch (column.type) {
-        case ValueType::Integer:
-            out += QByteArray::number(qlonglong(v.number));
-            break;
-        case ValueType::Decimal: {
-            char digits[32];
-            out.append(digits, decimal::formatFixedTo(v.number, column.scale, digits));
-            break;
-        }
-        case ValueType::Text: {
-            out += '"';
-            for (const char c : v.text.toUtf8()) {
-                if (c == '"' || c == '\\')
-                    out += '\\';
-                out += c;
+            case ValueType::Integer:
+                out += QByteArray::number(qlonglong(v.number));
+                break;
+            case ValueType::Decimal: {
+                char digits[32];
+                out.append(digits, decimal::formatFixedTo(v.number, column.scale, digits));
+                break;
             }
-            out += '"';
-            break;
-        }
+            case ValueType::Text: {
+                out += '"';
+                for (const char c : v.text.toUtf8()) {
+                    if (c == '"' || c == '\\')
+                        out += '\\';
+                    out += c;
+                }
+                out += '"';
+                break;
+            }
         }
     }
     return out + '}';
@@ -443,9 +444,12 @@ QByteArray arrayText(const ColumnSpec& column, const std::vector<RowChange>& cha
 const char* arrayType(ValueType type)
 {
     switch (type) {
-    case ValueType::Integer: return "bigint[]";
-    case ValueType::Decimal: return "numeric[]";
-    case ValueType::Text: return "text[]";
+        case ValueType::Integer:
+            return "bigint[]";
+        case ValueType::Decimal:
+            return "numeric[]";
+        case ValueType::Text:
+            return "text[]";
     }
     return "text[]";
 }
@@ -471,14 +475,13 @@ void PostgresEngine::updateRows(const TableInfo& table, const std::vector<Column
     const ColumnSpec& c = columns.front();
     const ColumnSpec compared = c.type == ValueType::Decimal ? ColumnSpec{c.name, ValueType::Integer, 0} : c;
     const QString name = sqlIdentifier(c.name);
-    const QString held = c.type == ValueType::Decimal
-        ? QStringLiteral("round(t.%1::numeric * %2)").arg(name).arg(decimal::pow10(c.scale))
-        : QStringLiteral("t.%1").arg(name);
+    const QString held = c.type == ValueType::Decimal ? QStringLiteral("round(t.%1::numeric * %2)").arg(name).arg(decimal::pow10(c.scale))
+                                                      : QStringLiteral("t.%1").arg(name);
     const QString sql = QStringLiteral(
-        "UPDATE %1 AS t SET %2 = u.after FROM unnest($1::bigint[], $2::%3, $3::%4) AS u(k, after, before)"
-        " WHERE t.%5 = u.k AND %6 IS NOT DISTINCT FROM u.before")
-                            .arg(sqlIdentifier(table.name), name, QLatin1String(arrayType(c.type)),
-                                 QLatin1String(arrayType(compared.type)), sqlIdentifier(table.key), held);
+                            "UPDATE %1 AS t SET %2 = u.after FROM unnest($1::bigint[], $2::%3, $3::%4) AS u(k, after, before)"
+                            " WHERE t.%5 = u.k AND %6 IS NOT DISTINCT FROM u.before")
+                            .arg(sqlIdentifier(table.name), name, QLatin1String(arrayType(c.type)), QLatin1String(arrayType(compared.type)),
+                                 sqlIdentifier(table.key), held);
     QByteArray keys = "{";
     for (std::size_t i = 0; i < changes.size(); ++i) {
         if (i > 0)

@@ -33,10 +33,7 @@ public:
     static std::unique_ptr<PostgresEngine> open(const QString& connectionString) { return open(connectionString, Timeouts()); }
     // Raises a DataError when the connection string can't be read or holds a
     // password. The message never repeats the string.
-    static void checkConnectionString(const QString& connectionString)
-    {
-        PostgresSession::checkConnectionString(connectionString);
-    }
+    static void checkConnectionString(const QString& connectionString) { PostgresSession::checkConnectionString(connectionString); }
 
     ~PostgresEngine() override;
     PostgresEngine(const PostgresEngine&) = delete;
@@ -55,13 +52,11 @@ public:
     void query(const SqlStatement& statement, const std::function<void(const RowReader&)>& eachRow) override;
     std::int64_t execute(const SqlStatement& statement, Operation operation) override;
     void runScript(const QString& sql, Operation operation) override;
-    void readSnapshot(const TableInfo& table, const std::vector<ColumnSpec>& columns,
-                      const std::function<void(std::int64_t)>& estimated,
+    void readSnapshot(const TableInfo& table, const std::vector<ColumnSpec>& columns, const std::function<void(std::int64_t)>& estimated,
                       const std::function<void(const RowReader&)>& eachRow) override;
-    std::int64_t insertRow(const TableInfo& table, const std::vector<ColumnSpec>& columns,
-                           const std::vector<Value>& values) override;
-    void updateRow(const TableInfo& table, std::int64_t key, const std::vector<ColumnSpec>& columns,
-                   const std::vector<Value>& before, const std::vector<Value>& after) override;
+    std::int64_t insertRow(const TableInfo& table, const std::vector<ColumnSpec>& columns, const std::vector<Value>& values) override;
+    void updateRow(const TableInfo& table, std::int64_t key, const std::vector<ColumnSpec>& columns, const std::vector<Value>& before,
+                   const std::vector<Value>& after) override;
     void deleteRow(const TableInfo& table, std::int64_t key, const std::vector<ColumnSpec>& columns,
                    const std::vector<Value>& before) override;
     void lockTable(const TableInfo& table) override;

@@ -3,11 +3,11 @@
 #include "platform/data/DataError.h"
 #include "platform/data/postgres/PostgresConnectFailure.h"
 
-#include <QCoreApplication>
 #include <libpq-fe.h>
+#include <QCoreApplication>
 
-#include <algorithm>
 #include <poll.h>
+#include <algorithm>
 
 namespace {
 
@@ -58,8 +58,7 @@ QString shownNameOf(const PGconn* conn)
 
 bool looksLikeConnectionString(const QString& text)
 {
-    return text.contains(u'=') || text.startsWith(QLatin1String("postgresql://")) ||
-           text.startsWith(QLatin1String("postgres://"));
+    return text.contains(u'=') || text.startsWith(QLatin1String("postgresql://")) || text.startsWith(QLatin1String("postgres://"));
 }
 
 QByteArray milliseconds(std::chrono::milliseconds ms)
@@ -78,9 +77,10 @@ void PostgresSession::checkConnectionString(const QString& connectionString)
     PQconninfoOption* options = PQconninfoParse(connectionString.toUtf8().constData(), &error);
     PQfreemem(error);  // it may quote part of the string, so it is not shown
     if (!options)
-        throw DataError(Text::tr("The server's connection string cannot be read. Write it as libpq does: "
-                                       "key=value pairs such as \"service=ledger\" or \"host=db.example dbname=ledger\", "
-                                       "or a postgresql:// address."));
+        throw DataError(
+            Text::tr("The server's connection string cannot be read. Write it as libpq does: "
+                     "key=value pairs such as \"service=ledger\" or \"host=db.example dbname=ledger\", "
+                     "or a postgresql:// address."));
     bool password = false;
     for (const PQconninfoOption* o = options; o->keyword; ++o) {
         if (qstrcmp(o->keyword, "password") == 0 && o->val)
@@ -88,9 +88,10 @@ void PostgresSession::checkConnectionString(const QString& connectionString)
     }
     PQconninfoFree(options);
     if (password)
-        throw DataError(Text::tr("The server's connection string holds a password, which this program never takes "
-                                       "there. Keep the password in your password file (~/.pgpass) or service file "
-                                       "(~/.pg_service.conf), or in PGPASSWORD, where the server's library finds it."));
+        throw DataError(
+            Text::tr("The server's connection string holds a password, which this program never takes "
+                     "there. Keep the password in your password file (~/.pgpass) or service file "
+                     "(~/.pg_service.conf), or in PGPASSWORD, where the server's library finds it."));
 }
 
 PostgresSession::PostgresSession(const QString& connectionString, Timeouts timeouts) : timeouts_(timeouts)
@@ -99,15 +100,17 @@ PostgresSession::PostgresSession(const QString& connectionString, Timeouts timeo
     const QByteArray info = connectionString.toUtf8();
     // Settings before "dbname" are defaults the connection string may change;
     // those after it always apply.
-    const char* keys[] = {"connect_timeout", "keepalives_idle", "keepalives_interval", "keepalives_count",
-                          "tcp_user_timeout", "dbname", "client_encoding", "fallback_application_name", nullptr};
+    const char* keys[] = {"connect_timeout",  "keepalives_idle",           "keepalives_interval",
+                          "keepalives_count", "tcp_user_timeout",          "dbname",
+                          "client_encoding",  "fallback_application_name", nullptr};
     const char* values[] = {"10", "60", "10", "3", "30000", info.constData(), "UTF8", "cash ledger", nullptr};
     conn_ = PQconnectdbParams(keys, values, /*expand_dbname=*/1);
     if (!conn_)
         throw DataError(Text::tr("Cannot open the database: out of memory."));
     shown_ = shownNameOf(conn_);
     // The server's notices are for its administrator, not for the user.
-    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        conn_, [](void*, const char*) {}, nullptr);
     try {
         if (PQstatus(conn_) != CONNECTION_OK)
             raise(connectFailure(conn_, shown_));
@@ -184,8 +187,7 @@ PostgresResult PostgresSession::execParams(const QString& sql, const std::vector
 void PostgresSession::check(const PostgresResult& result, Operation operation) const
 {
     const ExecStatusType status = PQresultStatus(result.get());
-    if (!result.get() || (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_COPY_IN &&
-                          status != PGRES_COPY_OUT))
+    if (!result.get() || (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_COPY_IN && status != PGRES_COPY_OUT))
         fail(result.get(), operation);
 }
 

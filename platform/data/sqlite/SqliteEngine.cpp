@@ -5,12 +5,12 @@
 #include "platform/data/RegularFile.h"
 #include "platform/data/sqlite/SqliteTypes.h"
 
+#include <sqlite3.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <sqlite3.h>
 
 #include <QStringList>
 
@@ -83,19 +83,19 @@ int bindValue(sqlite3_stmt* stmt, int index, const ColumnSpec& shape, const Valu
     if (value.null)
         return sqlite3_bind_null(stmt, index);
     switch (shape.type) {
-    case ValueType::Integer:
-        return sqlite3_bind_int64(stmt, index, value.number);
-    case ValueType::Decimal: {
-        // Written as decimal text so that the column's numeric affinity stores
-        // the number itself (12.5, not 1250), as any other program reads it.
-        char text[32];
-        const int length = decimal::formatFixedTo(value.number, shape.scale, text);
-        return sqlite3_bind_text(stmt, index, text, length, SQLITE_TRANSIENT);
-    }
-    case ValueType::Text: {
-        const QByteArray utf8 = value.text.toUtf8();
-        return sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-    }
+        case ValueType::Integer:
+            return sqlite3_bind_int64(stmt, index, value.number);
+        case ValueType::Decimal: {
+            // Written as decimal text so that the column's numeric affinity stores
+            // the number itself (12.5, not 1250), as any other program reads it.
+            char text[32];
+            const int length = decimal::formatFixedTo(value.number, shape.scale, text);
+            return sqlite3_bind_text(stmt, index, text, length, SQLITE_TRANSIENT);
+        }
+        case ValueType::Text: {
+            const QByteArray utf8 = value.text.toUtf8();
+            return sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        }
     }
     return SQLITE_MISUSE;
 }
@@ -248,18 +248,18 @@ public:
     std::optional<std::int64_t> decimal(int column, int scale) const override
     {
         switch (values_.type(column)) {
-        case SQLITE_INTEGER:
-            return scaledInteger(column, scale);
-        case SQLITE_FLOAT:
-            return decimal::fromDouble(values_.real(column), scale);
-        case SQLITE_TEXT: {
-            const auto r = decimal::parse(text(column), 18, scale);
-            if (r.error != decimal::ParseError::None)
+            case SQLITE_INTEGER:
+                return scaledInteger(column, scale);
+            case SQLITE_FLOAT:
+                return decimal::fromDouble(values_.real(column), scale);
+            case SQLITE_TEXT: {
+                const auto r = decimal::parse(text(column), 18, scale);
+                if (r.error != decimal::ParseError::None)
+                    return std::nullopt;
+                return r.scaled;
+            }
+            default:
                 return std::nullopt;
-            return r.scaled;
-        }
-        default:
-            return std::nullopt;
         }
     }
     std::optional<std::int64_t> exactDecimal(int column, int scale) const override
@@ -271,20 +271,20 @@ public:
     {
         null = false;
         switch (values_.type(column)) {
-        case SQLITE_INTEGER:
-            return scaledInteger(column, scale);
-        case SQLITE_FLOAT:
-            // What this program writes is the double nearest to the decimal:
-            // taken at once. Anything else is judged by SQLite's own text for
-            // it (15 significant digits), as any other program shows it.
-            if (const auto scaled = decimal::exactFromDouble(values_.real(column), scale))
-                return scaled;
-            break;
-        case SQLITE_NULL:
-            null = true;
-            return std::nullopt;
-        default:
-            break;
+            case SQLITE_INTEGER:
+                return scaledInteger(column, scale);
+            case SQLITE_FLOAT:
+                // What this program writes is the double nearest to the decimal:
+                // taken at once. Anything else is judged by SQLite's own text for
+                // it (15 significant digits), as any other program shows it.
+                if (const auto scaled = decimal::exactFromDouble(values_.real(column), scale))
+                    return scaled;
+                break;
+            case SQLITE_NULL:
+                null = true;
+                return std::nullopt;
+            default:
+                break;
         }
         const auto r = decimal::parse(text(column), 18, scale);
         if (r.error != decimal::ParseError::None)
@@ -312,9 +312,7 @@ std::unique_ptr<SqliteEngine> SqliteEngine::open(const QString& path, std::chron
 {
     const QFileInfo info(path);
     const QString shown = QStringLiteral("\"%1\"").arg(displayPath(path));
-    auto cannotOpen = [&](const QString& reason) {
-        raise(Failure{FailureKind::CannotOpen, Operation::Open, shown, {}, {}, reason});
-    };
+    auto cannotOpen = [&](const QString& reason) { raise(Failure{FailureKind::CannotOpen, Operation::Open, shown, {}, {}, reason}); };
     if (!info.exists())
         cannotOpen(Text::tr("there is no such file"));
     if (const QString why = whyNotRegularFile(path); !why.isEmpty())
@@ -323,8 +321,7 @@ std::unique_ptr<SqliteEngine> SqliteEngine::open(const QString& path, std::chron
         raise(Failure{FailureKind::NoPermission, Operation::Open, shown, {}, {}, {}});
     // SQLite would only call such a file "not a database"; say what it is.
     if (const QString kind = accessKind(path); !kind.isEmpty())
-        throw ForeignFormatError(
-            Text::tr("%1 is a %2 database, not a SQLite one, and cannot be opened as it is.").arg(shown, kind), kind);
+        throw ForeignFormatError(Text::tr("%1 is a %2 database, not a SQLite one, and cannot be opened as it is.").arg(shown, kind), kind);
 
     sqlite3* db = nullptr;
     const QByteArray file = QFile::encodeName(path);
@@ -389,42 +386,42 @@ void SqliteEngine::fail(int rc, Operation operation) const
 {
     Failure f{FailureKind::Other, operation, name(), QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)), {}, {}};
     switch (rc & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        f.kind = FailureKind::Locked;
-        break;
-    case SQLITE_READONLY:
-        f.kind = FailureKind::ReadOnly;
-        break;
-    case SQLITE_NOTADB:
-        f.kind = FailureKind::NotADatabase;
-        break;
-    case SQLITE_CORRUPT:
-        f.kind = FailureKind::Damaged;
-        f.detail.clear();  // SQLite only says "malformed" again
-        break;
-    case SQLITE_FULL:
-        f.kind = FailureKind::DiskFull;
-        break;
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-        f.kind = FailureKind::CannotOpen;
-        f.reason = Text::tr("you do not have permission, or the file is gone");
-        f.detail.clear();
-        break;
-    case SQLITE_IOERR:
-        f.kind = FailureKind::InputOutput;
-        break;
-    case SQLITE_CONSTRAINT:
-        f.kind = FailureKind::Refused;
-        break;
-    case SQLITE_ERROR:
-        if (operation == Operation::Create && f.detail.contains(QLatin1String("already exists")))
-            f.kind = FailureKind::TableExists;
-        break;
-    default:
-        break;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            f.kind = FailureKind::Locked;
+            break;
+        case SQLITE_READONLY:
+            f.kind = FailureKind::ReadOnly;
+            break;
+        case SQLITE_NOTADB:
+            f.kind = FailureKind::NotADatabase;
+            break;
+        case SQLITE_CORRUPT:
+            f.kind = FailureKind::Damaged;
+            f.detail.clear();  // SQLite only says "malformed" again
+            break;
+        case SQLITE_FULL:
+            f.kind = FailureKind::DiskFull;
+            break;
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            f.kind = FailureKind::CannotOpen;
+            f.reason = Text::tr("you do not have permission, or the file is gone");
+            f.detail.clear();
+            break;
+        case SQLITE_IOERR:
+            f.kind = FailureKind::InputOutput;
+            break;
+        case SQLITE_CONSTRAINT:
+            f.kind = FailureKind::Refused;
+            break;
+        case SQLITE_ERROR:
+            if (operation == Operation::Create && f.detail.contains(QLatin1String("already exists")))
+                f.kind = FailureKind::TableExists;
+            break;
+        default:
+            break;
     }
     raise(f);
 }
@@ -519,8 +516,7 @@ TableInfo SqliteEngine::describeTable(const QString& table)
     for (ColumnInfo& c : info.columns) {
         int autoInc = 0;
         const QByteArray column = c.name.toUtf8();
-        sqlite3_table_column_metadata(db_, "main", tableName.constData(), column.constData(), nullptr, nullptr, nullptr,
-                                      nullptr, &autoInc);
+        sqlite3_table_column_metadata(db_, "main", tableName.constData(), column.constData(), nullptr, nullptr, nullptr, nullptr, &autoInc);
         c.kind = sqliteColumnKind(c.declaredType, autoInc != 0);
     }
     return info;
@@ -573,8 +569,7 @@ void SqliteEngine::runScript(const QString& sql, Operation operation)
 }
 
 void SqliteEngine::readSnapshot(const TableInfo& table, const std::vector<ColumnSpec>& columns,
-                                const std::function<void(std::int64_t)>& estimated,
-                                const std::function<void(const RowReader&)>& eachRow)
+                                const std::function<void(std::int64_t)>& estimated, const std::function<void(const RowReader&)>& eachRow)
 {
     // A deferred transaction holds the file's shared lock from its first read
     // to its end: no other program can commit a change in between (on a WAL
@@ -619,8 +614,7 @@ int SqliteEngine::change(const SqlStatement& statement, Operation operation)
     return sqlite3_changes(db_);
 }
 
-std::int64_t SqliteEngine::insertRow(const TableInfo& table, const std::vector<ColumnSpec>& columns,
-                                     const std::vector<Value>& values)
+std::int64_t SqliteEngine::insertRow(const TableInfo& table, const std::vector<ColumnSpec>& columns, const std::vector<Value>& values)
 {
     const SqlStatement insert = sql_.insert(table, columns, values);
     Transaction transaction(*this);
@@ -821,8 +815,8 @@ std::optional<std::int64_t> SqliteEngine::copyRows(Engine& source, const TableIn
     CopyCheck check{SqliteRowReader<StoredValues>(StoredValues(std::move(affinities), keyArgument)), eachRow, {}};
     QString selected = read.join(u',');
     if (eachRow) {
-        if (sqlite3_create_function_v2(db_, CopyCheck::kName, argumentCount, SQLITE_UTF8, &check, &CopyCheck::call, nullptr,
-                                       nullptr, nullptr) != SQLITE_OK)
+        if (sqlite3_create_function_v2(db_, CopyCheck::kName, argumentCount, SQLITE_UTF8, &check, &CopyCheck::call, nullptr, nullptr,
+                                       nullptr) != SQLITE_OK)
             fail(sqlite3_errcode(db_), Operation::Load);
         QStringList checked = read;
         checked[0] = QStringLiteral("%1(%2)").arg(QLatin1String(CopyCheck::kName), arguments.join(u','));
@@ -894,8 +888,8 @@ void SqliteEngine::backup(const QString& path)
     if (target.exists() || target.isSymLink())
         throw DataError(Text::tr("\"%1\" already exists; it was left as it is.").arg(shown));
     if (!target.dir().exists())
-        throw DataError(Text::tr("Cannot create \"%1\": there is no folder \"%2\".")
-                            .arg(shown, QDir::toNativeSeparators(target.absolutePath())));
+        throw DataError(
+            Text::tr("Cannot create \"%1\": there is no folder \"%2\".").arg(shown, QDir::toNativeSeparators(target.absolutePath())));
     PartFile part(target.absoluteFilePath() +
                   QStringLiteral(".part-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
     auto failed = [&](const QString& why) -> DataError {
@@ -944,8 +938,8 @@ void SqliteEngine::backup(const QString& path)
     }
     sqlite3_stmt* check = nullptr;
     sqlite3_prepare_v2(part.db(), "PRAGMA quick_check", -1, &check, nullptr);
-    const bool whole = check && sqlite3_step(check) == SQLITE_ROW &&
-                       qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok") == 0;
+    const bool whole =
+        check && sqlite3_step(check) == SQLITE_ROW && qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok") == 0;
     sqlite3_finalize(check);
     if (!whole)
         throw failed(Text::tr("the copy did not pass SQLite's check"));
@@ -953,8 +947,8 @@ void SqliteEngine::backup(const QString& path)
     // QFile::rename never replaces an existing file.
     QFile file(part.path());
     if (!file.rename(path)) {
-        const QString why = QFileInfo::exists(path) ? Text::tr("a file of that name appeared meanwhile and was left as it is")
-                                                    : file.errorString();
+        const QString why =
+            QFileInfo::exists(path) ? Text::tr("a file of that name appeared meanwhile and was left as it is") : file.errorString();
         throw failed(why);
     }
     part.keep();

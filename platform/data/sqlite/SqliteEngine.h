@@ -25,8 +25,7 @@ public:
 
     // Opens an existing file for reading and writing (read-only when the file
     // can't be written); never creates one.
-    static std::unique_ptr<SqliteEngine> open(const QString& path,
-                                              std::chrono::milliseconds busyTimeout = kDefaultLockTimeout);
+    static std::unique_ptr<SqliteEngine> open(const QString& path, std::chrono::milliseconds busyTimeout = kDefaultLockTimeout);
     // Makes a new file holding what `schemaSql` creates; refuses to touch an
     // existing file.
     static void create(const QString& path, const QString& schemaSql);
@@ -48,13 +47,11 @@ public:
     void query(const SqlStatement& statement, const std::function<void(const RowReader&)>& eachRow) override;
     std::int64_t execute(const SqlStatement& statement, Operation operation) override;
     void runScript(const QString& sql, Operation operation) override;
-    void readSnapshot(const TableInfo& table, const std::vector<ColumnSpec>& columns,
-                      const std::function<void(std::int64_t)>& estimated,
+    void readSnapshot(const TableInfo& table, const std::vector<ColumnSpec>& columns, const std::function<void(std::int64_t)>& estimated,
                       const std::function<void(const RowReader&)>& eachRow) override;
-    std::int64_t insertRow(const TableInfo& table, const std::vector<ColumnSpec>& columns,
-                           const std::vector<Value>& values) override;
-    void updateRow(const TableInfo& table, std::int64_t key, const std::vector<ColumnSpec>& columns,
-                   const std::vector<Value>& before, const std::vector<Value>& after) override;
+    std::int64_t insertRow(const TableInfo& table, const std::vector<ColumnSpec>& columns, const std::vector<Value>& values) override;
+    void updateRow(const TableInfo& table, std::int64_t key, const std::vector<ColumnSpec>& columns, const std::vector<Value>& before,
+                   const std::vector<Value>& after) override;
     void deleteRow(const TableInfo& table, std::int64_t key, const std::vector<ColumnSpec>& columns,
                    const std::vector<Value>& before) override;
     void lockTable(const TableInfo& table) override;
