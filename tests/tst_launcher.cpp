@@ -4,6 +4,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+#include <vector>
+
 // The desktop entry's launcher, cash-ledger, run as the menu runs it: in a
 // folder of no meaning (here one holding a decoy LEDGERDB.MDB), with HOME and
 // the XDG folders in a temporary home. Project1 reports what it shows and
@@ -60,7 +63,13 @@ public:
     // terminal in the build folder, rather than by its whole path.
     Run launch(const QStringList& arguments = {}, const QString& configHome = {}, bool relative = false) const
     {
-        QProcess p;
+        const std::unique_ptr<QProcess> p = start(arguments, configHome, relative);
+        return finish(*p);
+    }
+    // The launcher started, to be waited for with finish().
+    std::unique_ptr<QProcess> start(const QStringList& arguments = {}, const QString& configHome = {}, bool relative = false) const
+    {
+        auto p = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), path());
         env.insert(QStringLiteral("XDG_DATA_HOME"), path() + QStringLiteral("/.local/share"));
@@ -68,17 +77,21 @@ public:
         if (!configHome.isEmpty())
             env.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(path()).filePath(configHome));
         env.insert(QStringLiteral("LEDGER_TEST_QUIT_AFTER_SHOW"), QStringLiteral("1"));
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(QDir(path()).filePath(QStringLiteral("menu")));
+        p->setProcessEnvironment(env);
+        p->setWorkingDirectory(QDir(path()).filePath(QStringLiteral("menu")));
         if (relative) {
             const QFileInfo launcher(QStringLiteral(CASH_LEDGER_PATH));
-            p.start(QStringLiteral("/bin/sh"),
-                    QStringList{QStringLiteral("-c"), QStringLiteral("cd -- \"$0\" && name=$1 && shift && exec ./\"$name\" \"$@\""),
-                                launcher.path(), launcher.fileName()} +
-                        arguments);
+            p->start(QStringLiteral("/bin/sh"),
+                     QStringList{QStringLiteral("-c"), QStringLiteral("cd -- \"$0\" && name=$1 && shift && exec ./\"$name\" \"$@\""),
+                                 launcher.path(), launcher.fileName()} +
+                         arguments);
         } else {
-            p.start(QStringLiteral(CASH_LEDGER_PATH), arguments);
+            p->start(QStringLiteral(CASH_LEDGER_PATH), arguments);
         }
+        return p;
+    }
+    static Run finish(QProcess& p)
+    {
         Run r;
         if (!p.waitForFinished(60000))
             return r;
@@ -181,6 +194,31 @@ private slots:
         QCOMPARE(second.value(QStringLiteral("rows")), QStringLiteral("1"));
         QVERIFY2(!second.err.contains(QLatin1String("made")), qPrintable(second.err));
         QCOMPARE(QDir(where).entryList(QDir::Files), QStringList{QStringLiteral("LEDGERDB.MDB")});
+    }
+
+    // Started several times at once on a first start, as by a double click on
+    // a slow desktop: one makes the ledger and says so, the others wait for
+    // it and open that one.
+    void severalFirstStartsAtOnceOpenTheOneLedger()
+    {
+        Home home;
+        const QString where = home.path() + QStringLiteral("/Documents/Cash Ledger");
+        const QString made = QStringLiteral("cash-ledger: made a new, empty ledger: ") + where + QStringLiteral("/LEDGERDB.MDB");
+        std::vector<std::unique_ptr<QProcess>> started;
+        for (int i = 0; i < 4; ++i)
+            started.push_back(home.start());
+        int makers = 0;
+        for (const auto& p : started) {
+            const Run r = Home::finish(*p);
+            QVERIFY2(r.status == 0, qPrintable(r.err));
+            QCOMPARE(r.value(QStringLiteral("folder")), where);
+            QCOMPARE(r.value(QStringLiteral("rows")), QStringLiteral("0"));
+            const bool maker = r.err.contains(made);
+            QCOMPARE(r.boxes().size(), maker ? 1 : 0);
+            makers += maker;
+        }
+        QCOMPARE(makers, 1);
+        QCOMPARE(QDir(where).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("LEDGERDB.MDB")});
     }
 
     void whatCannotBeDoneIsSaid_data()
