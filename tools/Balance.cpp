@@ -177,6 +177,7 @@ int runBalance(const Arguments& args)
             if (keep)
                 ledger::startKeeping(file);
         });
+        changeMade();
     }
     int status = kOk;
     if (wrong == 0) {
@@ -266,7 +267,8 @@ const Command kBalanceCommand{
                       "  -h, --help      show this help and exit\n"
                       "\n"
                       "Exit status: 0 when every balance is right or was fixed, 1 when some are\n"
-                      "wrong (without --fix or --keep) or the command failed, 2 for wrong usage.\n"),
+                      "wrong (without --fix or --keep) or the command failed, 2 for wrong usage,\n"
+                      "3 when done but its report could not be written (see \"ledgerdb --help\").\n"),
     {{"--fix", false}, {"--keep", false}, {"--stop-keeping", false}},
     0,
     1,

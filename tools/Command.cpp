@@ -5,10 +5,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
-#include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -96,20 +93,6 @@ QString helpText(const Command& command)
 QString summaryText(const Command& command)
 {
     return Text::tr(command.summary);
-}
-
-void say(const QString& text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    const std::size_t written = std::fwrite(utf8.constData(), 1, std::size_t(utf8.size()), stdout);
-    if (std::fflush(stdout) != 0 || written != std::size_t(utf8.size()))
-        throw DataError(Text::tr("Writing to the standard output failed: %1.").arg(QString::fromLocal8Bit(std::strerror(errno))));
-}
-
-void complain(const QString& text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    std::fwrite(utf8.constData(), 1, std::size_t(utf8.size()), stderr);
 }
 
 void sayRemovedWork(const QString& path)

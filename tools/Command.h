@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ledger/LedgerSchema.h"
+#include "tools/Output.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,9 +15,11 @@
 // arguments, their help and their output.
 namespace tool {
 
+// What each means: tools/Output.h.
 constexpr int kOk = 0;
 constexpr int kFailure = 1;
 constexpr int kUsage = 2;
+constexpr int kDoneUnreported = 3;
 
 // Wrong usage of a command: exit status 2, with a hint at its help.
 class UsageError : public std::runtime_error {
@@ -70,11 +73,6 @@ Arguments parseArguments(const Command& command, const QStringList& args);
 // The command's help, as "ledgerdb help NAME" prints it.
 QString helpText(const Command& command);
 
-// Output, in UTF-8: messages to stdout, errors to stderr. say() raises a
-// DataError when the message could not be written: a report that went
-// nowhere is a failure.
-void say(const QString& text);
-void complain(const QString& text);
 // Tells, on stderr, that the work file a stopped run had left was removed.
 void sayRemovedWork(const QString& path);
 

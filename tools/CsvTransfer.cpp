@@ -134,6 +134,7 @@ int runExport(const Arguments& args)
     }
     if (work) {
         work->publish();
+        changeMade();
         say(Text::tr("Exported %1 of %2 to %3\n").arg(counted(entries, Noun::Entry), file.name(), shown(*output)));
     }
     return kOk;
@@ -249,6 +250,7 @@ void importEntries(Entries& entries, const ledger::Location& where, const QStrin
             sayRemovedWork(ledger.removedStaleWork());
         const Imported imported = addEntries(entries, ledger.file(), true);
         ledger.publish();
+        changeMade();
         say(Text::tr("Imported %1 from %2 into the new ledger %3, keeping their IDs\n")
                 .arg(counted(imported.entries, Noun::Entry), from, ledger.name()));
         if (ledger.wrongBalances() > 0)
@@ -272,6 +274,7 @@ void importEntries(Entries& entries, const ledger::Location& where, const QStrin
         if (keeping)
             wrongBalances = keeping->resume();
     });
+    changeMade();
     if (imported.entries == 0)
         say(Text::tr("%1 holds no entries; %2 was left as it is\n").arg(from, file.name()));
     else if (keepIds)

@@ -63,6 +63,7 @@ int runHistory(const Arguments& args)
     }
     if (before) {
         const std::int64_t forgotten = history.prune(*before);
+        changeMade();
         say(Text::tr("Forgot %1 made before %2; %3 of %4 remain\n")
                 .arg(counted(forgotten, Noun::Change), before->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                      counted(history.count(), Noun::Change), file.name()));

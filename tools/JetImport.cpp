@@ -346,6 +346,7 @@ int importJet(const QString& oldPath, const ledger::Location& target, const QStr
         throw DataError(
             Text::tr("The new ledger holds %1 entries, but \"%2\" counts %3 rows.").arg(stored).arg(table->name()).arg(rowCount));
     ledger.publish();
+    changeMade();
     if (!removedStale.isEmpty())
         sayRemovedWork(removedStale);
     say(Text::tr("Read %1 of the table \"%2\" of %3 (%4), which was only read.\n"

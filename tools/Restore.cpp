@@ -61,6 +61,7 @@ int runRestore(const Arguments& args)
     }
     ledger::LedgerFile file(where);
     const std::vector<ledger::Change> changes = ledger::restore(file, numbers);
+    changeMade();
     for (const ledger::Change& c : changes)
         say(Text::tr("Undid change %1 (%2): %3\n").arg(c.number).arg(describeChange(c), undone(c)));
     say(Text::tr("Restored %1 in %2, recorded as changes of their own; the balances follow by themselves\n")

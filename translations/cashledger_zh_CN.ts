@@ -157,61 +157,6 @@ Options:
         <translation>检查累计余额，改正它，并保持它正确</translation>
     </message>
     <message>
-        <source>Walks the entries of LEDGER (default: LEDGERDB.MDB in the working directory)
-in ID order and reports each entry whose Balance is not the balance before it
-plus its Income minus its Outcome. Amounts are added exactly; an empty amount
-counts as 0, and the first entry starts from 0. The balance before an entry
-is the one the previous entry should have, so a wrong balance is reported
-once and the report lists exactly what --fix changes. The last line says
-whether the ledger keeps its balance itself.
-
-A ledger that keeps its balance has triggers (in a file) or trigger
-functions (on a server) that set every balance whenever any program adds,
-changes or deletes an entry, and it records every change of an entry in a
-table of its own (&quot;ledgerdb history&quot; lists them). Ledgers that ledgerdb
-makes keep their balance; one made elsewhere only after --keep.
-
-Options:
-  --fix           rewrite the wrong balances, all in one transaction, and
-                  report what changed. When another program holds the
-                  ledger&apos;s write lock this fails at once (after a second)
-                  and changes nothing; so does a balance --fix that is
-                  stopped, or whose report cannot be written.
-  --keep          what --fix does, and the ledger keeps its balance itself
-                  from then on and records every change, in the same
-                  transaction
-  --stop-keeping  the ledger no longer keeps its balance nor records
-                  changes; what it recorded stays
-  -h, --help      show this help and exit
-
-Exit status: 0 when every balance is right or was fixed, 1 when some are
-wrong (without --fix or --keep) or the command failed, 2 for wrong usage.
-</source>
-        <translation>按 ID 顺序逐一检查 LEDGER（默认：工作目录中的 LEDGERDB.MDB）的条目，
-报告每个 Balance 不等于“前一余额加本条 Income 减本条 Outcome”的条目。
-金额精确相加；空金额算作 0，第一个条目从 0 开始。一个条目之前的余额是
-前一个条目应有的余额，因此一个错误的余额只报告一次，报告列出的正是
---fix 要改动的内容。最后一行说明账本是否自行维护余额。
-
-自行维护余额的账本带有触发器（文件中）或触发器函数（服务器上），每当
-任何程序添加、修改或删除条目时就设定每个余额，并把条目的每一次更改记录
-在它自己的一张表中（&quot;ledgerdb history&quot; 列出这些更改）。ledgerdb 创建的
-账本自行维护余额；在别处创建的账本要在 --keep 之后才会。
-
-选项：
-  --fix           在一个事务中改写错误的余额，并报告改动了什么。若另一个
-                  程序持有账本的写锁，本命令立即（一秒后）失败，不做任何
-                  改动；被中止或报告无法写出的 balance --fix 也是如此。
-  --keep          做 --fix 所做的事，并在同一事务中让账本从此自行维护
-                  余额、记录每一次更改
-  --stop-keeping  账本不再自行维护余额，也不再记录更改；已记录的内容保留
-  -h, --help      显示此帮助并退出
-
-退出状态：0 表示每个余额都正确或已改正，1 表示有余额错误（未用 --fix 或
---keep）或命令失败，2 表示用法错误。
-</translation>
-    </message>
-    <message>
         <source>unknown option &quot;%1&quot;</source>
         <translation>未知选项“%1”</translation>
     </message>
@@ -256,10 +201,6 @@ that in ~/.pgpass, a service file or PGPASSWORD.
         <translation>用法：ledgerdb %1
 
 %2%3</translation>
-    </message>
-    <message>
-        <source>Writing to the standard output failed: %1.</source>
-        <translation>写入标准输出失败：%1.</translation>
     </message>
     <message>
         <source>ledgerdb: removed &quot;%1&quot;, the unfinished work of an earlier run that was stopped
@@ -718,6 +659,63 @@ ID 的条目回来了）。是数字的 LEDGER 必须写成路径（./12）。
 
 选项：
   -h, --help      显示此帮助并退出
+</translation>
+    </message>
+    <message>
+        <source>Walks the entries of LEDGER (default: LEDGERDB.MDB in the working directory)
+in ID order and reports each entry whose Balance is not the balance before it
+plus its Income minus its Outcome. Amounts are added exactly; an empty amount
+counts as 0, and the first entry starts from 0. The balance before an entry
+is the one the previous entry should have, so a wrong balance is reported
+once and the report lists exactly what --fix changes. The last line says
+whether the ledger keeps its balance itself.
+
+A ledger that keeps its balance has triggers (in a file) or trigger
+functions (on a server) that set every balance whenever any program adds,
+changes or deletes an entry, and it records every change of an entry in a
+table of its own (&quot;ledgerdb history&quot; lists them). Ledgers that ledgerdb
+makes keep their balance; one made elsewhere only after --keep.
+
+Options:
+  --fix           rewrite the wrong balances, all in one transaction, and
+                  report what changed. When another program holds the
+                  ledger&apos;s write lock this fails at once (after a second)
+                  and changes nothing; so does a balance --fix that is
+                  stopped, or whose report cannot be written.
+  --keep          what --fix does, and the ledger keeps its balance itself
+                  from then on and records every change, in the same
+                  transaction
+  --stop-keeping  the ledger no longer keeps its balance nor records
+                  changes; what it recorded stays
+  -h, --help      show this help and exit
+
+Exit status: 0 when every balance is right or was fixed, 1 when some are
+wrong (without --fix or --keep) or the command failed, 2 for wrong usage,
+3 when done but its report could not be written (see &quot;ledgerdb --help&quot;).
+</source>
+        <translation>按 ID 顺序逐一检查 LEDGER（默认：工作目录中的 LEDGERDB.MDB）的条目，
+报告每个 Balance 不等于“前一余额加本条 Income 减本条 Outcome”的条目。
+金额精确相加；空金额算作 0，第一个条目从 0 开始。一个条目之前的余额是
+前一个条目应有的余额，因此一个错误的余额只报告一次，报告列出的正是
+--fix 要改动的内容。最后一行说明账本是否自行维护余额。
+
+自行维护余额的账本带有触发器（文件中）或触发器函数（服务器上），每当
+任何程序添加、修改或删除条目时就设定每个余额，并把条目的每一次更改记录
+在它自己的一张表中（&quot;ledgerdb history&quot; 列出这些更改）。ledgerdb 创建的
+账本自行维护余额；在别处创建的账本要在 --keep 之后才会。
+
+选项：
+  --fix           在一个事务中改写错误的余额，并报告改动了什么。若另一个
+                  程序持有账本的写锁，本命令立即（一秒后）失败，不做任何
+                  改动；被中止或报告无法写出的 balance --fix 也是如此。
+  --keep          做 --fix 所做的事，并在同一事务中让账本从此自行维护
+                  余额、记录每一次更改
+  --stop-keeping  账本不再自行维护余额，也不再记录更改；已记录的内容保留
+  -h, --help      显示此帮助并退出
+
+退出状态：0 表示每个余额都正确或已改正，1 表示有余额错误（未用 --fix 或
+--keep）或命令失败，2 表示用法错误，3 表示已完成但报告无法写出（见
+&quot;ledgerdb --help&quot;）。
 </translation>
     </message>
 </context>
@@ -1696,6 +1694,16 @@ Wrote them as %5%6 to the new ledger %7
         <source>Writing to %1 failed: %2.</source>
         <translation>写入%1失败：%2.</translation>
     </message>
+    <message>
+        <source>Writing to the standard output failed: %1.</source>
+        <translation>写入标准输出失败：%1.</translation>
+    </message>
+    <message>
+        <source>%1: done, but its report failed: %2
+</source>
+        <translation>%1: 已完成，但报告失败：%2
+</translation>
+    </message>
 </context>
 <context>
     <name>PostgresConnectFailure</name>
@@ -2024,33 +2032,6 @@ Commands:
 </translation>
     </message>
     <message>
-        <source>
-A LEDGER is a ledger file, or pg:CONNECTION for the table &quot;AList&quot; on a
-PostgreSQL server (CONNECTION: a libpq connection string or service, e.g.
-pg:service=ledger); without one a command uses LEDGERDB.MDB in the working
-directory. &quot;ledgerdb help COMMAND&quot; or &quot;ledgerdb COMMAND --help&quot; tells
-more about a command; &quot;man ledgerdb&quot; tells all.
-
-Options:
-  -h, --help    show this help and exit
-  --version     show the version and exit
-
-Exit status: 0 when done, 1 when the command failed, 2 for wrong usage.
-</source>
-        <translation>
-LEDGER（账本）是账本文件，或者 pg:CONNECTION，表示 PostgreSQL 服务器上的
-&quot;AList&quot; 表（CONNECTION：libpq 连接字符串或服务名，例如 pg:service=ledger）；
-不给出时，命令使用工作目录中的 LEDGERDB.MDB。
-&quot;ledgerdb help 命令&quot; 或 &quot;ledgerdb 命令 --help&quot; 介绍一个命令；&quot;man ledgerdb&quot; 介绍全部。
-
-选项：
-  -h, --help    显示此帮助并退出
-  --version     显示版本并退出
-
-退出状态：0 表示完成，1 表示命令失败，2 表示用法错误。
-</translation>
-    </message>
-    <message>
         <source>Usage: ledgerdb %1
 Try &apos;ledgerdb help %2&apos; for more information.
 </source>
@@ -2069,6 +2050,44 @@ Try &apos;ledgerdb help %2&apos; for more information.
     <message>
         <source>name a command</source>
         <translation>请指明一个命令</translation>
+    </message>
+    <message>
+        <source>
+A LEDGER is a ledger file, or pg:CONNECTION for the table &quot;AList&quot; on a
+PostgreSQL server (CONNECTION: a libpq connection string or service, e.g.
+pg:service=ledger); without one a command uses LEDGERDB.MDB in the working
+directory. &quot;ledgerdb help COMMAND&quot; or &quot;ledgerdb COMMAND --help&quot; tells
+more about a command; &quot;man ledgerdb&quot; tells all.
+
+Options:
+  -h, --help    show this help and exit
+  --version     show the version and exit
+
+Exit status:
+  0  done
+  1  the command failed and changed nothing
+  2  wrong usage; nothing was done
+  3  done, but what the command had to say could not be written (the
+     standard error says what failed): what it was to change, a ledger or
+     a new file, is changed, so do not run it again
+</source>
+        <translation>
+LEDGER（账本）是账本文件，或者 pg:CONNECTION，表示 PostgreSQL 服务器上的
+&quot;AList&quot; 表（CONNECTION：libpq 连接字符串或服务名，例如 pg:service=ledger）；
+不给出时，命令使用工作目录中的 LEDGERDB.MDB。
+&quot;ledgerdb help 命令&quot; 或 &quot;ledgerdb 命令 --help&quot; 介绍一个命令；&quot;man ledgerdb&quot; 介绍全部。
+
+选项：
+  -h, --help    显示此帮助并退出
+  --version     显示版本并退出
+
+退出状态：
+  0  已完成
+  1  命令失败，什么也没有改变
+  2  用法错误，什么也没有做
+  3  已完成，但命令要说的话无法写出（标准错误上说明什么失败了）：
+     它要改变的账本或新文件已经改变，所以不要再运行一次
+</translation>
     </message>
 </context>
 </TS>
