@@ -335,6 +335,39 @@ private slots:
         QVERIFY(!r.err.contains(QLatin1String("..")));
     }
 
+    // A "%1" in a file's name or a header's text stays as it is in what the
+    // tool says, in place of a number meant for the message.
+    void aPercentSignInANameOrATextStaysAsItIs_data()
+    {
+        QTest::addColumn<QString>("before");  // run first; empty: nothing
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("said");  // on the standard output or error; DIR: the folder
+        QTest::newRow("a ledger's name, in a refusal") << "demo a%1b.mdb"
+                                                       << "restore a%1b.mdb 5"
+                                                       << "The history of DIR/a%1b.mdb holds no change 5 (";
+        QTest::newRow("a ledger's name, in a report") << "demo a%1b.mdb"
+                                                      << "import-csv one.csv a%1b.mdb"
+                                                      << "Added 1 entry from DIR/one.csv to DIR/a%1b.mdb with the new IDs 9 to 9\n";
+        QTest::newRow("a header's text") << QString() << "import-csv twice.csv new.mdb --amount %3 --name Name"
+                                         << "the header has \"%3\" as columns 1 and 2; name the one meant by its number.";
+    }
+    void aPercentSignInANameOrATextStaysAsItIs()
+    {
+        if (onServer())
+            QSKIP("names of files");
+        QFETCH(QString, before);
+        QFETCH(QString, command);
+        QFETCH(QString, said);
+        TestLedger l({}, false);
+        write(in(l, "one.csv"), kHeader + ",Income,5,,,Gift\r\n");
+        write(in(l, "twice.csv"), "%3,%3,Name\r\n1,2,x\r\n");
+        if (!before.isEmpty())
+            QCOMPARE(ledgerdb(args(qPrintable(before), l)).status, 0);
+        const ToolRun r = ledgerdb(args(qPrintable(command), l));
+        said.replace(QLatin1String("DIR"), l.dir());
+        QVERIFY2(r.outText().contains(said) || r.err.contains(said), qPrintable(r.outText() + r.err));
+    }
+
     void aHugeBadFieldIsNotEchoedWhole()
     {
         if (onServer())

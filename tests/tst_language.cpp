@@ -469,6 +469,18 @@ private slots:
              "Made the example ledger %1/demo.mdb with 8 entries\n",
              "已创建含有 8 个条目的示例账本 %1/demo.mdb\n",
              true},
+            // A "%2" in a name stays as it is, whatever the order of the values in the translation.
+            {{"demo", "%1/a%2b.mdb"},
+             0,
+             "Made the example ledger %1/a%2b.mdb with 8 entries\n",
+             "已创建含有 8 个条目的示例账本 %1/a%2b.mdb\n",
+             true},
+            {{"restore", "%1/a%2b.mdb", "5"},
+             1,
+             "ledgerdb restore: The history of %1/a%2b.mdb holds no change 5 (it was never made, or it was pruned); nothing was "
+             "restored.\n",
+             "ledgerdb restore: %1/a%2b.mdb 的历史中没有更改 5（它从未发生，或已被清理）；没有恢复任何内容.\n",
+             true},
             {{"balance", "%1/demo.mdb"},
              0,
              "All 8 balances of %1/demo.mdb are right\nThe ledger keeps its balance itself and records every change of "

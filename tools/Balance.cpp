@@ -181,15 +181,16 @@ int runBalance(const Arguments& args)
     }
     int status = kOk;
     if (wrong == 0) {
-        say(Text::tr("All %1 balances of %2 are right\n").arg(entries).arg(file.name()));
+        say(Text::tr("All %1 balances of %2 are right\n").arg(QString::number(entries), file.name()));
     } else if (fix) {
-        say(Text::tr("Changed the balance of %1 of %2 entries in %3\n").arg(wrong).arg(entries).arg(file.name()));
+        say(Text::tr("Changed the balance of %1 of %2 entries in %3\n").arg(QString::number(wrong), QString::number(entries), file.name()));
     } else {
         // The command that fixes them, for the ledger given.
         QString command = QStringLiteral("ledgerdb balance");
         if (!args.operands.isEmpty())
             command += u' ' + shellWord(args.operand(0));
-        say(Text::tr("%1 of %2 balances of %3 are wrong; \"%4 --fix\" corrects them\n").arg(wrong).arg(entries).arg(file.name(), command));
+        say(Text::tr("%1 of %2 balances of %3 are wrong; \"%4 --fix\" corrects them\n")
+                .arg(QString::number(wrong), QString::number(entries), file.name(), command));
         status = kFailure;
     }
     const QString history = ledger::historyTable(file.table().name);

@@ -223,7 +223,7 @@ Imported addEntries(Entries& entries, ledger::LedgerFile& file, bool keepIds)
         try {
             appender->add(entry);
         } catch (const DataError& e) {
-            throw DataError(Text::tr("line %1: %2").arg(entries.line()).arg(e.message()));
+            throw DataError(Text::tr("line %1: %2").arg(QString::number(entries.line()), e.message()));
         }
         ++imported.entries;
     }
@@ -282,9 +282,8 @@ void importEntries(Entries& entries, const ledger::Location& where, const QStrin
                 .arg(counted(imported.entries, Noun::Entry), from, file.name()));
     else
         say(Text::tr("Added %1 from %2 to %3 with the new IDs %4 to %5\n")
-                .arg(counted(imported.entries, Noun::Entry), from, file.name())
-                .arg(imported.ids ? imported.ids->first : 0)
-                .arg(imported.ids ? imported.ids->second : 0));
+                .arg(counted(imported.entries, Noun::Entry), from, file.name(), QString::number(imported.ids ? imported.ids->first : 0),
+                     QString::number(imported.ids ? imported.ids->second : 0)));
     if (wrongBalances > 0)
         say(notKeptNote(wrongBalances, args.operand(1, ledger::kFileName)));
 }

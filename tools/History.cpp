@@ -71,7 +71,7 @@ int runHistory(const Arguments& args)
     }
     const std::vector<ledger::Change> changes = history.changes(entry);
     for (const ledger::Change& c : changes)
-        say(Text::tr("Change %1, %2: %3\n").arg(c.number).arg(changeTime(c), describeChange(c)));
+        say(Text::tr("Change %1, %2: %3\n").arg(QString::number(c.number), changeTime(c), describeChange(c)));
     const QString which = entry ? Text::tr(" of the entry with ID %1").arg(*entry) : QString();
     if (changes.empty())
         say(Text::tr("No changes%1 recorded in %2\n").arg(which, file.name()));
