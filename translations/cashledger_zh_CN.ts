@@ -526,35 +526,6 @@ LEDGER.ledgerdb-unfinished 创建，完成后再改名；被中止的导入不�
         <translation>列出账本记录的更改，或忘记旧的更改</translation>
     </message>
     <message>
-        <source>Lists the changes of entries that LEDGER (default: LEDGERDB.MDB in the
-working directory) recorded while it kept its balance, newest first: each
-with its number, its time (local time), the entry&apos;s ID, and what the entry
-held before and after. &quot;ledgerdb restore&quot; undoes a change by its number.
-
-Each change takes about 100 bytes of the ledger, whichever program made it.
-
-Options:
-  --id ID         list only the changes of the entry with the ID ID
-  --prune BEFORE  forget the changes made before BEFORE, a day (2024-05-01)
-                  or a day and a time (&quot;2024-05-01 14:30&quot;), in local time;
-                  they can no longer be restored then
-  -h, --help      show this help and exit
-</source>
-        <translation>列出 LEDGER（默认：工作目录中的 LEDGERDB.MDB）在自行维护余额期间记录的
-条目更改，最新的在前：每项更改带有编号、时间（本地时间）、条目的 ID，
-以及条目更改前后的内容。&quot;ledgerdb restore&quot; 按编号撤销一项更改。
-
-无论由哪个程序造成，每项更改约占账本 100 字节。
-
-选项：
-  --id ID         只列出 ID 为 ID 的条目的更改
-  --prune BEFORE  忘记 BEFORE 之前的更改，BEFORE 是日期（2024-05-01）
-                  或日期加时间（&quot;2024-05-01 14:30&quot;），按本地时间；
-                  这些更改此后无法再恢复
-  -h, --help      显示此帮助并退出
-</translation>
-    </message>
-    <message>
         <source>copy a ledger kept in a Microsoft Access (Jet) file into a new ledger</source>
         <translation>把保存在 Microsoft Access (Jet) 文件中的账本复制到新账本</translation>
     </message>
@@ -716,6 +687,38 @@ wrong (without --fix or --keep) or the command failed, 2 for wrong usage,
 退出状态：0 表示每个余额都正确或已改正，1 表示有余额错误（未用 --fix 或
 --keep）或命令失败，2 表示用法错误，3 表示已完成但报告无法写出（见
 &quot;ledgerdb --help&quot;）。
+</translation>
+    </message>
+    <message>
+        <source>Lists the changes of entries that LEDGER (default: LEDGERDB.MDB in the
+working directory) recorded while it kept its balance, newest first: each
+with its number, its time (local time), the entry&apos;s ID, and what the entry
+held before and after. &quot;ledgerdb restore&quot; undoes a change by its number.
+
+Each change takes about 100 bytes of the ledger, whichever program made it.
+
+Options:
+  --id ID         list only the changes of the entry with the ID ID
+  --prune BEFORE  forget the changes made before BEFORE, a day (2024-05-01)
+                  or a day and a time (&quot;2024-05-01 14:30&quot;), in local time;
+                  they can no longer be restored then. A time the clock
+                  skipped, when it was put forward, is taken as the moment
+                  it jumped, and the command says so.
+  -h, --help      show this help and exit
+</source>
+        <translation>列出 LEDGER（默认：工作目录中的 LEDGERDB.MDB）在自行维护余额期间记录的
+条目更改，最新的在前：每项更改带有编号、时间（本地时间）、条目的 ID，
+以及条目更改前后的内容。&quot;ledgerdb restore&quot; 按编号撤销一项更改。
+
+无论由哪个程序造成，每项更改约占账本 100 字节。
+
+选项：
+  --id ID         只列出 ID 为 ID 的条目的更改
+  --prune BEFORE  忘记 BEFORE 之前的更改，BEFORE 是日期（2024-05-01）
+                  或日期加时间（&quot;2024-05-01 14:30&quot;），按本地时间；
+                  这些更改此后无法再恢复。时钟拨快时跳过的时间按时钟
+                  跳过的那一刻计算，命令会说明这一点。
+  -h, --help      显示此帮助并退出
 </translation>
     </message>
 </context>
@@ -1419,6 +1422,16 @@ are taken too. &quot;man Project1&quot; tells more.</source>
         <source>The ledger no longer records changes; &quot;ledgerdb balance --keep&quot; makes it do so again.
 </source>
         <translation>账本不再记录更改；&quot;ledgerdb balance --keep&quot; 让它重新记录。
+</translation>
+    </message>
+    <message>
+        <source>--prune: &quot;%1&quot; is not a time of the local clock</source>
+        <translation>--prune：本地时钟上没有“%1”这个时间</translation>
+    </message>
+    <message>
+        <source>The local clock never showed %1 (it went from %2 straight to %3); taken as %3.
+</source>
+        <translation>本地时钟上没有出现过 %1（它从 %2 直接跳到了 %3）；按 %3 计算。
 </translation>
     </message>
 </context>
