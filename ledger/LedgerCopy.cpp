@@ -80,7 +80,7 @@ Copied copy(const Location& from, const Location& to, const CopyOptions& options
         stored = appender->finish();
     } catch (const StoredValueError& e) {
         if (!e.isAmount())
-            throw DataError(e.message() + QLatin1Char(' ') + Text::tr("Nothing was copied."));
+            throw DataError(Text::tr("%1 Nothing was copied.").arg(e.message()));
         throw DataError(Text::tr("The entry with ID %1 holds %2 as its \"%3\", which is not an amount that fits; "
                                  "nothing was copied.")
                             .arg(QString::number(e.id()), quotedValue(e.stored()), source.column(e.field()).name));

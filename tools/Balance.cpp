@@ -47,28 +47,21 @@ void appendMoney(std::string& out, std::int64_t cents)
 }
 
 // "ID 3: Balance is 80.00, should be 80.25 (87.50 + 0.00 - 7.25)", in the
-// user's language: the translated line is cut at its places once, so that
-// each report is appended without building a QString.
+// user's language, and its own line for an empty balance: the translated
+// lines are cut at their places once, so that each report is appended
+// without building a QString.
 class ReportLine {
 public:
     ReportLine()
+        : shown_(cut(Text::tr("ID %1: Balance is %2, should be %3 (%4 + %5 - %6)\n"))),
+          empty_(cut(Text::tr("ID %1: Balance is empty, should be %3 (%4 + %5 - %6)\n")))
     {
-        const QString line = Text::tr("ID %1: Balance is %2, should be %3 (%4 + %5 - %6)\n");
-        qsizetype at = 0;
-        for (qsizetype i = 0; i + 1 < line.size(); ++i) {
-            if (line[i] != u'%' || line[i + 1] < u'1' || line[i + 1] > u'6')
-                continue;
-            pieces_.push_back({line.mid(at, i - at).toStdString(), line[i + 1].digitValue()});
-            at = i + 2;
-            ++i;
-        }
-        tail_ = line.mid(at).toStdString();
-        empty_ = Text::tr("empty").toStdString();
     }
 
     void append(std::string& out, const WrongBalance& w, const Value& income, const Value& outcome) const
     {
-        for (const Piece& piece : pieces_) {
+        const Line& line = w.stored.null ? empty_ : shown_;
+        for (const Piece& piece : line.pieces) {
             out += piece.before;
             switch (piece.place) {
                 case 1: {
@@ -77,10 +70,7 @@ public:
                     break;
                 }
                 case 2:
-                    if (w.stored.null)
-                        out += empty_;
-                    else
-                        appendMoney(out, w.stored.number);
+                    appendMoney(out, w.stored.number);
                     break;
                 case 3:
                     appendMoney(out, w.expected);
@@ -96,7 +86,7 @@ public:
                     break;
             }
         }
-        out += tail_;
+        out += line.tail;
     }
 
 private:
@@ -104,9 +94,26 @@ private:
         std::string before;
         int place;
     };
-    std::vector<Piece> pieces_;
-    std::string tail_;
-    std::string empty_;
+    struct Line {
+        std::vector<Piece> pieces;
+        std::string tail;
+    };
+    static Line cut(const QString& text)
+    {
+        Line line;
+        qsizetype at = 0;
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] != u'%' || text[i + 1] < u'1' || text[i + 1] > u'6')
+                continue;
+            line.pieces.push_back({text.mid(at, i - at).toStdString(), text[i + 1].digitValue()});
+            at = i + 2;
+            ++i;
+        }
+        line.tail = text.mid(at).toStdString();
+        return line;
+    }
+    Line shown_;
+    Line empty_;
 };
 
 // A word of the command line as a shell takes it back: quoted when it must be.

@@ -119,6 +119,28 @@ QString counted(qint64 n, Noun noun)
     return n > INT_MAX ? text.replace(QString::number(INT_MAX), QString::number(n)) : text;
 }
 
+namespace {
+
+QString fullStop()
+{
+    return Text::tr(".", "the full stop that ends a sentence");
+}
+
+}  // namespace
+
+QString endedInTheLanguage(const QString& message)
+{
+    return message.endsWith(u'.') ? message.chopped(1) + fullStop() : message;
+}
+
+QString sentences(const QString& first, const QString& then)
+{
+    QString ended = first;
+    if (ended.endsWith(u'.') || ended.endsWith(fullStop()))
+        ended.chop(1);
+    return ended + fullStop() + then;
+}
+
 QString shown(const QString& path)
 {
     return ledger::shownPath(path);

@@ -85,6 +85,19 @@ QString counted(qint64 n, Noun noun);
 // A command's line in the list of commands, in the user's language.
 QString summaryText(const Command& command);
 
+// Sentences in the user's language. The data layer's messages end with a
+// half-width full stop in every language, as the window's error box adds one
+// after any other character; the tool's lines end with the full stop of the
+// language ("。" in Chinese).
+//
+// `message` with the full stop of the language in place of a half-width
+// one at its end.
+QString endedInTheLanguage(const QString& message);
+// `first`, ended with the full stop of the language, followed by `then`: a
+// translated sentence that starts with the space its language puts between
+// sentences, if any (" Nothing was imported.").
+QString sentences(const QString& first, const QString& then);
+
 // A path as shown to the user: absolute, with the system's separators.
 QString shown(const QString& path);
 

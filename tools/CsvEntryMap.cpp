@@ -2,6 +2,7 @@
 
 #include "platform/data/DataError.h"
 #include "platform/data/Field.h"
+#include "tools/Command.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -218,7 +219,7 @@ Value CsvEntryMap::text(int field, QString written, bool quoted) const
     } catch (const DataError& e) {
         if (written.size() <= ledger::kTextSize || !written.isValidUtf16())
             throw;
-        throw DataError(Text::tr("%1 --truncate cuts such texts to %2.").arg(e.message(), QString::number(ledger::kTextSize)));
+        throw DataError(sentences(e.message(), Text::tr(" --truncate cuts such texts to %1.").arg(ledger::kTextSize)));
     }
     // A quoted empty text is an empty text, not no value; a bank quotes
     // everything, so there it is no value.

@@ -126,8 +126,8 @@ int runExport(const Arguments& args)
                           });
         out.flush();
     } catch (const ledger::StoredValueError& e) {
-        QString message = e.message();
-        message += work ? Text::tr(" Nothing was written.") : Text::tr(" The export stopped there; the entries before it were written.");
+        QString message = sentences(e.message(), work ? Text::tr(" Nothing was written.")
+                                                      : Text::tr(" The export stopped there; the entries before it were written."));
         if (!e.isAmount())
             message += Text::tr(" (--replace-broken-text writes U+FFFD for such bytes.)");
         throw DataError(message);
@@ -346,9 +346,7 @@ int runImportCsv(const Arguments& args)
             message.startsWith(Text::tr("the file is empty; it needs at least a header of the six fields")) ||
             message.startsWith(start(Text::tr("nothing follows the %1 skipped above the header"))))
             message = from + QStringLiteral(": ") + message;
-        if (!message.endsWith(u'.'))
-            message += u'.';
-        throw DataError(message + Text::tr(" Nothing was imported."));
+        throw DataError(sentences(message, Text::tr(" Nothing was imported.")));
     }
     return kOk;
 }

@@ -292,10 +292,7 @@ int runImportJet(const Arguments& args)
     try {
         return importJet(oldPath, target, tableName, names);
     } catch (const DataError& e) {
-        QString message = e.message();
-        if (!message.endsWith(u'.'))
-            message += u'.';
-        throw DataError(message + Text::tr(" Nothing was written."));
+        throw DataError(sentences(e.message(), Text::tr(" Nothing was written.")));
     }
 }
 

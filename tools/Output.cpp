@@ -87,10 +87,10 @@ int finished(const QString& where, int status)
 int failed(const QString& where, const QString& message)
 {
     if (!made) {
-        complain(QStringLiteral("%1: %2\n").arg(where, message));
+        complain(QStringLiteral("%1: %2\n").arg(where, endedInTheLanguage(message)));
         return kFailure;
     }
-    complain(Text::tr("%1: done, but its report failed: %2\n").arg(where, message));
+    complain(Text::tr("%1: done, but its report failed: %2\n").arg(where, endedInTheLanguage(message)));
     return kDoneUnreported;
 }
 

@@ -29,10 +29,6 @@
 </translation>
     </message>
     <message>
-        <source>empty</source>
-        <translation>空</translation>
-    </message>
-    <message>
         <source>give one of --fix, --keep and --stop-keeping</source>
         <translation>请只给出 --fix、--keep 和 --stop-keeping 中的一个</translation>
     </message>
@@ -72,7 +68,13 @@
     </message>
     <message>
         <source>The balance after the entry with ID %1 would be %2, more than an amount can hold.</source>
-        <translation>ID 为 %1 的条目之后的余额将是 %2，超出了金额所能容纳的范围.</translation>
+        <translation>ID 为 %1 的条目之后的余额将是 %2，超出了金额所能容纳的范围。</translation>
+    </message>
+    <message>
+        <source>ID %1: Balance is empty, should be %3 (%4 + %5 - %6)
+</source>
+        <translation>ID %1：Balance 为空，应为 %3（%4 + %5 - %6）
+</translation>
     </message>
 </context>
 <context>
@@ -721,6 +723,11 @@ Options:
   -h, --help      显示此帮助并退出
 </translation>
     </message>
+    <message>
+        <source>.</source>
+        <comment>the full stop that ends a sentence</comment>
+        <translation>。</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -827,7 +834,7 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     </message>
     <message>
         <source>Reading %1 failed: %2.</source>
-        <translation>读取 %1 失败：%2.</translation>
+        <translation>读取 %1 失败：%2。</translation>
     </message>
     <message>
         <source>a record longer than %1 MB, which no ledger entry is (is a quote never closed?)</source>
@@ -972,15 +979,15 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     </message>
     <message>
         <source>%1: &quot;%2&quot; is not a number.</source>
-        <translation>%1：“%2”不是数字.</translation>
+        <translation>%1：“%2”不是数字。</translation>
     </message>
     <message>
         <source>%1: the amount is empty.</source>
-        <translation>%1：金额为空.</translation>
+        <translation>%1：金额为空。</translation>
     </message>
     <message>
-        <source>%1 --truncate cuts such texts to %2.</source>
-        <translation>%1 --truncate 会把这样的文本截断为 %2 个字符.</translation>
+        <source> --truncate cuts such texts to %1.</source>
+        <translation>--truncate 会把这样的文本截断为 %1 个字符。</translation>
     </message>
 </context>
 <context>
@@ -1034,15 +1041,15 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     </message>
     <message>
         <source> Nothing was written.</source>
-        <translation> 什么也没有写出.</translation>
+        <translation>什么也没有写出。</translation>
     </message>
     <message>
         <source> The export stopped there; the entries before it were written.</source>
-        <translation> 导出在此停止；它前面的条目已经写出.</translation>
+        <translation>导出在此停止；它前面的条目已经写出。</translation>
     </message>
     <message>
         <source> (--replace-broken-text writes U+FFFD for such bytes.)</source>
-        <translation>（--replace-broken-text 会把这样的字节写成 U+FFFD.）</translation>
+        <translation>（--replace-broken-text 会把这样的字节写成 U+FFFD。）</translation>
     </message>
     <message>
         <source>Exported %1 of %2 to %3
@@ -1060,15 +1067,15 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     </message>
     <message>
         <source>&quot;%1&quot; is a folder, not a file.</source>
-        <translation>&quot;%1&quot; 是文件夹，不是文件.</translation>
+        <translation>&quot;%1&quot; 是文件夹，不是文件。</translation>
     </message>
     <message>
         <source>Cannot read &quot;%1&quot;: %2.</source>
-        <translation>无法读取 &quot;%1&quot;：%2.</translation>
+        <translation>无法读取 &quot;%1&quot;：%2。</translation>
     </message>
     <message>
         <source>line %1: ID: %2 is too large for this ledger, which numbers its entries up to %3.</source>
-        <translation>第 %1 行：ID：%2 对这个账本太大，它的条目编号最大为 %3.</translation>
+        <translation>第 %1 行：ID：%2 对这个账本太大，它的条目编号最大为 %3。</translation>
     </message>
     <message>
         <source>line %1: %2</source>
@@ -1118,7 +1125,7 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     </message>
     <message>
         <source> Nothing was imported.</source>
-        <translation> 什么也没有导入.</translation>
+        <translation>什么也没有导入。</translation>
     </message>
 </context>
 <context>
@@ -1450,19 +1457,19 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     <name>JetFile</name>
     <message>
         <source>&quot;%1&quot; cannot be read: %2. The file may be damaged.</source>
-        <translation>无法读取 &quot;%1&quot;：%2。文件可能已损坏.</translation>
+        <translation>无法读取 &quot;%1&quot;：%2。文件可能已损坏。</translation>
     </message>
     <message>
         <source>Cannot open &quot;%1&quot;: there is no such file.</source>
-        <translation>无法打开 &quot;%1&quot;：没有这个文件.</translation>
+        <translation>无法打开 &quot;%1&quot;：没有这个文件。</translation>
     </message>
     <message>
         <source>Cannot open &quot;%1&quot;: %2.</source>
-        <translation>无法打开 &quot;%1&quot;：%2.</translation>
+        <translation>无法打开 &quot;%1&quot;：%2。</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not a Microsoft Access (Jet) database.</source>
-        <translation>&quot;%1&quot; 不是 Microsoft Access (Jet) 数据库.</translation>
+        <translation>&quot;%1&quot; 不是 Microsoft Access (Jet) 数据库。</translation>
     </message>
     <message>
         <source>its format is not one libmdb knows</source>
@@ -1482,15 +1489,15 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     </message>
     <message>
         <source>it has no tables at all.</source>
-        <translation>它根本没有表.</translation>
+        <translation>它根本没有表。</translation>
     </message>
     <message>
         <source>its tables are: %1.</source>
-        <translation>它的表有：%1.</translation>
+        <translation>它的表有：%1。</translation>
     </message>
     <message>
         <source>The column &quot;%1&quot; of &quot;%2&quot; holds %3 values, which can&apos;t be read here.</source>
-        <translation>&quot;%2&quot; 的列 &quot;%1&quot; 存放 %3 值，这里无法读取.</translation>
+        <translation>&quot;%2&quot; 的列 &quot;%1&quot; 存放 %3 值，这里无法读取。</translation>
     </message>
     <message>
         <source>the table &quot;%1&quot; holds more rows than the %2 it counts</source>
@@ -1513,7 +1520,7 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     <name>JetImport</name>
     <message>
         <source>There is a &quot;%1&quot; beside the old file already; it was left as it is. Name the new ledger: ledgerdb import-jet OLD.MDB NEW.MDB.</source>
-        <translation>旧文件旁边已经有 &quot;%1&quot;；它保持原样。请指明新账本：ledgerdb import-jet OLD.MDB NEW.MDB.</translation>
+        <translation>旧文件旁边已经有 &quot;%1&quot;；它保持原样。请指明新账本：ledgerdb import-jet OLD.MDB NEW.MDB。</translation>
     </message>
     <message>
         <source> (the column &quot;%1&quot; of --columns)</source>
@@ -1525,7 +1532,7 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     </message>
     <message>
         <source>%1 has no ID.</source>
-        <translation>%1没有 ID.</translation>
+        <translation>%1没有 ID。</translation>
     </message>
     <message>
         <source>the row with ID %1 of &quot;%2&quot;</source>
@@ -1534,16 +1541,16 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     <message>
         <source>ledgerdb import-jet: reading &quot;%1&quot; takes too long; the file is probably damaged. Nothing was written.
 </source>
-        <translation>ledgerdb import-jet: 读取 &quot;%1&quot; 用时太长；文件可能已损坏。什么也没有写入.
+        <translation>ledgerdb import-jet: 读取 &quot;%1&quot; 用时太长；文件可能已损坏。什么也没有写入。
 </translation>
     </message>
     <message>
         <source>&quot;%1&quot; already exists; it was left as it is.</source>
-        <translation>“%1”已经存在，保持原样.</translation>
+        <translation>“%1”已经存在，保持原样。</translation>
     </message>
     <message>
         <source> Nothing was written.</source>
-        <translation> 什么也没有写入.</translation>
+        <translation>什么也没有写入。</translation>
     </message>
     <message>
         <source>%1 (libmdb said: %2)</source>
@@ -1551,15 +1558,15 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     </message>
     <message>
         <source>rows %1 and %2 of &quot;%3&quot; have the same ID %4.</source>
-        <translation>&quot;%3&quot; 的第 %1 行和第 %2 行有相同的 ID %4.</translation>
+        <translation>&quot;%3&quot; 的第 %1 行和第 %2 行有相同的 ID %4。</translation>
     </message>
     <message>
         <source>&quot;%1&quot; counts %2 rows but %3 were read.</source>
-        <translation>&quot;%1&quot; 计数 %2 行，但读取了 %3 行.</translation>
+        <translation>&quot;%1&quot; 计数 %2 行，但读取了 %3 行。</translation>
     </message>
     <message>
         <source>The new ledger holds %1 entries, but &quot;%2&quot; counts %3 rows.</source>
-        <translation>新账本有 %1 个条目，但 &quot;%2&quot; 计数 %3 行.</translation>
+        <translation>新账本有 %1 个条目，但 &quot;%2&quot; 计数 %3 行。</translation>
     </message>
     <message>
         <source>Read %1 of the table &quot;%2&quot; of %3 (%4), which was only read.
@@ -1629,16 +1636,16 @@ Wrote them as %5%6 to the new ledger %7
         <translation>ID 为 %1 的条目无法复制：%2 的条目编号最大为 %3；没有复制任何内容。</translation>
     </message>
     <message>
-        <source>Nothing was copied.</source>
-        <translation>没有复制任何内容。</translation>
-    </message>
-    <message>
         <source>The entry with ID %1 holds %2 as its &quot;%3&quot;, which is not an amount that fits; nothing was copied.</source>
         <translation>ID 为 %1 的条目的“%3”为 %2，不是可容纳的金额；没有复制任何内容。</translation>
     </message>
     <message>
         <source>%1 took %2 of the %3 entries; nothing was copied.</source>
         <translation>%1 只接收了 %3 个条目中的 %2 个；没有复制任何内容。</translation>
+    </message>
+    <message>
+        <source>%1 Nothing was copied.</source>
+        <translation>%1没有复制任何内容。</translation>
     </message>
 </context>
 <context>
@@ -1705,11 +1712,11 @@ Wrote them as %5%6 to the new ledger %7
     <name>Output</name>
     <message>
         <source>Writing to %1 failed: %2.</source>
-        <translation>写入%1失败：%2.</translation>
+        <translation>写入%1失败：%2。</translation>
     </message>
     <message>
         <source>Writing to the standard output failed: %1.</source>
-        <translation>写入标准输出失败：%1.</translation>
+        <translation>写入标准输出失败：%1。</translation>
     </message>
     <message>
         <source>%1: done, but its report failed: %2
