@@ -158,8 +158,7 @@ QString fileSql(const LedgerNames& names)
                    "UPDATE %1 SET \"By\" = %2, \"Low\" = (-%3 - (%2)) / 100.0, \"High\" = (%3 - (%2)) / 100.0;\n"
                    "  UPDATE %4 SET %5 = (round(%5 * 100) + %6) / 100.0 WHERE %7 > %8 AND %6 <> 0"
                    " AND (%5 BETWEEN %9 AND %10 OR %5 IS NULL OR RAISE(ABORT, '%11'));")
-            .arg(work, by, limit, t, balance, w("By"), id, s.of(row, kId))
-            .arg(w("Low"), w("High"), QLatin1String(kTooLarge));
+            .arg(work, by, limit, t, balance, w("By"), id, s.of(row, kId), w("Low"), w("High"), QLatin1String(kTooLarge));
     };
     const QString amounts = QStringLiteral("%1,%2").arg(s.column(kIncome), s.column(kOutcome));
     QString sql = s.history(false);
@@ -188,8 +187,7 @@ QString fileSql(const LedgerNames& names)
                "CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 WHEN %4 IS NOT %5\n"
                "BEGIN INSERT INTO %6 (\"At\", \"Kind\", \"ID\", %7, %8) VALUES (%9, 'update', NEW.%10, %11, %12); END;\n")
                .arg(s.object("_record_update"), s.trackedColumns(), t, s.tracked("OLD"), s.tracked("NEW"), history, s.recordColumns("Old"),
-                    s.recordColumns("New"), now)
-               .arg(id, s.recordValues("OLD"), s.recordValues("NEW"));
+                    s.recordColumns("New"), now, id, s.recordValues("OLD"), s.recordValues("NEW"));
     sql +=
         QStringLiteral(
             "CREATE TRIGGER %1 AFTER DELETE ON %2\nBEGIN INSERT INTO %3 (\"At\", \"Kind\", \"ID\", %4) VALUES (%5, 'delete', OLD.%6, %7); END;\n")
@@ -370,8 +368,7 @@ std::int64_t wrongBalanceCount(LedgerFile& ledger)
                   "SELECT count(*) FROM (SELECT %1 AS b, sum(round(coalesce(%2, 0) * 100) - round(coalesce(%3, 0) * 100))"
                   " OVER (ORDER BY %4 ROWS UNBOUNDED PRECEDING) AS s FROM %5)"
                   " WHERE b IS NULL OR round(b * 100) <> s OR abs(s) > %6")
-                  .arg(c(kBalance), c(kIncome), c(kOutcome), c(kId), s.table())
-                  .arg(decimal::maxScaled(kAmountPrecision));
+                  .arg(c(kBalance), c(kIncome), c(kOutcome), c(kId), s.table(), QString::number(decimal::maxScaled(kAmountPrecision)));
     }
     std::int64_t wrong = 0;
     ledger.engine().query(SqlStatement{sql, {}}, [&](const RowReader& r) { wrong = r.integer(0); });

@@ -53,8 +53,8 @@ Copied copy(const Location& from, const Location& to, const CopyOptions& options
                                                      });
             if (taken) {
                 if (copied.entries != *taken)
-                    throw DataError(
-                        Text::tr("%1 holds %2 of the %3 entries; nothing was copied.").arg(target.name()).arg(copied.entries).arg(*taken));
+                    throw DataError(Text::tr("%1 holds %2 of the %3 entries; nothing was copied.")
+                                        .arg(target.name(), QString::number(copied.entries), QString::number(*taken)));
                 target.publish(balances.wrong());
                 copied.keepsBalance = target.keepsBalance();
                 copied.wrongBalances = target.wrongBalances();
@@ -66,9 +66,7 @@ Copied copy(const Location& from, const Location& to, const CopyOptions& options
             if (row.id() > largestId)
                 throw DataError(Text::tr("The entry with ID %1 cannot be copied: %2 numbers its entries up to %3; "
                                          "nothing was copied.")
-                                    .arg(row.id())
-                                    .arg(target.name())
-                                    .arg(largestId));
+                                    .arg(QString::number(row.id()), target.name(), QString::number(largestId)));
             values[kId] = Value::ofNumber(row.id());
             for (const int f : {kIncome, kOutcome, kBalance})
                 values[std::size_t(f)] = row.amount(f);
@@ -82,14 +80,14 @@ Copied copy(const Location& from, const Location& to, const CopyOptions& options
         stored = appender->finish();
     } catch (const StoredValueError& e) {
         if (!e.isAmount())
-            throw DataError(e.message() + QLatin1Char(' ') + Text::tr("Nothing was copied."));
+            throw DataError(Text::tr("%1 Nothing was copied.").arg(e.message()));
         throw DataError(Text::tr("The entry with ID %1 holds %2 as its \"%3\", which is not an amount that fits; "
                                  "nothing was copied.")
-                            .arg(e.id())
-                            .arg(quotedValue(e.stored()), source.column(e.field()).name));
+                            .arg(QString::number(e.id()), quotedValue(e.stored()), source.column(e.field()).name));
     }
     if (stored != copied.entries)
-        throw DataError(Text::tr("%1 took %2 of the %3 entries; nothing was copied.").arg(target.name()).arg(stored).arg(copied.entries));
+        throw DataError(Text::tr("%1 took %2 of the %3 entries; nothing was copied.")
+                            .arg(target.name(), QString::number(stored), QString::number(copied.entries)));
     target.publish();
     copied.keepsBalance = target.keepsBalance();
     copied.wrongBalances = target.wrongBalances();

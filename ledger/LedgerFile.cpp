@@ -23,8 +23,8 @@ namespace ledger {
 
 StoredValueError StoredValueError::notAnAmount(std::int64_t id, int field, const QString& stored, const QString& reason)
 {
-    return StoredValueError(Text::tr("The entry with ID %1 holds a value that is not an amount: %2").arg(id).arg(reason), id, field,
-                            stored);
+    return StoredValueError(Text::tr("The entry with ID %1 holds a value that is not an amount: %2").arg(QString::number(id), reason), id,
+                            field, stored);
 }
 
 StoredValueError StoredValueError::notUtf8(std::int64_t id, int field, std::string_view stored)
@@ -32,8 +32,7 @@ StoredValueError StoredValueError::notUtf8(std::int64_t id, int field, std::stri
     const QString shown = utf8::decodeLossy(stored);
     return StoredValueError(Text::tr("The entry with ID %1 holds a text in %2 that is not UTF-8: %3 (U+FFFD stands "
                                      "for the bytes that are not).")
-                                .arg(id)
-                                .arg(fieldName(field), quotedValue(shown)),
+                                .arg(QString::number(id), fieldName(field), quotedValue(shown)),
                             id, field, shown);
 }
 

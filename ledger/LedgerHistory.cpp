@@ -197,8 +197,7 @@ std::vector<Change> restore(LedgerFile& ledger, std::vector<std::int64_t> number
             if (!c)
                 throw DataError(Text::tr("The history of %1 holds no change %2 (it was never made, or it was pruned); "
                                          "nothing was restored.")
-                                    .arg(ledger.name())
-                                    .arg(n));
+                                    .arg(ledger.name(), QString::number(n)));
             for (const Change& later : history.changes(c->id)) {
                 const bool undoneToo = std::find(numbers.begin(), numbers.end(), later.number) != numbers.end();
                 if (later.number > n && later.number <= last && !undoneToo)

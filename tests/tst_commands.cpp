@@ -706,6 +706,59 @@ private slots:
         QCOMPARE(r.status, 2);
     }
 
+    // BEFORE is read in local time, as the clock showed it; a time the clock
+    // skipped as it was put forward is taken as the moment it jumped, and
+    // said so. The history holds two changes, a millisecond apart, on
+    // either side of the moment meant.
+    void pruneReadsBeforeOnTheLocalClock_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("moment");  // in UTC, to the millisecond: the later change's time
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a day and a time") << QByteArray("Europe/Berlin") << "2024-03-31 01:30"
+                                          << "2024-03-31 00:30:00.000"
+                                          << "Forgot 1 change made before 2024-03-31 01:30:00; 1 change of %1 remain\n";
+        QTest::newRow("a time the clock skipped") << QByteArray("Europe/Berlin") << "2024-03-31 02:30"
+                                                  << "2024-03-31 01:00:00.000"
+                                                  << "The local clock never showed 2024-03-31 02:30 (it went from 2024-03-31 02:00 "
+                                                     "straight to 2024-03-31 03:00); taken as 2024-03-31 03:00.\n"
+                                                     "Forgot 1 change made before 2024-03-31 03:00:00; 1 change of %1 remain\n";
+        QTest::newRow("a day whose midnight the clock skipped")
+            << QByteArray("America/Santiago") << "2024-09-08"
+            << "2024-09-08 04:00:00.000"
+            << "The local clock never showed 2024-09-08 (it went from 2024-09-08 00:00 straight to 2024-09-08 01:00); taken as "
+               "2024-09-08 01:00.\n"
+               "Forgot 1 change made before 2024-09-08 01:00:00; 1 change of %1 remain\n";
+    }
+    void pruneReadsBeforeOnTheLocalClock()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QString, before);
+        QFETCH(QString, moment);
+        QFETCH(QString, said);
+        auto file = ledger(sampleEntries());
+        file->keepBalance();
+        const QDateTime later(QDate::fromString(moment.left(10), Qt::ISODate),
+                              QTime::fromString(moment.mid(11), QStringLiteral("HH:mm:ss.zzz")), Qt::UTC);
+        for (const QDateTime& at : {later.addMSecs(-1), later}) {
+            QString time = at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+            if (onServer())
+                time += QStringLiteral("+00");
+            file->exec(QStringLiteral("INSERT INTO \"AList_history\" (\"At\", \"Kind\", \"ID\") VALUES ('%1', 'update', 1)").arg(time));
+        }
+        // The tool's zone; this program's own stays as it was.
+        const std::optional<QByteArray> zoneBefore = qEnvironmentVariableIsSet("TZ") ? std::optional(qgetenv("TZ")) : std::nullopt;
+        qputenv("TZ", zone);
+        const ToolRun r = ledgerdb({QStringLiteral("history"), file->argument(), QStringLiteral("--prune"), before});
+        if (zoneBefore)
+            qputenv("TZ", *zoneBefore);
+        else
+            qunsetenv("TZ");
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QCOMPARE(r.outText(), said.arg(file->name()));
+    }
+
     // A deleted entry comes back with its ID, a changed one gets its values
     // back; the balances follow, and the restore is recorded too.
     void restoreUndoesChanges()

@@ -3,6 +3,7 @@
 // keys SQLite does not number, IDs past 32 bits, values that make long or
 // misleading messages, a report nobody can write, and kills at random moments.
 #include "support/BothEngines.h"
+#include "support/JetFiles.h"
 #include "support/LedgerDb.h"
 #include "support/TestLedger.h"
 
@@ -334,6 +335,39 @@ private slots:
         QVERIFY(!r.err.contains(QLatin1String("..")));
     }
 
+    // A "%1" in a file's name or a header's text stays as it is in what the
+    // tool says, in place of a number meant for the message.
+    void aPercentSignInANameOrATextStaysAsItIs_data()
+    {
+        QTest::addColumn<QString>("before");  // run first; empty: nothing
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("said");  // on the standard output or error; DIR: the folder
+        QTest::newRow("a ledger's name, in a refusal") << "demo a%1b.mdb"
+                                                       << "restore a%1b.mdb 5"
+                                                       << "The history of DIR/a%1b.mdb holds no change 5 (";
+        QTest::newRow("a ledger's name, in a report") << "demo a%1b.mdb"
+                                                      << "import-csv one.csv a%1b.mdb"
+                                                      << "Added 1 entry from DIR/one.csv to DIR/a%1b.mdb with the new IDs 9 to 9\n";
+        QTest::newRow("a header's text") << QString() << "import-csv twice.csv new.mdb --amount %3 --name Name"
+                                         << "the header has \"%3\" as columns 1 and 2; name the one meant by its number.";
+    }
+    void aPercentSignInANameOrATextStaysAsItIs()
+    {
+        if (onServer())
+            QSKIP("names of files");
+        QFETCH(QString, before);
+        QFETCH(QString, command);
+        QFETCH(QString, said);
+        TestLedger l({}, false);
+        write(in(l, "one.csv"), kHeader + ",Income,5,,,Gift\r\n");
+        write(in(l, "twice.csv"), "%3,%3,Name\r\n1,2,x\r\n");
+        if (!before.isEmpty())
+            QCOMPARE(ledgerdb(args(qPrintable(before), l)).status, 0);
+        const ToolRun r = ledgerdb(args(qPrintable(command), l));
+        said.replace(QLatin1String("DIR"), l.dir());
+        QVERIFY2(r.outText().contains(said) || r.err.contains(said), qPrintable(r.outText() + r.err));
+    }
+
     void aHugeBadFieldIsNotEchoedWhole()
     {
         if (onServer())
@@ -358,22 +392,91 @@ private slots:
         QVERIFY2(r.outText().contains(QStringLiteral("\"ledgerdb balance %1").arg(given)), qPrintable(r.outText()));
     }
 
-    // A report that cannot be written is a failure, as an export's is.
-    void aReportNobodyCanWriteFails_data()
+    // A report that cannot be written: a command that only shows something
+    // failed (status 1); one that changes something has made its change,
+    // which no failure after can undo, and says so with status 3, so that a
+    // script never does it twice.
+    void aReportNobodyCanWrite_data()
     {
-        QTest::addColumn<QString>("command");
-        QTest::newRow("balance") << "balance";
-        QTest::newRow("export") << "export";
+        QTest::addColumn<QString>("command");  // L: the ledger, J: a Jet file; other files in the ledger's folder
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("look");  // run afterwards; empty: nothing changed to look at
+        QTest::addColumn<QString>("seen");  // what `look` says
+        QTest::addColumn<bool>("pipe");     // into a pipe whose reader has gone; else /dev/full
+        const QString none;
+        const bool full = false, pipe = true;
+        QTest::newRow("balance") << "balance L" << 1 << none << none << full;
+        QTest::newRow("export") << "export L" << 1 << none << none << full;
+        QTest::newRow("history") << "history L" << 1 << none << none << full;
+        QTest::newRow("import-csv --dry-run") << "import-csv in.csv L --dry-run" << 1 << none << none << full;
+        QTest::newRow("--help") << "--help" << 1 << none << none << full;
+        QTest::newRow("help") << "help restore" << 1 << none << none << full;
+        QTest::newRow("--version") << "--version" << 1 << none << none << full;
+        QTest::newRow("restore") << "restore L 1" << 3 << "history L"
+                                 << "Change 2," << full;
+        QTest::newRow("history --prune") << "history L --prune 2999-01-01" << 3 << "history L"
+                                         << "No changes recorded" << full;
+        QTest::newRow("balance --stop-keeping") << "balance L --stop-keeping" << 3 << "balance L"
+                                                << "does not keep its balance itself" << full;
+        QTest::newRow("balance --fix") << "balance L --fix" << 3 << "balance L"
+                                       << "are right" << full;
+        QTest::newRow("backup") << "backup L copy.mdb" << 3 << "balance copy.mdb"
+                                << "All 4 balances" << full;
+        QTest::newRow("copy") << "copy L copy.mdb" << 3 << "balance copy.mdb"
+                              << "All 4 balances" << full;
+        QTest::newRow("export --output") << "export L --output out.csv" << 3 << "import-csv out.csv --dry-run"
+                                         << "4 entries read" << full;
+        QTest::newRow("create") << "create new.mdb" << 3 << "balance new.mdb"
+                                << "All 0 balances" << full;
+        QTest::newRow("demo") << "demo new.mdb" << 3 << "balance new.mdb"
+                              << "All 8 balances" << full;
+        QTest::newRow("import-csv into a new ledger") << "import-csv in.csv new.mdb" << 3 << "balance new.mdb"
+                                                      << "All 1 balances" << full;
+        QTest::newRow("import-csv into the ledger") << "import-csv in.csv L" << 3 << "export L"
+                                                    << "Refund" << full;
+        QTest::newRow("restore into a pipe whose reader has gone") << "restore L 1" << 3 << "history L"
+                                                                   << "Change 2," << pipe;
+        QTest::newRow("import-jet") << "import-jet J new.mdb --table Table1 --columns " + kTable1Columns << 3 << "balance new.mdb"
+                                    << "All 2 balances" << full;
     }
-    void aReportNobodyCanWriteFails()
+    void aReportNobodyCanWrite()
     {
         QFETCH(QString, command);
+        QFETCH(int, status);
+        QFETCH(QString, look);
+        QFETCH(QString, seen);
+        QFETCH(bool, pipe);
+        if (command.contains(QLatin1String(" J ")))
+            REQUIRE_JET_TESTDATA();
+        // A ledger that keeps its balance, with one change recorded.
         auto l = ledger(sampleEntries());
-        ToolLimits full;
-        full.outputFile = QStringLiteral("/dev/full");
-        const ToolRun r = ledgerdb({command, l->argument()}, {}, full);
-        QCOMPARE(r.status, 1);
+        l->keepBalance();
+        l->exec(QStringLiteral("UPDATE \"AList\" SET \"ActName\" = 'Wages' WHERE \"ID\" = 1"));
+        write(in(*l, "in.csv"), kHeader + ",Income,5,,5,Refund\r\n");
+        auto line = [&](const QString& text) {
+            QStringList out = args(qPrintable(text), *l);
+            for (QString& a : out) {
+                if (a == QLatin1String("L"))
+                    a = l->argument();
+                else if (a == QLatin1String("J"))
+                    a = jetFile("testV2003.mdb");
+            }
+            return out;
+        };
+        ToolLimits nowhere;
+        if (pipe)
+            nowhere.closedPipe = true;
+        else
+            nowhere.outputFile = QStringLiteral("/dev/full");
+        const ToolRun r = ledgerdb(line(command), {}, nowhere);
+        QCOMPARE(r.status, status);
         QVERIFY2(r.err.contains(QLatin1String("Writing to the standard output failed")), qPrintable(r.err));
+        if (status == 3)
+            QVERIFY2(r.err.contains(QLatin1String(": done, but its report failed: Writing")), qPrintable(r.err));
+        if (look.isEmpty())
+            return;
+        const ToolRun after = ledgerdb(line(look));
+        QVERIFY2(after.outText().contains(seen), qPrintable(after.outText() + after.err));
     }
 
     // Killed at random moments, each command leaves what the README promises:

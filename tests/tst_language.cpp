@@ -420,6 +420,7 @@ private slots:
         };
         write("one.csv", "ID,TypeName,Income,Outcome,Balance,ActName\n1,Income,12.50,,12.50,Pay\n");
         write("bad.csv", "ID,TypeName,Income,Outcome,Balance,ActName\n1,Income,12x,,12.50,Pay\n");
+        write("unbalanced.csv", "ID,TypeName,Income,Outcome,Balance,ActName\n1,Income,12.50,,,Pay\n");
 
         struct Case {
             QStringList args;  // %1: the folder
@@ -451,12 +452,12 @@ private slots:
             {{"history", "/nowhere/x.mdb"},
              1,
              "ledgerdb history: Cannot open the database \"/nowhere/x.mdb\": there is no such file.\n",
-             "ledgerdb history: 无法打开数据库 \"/nowhere/x.mdb\"：没有这个文件.\n",
+             "ledgerdb history: 无法打开数据库 \"/nowhere/x.mdb\"：没有这个文件。\n",
              true},
             {{"import-csv", "%1/bad.csv", "%1/bad.mdb"},
              1,
              "ledgerdb import-csv: %1/bad.csv: line 2: Income: \"12x\" is not a number. Nothing was imported.\n",
-             "ledgerdb import-csv: %1/bad.csv: 第 2 行：Income：“12x”不是数字. 什么也没有导入.\n",
+             "ledgerdb import-csv: %1/bad.csv: 第 2 行：Income：“12x”不是数字。什么也没有导入。\n",
              true},
             {{"create", "%1/empty.mdb"}, 0, "Made the empty ledger %1/empty.mdb\n", "已创建空账本 %1/empty.mdb\n", true},
             {{"import-csv", "%1/one.csv", "%1/one.mdb"},
@@ -469,6 +470,29 @@ private slots:
              "Made the example ledger %1/demo.mdb with 8 entries\n",
              "已创建含有 8 个条目的示例账本 %1/demo.mdb\n",
              true},
+            // A "%2" in a name stays as it is, whatever the order of the values in the translation.
+            {{"demo", "%1/a%2b.mdb"},
+             0,
+             "Made the example ledger %1/a%2b.mdb with 8 entries\n",
+             "已创建含有 8 个条目的示例账本 %1/a%2b.mdb\n",
+             true},
+            {{"restore", "%1/a%2b.mdb", "5"},
+             1,
+             "ledgerdb restore: The history of %1/a%2b.mdb holds no change 5 (it was never made, or it was pruned); nothing was "
+             "restored.\n",
+             "ledgerdb restore: %1/a%2b.mdb 的历史中没有更改 5（它从未发生，或已被清理）；没有恢复任何内容。\n",
+             true},
+            // An empty balance, in the words of the report's line.
+            {{"import-csv", "%1/unbalanced.csv", "%1/unbalanced.mdb"},
+             0,
+             "Imported 1 entry from %1/unbalanced.csv into the new ledger %1/unbalanced.mdb, keeping their IDs\n",
+             "已把 1 个条目从 %1/unbalanced.csv 导入新账本 %1/unbalanced.mdb，保留了它们的 ID\n",
+             false},
+            {{"balance", "%1/unbalanced.mdb"},
+             1,
+             "ID 1: Balance is empty, should be 12.50 (0.00 + 12.50 - 0.00)\n",
+             "ID 1：Balance 为空，应为 12.50（0.00 + 12.50 - 0.00）\n",
+             false},
             {{"balance", "%1/demo.mdb"},
              0,
              "All 8 balances of %1/demo.mdb are right\nThe ledger keeps its balance itself and records every change of "
@@ -510,6 +534,10 @@ private slots:
         QVERIFY2(wrong.out.startsWith(zh ? QStringLiteral("cash-ledger: 未知参数“--colour”\n")
                                          : QStringLiteral("cash-ledger: unknown argument \"--colour\"\n")),
                  qPrintable(wrong.out));
+        const Run homeless = run(QStringLiteral(CASH_LEDGER_PATH), {}, locale + QStringList{QStringLiteral("HOME=")});
+        QCOMPARE(homeless.status, 1);
+        QCOMPARE(homeless.out, zh ? QStringLiteral("cash-ledger: 没有设置 HOME，因此没有存放账本的文件夹。\n")
+                                  : QStringLiteral("cash-ledger: HOME is not set, so there is no folder to keep the ledger in.\n"));
     }
 };
 

@@ -4,6 +4,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+#include <vector>
+
 // The desktop entry's launcher, cash-ledger, run as the menu runs it: in a
 // folder of no meaning (here one holding a decoy LEDGERDB.MDB), with HOME and
 // the XDG folders in a temporary home. Project1 reports what it shows and
@@ -56,9 +59,17 @@ public:
         f.write(text.toUtf8());
     }
 
-    Run launch(const QStringList& arguments = {}, const QString& configHome = {}) const
+    // `relative`: started as "./cash-ledger" from its own folder, as from a
+    // terminal in the build folder, rather than by its whole path.
+    Run launch(const QStringList& arguments = {}, const QString& configHome = {}, bool relative = false) const
     {
-        QProcess p;
+        const std::unique_ptr<QProcess> p = start(arguments, configHome, relative);
+        return finish(*p);
+    }
+    // The launcher started, to be waited for with finish().
+    std::unique_ptr<QProcess> start(const QStringList& arguments = {}, const QString& configHome = {}, bool relative = false) const
+    {
+        auto p = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), path());
         env.insert(QStringLiteral("XDG_DATA_HOME"), path() + QStringLiteral("/.local/share"));
@@ -66,9 +77,21 @@ public:
         if (!configHome.isEmpty())
             env.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir(path()).filePath(configHome));
         env.insert(QStringLiteral("LEDGER_TEST_QUIT_AFTER_SHOW"), QStringLiteral("1"));
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(QDir(path()).filePath(QStringLiteral("menu")));
-        p.start(QStringLiteral(CASH_LEDGER_PATH), arguments);
+        p->setProcessEnvironment(env);
+        p->setWorkingDirectory(QDir(path()).filePath(QStringLiteral("menu")));
+        if (relative) {
+            const QFileInfo launcher(QStringLiteral(CASH_LEDGER_PATH));
+            p->start(QStringLiteral("/bin/sh"),
+                     QStringList{QStringLiteral("-c"), QStringLiteral("cd -- \"$0\" && name=$1 && shift && exec ./\"$name\" \"$@\""),
+                                 launcher.path(), launcher.fileName()} +
+                         arguments);
+        } else {
+            p->start(QStringLiteral(CASH_LEDGER_PATH), arguments);
+        }
+        return p;
+    }
+    static Run finish(QProcess& p)
+    {
         Run r;
         if (!p.waitForFinished(60000))
             return r;
@@ -107,29 +130,31 @@ private slots:
         QTest::addColumn<QString>("userDirs");    // the user-dirs.dirs of xdg-user-dirs; empty: none
         QTest::addColumn<QString>("location");    // the launcher's setting; empty: none
         QTest::addColumn<QString>("folder");      // where the ledger goes, relative to the home
+        QTest::addColumn<bool>("relative");       // started as ./cash-ledger from its own folder
         const QString none;
-        QTest::newRow("the documents folder") << none << none << none << "Documents/Cash Ledger";
+        QTest::newRow("the documents folder") << none << none << none << "Documents/Cash Ledger" << false;
+        QTest::newRow("started by a relative path") << none << none << none << "Documents/Cash Ledger" << true;
         QTest::newRow("the documents folder of xdg-user-dirs")
             << none << "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"
-            << none << "Dokumente/Cash Ledger";
+            << none << "Dokumente/Cash Ledger" << false;
         QTest::newRow("a documents folder outside the home") << none << "XDG_DOCUMENTS_DIR=\"@HOME@/papers\"\n"
-                                                             << none << "papers/Cash Ledger";
-        QTest::newRow("no documents folder: the home") << none << "XDG_DOCUMENTS_DIR=\"$HOME/\"\n" << none << "Cash Ledger";
+                                                             << none << "papers/Cash Ledger" << false;
+        QTest::newRow("no documents folder: the home") << none << "XDG_DOCUMENTS_DIR=\"$HOME/\"\n" << none << "Cash Ledger" << false;
         QTest::newRow("XDG_CONFIG_HOME elsewhere") << "cfg"
                                                    << "XDG_DOCUMENTS_DIR=\"$HOME/Docs2\"\n"
-                                                   << none << "Docs2/Cash Ledger";
+                                                   << none << "Docs2/Cash Ledger" << false;
         QTest::newRow("the setting") << none << none << "@HOME@/Books/cash\n"
-                                     << "Books/cash";
+                                     << "Books/cash" << false;
         QTest::newRow("the setting with ~, a comment, blanks and CRLF")
             << none << none << "# where my ledger is\r\n\r\n   ~/Sync/My \"$x\" 'ledger'  \r\n"
-            << "Sync/My \"$x\" 'ledger'";
+            << "Sync/My \"$x\" 'ledger'" << false;
         QTest::newRow("a relative setting") << none << none << "Sync/cash"
-                                            << "Sync/cash";
+                                            << "Sync/cash" << false;
         QTest::newRow("the setting before the documents folder") << none << "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"
                                                                  << "~/Books"
-                                                                 << "Books";
+                                                                 << "Books" << false;
         QTest::newRow("the setting in XDG_CONFIG_HOME") << "cfg" << none << "~/Books"
-                                                        << "Books";
+                                                        << "Books" << false;
     }
     void makesTheLedgerOnceInItsPlace()
     {
@@ -137,6 +162,7 @@ private slots:
         QFETCH(QString, userDirs);
         QFETCH(QString, location);
         QFETCH(QString, folder);
+        QFETCH(bool, relative);
         Home home;
         const QString config = configHome.isEmpty() ? QStringLiteral(".config") : configHome;
         if (!userDirs.isEmpty())
@@ -146,7 +172,7 @@ private slots:
         const QString where = QDir::cleanPath(home.path() + u'/' + folder);
         const QString ledger = where + QStringLiteral("/LEDGERDB.MDB");
 
-        const Run first = home.launch({}, configHome);
+        const Run first = home.launch({}, configHome, relative);
         QVERIFY2(first.status == 0, qPrintable(first.err));
         QVERIFY(QFile::exists(ledger));
         QCOMPARE(first.value(QStringLiteral("folder")), where);  // Project1 ran there
@@ -161,13 +187,38 @@ private slots:
         QVERIFY2(first.err.contains(QStringLiteral("cash-ledger: made a new, empty ledger: ") + ledger), qPrintable(first.err));
 
         QVERIFY(addEntry(ledger, home.path()));
-        const Run second = home.launch({}, configHome);
+        const Run second = home.launch({}, configHome, relative);
         QVERIFY2(second.status == 0, qPrintable(second.err));
         QCOMPARE(second.value(QStringLiteral("folder")), where);
         QCOMPARE(second.boxes(), QStringList());
         QCOMPARE(second.value(QStringLiteral("rows")), QStringLiteral("1"));
         QVERIFY2(!second.err.contains(QLatin1String("made")), qPrintable(second.err));
         QCOMPARE(QDir(where).entryList(QDir::Files), QStringList{QStringLiteral("LEDGERDB.MDB")});
+    }
+
+    // Started several times at once on a first start, as by a double click on
+    // a slow desktop: one makes the ledger and says so, the others wait for
+    // it and open that one.
+    void severalFirstStartsAtOnceOpenTheOneLedger()
+    {
+        Home home;
+        const QString where = home.path() + QStringLiteral("/Documents/Cash Ledger");
+        const QString made = QStringLiteral("cash-ledger: made a new, empty ledger: ") + where + QStringLiteral("/LEDGERDB.MDB");
+        std::vector<std::unique_ptr<QProcess>> started;
+        for (int i = 0; i < 4; ++i)
+            started.push_back(home.start());
+        int makers = 0;
+        for (const auto& p : started) {
+            const Run r = Home::finish(*p);
+            QVERIFY2(r.status == 0, qPrintable(r.err));
+            QCOMPARE(r.value(QStringLiteral("folder")), where);
+            QCOMPARE(r.value(QStringLiteral("rows")), QStringLiteral("0"));
+            const bool maker = r.err.contains(made);
+            QCOMPARE(r.boxes().size(), maker ? 1 : 0);
+            makers += maker;
+        }
+        QCOMPARE(makers, 1);
+        QCOMPARE(QDir(where).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("LEDGERDB.MDB")});
     }
 
     void whatCannotBeDoneIsSaid_data()

@@ -27,6 +27,7 @@ int runBackup(const Arguments& args)
     if (ledger::parseLocation(to).isServer())
         throw UsageError(Text::tr("a backup is a file; \"ledgerdb copy\" puts a ledger on a server"));
     const ledger::BackedUp done = ledger::backup(from, to);
+    changeMade();
     if (!done.copied) {
         say(Text::tr("Backed up %1 to %2 (%3)\n").arg(done.from, done.to, counted(done.entries, Noun::Entry)));
         return kOk;

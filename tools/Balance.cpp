@@ -47,28 +47,21 @@ void appendMoney(std::string& out, std::int64_t cents)
 }
 
 // "ID 3: Balance is 80.00, should be 80.25 (87.50 + 0.00 - 7.25)", in the
-// user's language: the translated line is cut at its places once, so that
-// each report is appended without building a QString.
+// user's language, and its own line for an empty balance: the translated
+// lines are cut at their places once, so that each report is appended
+// without building a QString.
 class ReportLine {
 public:
     ReportLine()
+        : shown_(cut(Text::tr("ID %1: Balance is %2, should be %3 (%4 + %5 - %6)\n"))),
+          empty_(cut(Text::tr("ID %1: Balance is empty, should be %3 (%4 + %5 - %6)\n")))
     {
-        const QString line = Text::tr("ID %1: Balance is %2, should be %3 (%4 + %5 - %6)\n");
-        qsizetype at = 0;
-        for (qsizetype i = 0; i + 1 < line.size(); ++i) {
-            if (line[i] != u'%' || line[i + 1] < u'1' || line[i + 1] > u'6')
-                continue;
-            pieces_.push_back({line.mid(at, i - at).toStdString(), line[i + 1].digitValue()});
-            at = i + 2;
-            ++i;
-        }
-        tail_ = line.mid(at).toStdString();
-        empty_ = Text::tr("empty").toStdString();
     }
 
     void append(std::string& out, const WrongBalance& w, const Value& income, const Value& outcome) const
     {
-        for (const Piece& piece : pieces_) {
+        const Line& line = w.stored.null ? empty_ : shown_;
+        for (const Piece& piece : line.pieces) {
             out += piece.before;
             switch (piece.place) {
                 case 1: {
@@ -77,10 +70,7 @@ public:
                     break;
                 }
                 case 2:
-                    if (w.stored.null)
-                        out += empty_;
-                    else
-                        appendMoney(out, w.stored.number);
+                    appendMoney(out, w.stored.number);
                     break;
                 case 3:
                     appendMoney(out, w.expected);
@@ -96,7 +86,7 @@ public:
                     break;
             }
         }
-        out += tail_;
+        out += line.tail;
     }
 
 private:
@@ -104,9 +94,26 @@ private:
         std::string before;
         int place;
     };
-    std::vector<Piece> pieces_;
-    std::string tail_;
-    std::string empty_;
+    struct Line {
+        std::vector<Piece> pieces;
+        std::string tail;
+    };
+    static Line cut(const QString& text)
+    {
+        Line line;
+        qsizetype at = 0;
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] != u'%' || text[i + 1] < u'1' || text[i + 1] > u'6')
+                continue;
+            line.pieces.push_back({text.mid(at, i - at).toStdString(), text[i + 1].digitValue()});
+            at = i + 2;
+            ++i;
+        }
+        line.tail = text.mid(at).toStdString();
+        return line;
+    }
+    Line shown_;
+    Line empty_;
 };
 
 // A word of the command line as a shell takes it back: quoted when it must be.
@@ -177,18 +184,20 @@ int runBalance(const Arguments& args)
             if (keep)
                 ledger::startKeeping(file);
         });
+        changeMade();
     }
     int status = kOk;
     if (wrong == 0) {
-        say(Text::tr("All %1 balances of %2 are right\n").arg(entries).arg(file.name()));
+        say(Text::tr("All %1 balances of %2 are right\n").arg(QString::number(entries), file.name()));
     } else if (fix) {
-        say(Text::tr("Changed the balance of %1 of %2 entries in %3\n").arg(wrong).arg(entries).arg(file.name()));
+        say(Text::tr("Changed the balance of %1 of %2 entries in %3\n").arg(QString::number(wrong), QString::number(entries), file.name()));
     } else {
         // The command that fixes them, for the ledger given.
         QString command = QStringLiteral("ledgerdb balance");
         if (!args.operands.isEmpty())
             command += u' ' + shellWord(args.operand(0));
-        say(Text::tr("%1 of %2 balances of %3 are wrong; \"%4 --fix\" corrects them\n").arg(wrong).arg(entries).arg(file.name(), command));
+        say(Text::tr("%1 of %2 balances of %3 are wrong; \"%4 --fix\" corrects them\n")
+                .arg(QString::number(wrong), QString::number(entries), file.name(), command));
         status = kFailure;
     }
     const QString history = ledger::historyTable(file.table().name);
@@ -266,7 +275,8 @@ const Command kBalanceCommand{
                       "  -h, --help      show this help and exit\n"
                       "\n"
                       "Exit status: 0 when every balance is right or was fixed, 1 when some are\n"
-                      "wrong (without --fix or --keep) or the command failed, 2 for wrong usage.\n"),
+                      "wrong (without --fix or --keep) or the command failed, 2 for wrong usage,\n"
+                      "3 when done but its report could not be written (see \"ledgerdb --help\").\n"),
     {{"--fix", false}, {"--keep", false}, {"--stop-keeping", false}},
     0,
     1,

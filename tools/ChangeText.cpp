@@ -44,9 +44,9 @@ QString describeChange(const ledger::Change& c)
 {
     switch (c.kind) {
         case ledger::Change::Kind::Insert:
-            return Text::tr("entry %1 added: %2").arg(c.id).arg(held(c.after));
+            return Text::tr("entry %1 added: %2").arg(QString::number(c.id), held(c.after));
         case ledger::Change::Kind::Delete:
-            return Text::tr("entry %1 deleted: %2").arg(c.id).arg(held(c.before));
+            return Text::tr("entry %1 deleted: %2").arg(QString::number(c.id), held(c.before));
         case ledger::Change::Kind::Update:
             break;
     }
@@ -57,7 +57,7 @@ QString describeChange(const ledger::Change& c)
         if (before != after)
             parts << QStringLiteral("%1 %2 -> %3").arg(ledger::fieldName(f), fieldText(f, before), fieldText(f, after));
     }
-    return Text::tr("entry %1 changed: %2").arg(c.id).arg(parts.join(QStringLiteral(", ")));
+    return Text::tr("entry %1 changed: %2").arg(QString::number(c.id), parts.join(QStringLiteral(", ")));
 }
 
 QString changeTime(const ledger::Change& change)

@@ -5,10 +5,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
-#include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -98,20 +95,6 @@ QString summaryText(const Command& command)
     return Text::tr(command.summary);
 }
 
-void say(const QString& text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    const std::size_t written = std::fwrite(utf8.constData(), 1, std::size_t(utf8.size()), stdout);
-    if (std::fflush(stdout) != 0 || written != std::size_t(utf8.size()))
-        throw DataError(Text::tr("Writing to the standard output failed: %1.").arg(QString::fromLocal8Bit(std::strerror(errno))));
-}
-
-void complain(const QString& text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    std::fwrite(utf8.constData(), 1, std::size_t(utf8.size()), stderr);
-}
-
 void sayRemovedWork(const QString& path)
 {
     complain(Text::tr("ledgerdb: removed \"%1\", the unfinished work of an earlier run that was stopped\n").arg(shown(path)));
@@ -134,6 +117,28 @@ QString counted(qint64 n, Noun noun)
             break;
     }
     return n > INT_MAX ? text.replace(QString::number(INT_MAX), QString::number(n)) : text;
+}
+
+namespace {
+
+QString fullStop()
+{
+    return Text::tr(".", "the full stop that ends a sentence");
+}
+
+}  // namespace
+
+QString endedInTheLanguage(const QString& message)
+{
+    return message.endsWith(u'.') ? message.chopped(1) + fullStop() : message;
+}
+
+QString sentences(const QString& first, const QString& then)
+{
+    QString ended = first;
+    if (ended.endsWith(u'.') || ended.endsWith(fullStop()))
+        ended.chop(1);
+    return ended + fullStop() + then;
 }
 
 QString shown(const QString& path)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ledger/LedgerSchema.h"
+#include "tools/Output.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,9 +15,11 @@
 // arguments, their help and their output.
 namespace tool {
 
+// What each means: tools/Output.h.
 constexpr int kOk = 0;
 constexpr int kFailure = 1;
 constexpr int kUsage = 2;
+constexpr int kDoneUnreported = 3;
 
 // Wrong usage of a command: exit status 2, with a hint at its help.
 class UsageError : public std::runtime_error {
@@ -70,11 +73,6 @@ Arguments parseArguments(const Command& command, const QStringList& args);
 // The command's help, as "ledgerdb help NAME" prints it.
 QString helpText(const Command& command);
 
-// Output, in UTF-8: messages to stdout, errors to stderr. say() raises a
-// DataError when the message could not be written: a report that went
-// nowhere is a failure.
-void say(const QString& text);
-void complain(const QString& text);
 // Tells, on stderr, that the work file a stopped run had left was removed.
 void sayRemovedWork(const QString& path);
 
@@ -86,6 +84,19 @@ QString counted(qint64 n, Noun noun);
 
 // A command's line in the list of commands, in the user's language.
 QString summaryText(const Command& command);
+
+// Sentences in the user's language. The data layer's messages end with a
+// half-width full stop in every language, as the window's error box adds one
+// after any other character; the tool's lines end with the full stop of the
+// language ("。" in Chinese).
+//
+// `message` with the full stop of the language in place of a half-width
+// one at its end.
+QString endedInTheLanguage(const QString& message);
+// `first`, ended with the full stop of the language, followed by `then`: a
+// translated sentence that starts with the space its language puts between
+// sentences, if any (" Nothing was imported.").
+QString sentences(const QString& first, const QString& then);
 
 // A path as shown to the user: absolute, with the system's separators.
 QString shown(const QString& path);

@@ -23,6 +23,7 @@ int runCopy(const Arguments& args)
     ledger::CopyOptions options;
     options.replaceBrokenText = args.has("--replace-broken-text");
     const ledger::Copied copied = ledger::copy(ledger::parseLocation(args.operand(0)), ledger::parseLocation(args.operand(1)), options);
+    changeMade();
     if (!copied.removedStaleWork.isEmpty())
         sayRemovedWork(copied.removedStaleWork);
     say(Text::tr("Copied %1 from %2 to %3\n").arg(counted(copied.entries, Noun::Entry), copied.from, copied.to));

@@ -48,6 +48,7 @@ int runCreate(const Arguments& args)
             sayRemovedWork(ledger.removedStaleWork());
         name = ledger.name();
     }
+    changeMade();
     say(Text::tr("Made the empty ledger %1\n").arg(name));
     return kOk;
 }
@@ -81,6 +82,7 @@ int runDemo(const Arguments& args)
                                                  value(ledger::kActName, e.name)});
     }
     ledger.publish();
+    changeMade();
     say(Text::tr("Made the example ledger %1 with %2\n").arg(ledger.name(), counted(qint64(std::size(kExamples)), Noun::Entry)));
     return kOk;
 }

@@ -27,7 +27,7 @@ namespace {
 
 [[noreturn]] void bad(std::int64_t line, const QString& reason)
 {
-    throw DataError(Text::tr("line %1: %2").arg(line).arg(reason));
+    throw DataError(Text::tr("line %1: %2").arg(QString::number(line), reason));
 }
 
 // The first and the last character of UTF-8 text, as code points.

@@ -175,7 +175,7 @@ std::size_t DecodedSource::read(char* into, std::size_t max)
 {
     while (at_ == utf8_.size()) {
         if (failed_)
-            throw DataError(Text::tr("line %1: %2").arg(line_).arg(decoder_.problem()));
+            throw DataError(Text::tr("line %1: %2").arg(QString::number(line_), decoder_.problem()));
         if (ended_)
             return 0;
         decodeMore();

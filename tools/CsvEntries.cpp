@@ -25,7 +25,7 @@ using ledger::EntryValues;
 
 [[noreturn]] void bad(std::int64_t line, const QString& reason)
 {
-    throw DataError(Text::tr("line %1: %2").arg(line).arg(reason));
+    throw DataError(Text::tr("line %1: %2").arg(QString::number(line), reason));
 }
 
 QString text(std::string_view bytes)

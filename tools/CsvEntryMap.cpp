@@ -2,6 +2,7 @@
 
 #include "platform/data/DataError.h"
 #include "platform/data/Field.h"
+#include "tools/Command.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -21,7 +22,7 @@ namespace {
 
 [[noreturn]] void bad(int line, const QString& reason)
 {
-    throw DataError(Text::tr("line %1: %2").arg(line).arg(reason));
+    throw DataError(Text::tr("line %1: %2").arg(QString::number(line), reason));
 }
 
 bool allDigits(QStringView text)
@@ -57,9 +58,7 @@ int columnOf(const csv::Record& header, const QString& reference, const QString&
         const int n = reference.toInt();
         if (n < 1 || std::size_t(n) > header.fields.size())
             bad(header.line, Text::tr("%1: the header has no column %2; it has %3 (%4)")
-                                 .arg(option, reference)
-                                 .arg(header.fields.size())
-                                 .arg(headerList(header)));
+                                 .arg(option, reference, QString::number(header.fields.size()), headerList(header)));
         return n - 1;
     }
     const std::vector<int> found = columnsNamed(header, reference);
@@ -67,9 +66,7 @@ int columnOf(const csv::Record& header, const QString& reference, const QString&
         bad(header.line, Text::tr("%1: the header has no column \"%2\"; it has %3").arg(option, reference, headerList(header)));
     if (found.size() > 1)
         bad(header.line, Text::tr("%1: the header has \"%2\" as columns %3 and %4; name the one meant by its number")
-                             .arg(option, reference)
-                             .arg(found[0] + 1)
-                             .arg(found[1] + 1));
+                             .arg(option, reference, QString::number(found[0] + 1), QString::number(found[1] + 1)));
     return found.front();
 }
 
@@ -222,7 +219,7 @@ Value CsvEntryMap::text(int field, QString written, bool quoted) const
     } catch (const DataError& e) {
         if (written.size() <= ledger::kTextSize || !written.isValidUtf16())
             throw;
-        throw DataError(Text::tr("%1 --truncate cuts such texts to %2.").arg(e.message()).arg(ledger::kTextSize));
+        throw DataError(sentences(e.message(), Text::tr(" --truncate cuts such texts to %1.").arg(ledger::kTextSize)));
     }
     // A quoted empty text is an empty text, not no value; a bank quotes
     // everything, so there it is no value.

@@ -126,14 +126,15 @@ int runExport(const Arguments& args)
                           });
         out.flush();
     } catch (const ledger::StoredValueError& e) {
-        QString message = e.message();
-        message += work ? Text::tr(" Nothing was written.") : Text::tr(" The export stopped there; the entries before it were written.");
+        QString message = sentences(e.message(), work ? Text::tr(" Nothing was written.")
+                                                      : Text::tr(" The export stopped there; the entries before it were written."));
         if (!e.isAmount())
             message += Text::tr(" (--replace-broken-text writes U+FFFD for such bytes.)");
         throw DataError(message);
     }
     if (work) {
         work->publish();
+        changeMade();
         say(Text::tr("Exported %1 of %2 to %3\n").arg(counted(entries, Noun::Entry), file.name(), shown(*output)));
     }
     return kOk;
@@ -222,7 +223,7 @@ Imported addEntries(Entries& entries, ledger::LedgerFile& file, bool keepIds)
         try {
             appender->add(entry);
         } catch (const DataError& e) {
-            throw DataError(Text::tr("line %1: %2").arg(entries.line()).arg(e.message()));
+            throw DataError(Text::tr("line %1: %2").arg(QString::number(entries.line()), e.message()));
         }
         ++imported.entries;
     }
@@ -249,6 +250,7 @@ void importEntries(Entries& entries, const ledger::Location& where, const QStrin
             sayRemovedWork(ledger.removedStaleWork());
         const Imported imported = addEntries(entries, ledger.file(), true);
         ledger.publish();
+        changeMade();
         say(Text::tr("Imported %1 from %2 into the new ledger %3, keeping their IDs\n")
                 .arg(counted(imported.entries, Noun::Entry), from, ledger.name()));
         if (ledger.wrongBalances() > 0)
@@ -272,6 +274,7 @@ void importEntries(Entries& entries, const ledger::Location& where, const QStrin
         if (keeping)
             wrongBalances = keeping->resume();
     });
+    changeMade();
     if (imported.entries == 0)
         say(Text::tr("%1 holds no entries; %2 was left as it is\n").arg(from, file.name()));
     else if (keepIds)
@@ -279,9 +282,8 @@ void importEntries(Entries& entries, const ledger::Location& where, const QStrin
                 .arg(counted(imported.entries, Noun::Entry), from, file.name()));
     else
         say(Text::tr("Added %1 from %2 to %3 with the new IDs %4 to %5\n")
-                .arg(counted(imported.entries, Noun::Entry), from, file.name())
-                .arg(imported.ids ? imported.ids->first : 0)
-                .arg(imported.ids ? imported.ids->second : 0));
+                .arg(counted(imported.entries, Noun::Entry), from, file.name(), QString::number(imported.ids ? imported.ids->first : 0),
+                     QString::number(imported.ids ? imported.ids->second : 0)));
     if (wrongBalances > 0)
         say(notKeptNote(wrongBalances, args.operand(1, ledger::kFileName)));
 }
@@ -344,9 +346,7 @@ int runImportCsv(const Arguments& args)
             message.startsWith(Text::tr("the file is empty; it needs at least a header of the six fields")) ||
             message.startsWith(start(Text::tr("nothing follows the %1 skipped above the header"))))
             message = from + QStringLiteral(": ") + message;
-        if (!message.endsWith(u'.'))
-            message += u'.';
-        throw DataError(message + Text::tr(" Nothing was imported."));
+        throw DataError(sentences(message, Text::tr(" Nothing was imported.")));
     }
     return kOk;
 }

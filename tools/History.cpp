@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QTimeZone>
 
 namespace {
 
@@ -22,17 +23,66 @@ namespace tool {
 
 namespace {
 
-// BEFORE as the user writes it, in local time: a day ("2024-05-01", from its
-// start) or a day and a time ("2024-05-01 14:30", seconds optional).
-QDateTime parseMoment(const QString& text)
+// BEFORE: the moment, and whether the local clock skipped the reading given.
+struct Moment {
+    QDateTime at;
+    // A reading the clock skipped, as it was put forward: the moment of the
+    // jump is taken, as the changes made before that reading are those made
+    // before the jump. The clock read `from` at the jump, and then `to`
+    // (readings, as the clock shows them, held as UTC).
+    struct Skipped {
+        QDateTime from, to;
+    };
+    std::optional<Skipped> skipped;
+};
+
+// The jump of the local clock over `reading` (the clock's date and time,
+// held as UTC), if it made one.
+std::optional<Moment> jumpOver(const QDateTime& reading)
+{
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    if (!zone.hasTransitions())
+        return std::nullopt;
+    // A clock is at most 14 hours off UTC: the jump comes after this.
+    QDateTime from = reading.addSecs(-15 * 3600);
+    for (int i = 0; i < 8; ++i) {
+        const QTimeZone::OffsetData jump = zone.nextTransition(from);
+        if (!jump.atUtc.isValid() || jump.atUtc > reading.addSecs(15 * 3600))
+            break;
+        const QDateTime before = jump.atUtc.addSecs(zone.offsetFromUtc(jump.atUtc.addMSecs(-1)));
+        const QDateTime after = jump.atUtc.addSecs(jump.offsetFromUtc);
+        if (before <= reading && reading < after)
+            return Moment{jump.atUtc.toLocalTime(), Moment::Skipped{before, after}};
+        from = jump.atUtc;
+    }
+    return std::nullopt;
+}
+
+Moment parseMoment(const QString& text)
 {
     const QString t = text.trimmed();
-    for (const char* format : {"yyyy-MM-dd", "yyyy-MM-dd HH:mm", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm", "yyyy-MM-ddTHH:mm:ss"}) {
-        const QDateTime moment = QDateTime::fromString(t, QLatin1String(format));
-        if (moment.isValid())
-            return moment;
+    const QString day = t.left(10);
+    const QString time = t.mid(11);
+    std::optional<QDateTime> reading;
+    const QDate date = QDate::fromString(day, QStringLiteral("yyyy-MM-dd"));
+    if (date.isValid() && t.size() == 10) {
+        reading = QDateTime(date, QTime(0, 0), Qt::UTC);
+    } else if (date.isValid() && t.size() > 11 && (t[10] == u' ' || t[10] == u'T')) {
+        for (const char* format : {"HH:mm", "HH:mm:ss"}) {
+            const QTime clock = QTime::fromString(time, QLatin1String(format));
+            if (clock.isValid())
+                reading = QDateTime(date, clock, Qt::UTC);
+        }
     }
-    throw UsageError(Text::tr("--prune: \"%1\" is not a day (2024-05-01) or a day and a time (2024-05-01 14:30)").arg(text));
+    if (!reading)
+        throw UsageError(Text::tr("--prune: \"%1\" is not a day (2024-05-01) or a day and a time (2024-05-01 14:30)").arg(text));
+    // Qt 6.4 makes no moment of a local reading the clock skipped.
+    const QDateTime at(reading->date(), reading->time());
+    if (at.isValid())
+        return Moment{at, std::nullopt};
+    if (const std::optional<Moment> jumped = jumpOver(*reading))
+        return *jumped;
+    throw UsageError(Text::tr("--prune: \"%1\" is not a time of the local clock").arg(text));
 }
 
 std::int64_t parseId(const QString& text)
@@ -50,7 +100,7 @@ int runHistory(const Arguments& args)
     const std::optional<QString> id = args.value("--id");
     if (prune && id)
         throw UsageError(Text::tr("give --id or --prune, not both"));
-    const std::optional<QDateTime> before = prune ? std::optional(parseMoment(*prune)) : std::nullopt;
+    const std::optional<Moment> before = prune ? std::optional(parseMoment(*prune)) : std::nullopt;
     const std::optional<std::int64_t> entry = id ? std::optional(parseId(*id)) : std::nullopt;
 
     ledger::LedgerFile file(ledgerOperand(args, 0));
@@ -62,15 +112,21 @@ int runHistory(const Arguments& args)
         return kOk;
     }
     if (before) {
-        const std::int64_t forgotten = history.prune(*before);
+        const std::int64_t forgotten = history.prune(before->at);
+        changeMade();
+        if (const auto& skipped = before->skipped) {
+            const QString format = QStringLiteral("yyyy-MM-dd HH:mm");
+            say(Text::tr("The local clock never showed %1 (it went from %2 straight to %3); taken as %3.\n")
+                    .arg(prune->trimmed(), skipped->from.toString(format), skipped->to.toString(format)));
+        }
         say(Text::tr("Forgot %1 made before %2; %3 of %4 remain\n")
-                .arg(counted(forgotten, Noun::Change), before->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                .arg(counted(forgotten, Noun::Change), before->at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                      counted(history.count(), Noun::Change), file.name()));
         return kOk;
     }
     const std::vector<ledger::Change> changes = history.changes(entry);
     for (const ledger::Change& c : changes)
-        say(Text::tr("Change %1, %2: %3\n").arg(c.number).arg(changeTime(c), describeChange(c)));
+        say(Text::tr("Change %1, %2: %3\n").arg(QString::number(c.number), changeTime(c), describeChange(c)));
     const QString which = entry ? Text::tr(" of the entry with ID %1").arg(*entry) : QString();
     if (changes.empty())
         say(Text::tr("No changes%1 recorded in %2\n").arg(which, file.name()));
@@ -100,7 +156,9 @@ const Command kHistoryCommand{
                       "  --id ID         list only the changes of the entry with the ID ID\n"
                       "  --prune BEFORE  forget the changes made before BEFORE, a day (2024-05-01)\n"
                       "                  or a day and a time (\"2024-05-01 14:30\"), in local time;\n"
-                      "                  they can no longer be restored then\n"
+                      "                  they can no longer be restored then. A time the clock\n"
+                      "                  skipped, when it was put forward, is taken as the moment\n"
+                      "                  it jumped, and the command says so.\n"
                       "  -h, --help      show this help and exit\n"),
     {{"--id", true}, {"--prune", true}},
     0,

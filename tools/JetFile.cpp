@@ -342,7 +342,7 @@ void Table::read(const std::vector<int>& columns, const std::function<void(const
     std::vector<std::optional<QString>> values(columns.size());
     while (mdb_fetch_row(table)) {
         if (++rows > expected)
-            damaged(file_, Text::tr("the table \"%1\" holds more rows than the %2 it counts").arg(name_).arg(expected));
+            damaged(file_, Text::tr("the table \"%1\" holds more rows than the %2 it counts").arg(name_, QString::number(expected)));
         for (std::size_t i = 0; i < columns.size(); ++i) {
             const MdbColumn* column = columnAt(table, columns[i]);
             const int start = column->cur_value_start;
@@ -355,19 +355,20 @@ void Table::read(const std::vector<int>& columns, const std::function<void(const
                 continue;
             }
             if (start < 0 || length < 0 || start + length > pageSize)
-                damaged(file_, Text::tr("row %1 of the table \"%2\" lies outside its page").arg(rows).arg(name_));
+                damaged(file_, Text::tr("row %1 of the table \"%2\" lies outside its page").arg(QString::number(rows), name_));
             // libmdb 1.0 swaps a Decimal's precision and scale; the scale is the smaller.
             const int scale = std::min(column->col_scale, column->col_prec);
             values[i] = numberText(column->col_type, mdb->pg_buf + start, length, scale);
             if (!values[i])
                 damaged(file_, Text::tr("row %1 of the table \"%2\" has a value of the wrong size in \"%3\"")
-                                   .arg(rows)
-                                   .arg(name_, QString::fromUtf8(column->name)));
+                                   .arg(QString::number(rows), name_, QString::fromUtf8(column->name)));
         }
         eachRow(values);
     }
     if (rows != expected)
-        damaged(file_, Text::tr("the table \"%1\" counts %2 rows, but %3 could be read").arg(name_).arg(expected).arg(rows));
+        damaged(
+            file_,
+            Text::tr("the table \"%1\" counts %2 rows, but %3 could be read").arg(name_, QString::number(expected), QString::number(rows)));
 }
 
 }  // namespace jet

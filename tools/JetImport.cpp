@@ -100,7 +100,7 @@ void readEntries(jet::Table& table, const ledger::EntryFields& fields, const std
     table.read(read, [&](const std::vector<std::optional<QString>>& values) {
         ++row;
         e = EntryValues{};
-        QString which = Text::tr("row %1 of \"%2\"").arg(row).arg(table.name());
+        QString which = Text::tr("row %1 of \"%2\"").arg(QString::number(row), table.name());
         // The ID first, so that a refusal can name the row by it.
         for (int f : {ledger::kId, ledger::kTypeName, ledger::kIncome, ledger::kOutcome, ledger::kBalance, ledger::kActName}) {
             if (slot[std::size_t(f)] < 0)
@@ -114,7 +114,7 @@ void readEntries(jet::Table& table, const ledger::EntryFields& fields, const std
             if (f == ledger::kId) {
                 if (e[ledger::kId].null)
                     throw DataError(Text::tr("%1 has no ID.").arg(which));
-                which = Text::tr("the row with ID %1 of \"%2\"").arg(e[ledger::kId].number).arg(table.name());
+                which = Text::tr("the row with ID %1 of \"%2\"").arg(QString::number(e[ledger::kId].number), table.name());
                 if (!seen.insert(e[ledger::kId].number))
                     throw SameIdTwice{e[ledger::kId].number, row};
             }
@@ -292,10 +292,7 @@ int runImportJet(const Arguments& args)
     try {
         return importJet(oldPath, target, tableName, names);
     } catch (const DataError& e) {
-        QString message = e.message();
-        if (!message.endsWith(u'.'))
-            message += u'.';
-        throw DataError(message + Text::tr(" Nothing was written."));
+        throw DataError(sentences(e.message(), Text::tr(" Nothing was written.")));
     }
 }
 
@@ -333,19 +330,21 @@ int importJet(const QString& oldPath, const ledger::Location& target, const QStr
         stored = appender->finish();
     } catch (const SameIdTwice& twice) {
         const std::int64_t first = firstRowWith(*table, columnOf[ledger::kId], twice.id, fields);
-        throw DataError(
-            Text::tr("rows %1 and %2 of \"%3\" have the same ID %4.").arg(first).arg(twice.row).arg(table->name()).arg(twice.id));
+        throw DataError(Text::tr("rows %1 and %2 of \"%3\" have the same ID %4.")
+                            .arg(QString::number(first), QString::number(twice.row), table->name(), QString::number(twice.id)));
     } catch (const DataError& e) {
         throw withWhatLibmdbSaid(e);
     }
     watch.reset();
     const std::int64_t rowCount = table->rowCount();
     if (rows != rowCount)
-        throw DataError(Text::tr("\"%1\" counts %2 rows but %3 were read.").arg(table->name()).arg(rowCount).arg(rows));
-    if (stored != rowCount)
         throw DataError(
-            Text::tr("The new ledger holds %1 entries, but \"%2\" counts %3 rows.").arg(stored).arg(table->name()).arg(rowCount));
+            Text::tr("\"%1\" counts %2 rows but %3 were read.").arg(table->name(), QString::number(rowCount), QString::number(rows)));
+    if (stored != rowCount)
+        throw DataError(Text::tr("The new ledger holds %1 entries, but \"%2\" counts %3 rows.")
+                            .arg(QString::number(stored), table->name(), QString::number(rowCount)));
     ledger.publish();
+    changeMade();
     if (!removedStale.isEmpty())
         sayRemovedWork(removedStale);
     say(Text::tr("Read %1 of the table \"%2\" of %3 (%4), which was only read.\n"

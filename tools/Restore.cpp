@@ -37,7 +37,7 @@ QString undone(const ledger::Change& c)
         if (c.before[std::size_t(f)] != c.after[std::size_t(f)])
             parts << ledger::fieldName(f) + u' ' + fieldText(f, c.before[std::size_t(f)]);
     }
-    return Text::tr("the entry with ID %1 holds %2 again").arg(c.id).arg(parts.join(QStringLiteral(", ")));
+    return Text::tr("the entry with ID %1 holds %2 again").arg(QString::number(c.id), parts.join(QStringLiteral(", ")));
 }
 
 int runRestore(const Arguments& args)
@@ -61,8 +61,9 @@ int runRestore(const Arguments& args)
     }
     ledger::LedgerFile file(where);
     const std::vector<ledger::Change> changes = ledger::restore(file, numbers);
+    changeMade();
     for (const ledger::Change& c : changes)
-        say(Text::tr("Undid change %1 (%2): %3\n").arg(c.number).arg(describeChange(c), undone(c)));
+        say(Text::tr("Undid change %1 (%2): %3\n").arg(QString::number(c.number), describeChange(c), undone(c)));
     say(Text::tr("Restored %1 in %2, recorded as changes of their own; the balances follow by themselves\n")
             .arg(counted(qint64(changes.size()), Noun::Change), file.name()));
     return kOk;

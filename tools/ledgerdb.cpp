@@ -55,7 +55,13 @@ QString overview()
         "  -h, --help    show this help and exit\n"
         "  --version     show the version and exit\n"
         "\n"
-        "Exit status: 0 when done, 1 when the command failed, 2 for wrong usage.\n");
+        "Exit status:\n"
+        "  0  done\n"
+        "  1  the command failed and changed nothing\n"
+        "  2  wrong usage; nothing was done\n"
+        "  3  done, but what the command had to say could not be written (the\n"
+        "     standard error says what failed): what it was to change, a ledger or\n"
+        "     a new file, is changed, so do not run it again\n");
     return text;
 }
 
@@ -95,32 +101,30 @@ int main(int argc, char** argv)
     if (args.isEmpty())
         return usageError(QStringLiteral("ledgerdb"), Text::tr("name a command"), {});
     const QString name = args.takeFirst();
-    if (name == QLatin1String("-h") || name == QLatin1String("--help"))
-        return help({});
-    if (name == QLatin1String("help"))
-        return help(args);
-    if (name == QLatin1String("--version")) {
-        say(QStringLiteral("ledgerdb %1\n").arg(QLatin1String(LEDGER_VERSION)));
-        return kOk;
-    }
     const Command* command = find(name);
-    if (!command)
-        return usageError(QStringLiteral("ledgerdb"), Text::tr("unknown command \"%1\"").arg(name), {});
-    const QString where = QStringLiteral("ledgerdb ") + name;
+    const QString where = command || name == QLatin1String("help") ? QStringLiteral("ledgerdb ") + name : QStringLiteral("ledgerdb");
     try {
+        if (name == QLatin1String("-h") || name == QLatin1String("--help"))
+            return help({});
+        if (name == QLatin1String("help"))
+            return help(args);
+        if (name == QLatin1String("--version")) {
+            say(QStringLiteral("ledgerdb %1\n").arg(QLatin1String(LEDGER_VERSION)));
+            return kOk;
+        }
+        if (!command)
+            return usageError(QStringLiteral("ledgerdb"), Text::tr("unknown command \"%1\"").arg(name), {});
         const Arguments parsed = parseArguments(*command, args);
         if (parsed.help) {
             say(helpText(*command));
             return kOk;
         }
-        return command->run(parsed);
+        return finished(where, command->run(parsed));
     } catch (const UsageError& e) {
         return usageError(where, e.message(), name);
     } catch (const DataError& e) {
-        complain(QStringLiteral("%1: %2\n").arg(where, e.message()));
-        return kFailure;
+        return failed(where, e.message());
     } catch (const std::exception& e) {
-        complain(QStringLiteral("%1: %2\n").arg(where, QString::fromUtf8(e.what())));
-        return kFailure;
+        return failed(where, QString::fromUtf8(e.what()));
     }
 }

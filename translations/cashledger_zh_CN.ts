@@ -29,10 +29,6 @@
 </translation>
     </message>
     <message>
-        <source>empty</source>
-        <translation>空</translation>
-    </message>
-    <message>
         <source>give one of --fix, --keep and --stop-keeping</source>
         <translation>请只给出 --fix、--keep 和 --stop-keeping 中的一个</translation>
     </message>
@@ -72,7 +68,13 @@
     </message>
     <message>
         <source>The balance after the entry with ID %1 would be %2, more than an amount can hold.</source>
-        <translation>ID 为 %1 的条目之后的余额将是 %2，超出了金额所能容纳的范围.</translation>
+        <translation>ID 为 %1 的条目之后的余额将是 %2，超出了金额所能容纳的范围。</translation>
+    </message>
+    <message>
+        <source>ID %1: Balance is empty, should be %3 (%4 + %5 - %6)
+</source>
+        <translation>ID %1：Balance 为空，应为 %3（%4 + %5 - %6）
+</translation>
     </message>
 </context>
 <context>
@@ -157,61 +159,6 @@ Options:
         <translation>检查累计余额，改正它，并保持它正确</translation>
     </message>
     <message>
-        <source>Walks the entries of LEDGER (default: LEDGERDB.MDB in the working directory)
-in ID order and reports each entry whose Balance is not the balance before it
-plus its Income minus its Outcome. Amounts are added exactly; an empty amount
-counts as 0, and the first entry starts from 0. The balance before an entry
-is the one the previous entry should have, so a wrong balance is reported
-once and the report lists exactly what --fix changes. The last line says
-whether the ledger keeps its balance itself.
-
-A ledger that keeps its balance has triggers (in a file) or trigger
-functions (on a server) that set every balance whenever any program adds,
-changes or deletes an entry, and it records every change of an entry in a
-table of its own (&quot;ledgerdb history&quot; lists them). Ledgers that ledgerdb
-makes keep their balance; one made elsewhere only after --keep.
-
-Options:
-  --fix           rewrite the wrong balances, all in one transaction, and
-                  report what changed. When another program holds the
-                  ledger&apos;s write lock this fails at once (after a second)
-                  and changes nothing; so does a balance --fix that is
-                  stopped, or whose report cannot be written.
-  --keep          what --fix does, and the ledger keeps its balance itself
-                  from then on and records every change, in the same
-                  transaction
-  --stop-keeping  the ledger no longer keeps its balance nor records
-                  changes; what it recorded stays
-  -h, --help      show this help and exit
-
-Exit status: 0 when every balance is right or was fixed, 1 when some are
-wrong (without --fix or --keep) or the command failed, 2 for wrong usage.
-</source>
-        <translation>按 ID 顺序逐一检查 LEDGER（默认：工作目录中的 LEDGERDB.MDB）的条目，
-报告每个 Balance 不等于“前一余额加本条 Income 减本条 Outcome”的条目。
-金额精确相加；空金额算作 0，第一个条目从 0 开始。一个条目之前的余额是
-前一个条目应有的余额，因此一个错误的余额只报告一次，报告列出的正是
---fix 要改动的内容。最后一行说明账本是否自行维护余额。
-
-自行维护余额的账本带有触发器（文件中）或触发器函数（服务器上），每当
-任何程序添加、修改或删除条目时就设定每个余额，并把条目的每一次更改记录
-在它自己的一张表中（&quot;ledgerdb history&quot; 列出这些更改）。ledgerdb 创建的
-账本自行维护余额；在别处创建的账本要在 --keep 之后才会。
-
-选项：
-  --fix           在一个事务中改写错误的余额，并报告改动了什么。若另一个
-                  程序持有账本的写锁，本命令立即（一秒后）失败，不做任何
-                  改动；被中止或报告无法写出的 balance --fix 也是如此。
-  --keep          做 --fix 所做的事，并在同一事务中让账本从此自行维护
-                  余额、记录每一次更改
-  --stop-keeping  账本不再自行维护余额，也不再记录更改；已记录的内容保留
-  -h, --help      显示此帮助并退出
-
-退出状态：0 表示每个余额都正确或已改正，1 表示有余额错误（未用 --fix 或
---keep）或命令失败，2 表示用法错误。
-</translation>
-    </message>
-    <message>
         <source>unknown option &quot;%1&quot;</source>
         <translation>未知选项“%1”</translation>
     </message>
@@ -256,10 +203,6 @@ that in ~/.pgpass, a service file or PGPASSWORD.
         <translation>用法：ledgerdb %1
 
 %2%3</translation>
-    </message>
-    <message>
-        <source>Writing to the standard output failed: %1.</source>
-        <translation>写入标准输出失败：%1.</translation>
     </message>
     <message>
         <source>ledgerdb: removed &quot;%1&quot;, the unfinished work of an earlier run that was stopped
@@ -585,35 +528,6 @@ LEDGER.ledgerdb-unfinished 创建，完成后再改名；被中止的导入不�
         <translation>列出账本记录的更改，或忘记旧的更改</translation>
     </message>
     <message>
-        <source>Lists the changes of entries that LEDGER (default: LEDGERDB.MDB in the
-working directory) recorded while it kept its balance, newest first: each
-with its number, its time (local time), the entry&apos;s ID, and what the entry
-held before and after. &quot;ledgerdb restore&quot; undoes a change by its number.
-
-Each change takes about 100 bytes of the ledger, whichever program made it.
-
-Options:
-  --id ID         list only the changes of the entry with the ID ID
-  --prune BEFORE  forget the changes made before BEFORE, a day (2024-05-01)
-                  or a day and a time (&quot;2024-05-01 14:30&quot;), in local time;
-                  they can no longer be restored then
-  -h, --help      show this help and exit
-</source>
-        <translation>列出 LEDGER（默认：工作目录中的 LEDGERDB.MDB）在自行维护余额期间记录的
-条目更改，最新的在前：每项更改带有编号、时间（本地时间）、条目的 ID，
-以及条目更改前后的内容。&quot;ledgerdb restore&quot; 按编号撤销一项更改。
-
-无论由哪个程序造成，每项更改约占账本 100 字节。
-
-选项：
-  --id ID         只列出 ID 为 ID 的条目的更改
-  --prune BEFORE  忘记 BEFORE 之前的更改，BEFORE 是日期（2024-05-01）
-                  或日期加时间（&quot;2024-05-01 14:30&quot;），按本地时间；
-                  这些更改此后无法再恢复
-  -h, --help      显示此帮助并退出
-</translation>
-    </message>
-    <message>
         <source>copy a ledger kept in a Microsoft Access (Jet) file into a new ledger</source>
         <translation>把保存在 Microsoft Access (Jet) 文件中的账本复制到新账本</translation>
     </message>
@@ -719,6 +633,100 @@ ID 的条目回来了）。是数字的 LEDGER 必须写成路径（./12）。
 选项：
   -h, --help      显示此帮助并退出
 </translation>
+    </message>
+    <message>
+        <source>Walks the entries of LEDGER (default: LEDGERDB.MDB in the working directory)
+in ID order and reports each entry whose Balance is not the balance before it
+plus its Income minus its Outcome. Amounts are added exactly; an empty amount
+counts as 0, and the first entry starts from 0. The balance before an entry
+is the one the previous entry should have, so a wrong balance is reported
+once and the report lists exactly what --fix changes. The last line says
+whether the ledger keeps its balance itself.
+
+A ledger that keeps its balance has triggers (in a file) or trigger
+functions (on a server) that set every balance whenever any program adds,
+changes or deletes an entry, and it records every change of an entry in a
+table of its own (&quot;ledgerdb history&quot; lists them). Ledgers that ledgerdb
+makes keep their balance; one made elsewhere only after --keep.
+
+Options:
+  --fix           rewrite the wrong balances, all in one transaction, and
+                  report what changed. When another program holds the
+                  ledger&apos;s write lock this fails at once (after a second)
+                  and changes nothing; so does a balance --fix that is
+                  stopped, or whose report cannot be written.
+  --keep          what --fix does, and the ledger keeps its balance itself
+                  from then on and records every change, in the same
+                  transaction
+  --stop-keeping  the ledger no longer keeps its balance nor records
+                  changes; what it recorded stays
+  -h, --help      show this help and exit
+
+Exit status: 0 when every balance is right or was fixed, 1 when some are
+wrong (without --fix or --keep) or the command failed, 2 for wrong usage,
+3 when done but its report could not be written (see &quot;ledgerdb --help&quot;).
+</source>
+        <translation>按 ID 顺序逐一检查 LEDGER（默认：工作目录中的 LEDGERDB.MDB）的条目，
+报告每个 Balance 不等于“前一余额加本条 Income 减本条 Outcome”的条目。
+金额精确相加；空金额算作 0，第一个条目从 0 开始。一个条目之前的余额是
+前一个条目应有的余额，因此一个错误的余额只报告一次，报告列出的正是
+--fix 要改动的内容。最后一行说明账本是否自行维护余额。
+
+自行维护余额的账本带有触发器（文件中）或触发器函数（服务器上），每当
+任何程序添加、修改或删除条目时就设定每个余额，并把条目的每一次更改记录
+在它自己的一张表中（&quot;ledgerdb history&quot; 列出这些更改）。ledgerdb 创建的
+账本自行维护余额；在别处创建的账本要在 --keep 之后才会。
+
+选项：
+  --fix           在一个事务中改写错误的余额，并报告改动了什么。若另一个
+                  程序持有账本的写锁，本命令立即（一秒后）失败，不做任何
+                  改动；被中止或报告无法写出的 balance --fix 也是如此。
+  --keep          做 --fix 所做的事，并在同一事务中让账本从此自行维护
+                  余额、记录每一次更改
+  --stop-keeping  账本不再自行维护余额，也不再记录更改；已记录的内容保留
+  -h, --help      显示此帮助并退出
+
+退出状态：0 表示每个余额都正确或已改正，1 表示有余额错误（未用 --fix 或
+--keep）或命令失败，2 表示用法错误，3 表示已完成但报告无法写出（见
+&quot;ledgerdb --help&quot;）。
+</translation>
+    </message>
+    <message>
+        <source>Lists the changes of entries that LEDGER (default: LEDGERDB.MDB in the
+working directory) recorded while it kept its balance, newest first: each
+with its number, its time (local time), the entry&apos;s ID, and what the entry
+held before and after. &quot;ledgerdb restore&quot; undoes a change by its number.
+
+Each change takes about 100 bytes of the ledger, whichever program made it.
+
+Options:
+  --id ID         list only the changes of the entry with the ID ID
+  --prune BEFORE  forget the changes made before BEFORE, a day (2024-05-01)
+                  or a day and a time (&quot;2024-05-01 14:30&quot;), in local time;
+                  they can no longer be restored then. A time the clock
+                  skipped, when it was put forward, is taken as the moment
+                  it jumped, and the command says so.
+  -h, --help      show this help and exit
+</source>
+        <translation>列出 LEDGER（默认：工作目录中的 LEDGERDB.MDB）在自行维护余额期间记录的
+条目更改，最新的在前：每项更改带有编号、时间（本地时间）、条目的 ID，
+以及条目更改前后的内容。&quot;ledgerdb restore&quot; 按编号撤销一项更改。
+
+无论由哪个程序造成，每项更改约占账本 100 字节。
+
+选项：
+  --id ID         只列出 ID 为 ID 的条目的更改
+  --prune BEFORE  忘记 BEFORE 之前的更改，BEFORE 是日期（2024-05-01）
+                  或日期加时间（&quot;2024-05-01 14:30&quot;），按本地时间；
+                  这些更改此后无法再恢复。时钟拨快时跳过的时间按时钟
+                  跳过的那一刻计算，命令会说明这一点。
+  -h, --help      显示此帮助并退出
+</translation>
+    </message>
+    <message>
+        <source>.</source>
+        <comment>the full stop that ends a sentence</comment>
+        <translation>。</translation>
     </message>
 </context>
 <context>
@@ -826,7 +834,7 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     </message>
     <message>
         <source>Reading %1 failed: %2.</source>
-        <translation>读取 %1 失败：%2.</translation>
+        <translation>读取 %1 失败：%2。</translation>
     </message>
     <message>
         <source>a record longer than %1 MB, which no ledger entry is (is a quote never closed?)</source>
@@ -971,15 +979,15 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     </message>
     <message>
         <source>%1: &quot;%2&quot; is not a number.</source>
-        <translation>%1：“%2”不是数字.</translation>
+        <translation>%1：“%2”不是数字。</translation>
     </message>
     <message>
         <source>%1: the amount is empty.</source>
-        <translation>%1：金额为空.</translation>
+        <translation>%1：金额为空。</translation>
     </message>
     <message>
-        <source>%1 --truncate cuts such texts to %2.</source>
-        <translation>%1 --truncate 会把这样的文本截断为 %2 个字符.</translation>
+        <source> --truncate cuts such texts to %1.</source>
+        <translation>--truncate 会把这样的文本截断为 %1 个字符。</translation>
     </message>
 </context>
 <context>
@@ -1033,15 +1041,15 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     </message>
     <message>
         <source> Nothing was written.</source>
-        <translation> 什么也没有写出.</translation>
+        <translation>什么也没有写出。</translation>
     </message>
     <message>
         <source> The export stopped there; the entries before it were written.</source>
-        <translation> 导出在此停止；它前面的条目已经写出.</translation>
+        <translation>导出在此停止；它前面的条目已经写出。</translation>
     </message>
     <message>
         <source> (--replace-broken-text writes U+FFFD for such bytes.)</source>
-        <translation>（--replace-broken-text 会把这样的字节写成 U+FFFD.）</translation>
+        <translation>（--replace-broken-text 会把这样的字节写成 U+FFFD。）</translation>
     </message>
     <message>
         <source>Exported %1 of %2 to %3
@@ -1059,15 +1067,15 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     </message>
     <message>
         <source>&quot;%1&quot; is a folder, not a file.</source>
-        <translation>&quot;%1&quot; 是文件夹，不是文件.</translation>
+        <translation>&quot;%1&quot; 是文件夹，不是文件。</translation>
     </message>
     <message>
         <source>Cannot read &quot;%1&quot;: %2.</source>
-        <translation>无法读取 &quot;%1&quot;：%2.</translation>
+        <translation>无法读取 &quot;%1&quot;：%2。</translation>
     </message>
     <message>
         <source>line %1: ID: %2 is too large for this ledger, which numbers its entries up to %3.</source>
-        <translation>第 %1 行：ID：%2 对这个账本太大，它的条目编号最大为 %3.</translation>
+        <translation>第 %1 行：ID：%2 对这个账本太大，它的条目编号最大为 %3。</translation>
     </message>
     <message>
         <source>line %1: %2</source>
@@ -1117,7 +1125,7 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     </message>
     <message>
         <source> Nothing was imported.</source>
-        <translation> 什么也没有导入.</translation>
+        <translation>什么也没有导入。</translation>
     </message>
 </context>
 <context>
@@ -1423,6 +1431,16 @@ are taken too. &quot;man Project1&quot; tells more.</source>
         <translation>账本不再记录更改；&quot;ledgerdb balance --keep&quot; 让它重新记录。
 </translation>
     </message>
+    <message>
+        <source>--prune: &quot;%1&quot; is not a time of the local clock</source>
+        <translation>--prune：本地时钟上没有“%1”这个时间</translation>
+    </message>
+    <message>
+        <source>The local clock never showed %1 (it went from %2 straight to %3); taken as %3.
+</source>
+        <translation>本地时钟上没有出现过 %1（它从 %2 直接跳到了 %3）；按 %3 计算。
+</translation>
+    </message>
 </context>
 <context>
     <name>IntegerField</name>
@@ -1439,19 +1457,19 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     <name>JetFile</name>
     <message>
         <source>&quot;%1&quot; cannot be read: %2. The file may be damaged.</source>
-        <translation>无法读取 &quot;%1&quot;：%2。文件可能已损坏.</translation>
+        <translation>无法读取 &quot;%1&quot;：%2。文件可能已损坏。</translation>
     </message>
     <message>
         <source>Cannot open &quot;%1&quot;: there is no such file.</source>
-        <translation>无法打开 &quot;%1&quot;：没有这个文件.</translation>
+        <translation>无法打开 &quot;%1&quot;：没有这个文件。</translation>
     </message>
     <message>
         <source>Cannot open &quot;%1&quot;: %2.</source>
-        <translation>无法打开 &quot;%1&quot;：%2.</translation>
+        <translation>无法打开 &quot;%1&quot;：%2。</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not a Microsoft Access (Jet) database.</source>
-        <translation>&quot;%1&quot; 不是 Microsoft Access (Jet) 数据库.</translation>
+        <translation>&quot;%1&quot; 不是 Microsoft Access (Jet) 数据库。</translation>
     </message>
     <message>
         <source>its format is not one libmdb knows</source>
@@ -1471,15 +1489,15 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     </message>
     <message>
         <source>it has no tables at all.</source>
-        <translation>它根本没有表.</translation>
+        <translation>它根本没有表。</translation>
     </message>
     <message>
         <source>its tables are: %1.</source>
-        <translation>它的表有：%1.</translation>
+        <translation>它的表有：%1。</translation>
     </message>
     <message>
         <source>The column &quot;%1&quot; of &quot;%2&quot; holds %3 values, which can&apos;t be read here.</source>
-        <translation>&quot;%2&quot; 的列 &quot;%1&quot; 存放 %3 值，这里无法读取.</translation>
+        <translation>&quot;%2&quot; 的列 &quot;%1&quot; 存放 %3 值，这里无法读取。</translation>
     </message>
     <message>
         <source>the table &quot;%1&quot; holds more rows than the %2 it counts</source>
@@ -1502,7 +1520,7 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     <name>JetImport</name>
     <message>
         <source>There is a &quot;%1&quot; beside the old file already; it was left as it is. Name the new ledger: ledgerdb import-jet OLD.MDB NEW.MDB.</source>
-        <translation>旧文件旁边已经有 &quot;%1&quot;；它保持原样。请指明新账本：ledgerdb import-jet OLD.MDB NEW.MDB.</translation>
+        <translation>旧文件旁边已经有 &quot;%1&quot;；它保持原样。请指明新账本：ledgerdb import-jet OLD.MDB NEW.MDB。</translation>
     </message>
     <message>
         <source> (the column &quot;%1&quot; of --columns)</source>
@@ -1514,7 +1532,7 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     </message>
     <message>
         <source>%1 has no ID.</source>
-        <translation>%1没有 ID.</translation>
+        <translation>%1没有 ID。</translation>
     </message>
     <message>
         <source>the row with ID %1 of &quot;%2&quot;</source>
@@ -1523,16 +1541,16 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     <message>
         <source>ledgerdb import-jet: reading &quot;%1&quot; takes too long; the file is probably damaged. Nothing was written.
 </source>
-        <translation>ledgerdb import-jet: 读取 &quot;%1&quot; 用时太长；文件可能已损坏。什么也没有写入.
+        <translation>ledgerdb import-jet: 读取 &quot;%1&quot; 用时太长；文件可能已损坏。什么也没有写入。
 </translation>
     </message>
     <message>
         <source>&quot;%1&quot; already exists; it was left as it is.</source>
-        <translation>“%1”已经存在，保持原样.</translation>
+        <translation>“%1”已经存在，保持原样。</translation>
     </message>
     <message>
         <source> Nothing was written.</source>
-        <translation> 什么也没有写入.</translation>
+        <translation>什么也没有写入。</translation>
     </message>
     <message>
         <source>%1 (libmdb said: %2)</source>
@@ -1540,15 +1558,15 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     </message>
     <message>
         <source>rows %1 and %2 of &quot;%3&quot; have the same ID %4.</source>
-        <translation>&quot;%3&quot; 的第 %1 行和第 %2 行有相同的 ID %4.</translation>
+        <translation>&quot;%3&quot; 的第 %1 行和第 %2 行有相同的 ID %4。</translation>
     </message>
     <message>
         <source>&quot;%1&quot; counts %2 rows but %3 were read.</source>
-        <translation>&quot;%1&quot; 计数 %2 行，但读取了 %3 行.</translation>
+        <translation>&quot;%1&quot; 计数 %2 行，但读取了 %3 行。</translation>
     </message>
     <message>
         <source>The new ledger holds %1 entries, but &quot;%2&quot; counts %3 rows.</source>
-        <translation>新账本有 %1 个条目，但 &quot;%2&quot; 计数 %3 行.</translation>
+        <translation>新账本有 %1 个条目，但 &quot;%2&quot; 计数 %3 行。</translation>
     </message>
     <message>
         <source>Read %1 of the table &quot;%2&quot; of %3 (%4), which was only read.
@@ -1618,16 +1636,16 @@ Wrote them as %5%6 to the new ledger %7
         <translation>ID 为 %1 的条目无法复制：%2 的条目编号最大为 %3；没有复制任何内容。</translation>
     </message>
     <message>
-        <source>Nothing was copied.</source>
-        <translation>没有复制任何内容。</translation>
-    </message>
-    <message>
         <source>The entry with ID %1 holds %2 as its &quot;%3&quot;, which is not an amount that fits; nothing was copied.</source>
         <translation>ID 为 %1 的条目的“%3”为 %2，不是可容纳的金额；没有复制任何内容。</translation>
     </message>
     <message>
         <source>%1 took %2 of the %3 entries; nothing was copied.</source>
         <translation>%1 只接收了 %3 个条目中的 %2 个；没有复制任何内容。</translation>
+    </message>
+    <message>
+        <source>%1 Nothing was copied.</source>
+        <translation>%1没有复制任何内容。</translation>
     </message>
 </context>
 <context>
@@ -1694,7 +1712,17 @@ Wrote them as %5%6 to the new ledger %7
     <name>Output</name>
     <message>
         <source>Writing to %1 failed: %2.</source>
-        <translation>写入%1失败：%2.</translation>
+        <translation>写入%1失败：%2。</translation>
+    </message>
+    <message>
+        <source>Writing to the standard output failed: %1.</source>
+        <translation>写入标准输出失败：%1。</translation>
+    </message>
+    <message>
+        <source>%1: done, but its report failed: %2
+</source>
+        <translation>%1: 已完成，但报告失败：%2
+</translation>
     </message>
 </context>
 <context>
@@ -2024,33 +2052,6 @@ Commands:
 </translation>
     </message>
     <message>
-        <source>
-A LEDGER is a ledger file, or pg:CONNECTION for the table &quot;AList&quot; on a
-PostgreSQL server (CONNECTION: a libpq connection string or service, e.g.
-pg:service=ledger); without one a command uses LEDGERDB.MDB in the working
-directory. &quot;ledgerdb help COMMAND&quot; or &quot;ledgerdb COMMAND --help&quot; tells
-more about a command; &quot;man ledgerdb&quot; tells all.
-
-Options:
-  -h, --help    show this help and exit
-  --version     show the version and exit
-
-Exit status: 0 when done, 1 when the command failed, 2 for wrong usage.
-</source>
-        <translation>
-LEDGER（账本）是账本文件，或者 pg:CONNECTION，表示 PostgreSQL 服务器上的
-&quot;AList&quot; 表（CONNECTION：libpq 连接字符串或服务名，例如 pg:service=ledger）；
-不给出时，命令使用工作目录中的 LEDGERDB.MDB。
-&quot;ledgerdb help 命令&quot; 或 &quot;ledgerdb 命令 --help&quot; 介绍一个命令；&quot;man ledgerdb&quot; 介绍全部。
-
-选项：
-  -h, --help    显示此帮助并退出
-  --version     显示版本并退出
-
-退出状态：0 表示完成，1 表示命令失败，2 表示用法错误。
-</translation>
-    </message>
-    <message>
         <source>Usage: ledgerdb %1
 Try &apos;ledgerdb help %2&apos; for more information.
 </source>
@@ -2069,6 +2070,44 @@ Try &apos;ledgerdb help %2&apos; for more information.
     <message>
         <source>name a command</source>
         <translation>请指明一个命令</translation>
+    </message>
+    <message>
+        <source>
+A LEDGER is a ledger file, or pg:CONNECTION for the table &quot;AList&quot; on a
+PostgreSQL server (CONNECTION: a libpq connection string or service, e.g.
+pg:service=ledger); without one a command uses LEDGERDB.MDB in the working
+directory. &quot;ledgerdb help COMMAND&quot; or &quot;ledgerdb COMMAND --help&quot; tells
+more about a command; &quot;man ledgerdb&quot; tells all.
+
+Options:
+  -h, --help    show this help and exit
+  --version     show the version and exit
+
+Exit status:
+  0  done
+  1  the command failed and changed nothing
+  2  wrong usage; nothing was done
+  3  done, but what the command had to say could not be written (the
+     standard error says what failed): what it was to change, a ledger or
+     a new file, is changed, so do not run it again
+</source>
+        <translation>
+LEDGER（账本）是账本文件，或者 pg:CONNECTION，表示 PostgreSQL 服务器上的
+&quot;AList&quot; 表（CONNECTION：libpq 连接字符串或服务名，例如 pg:service=ledger）；
+不给出时，命令使用工作目录中的 LEDGERDB.MDB。
+&quot;ledgerdb help 命令&quot; 或 &quot;ledgerdb 命令 --help&quot; 介绍一个命令；&quot;man ledgerdb&quot; 介绍全部。
+
+选项：
+  -h, --help    显示此帮助并退出
+  --version     显示版本并退出
+
+退出状态：
+  0  已完成
+  1  命令失败，什么也没有改变
+  2  用法错误，什么也没有做
+  3  已完成，但命令要说的话无法写出（标准错误上说明什么失败了）：
+     它要改变的账本或新文件已经改变，所以不要再运行一次
+</translation>
     </message>
 </context>
 </TS>

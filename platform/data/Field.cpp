@@ -119,9 +119,7 @@ Value TextField::parse(const QString& text) const
         throw DataError(tr("%1: the text holds a broken character and was not taken.").arg(fieldName()));
     if (text.size() > size_)
         throw DataError(tr("%1: the text is %2 UTF-16 code units long (an emoji counts two); at most %3 fit.")
-                            .arg(fieldName())
-                            .arg(text.size())
-                            .arg(size_));
+                            .arg(fieldName(), QString::number(text.size()), QString::number(size_)));
     return Value::ofText(text);
 }
 
@@ -210,13 +208,13 @@ Value DecimalField::parse(const QString& text) const
             throw DataError(message);
         }
         case decimal::ParseError::TooManyDecimals:
-            throw DataError(tr("%1: %2 has more than %3 decimal places.").arg(fieldName(), shownNumber(text.trimmed())).arg(scale_));
+            throw DataError(
+                tr("%1: %2 has more than %3 decimal places.").arg(fieldName(), shownNumber(text.trimmed()), QString::number(scale_)));
         case decimal::ParseError::TooManyDigits:
             break;
     }
     throw DataError(tr("%1: %2 is too large; at most %3 digits fit before the point.")
-                        .arg(fieldName(), shownNumber(text.trimmed()))
-                        .arg(precision_ - scale_));
+                        .arg(fieldName(), shownNumber(text.trimmed()), QString::number(precision_ - scale_)));
 }
 
 // ---------------------------------------------------------------------------

@@ -52,9 +52,7 @@ public:
             if (c.type == ValueType::Decimal) {
                 const QString mark = add(ColumnSpec{c.name, ValueType::Integer, 0}, before[i]);
                 sql += QStringLiteral(" AND round(%1%2 * %3) %4 %5")
-                           .arg(name, QLatin1String(dialect_.asNumber))
-                           .arg(decimal::pow10(c.scale))
-                           .arg(equal, mark);
+                           .arg(name, QLatin1String(dialect_.asNumber), QString::number(decimal::pow10(c.scale)), equal, mark);
             } else {
                 sql += QStringLiteral(" AND %1 %2 %3").arg(name, equal, add(c, before[i]));
             }
@@ -82,7 +80,7 @@ QString SqlStatements::select(const TableInfo& table, const std::vector<ColumnSp
         const QString name = sqlIdentifier(c.name);
         const int scale = c.type == ValueType::Decimal && dialect_.roundsDecimalsWhenRead ? declaredScale(table, c.name) : 0;
         if (scale < 0 || scale > c.scale)
-            names << QStringLiteral("round(%1%2, %3)").arg(name, QLatin1String(dialect_.asNumber)).arg(c.scale);
+            names << QStringLiteral("round(%1%2, %3)").arg(name, QLatin1String(dialect_.asNumber), QString::number(c.scale));
         else
             names << name;
     }
@@ -90,7 +88,7 @@ QString SqlStatements::select(const TableInfo& table, const std::vector<ColumnSp
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(names.join(u','), sqlIdentifier(table.name));
     // The bounds go in as numbers: a COPY takes no parameters.
     if (!range.isAll())
-        sql += QStringLiteral(" WHERE %1 BETWEEN %2 AND %3").arg(keyOf(table)).arg(range.first).arg(range.last);
+        sql += QStringLiteral(" WHERE %1 BETWEEN %2 AND %3").arg(keyOf(table), QString::number(range.first), QString::number(range.last));
     if (!table.key.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + keyOf(table);
     return sql;

@@ -4,15 +4,27 @@
 #include <QProcess>
 
 #include <sys/resource.h>
+#include <unistd.h>
+#include <csignal>
 
 ToolRun ledgerdb(const QStringList& args, const QByteArray& input, const ToolLimits& limits)
 {
     QProcess p;
-    if (limits.addressSpace > 0) {
+    if (limits.addressSpace > 0 || limits.closedPipe) {
         const rlim_t bytes = rlim_t(limits.addressSpace);
-        p.setChildProcessModifier([bytes] {
-            const rlimit space{bytes, bytes};
-            setrlimit(RLIMIT_AS, &space);
+        const bool closedPipe = limits.closedPipe;
+        p.setChildProcessModifier([bytes, closedPipe] {
+            if (bytes > 0) {
+                const rlimit space{bytes, bytes};
+                setrlimit(RLIMIT_AS, &space);
+            }
+            int ends[2];
+            if (closedPipe && pipe(ends) == 0) {
+                close(ends[0]);
+                dup2(ends[1], STDOUT_FILENO);
+                close(ends[1]);
+                std::signal(SIGPIPE, SIG_DFL);
+            }
         });
     }
     if (!limits.outputFile.isEmpty())

@@ -22,6 +22,9 @@ struct ToolLimits {
     qint64 addressSpace = 0;
     // Where the standard output goes instead of into ToolRun::out.
     QString outputFile;
+    // The standard output a pipe whose reader has gone, SIGPIPE as a shell
+    // leaves it (ending the process).
+    bool closedPipe = false;
     // Killed with SIGKILL when still running after this long, as a power
     // cut or the OOM killer would; 0: never.
     int killAfterMs = 0;

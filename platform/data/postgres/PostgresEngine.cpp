@@ -475,8 +475,9 @@ void PostgresEngine::updateRows(const TableInfo& table, const std::vector<Column
     const ColumnSpec& c = columns.front();
     const ColumnSpec compared = c.type == ValueType::Decimal ? ColumnSpec{c.name, ValueType::Integer, 0} : c;
     const QString name = sqlIdentifier(c.name);
-    const QString held = c.type == ValueType::Decimal ? QStringLiteral("round(t.%1::numeric * %2)").arg(name).arg(decimal::pow10(c.scale))
-                                                      : QStringLiteral("t.%1").arg(name);
+    const QString held = c.type == ValueType::Decimal
+                             ? QStringLiteral("round(t.%1::numeric * %2)").arg(name, QString::number(decimal::pow10(c.scale)))
+                             : QStringLiteral("t.%1").arg(name);
     const QString sql = QStringLiteral(
                             "UPDATE %1 AS t SET %2 = u.after FROM unnest($1::bigint[], $2::%3, $3::%4) AS u(k, after, before)"
                             " WHERE t.%5 = u.k AND %6 IS NOT DISTINCT FROM u.before")
