@@ -1,6 +1,7 @@
 #include "tools/CsvTransfer.h"
 
 #include "ledger/BalanceKeeping.h"
+#include "ledger/BalanceWalk.h"
 #include "ledger/LedgerFile.h"
 #include "ledger/LedgerSchema.h"
 #include "ledger/NewLedger.h"
@@ -193,10 +194,13 @@ void openInput(const QString& path, Input& in)
     }
 }
 
-// What an import stored: how many entries, and the IDs they were given.
+// What an import stored: how many entries, and the IDs they were given; with
+// their own IDs, how many of their balances do not follow the rule, when the
+// entries came in ID order (see ledger::IncomingBalances).
 struct Imported {
     std::int64_t entries = 0;
     std::optional<std::pair<std::int64_t, std::int64_t>> ids;
+    std::optional<std::int64_t> wrongBalances;
 };
 
 // Reads every entry and adds it, in the ledger's transaction; nothing of it
@@ -211,6 +215,7 @@ Imported addEntries(Entries& entries, ledger::LedgerFile& file, bool keepIds)
     if (!keepIds)
         kept.emplace(file);
     const auto appender = file.appendEntries(keepIds);
+    ledger::IncomingBalances balances;
     EntryValues entry;
     while (entries.next(entry)) {
         const Value& id = entry[ledger::kId];
@@ -224,15 +229,19 @@ Imported addEntries(Entries& entries, ledger::LedgerFile& file, bool keepIds)
         } catch (const DataError& e) {
             throw DataError(Text::tr("line %1: %2").arg(entries.line()).arg(e.message()));
         }
+        if (keepIds)
+            balances.add(entry);
         ++imported.entries;
     }
     const std::int64_t stored = appender->finish();
     if (stored != imported.entries)
         throw DataError(Text::tr("the ledger took %1 of the %2 entries").arg(stored).arg(imported.entries));
-    if (keepIds)
+    if (keepIds) {
         file.engine().continueNumbering(file.table());
-    else
+        imported.wrongBalances = balances.wrong();
+    } else {
         imported.ids = file.engine().keysAbove(file.table(), before.value_or(std::numeric_limits<std::int64_t>::min()));
+    }
     if (kept)
         kept->finish(imported.ids ? imported.ids->first : std::numeric_limits<std::int64_t>::max());
     return imported;
@@ -248,7 +257,7 @@ void importEntries(Entries& entries, const ledger::Location& where, const QStrin
         if (!ledger.removedStaleWork().isEmpty())
             sayRemovedWork(ledger.removedStaleWork());
         const Imported imported = addEntries(entries, ledger.file(), true);
-        ledger.publish();
+        ledger.publish(imported.wrongBalances);
         say(Text::tr("Imported %1 from %2 into the new ledger %3, keeping their IDs\n")
                 .arg(counted(imported.entries, Noun::Entry), from, ledger.name()));
         if (ledger.wrongBalances() > 0)
@@ -270,7 +279,7 @@ void importEntries(Entries& entries, const ledger::Location& where, const QStrin
             keeping.emplace(file);
         imported = addEntries(entries, file, keepIds);
         if (keeping)
-            wrongBalances = keeping->resume();
+            wrongBalances = keeping->resume(imported.wrongBalances);
     });
     if (imported.entries == 0)
         say(Text::tr("%1 holds no entries; %2 was left as it is\n").arg(from, file.name()));

@@ -1,5 +1,6 @@
 #include "tools/JetImport.h"
 
+#include "ledger/BalanceWalk.h"
 #include "ledger/LedgerFile.h"
 #include "ledger/LedgerSchema.h"
 #include "ledger/NewLedger.h"
@@ -324,10 +325,12 @@ int importJet(const QString& oldPath, const ledger::Location& target, const QStr
     if (!target.isServer())
         watch->removeWhenTimeIsUp(ledger::shownPath(target.file + ledger::kUnfinishedSuffix));
     std::int64_t rows = 0, stored = 0;
+    ledger::IncomingBalances balances;
     try {
         const auto appender = ledger.file().appendEntries(/*keepIds=*/columnOf[ledger::kId] >= 0);
         readEntries(*table, fields, columnOf, [&](const EntryValues& e) {
             appender->add(e);
+            balances.add(e);
             ++rows;
         });
         stored = appender->finish();
@@ -345,7 +348,7 @@ int importJet(const QString& oldPath, const ledger::Location& target, const QStr
     if (stored != rowCount)
         throw DataError(
             Text::tr("The new ledger holds %1 entries, but \"%2\" counts %3 rows.").arg(stored).arg(table->name()).arg(rowCount));
-    ledger.publish();
+    ledger.publish(balances.wrong());
     if (!removedStale.isEmpty())
         sayRemovedWork(removedStale);
     say(Text::tr("Read %1 of the table \"%2\" of %3 (%4), which was only read.\n"
