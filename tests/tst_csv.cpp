@@ -2,9 +2,9 @@
 // and the other separators and encodings of banks' files; the commands
 // themselves, on both engines, are in tst_commands.cpp, the banks' files in
 // tst_bankcsv.cpp.
+#include "import/Csv.h"
+#include "import/CsvDecoder.h"
 #include "support/ErrorMessage.h"
-#include "tools/Csv.h"
-#include "tools/CsvDecoder.h"
 
 #include <QTest>
 

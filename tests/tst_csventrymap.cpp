@@ -2,9 +2,9 @@
 // name, amounts with a decimal comma or one signed amount, joined and cut
 // names; and the table --dry-run shows. The command with whole bank files is
 // in tst_bankcsv.cpp.
+#include "import/CsvEntryMap.h"
 #include "platform/data/Field.h"
 #include "support/ErrorMessage.h"
-#include "tools/CsvEntryMap.h"
 #include "tools/CsvImportOptions.h"
 #include "tools/CsvTransfer.h"
 #include "tools/EntryTable.h"
@@ -43,16 +43,16 @@ QStringList entries(const QByteArray& csv, const QStringList& args)
     const CsvImportOptions options = optionsOf(args);
     const std::vector<csv::Record> records = csv::parse(csv, options.format);
     const ledger::EntryFields fields;
-    const CsvEntryMap map(records.front(), options.map, fields);
+    const csv::EntryMap map(records.front(), options.map, fields);
     QStringList out;
     for (std::size_t r = 1; r < records.size(); ++r)
         out << shape(map.entry(records[r]));
     return out;
 }
 
-CsvEntry entry(int line, const QString& type, const char* income, const char* outcome = "")
+csv::Entry entry(int line, const QString& type, const char* income, const char* outcome = "")
 {
-    CsvEntry e;
+    csv::Entry e;
     e.line = line;
     e.values[ledger::kTypeName] = Value::ofText(type);
     const ledger::EntryFields fields;
@@ -99,7 +99,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, comma);
         QFETCH(QString, plain);
-        const std::optional<QString> got = tool::plainAmount(text, comma ? DecimalMark::Comma : DecimalMark::Point);
+        const std::optional<QString> got = csv::plainAmount(text, comma ? csv::DecimalMark::Comma : csv::DecimalMark::Point);
         QCOMPARE(got.value_or(QStringLiteral("none")), plain);
     }
 
@@ -272,8 +272,8 @@ private slots:
     // characters before it.
     void entryTableKeepsColumnsUnderTheirTitles()
     {
-        const std::vector<CsvEntry> rows{entry(2, QStringLiteral("收入"), "12.5"), entry(13, QStringLiteral("Income"), "1234.56"),
-                                         entry(14, QStringLiteral("Outcome"), "", "7")};
+        const std::vector<csv::Entry> rows{entry(2, QStringLiteral("收入"), "12.5"), entry(13, QStringLiteral("Income"), "1234.56"),
+                                           entry(14, QStringLiteral("Outcome"), "", "7")};
         const QStringList lines = entryTable(rows, 10).split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 4);
         QCOMPARE(lines[0], QStringLiteral("Line  ID  TypeName  Income   Outcome  Balance  ActName"));
@@ -284,7 +284,7 @@ private slots:
         QCOMPARE(end(lines[3], QStringLiteral("7.00")), end(lines[0], QStringLiteral("Outcome")));
         QVERIFY2(lines[1].startsWith(QStringLiteral("   2      收入")), qPrintable(lines[1]));
 
-        std::vector<CsvEntry> many(12, entry(5, QStringLiteral("Income"), "1"));
+        std::vector<csv::Entry> many(12, entry(5, QStringLiteral("Income"), "1"));
         QCOMPARE(entryTable(many, 10).count(u'\n'), 11);
         QCOMPARE(entryTable({}, 10), QStringLiteral("Line  ID  TypeName  Income  Outcome  Balance  ActName\n"));
     }

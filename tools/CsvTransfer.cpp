@@ -1,5 +1,7 @@
 #include "tools/CsvTransfer.h"
 
+#include "import/Csv.h"
+#include "import/CsvEntryReader.h"
 #include "ledger/BalanceKeeping.h"
 #include "ledger/BalanceWalk.h"
 #include "ledger/LedgerFile.h"
@@ -9,8 +11,6 @@
 #include "platform/data/Decimal.h"
 #include "platform/data/Utf8.h"
 #include "platform/data/WorkFile.h"
-#include "tools/Csv.h"
-#include "tools/CsvEntries.h"
 #include "tools/CsvImportOptions.h"
 #include "tools/EntryTable.h"
 #include "tools/Keeping.h"
@@ -300,12 +300,12 @@ template <class Entries>
 void dryRun(Entries& entries, const QString& from)
 {
     constexpr std::size_t kShown = 10;
-    std::vector<CsvEntry> shownRows;
+    std::vector<csv::Entry> shownRows;
     std::int64_t count = 0;
     EntryValues entry;
     while (entries.next(entry)) {
         if (shownRows.size() < kShown)
-            shownRows.push_back(CsvEntry{entry, int(entries.line())});
+            shownRows.push_back(csv::Entry{entry, int(entries.line())});
         ++count;
     }
     say(entryTable(shownRows, kShown));
@@ -336,12 +336,12 @@ int runImportCsv(const Arguments& args)
         const csv::Format plain;
         const bool ownFile = options.format.encoding.compare(plain.encoding, Qt::CaseInsensitive) == 0 &&
                              options.format.delimiter == plain.delimiter && options.format.skip == 0 && !options.map.mapped() &&
-                             options.map.decimal == DecimalMark::Point && !options.map.truncate;
+                             options.map.decimal == csv::DecimalMark::Point && !options.map.truncate;
         if (ownFile) {
-            CsvEntryReader entries(file, input.reopen);
+            csv::CsvEntryReader entries(file, input.reopen);
             read(entries);
         } else {
-            MappedCsvEntryReader entries(file, options.format, options.map, input.reopen);
+            csv::MappedCsvEntryReader entries(file, options.format, options.map, input.reopen);
             read(entries);
         }
     } catch (const DataError& e) {

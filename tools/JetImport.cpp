@@ -1,13 +1,13 @@
 #include "tools/JetImport.h"
 
+#include "import/IdSet.h"
+#include "import/JetFile.h"
 #include "ledger/BalanceWalk.h"
 #include "ledger/LedgerFile.h"
 #include "ledger/LedgerSchema.h"
 #include "ledger/NewLedger.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Field.h"
-#include "tools/IdSet.h"
-#include "tools/JetFile.h"
 #include "tools/Keeping.h"
 
 #include <QCoreApplication>

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "import/Csv.h"
+#include "import/ImportOptions.h"
 #include "ledger/LedgerFields.h"
-#include "tools/ColumnNames.h"
-#include "tools/Csv.h"
 
 #include <QString>
-#include <QStringList>
 #include <array>
 #include <optional>
 #include <vector>
@@ -13,25 +12,10 @@
 // How the records of a CSV file become ledger entries: the ledger's own
 // export, whose header names the six fields, or a bank's or a spreadsheet's
 // file, whose columns the user names.
-namespace tool {
-
-enum class DecimalMark { Point, Comma };
-
-// What the user said of the file's columns and numbers.
-struct EntryMapOptions {
-    ColumnNames columns;            // --columns FIELD=COLUMN,...
-    std::optional<QString> amount;  // --amount: one signed amount for TypeName, Income and Outcome
-    bool negate = false;            // --negate: that amount is positive for money going out
-    QStringList name;               // --name: columns joined into ActName
-    DecimalMark decimal = DecimalMark::Point;
-    bool truncate = false;  // cut texts to what fits instead of refusing them
-
-    // Whether any column is named: the file is then a bank's, not the export.
-    bool mapped() const;
-};
+namespace csv {
 
 // One record as an entry, with the line it came from.
-struct CsvEntry {
+struct Entry {
     ledger::EntryValues values;
     int line = 0;
 };
@@ -53,11 +37,11 @@ struct CsvEntry {
 // (TypeName "Income") when it is positive or zero and its absolute value into
 // "Outcome" (TypeName "Outcome") when it is negative; the columns of --name
 // are joined by a blank, leaving out empty ones.
-class CsvEntryMap {
+class EntryMap {
 public:
-    CsvEntryMap(const csv::Record& header, const EntryMapOptions& options, const ledger::EntryFields& fields);
+    EntryMap(const Record& header, const EntryMapOptions& options, const ledger::EntryFields& fields);
 
-    ledger::EntryValues entry(const csv::Record& record) const;
+    ledger::EntryValues entry(const Record& record) const;
 
 private:
     Value amount(int field, const QString& written) const;
@@ -83,4 +67,4 @@ std::optional<QString> plainAmount(const QString& text, DecimalMark mark);
 // without the blanks the cut leaves at its end.
 QString cutText(const QString& text, int size);
 
-}  // namespace tool
+}  // namespace csv

@@ -1,4 +1,4 @@
-#include "tools/CsvEntryMap.h"
+#include "import/CsvEntryMap.h"
 
 #include "platform/data/DataError.h"
 #include "platform/data/Field.h"
@@ -15,7 +15,7 @@ struct Text {
 
 }  // namespace
 
-namespace tool {
+namespace csv {
 
 namespace {
 
@@ -29,7 +29,7 @@ bool allDigits(QStringView text)
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-QString headerList(const csv::Record& header)
+QString headerList(const Record& header)
 {
     QStringList names;
     for (const csv::Field& f : header.fields)
@@ -39,7 +39,7 @@ QString headerList(const csv::Record& header)
 
 // The columns of `header` whose name is `name`, without regard to blanks at
 // its ends or to case.
-std::vector<int> columnsNamed(const csv::Record& header, const QString& name)
+std::vector<int> columnsNamed(const Record& header, const QString& name)
 {
     std::vector<int> found;
     for (std::size_t c = 0; c < header.fields.size(); ++c) {
@@ -51,7 +51,7 @@ std::vector<int> columnsNamed(const csv::Record& header, const QString& name)
 
 // The column that `reference`, given by the user with `option`, names: a
 // number from 1, or a name the header has once.
-int columnOf(const csv::Record& header, const QString& reference, const QString& option)
+int columnOf(const Record& header, const QString& reference, const QString& option)
 {
     if (allDigits(reference)) {
         const int n = reference.toInt();
@@ -74,7 +74,7 @@ int columnOf(const csv::Record& header, const QString& reference, const QString&
 }
 
 // `plain` read by `field`; a refusal shows the value as the file wrote it.
-Value parsedAs(const Field& field, const QString& plain, const QString& written)
+Value parsedAs(const ::Field& field, const QString& plain, const QString& written)
 {
     try {
         return field.parse(plain);
@@ -89,12 +89,7 @@ Value parsedAs(const Field& field, const QString& plain, const QString& written)
 
 }  // namespace
 
-bool EntryMapOptions::mapped() const
-{
-    return amount || !name.isEmpty() || std::any_of(columns.begin(), columns.end(), [](const auto& c) { return c.has_value(); });
-}
-
-CsvEntryMap::CsvEntryMap(const csv::Record& header, const EntryMapOptions& options, const ledger::EntryFields& fields)
+EntryMap::EntryMap(const Record& header, const EntryMapOptions& options, const ledger::EntryFields& fields)
     : options_(options), fields_(fields), width_(header.fields.size())
 {
     columnOf_.fill(-1);
@@ -143,7 +138,7 @@ CsvEntryMap::CsvEntryMap(const csv::Record& header, const EntryMapOptions& optio
                                   "or Income and Outcome with --columns"));
 }
 
-ledger::EntryValues CsvEntryMap::entry(const csv::Record& record) const
+ledger::EntryValues EntryMap::entry(const Record& record) const
 {
     if (record.fields.size() != width_)
         bad(record.line, Text::tr("%1 fields where the header has %2").arg(record.fields.size()).arg(width_));
@@ -183,7 +178,7 @@ ledger::EntryValues CsvEntryMap::entry(const csv::Record& record) const
     return values;
 }
 
-Value CsvEntryMap::amount(int field, const QString& written) const
+Value EntryMap::amount(int field, const QString& written) const
 {
     const std::optional<QString> plain = plainAmount(written, options_.decimal);
     if (!plain)
@@ -191,7 +186,7 @@ Value CsvEntryMap::amount(int field, const QString& written) const
     return parsedAs(fields_[field], *plain, written);
 }
 
-void CsvEntryMap::signedAmount(ledger::EntryValues& values, const QString& written) const
+void EntryMap::signedAmount(ledger::EntryValues& values, const QString& written) const
 {
     const std::optional<QString> plain = plainAmount(written, options_.decimal);
     if (!plain)
@@ -209,7 +204,7 @@ void CsvEntryMap::signedAmount(ledger::EntryValues& values, const QString& writt
     values[ledger::kTypeName] = Value::ofText(ledger::fieldName(field));
 }
 
-Value CsvEntryMap::text(int field, QString written, bool quoted) const
+Value EntryMap::text(int field, QString written, bool quoted) const
 {
     const bool mapped = options_.mapped();
     if (mapped)
@@ -275,4 +270,4 @@ QString cutText(const QString& text, int size)
     return text.left(n);
 }
 
-}  // namespace tool
+}  // namespace csv

@@ -1,16 +1,16 @@
 #pragma once
 
+#include "import/Csv.h"
+#include "import/CsvEntryMap.h"
+#include "import/IdSet.h"
 #include "ledger/LedgerFields.h"
-#include "tools/Csv.h"
-#include "tools/CsvEntryMap.h"
-#include "tools/IdSet.h"
 
 #include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 
-namespace tool {
+namespace csv {
 
 // Ledger entries read from CSV as "ledgerdb export" writes them, one at a
 // time: a header naming the six fields in any order, then one entry a
@@ -68,10 +68,10 @@ private:
     csv::Reader reader_;
     std::function<std::unique_ptr<csv::Source>()> reopen_;
     const ledger::EntryFields fields_;
-    std::optional<CsvEntryMap> map_;
+    std::optional<EntryMap> map_;
     csv::RecordView view_;
     csv::Record record_;
     IdSet seen_;
 };
 
-}  // namespace tool
+}  // namespace csv

@@ -1,4 +1,4 @@
-#include "tools/CsvDecoder.h"
+#include "import/CsvDecoder.h"
 
 #include "platform/data/DataError.h"
 

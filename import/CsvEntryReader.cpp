@@ -1,4 +1,4 @@
-#include "tools/CsvEntries.h"
+#include "import/CsvEntryReader.h"
 
 #include "platform/data/DataError.h"
 #include "platform/data/Decimal.h"
@@ -17,7 +17,7 @@ struct Text {
 
 }  // namespace
 
-namespace tool {
+namespace csv {
 
 namespace {
 
@@ -193,4 +193,4 @@ std::int64_t MappedCsvEntryReader::firstLineOf(std::int64_t wanted) const
     return 0;
 }
 
-}  // namespace tool
+}  // namespace csv

@@ -1,8 +1,8 @@
-#include "tools/Csv.h"
+#include "import/Csv.h"
 
+#include "import/CsvDecoder.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Utf8.h"
-#include "tools/CsvDecoder.h"
 
 #include <QChar>
 #include <QCoreApplication>

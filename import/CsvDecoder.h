@@ -4,7 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 
-#include "tools/Csv.h"
+#include "import/Csv.h"
 
 #include <string>
 #include <string_view>
