@@ -1,5 +1,6 @@
 #include "import/Csv.h"
 
+#include "import/ContentError.h"
 #include "import/CsvDecoder.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Utf8.h"
@@ -27,7 +28,7 @@ namespace {
 
 [[noreturn]] void bad(std::int64_t line, const QString& reason)
 {
-    throw DataError(Text::tr("line %1: %2").arg(line).arg(reason));
+    throw LineError(line, reason);
 }
 
 // The first and the last character of UTF-8 text, as code points.
@@ -187,8 +188,8 @@ bool Reader::next(RecordView& record)
         }
         if (atEnd_ && begin_ == end_) {
             if (!anyRecord_ && format_.skip > 0)
-                throw DataError(Text::tr("nothing follows the %1 skipped above the header")
-                                    .arg(format_.skip == 1 ? Text::tr("line") : Text::tr("%1 lines").arg(format_.skip)));
+                throw ContentError(Text::tr("nothing follows the %1 skipped above the header")
+                                       .arg(format_.skip == 1 ? Text::tr("line") : Text::tr("%1 lines").arg(format_.skip)));
             return false;
         }
         fill();

@@ -1,5 +1,6 @@
 #include "import/CsvDecoder.h"
 
+#include "import/ContentError.h"
 #include "platform/data/DataError.h"
 
 #include <unicode/ucnv.h>
@@ -175,7 +176,7 @@ std::size_t DecodedSource::read(char* into, std::size_t max)
 {
     while (at_ == utf8_.size()) {
         if (failed_)
-            throw DataError(Text::tr("line %1: %2").arg(line_).arg(decoder_.problem()));
+            throw LineError(line_, decoder_.problem());
         if (ended_)
             return 0;
         decodeMore();

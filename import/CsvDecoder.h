@@ -64,7 +64,7 @@ private:
 // The text of another source's bytes in an encoding, as UTF-8, decoded a
 // piece at a time: what a Reader reads a file in another encoding through.
 // Bytes that are no text in the encoding end the text where they start; the
-// next read raises a DataError "line N: the text is not ENCODING", N
+// next read raises a LineError "line N: the text is not ENCODING", N
 // counted in the text before them, so that whatever came before them is
 // read first.
 class DecodedSource : public Source {

@@ -1,5 +1,6 @@
 #include "import/CsvEntryMap.h"
 
+#include "import/ContentError.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Field.h"
 
@@ -21,7 +22,7 @@ namespace {
 
 [[noreturn]] void bad(int line, const QString& reason)
 {
-    throw DataError(Text::tr("line %1: %2").arg(line).arg(reason));
+    throw LineError(line, reason);
 }
 
 bool allDigits(QStringView text)
@@ -73,18 +74,10 @@ int columnOf(const Record& header, const QString& reference, const QString& opti
     return found.front();
 }
 
-// `plain` read by `field`; a refusal shows the value as the file wrote it.
+// `plain` read by the amount `field`; a refusal shows the value as the file wrote it.
 Value parsedAs(const ::Field& field, const QString& plain, const QString& written)
 {
-    try {
-        return field.parse(plain);
-    } catch (const DataError& e) {
-        if (plain == written)
-            throw;
-        QString message = e.message();
-        message.replace(plain.trimmed(), written.trimmed());
-        throw DataError(message);
-    }
+    return static_cast<const DecimalField&>(field).parse(plain, written.trimmed());
 }
 
 }  // namespace
@@ -173,7 +166,7 @@ ledger::EntryValues EntryMap::entry(const Record& record) const
         if (amountColumn_ >= 0)
             signedAmount(values, record.fields[std::size_t(amountColumn_)].text);
     } catch (const DataError& e) {
-        bad(record.line, e.message());
+        throw LineError(record.line, e);
     }
     return values;
 }
@@ -182,7 +175,7 @@ Value EntryMap::amount(int field, const QString& written) const
 {
     const std::optional<QString> plain = plainAmount(written, options_.decimal);
     if (!plain)
-        throw DataError(Text::tr("%1: \"%2\" is not a number.").arg(ledger::fieldName(field), written));
+        throw FieldError(ledger::fieldName(field), Text::tr("\"%1\" is not a number.").arg(written));
     return parsedAs(fields_[field], *plain, written);
 }
 
@@ -190,9 +183,9 @@ void EntryMap::signedAmount(ledger::EntryValues& values, const QString& written)
 {
     const std::optional<QString> plain = plainAmount(written, options_.decimal);
     if (!plain)
-        throw DataError(Text::tr("%1: \"%2\" is not a number.").arg(amountName_, written));
+        throw FieldError(amountName_, Text::tr("\"%1\" is not a number.").arg(written));
     if (plain->isEmpty())
-        throw DataError(Text::tr("%1: the amount is empty.").arg(amountName_));
+        throw FieldError(amountName_, Text::tr("the amount is empty."));
     const bool minus = plain->startsWith(u'-');
     const QString magnitude = minus ? plain->mid(1) : *plain;
     int field = minus != options_.negate ? ledger::kOutcome : ledger::kIncome;
@@ -214,10 +207,10 @@ Value EntryMap::text(int field, QString written, bool quoted) const
     Value value;
     try {
         value = fields_[field].parse(written);
-    } catch (const DataError& e) {
+    } catch (const FieldError& e) {
         if (written.size() <= ledger::kTextSize || !written.isValidUtf16())
             throw;
-        throw DataError(Text::tr("%1 --truncate cuts such texts to %2.").arg(e.message()).arg(ledger::kTextSize));
+        throw FieldError(e.field(), Text::tr("%1 --truncate cuts such texts to %2.").arg(e.reason(), QString::number(ledger::kTextSize)));
     }
     // A quoted empty text is an empty text, not no value; a bank quotes
     // everything, so there it is no value.

@@ -22,7 +22,8 @@ struct Entry {
 
 // Binds the ledger's fields to the columns of a file's header and reads each
 // record into an entry, every value checked as the window checks what is
-// typed. Every DataError it raises starts with "line N: ".
+// typed. Every error it raises is a LineError naming the line, and the
+// field when a value does not fit it.
 //
 // Without names the header must name the six fields, each once, in any
 // order, and nothing else; texts are taken exactly as written ("" is an empty

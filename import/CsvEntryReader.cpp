@@ -1,5 +1,6 @@
 #include "import/CsvEntryReader.h"
 
+#include "import/ContentError.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Decimal.h"
 #include "platform/data/Field.h"
@@ -25,7 +26,7 @@ using ledger::EntryValues;
 
 [[noreturn]] void bad(std::int64_t line, const QString& reason)
 {
-    throw DataError(Text::tr("line %1: %2").arg(line).arg(reason));
+    throw LineError(line, reason);
 }
 
 QString text(std::string_view bytes)
@@ -39,7 +40,7 @@ CsvEntryReader::CsvEntryReader(csv::Source& source, std::function<std::unique_pt
     : reader_(source), reopen_(std::move(reopen))
 {
     if (!reader_.next(record_))
-        throw DataError(Text::tr("the file is empty; it needs at least a header of the six fields"));
+        throw ContentError(Text::tr("the file is empty; it needs at least a header of the six fields"));
     // The header names the six fields, in any order, each once.
     width_ = record_.fields.size();
     std::array<bool, ledger::kFieldCount> named{};
@@ -110,7 +111,7 @@ bool CsvEntryReader::next(EntryValues& entry)
             }
         }
     } catch (const DataError& e) {
-        bad(line, e.message());
+        throw LineError(line, e);
     }
     if (const Value& id = entry[ledger::kId]; !id.null && !seen_.insert(id.number)) {
         const std::int64_t first = firstLineOf(id.number);
@@ -151,7 +152,7 @@ MappedCsvEntryReader::MappedCsvEntryReader(csv::Source& source, const csv::Forma
     : format_(format), reader_(source, format), reopen_(std::move(reopen))
 {
     if (!reader_.next(view_))
-        throw DataError(Text::tr("the file is empty; it needs at least a header of the six fields"));
+        throw ContentError(Text::tr("the file is empty; it needs at least a header of the six fields"));
     csv::decodeRecord(view_, record_);
     map_.emplace(record_, options, fields_);
 }

@@ -21,11 +21,11 @@ class CsvEntryReader {
 public:
     // `reopen` gives the input again from its start, to name the line that
     // first gave an ID given twice; none when the input can be read only
-    // once (a pipe). Reads the header; raises a DataError "line N: reason"
+    // once (a pipe). Reads the header; raises a LineError
     // when it is not one.
     CsvEntryReader(csv::Source& source, std::function<std::unique_ptr<csv::Source>()> reopen = {});
 
-    // The next entry; false at the end. Raises a DataError "line N: reason"
+    // The next entry; false at the end. Raises a LineError
     // for a record that is not an entry: its number of fields, a value that
     // does not fit its field, an ID given twice.
     bool next(ledger::EntryValues& entry);
@@ -51,12 +51,12 @@ private:
 // held, and the IDs seen.
 class MappedCsvEntryReader {
 public:
-    // `reopen` as for CsvEntryReader. Reads the header; raises a DataError
-    // when there is none or it does not fit the options.
+    // `reopen` as for CsvEntryReader. Reads the header; raises a ContentError
+    // when there is none, a LineError when it does not fit the options.
     MappedCsvEntryReader(csv::Source& source, const csv::Format& format, const EntryMapOptions& options,
                          std::function<std::unique_ptr<csv::Source>()> reopen = {});
 
-    // The next entry; false at the end. Raises a DataError "line N: reason"
+    // The next entry; false at the end. Raises a LineError
     // as CsvEntryMap does, and for an ID given twice.
     bool next(ledger::EntryValues& entry);
     std::int64_t line() const { return record_.line; }

@@ -1,5 +1,6 @@
 #include "tools/CsvTransfer.h"
 
+#include "import/ContentError.h"
 #include "import/Csv.h"
 #include "import/CsvEntryReader.h"
 #include "ledger/BalanceKeeping.h"
@@ -220,14 +221,13 @@ Imported addEntries(Entries& entries, ledger::LedgerFile& file, bool keepIds)
     while (entries.next(entry)) {
         const Value& id = entry[ledger::kId];
         if (keepIds && !id.null && id.number > largestId)
-            throw DataError(Text::tr("line %1: ID: %2 is too large for this ledger, which numbers its entries up to %3.")
-                                .arg(entries.line())
-                                .arg(id.number)
-                                .arg(largestId));
+            throw csv::LineError(entries.line(), FieldError(ledger::fieldName(ledger::kId),
+                                                            Text::tr("%1 is too large for this ledger, which numbers its entries up to %2.")
+                                                                .arg(QString::number(id.number), QString::number(largestId))));
         try {
             appender->add(entry);
         } catch (const DataError& e) {
-            throw DataError(Text::tr("line %1: %2").arg(entries.line()).arg(e.message()));
+            throw csv::LineError(entries.line(), e);
         }
         if (keepIds)
             balances.add(entry);
@@ -346,12 +346,8 @@ int runImportCsv(const Arguments& args)
         }
     } catch (const DataError& e) {
         QString message = e.message();
-        // The reader's messages about the file's lines get its name in front;
-        // they start alike in every file's context of the translations.
-        auto start = [](const QString& text) { return text.left(text.indexOf(u'%')); };
-        if (message.startsWith(start(Text::tr("line %1: %2"))) ||
-            message.startsWith(Text::tr("the file is empty; it needs at least a header of the six fields")) ||
-            message.startsWith(start(Text::tr("nothing follows the %1 skipped above the header"))))
+        // What is wrong with the file's text gets its name in front.
+        if (dynamic_cast<const csv::ContentError*>(&e))
             message = from + QStringLiteral(": ") + message;
         if (!message.endsWith(u'.'))
             message += u'.';
