@@ -337,7 +337,7 @@ void importChecksOnly(benchmark::State& state)
         const auto start = Clock::now();
         const int fd = ::open(csvOf(entries).c_str(), O_RDONLY);
         csv::FileSource source(fd, QStringLiteral("the CSV"));
-        csv::CsvEntryReader reader(source);
+        csv::EntryReader reader(source);
         ledger::EntryValues entry;
         std::int64_t n = 0;
         while (reader.next(entry))

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -383,15 +384,20 @@ QString delimiterName(char16_t delimiter)
     }
 }
 
-std::vector<Record> parse(const QByteArray& bytes, const Format& format)
+std::vector<Record> firstRecords(Source& source, const Format& format, std::size_t count)
 {
-    BytesSource source(bytes);
     Reader reader(source, format);
     std::vector<Record> records;
     RecordView view;
-    while (reader.next(view))
+    while (records.size() < count && reader.next(view))
         decodeRecord(view, records.emplace_back());
     return records;
+}
+
+std::vector<Record> parse(const QByteArray& bytes, const Format& format)
+{
+    BytesSource source(bytes);
+    return firstRecords(source, format, std::numeric_limits<std::size_t>::max());
 }
 
 void appendField(std::string& out, std::string_view utf8, bool quoteEmpty)

@@ -140,6 +140,10 @@ struct Record {
     int line = 0;  // the line it starts on, from 1
 };
 
+// The first `count` records of `source` (all it holds when it holds fewer),
+// read as Reader reads them: what a look at the start of a file shows.
+std::vector<Record> firstRecords(Source& source, const Format& format, std::size_t count);
+
 // Every record of a file held in memory, read as Reader reads it.
 std::vector<Record> parse(const QByteArray& bytes, const Format& format = {});
 

@@ -2,10 +2,13 @@
 
 #include "import/ContentError.h"
 #include "platform/data/DataError.h"
+#include "platform/data/Decimal.h"
 #include "platform/data/Field.h"
+#include "platform/data/Utf8.h"
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <charconv>
 
 namespace {
 
@@ -20,9 +23,14 @@ namespace csv {
 
 namespace {
 
-[[noreturn]] void bad(int line, const QString& reason)
+[[noreturn]] void bad(std::int64_t line, const QString& reason)
 {
     throw LineError(line, reason);
+}
+
+QString decoded(std::string_view utf8)
+{
+    return *utf8::decode(utf8);  // the reader has checked the bytes
 }
 
 bool allDigits(QStringView text)
@@ -82,8 +90,8 @@ Value parsedAs(const ::Field& field, const QString& plain, const QString& writte
 
 }  // namespace
 
-EntryMap::EntryMap(const Record& header, const EntryMapOptions& options, const ledger::EntryFields& fields)
-    : options_(options), fields_(fields), width_(header.fields.size())
+EntryMap::EntryMap(const Record& header, const EntryMapOptions& options, const ledger::EntryFields& fields, Reading reading)
+    : options_(options), reading_(reading), fields_(fields), width_(header.fields.size())
 {
     columnOf_.fill(-1);
     if (!options.mapped()) {
@@ -131,52 +139,100 @@ EntryMap::EntryMap(const Record& header, const EntryMapOptions& options, const l
                                   "or Income and Outcome with --columns"));
 }
 
-ledger::EntryValues EntryMap::entry(const Record& record) const
+void EntryMap::read(const RecordView& record, ledger::EntryValues& values) const
 {
     if (record.fields.size() != width_)
-        bad(record.line, Text::tr("%1 fields where the header has %2").arg(record.fields.size()).arg(width_));
-    ledger::EntryValues values;
+        bad(record.line, Text::tr("%1 fields where the header has %2").arg(QString::number(record.fields.size()), QString::number(width_)));
     try {
         for (int f = 0; f < ledger::kFieldCount; ++f) {
+            Value& v = values[std::size_t(f)];
             const int column = columnOf_[std::size_t(f)];
-            if (column < 0)
+            if (column < 0) {
+                v = Value();
                 continue;
-            const csv::Field& given = record.fields[std::size_t(column)];
+            }
+            const FieldView& given = record.fields[std::size_t(column)];
             switch (fields_[f].valueType()) {
                 case ValueType::Integer:
-                    values[std::size_t(f)] = fields_[f].parse(given.text);
+                    v = integer(f, given.text);
                     break;
                 case ValueType::Decimal:
-                    values[std::size_t(f)] = amount(f, given.text);
+                    v = amount(f, given.text);
                     break;
                 case ValueType::Text:
-                    values[std::size_t(f)] = text(f, given.text, given.quoted);
+                    v = text(f, decoded(given.text), given.quoted);
                     break;
             }
         }
         if (!nameColumns_.empty()) {
             QStringList parts;
             for (int column : nameColumns_) {
-                const QString part = record.fields[std::size_t(column)].text.simplified();
+                const QString part = decoded(record.fields[std::size_t(column)].text).simplified();
                 if (!part.isEmpty())
                     parts << part;
             }
             values[ledger::kActName] = text(ledger::kActName, parts.join(u' '), false);
         }
         if (amountColumn_ >= 0)
-            signedAmount(values, record.fields[std::size_t(amountColumn_)].text);
+            signedAmount(values, decoded(record.fields[std::size_t(amountColumn_)].text));
     } catch (const DataError& e) {
         throw LineError(record.line, e);
     }
+}
+
+ledger::EntryValues EntryMap::entry(const Record& record) const
+{
+    std::vector<QByteArray> texts;
+    texts.reserve(record.fields.size());
+    RecordView view;
+    view.line = record.line;
+    for (const Field& f : record.fields) {
+        texts.push_back(f.text.toUtf8());
+        view.fields.push_back(FieldView{std::string_view(texts.back().constData(), std::size_t(texts.back().size())), f.quoted});
+    }
+    ledger::EntryValues values;
+    read(view, values);
     return values;
 }
 
-Value EntryMap::amount(int field, const QString& written) const
+Value EntryMap::id(const RecordView& record) const
 {
-    const std::optional<QString> plain = plainAmount(written, options_.decimal);
+    const int column = columnOf_[ledger::kId];
+    if (column < 0 || record.fields.size() != width_)
+        return Value();
+    try {
+        return integer(ledger::kId, record.fields[std::size_t(column)].text);
+    } catch (const DataError& e) {
+        throw LineError(record.line, e);
+    }
+}
+
+// Plain digits take the quick way; anything else is the field's to judge,
+// and to word when it does not fit.
+Value EntryMap::integer(int field, std::string_view written) const
+{
+    if (!written.empty() && written.size() <= 18 && written.find_first_not_of("0123456789") == std::string_view::npos) {
+        std::int64_t n = 0;
+        std::from_chars(written.data(), written.data() + written.size(), n);
+        return Value::ofNumber(n);
+    }
+    return fields_[field].parse(decoded(written));
+}
+
+Value EntryMap::amount(int field, std::string_view written) const
+{
+    if (reading_ == Reading::AsExported) {
+        // As the export writes it, taken from the bytes; anything else as the window refuses it.
+        const auto r = decimal::parse(written, ledger::kAmountPrecision, ledger::kAmountScale);
+        if (r.error == decimal::ParseError::None && !written.empty())
+            return Value::ofNumber(r.scaled);
+        return fields_[field].parse(decoded(written));
+    }
+    const QString text = decoded(written);
+    const std::optional<QString> plain = plainAmount(text, options_.decimal);
     if (!plain)
-        throw FieldError(ledger::fieldName(field), Text::tr("\"%1\" is not a number.").arg(written));
-    return parsedAs(fields_[field], *plain, written);
+        throw FieldError(ledger::fieldName(field), Text::tr("\"%1\" is not a number.").arg(text));
+    return parsedAs(fields_[field], *plain, text);
 }
 
 void EntryMap::signedAmount(ledger::EntryValues& values, const QString& written) const
@@ -208,7 +264,9 @@ Value EntryMap::text(int field, QString written, bool quoted) const
     try {
         value = fields_[field].parse(written);
     } catch (const FieldError& e) {
-        if (written.size() <= ledger::kTextSize || !written.isValidUtf16())
+        // Read as the export writes it, the text is refused as the window
+        // refuses it; --truncate is named only where options are given.
+        if (reading_ == Reading::AsExported || written.size() <= ledger::kTextSize || !written.isValidUtf16())
             throw;
         throw FieldError(e.field(), Text::tr("%1 --truncate cuts such texts to %2.").arg(e.reason(), QString::number(ledger::kTextSize)));
     }

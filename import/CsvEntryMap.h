@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 // How the records of a CSV file become ledger entries: the ledger's own
@@ -38,18 +39,31 @@ struct Entry {
 // (TypeName "Income") when it is positive or zero and its absolute value into
 // "Outcome" (TypeName "Outcome") when it is negative; the columns of --name
 // are joined by a blank, leaving out empty ones.
+//
+// Read AsExported (the export's own file, read without options), an amount
+// is a plain decimal with a point, as the export writes it, and anything
+// else is refused as the window refuses it; read AsWritten, it may have a
+// sign, the decimal mark of the options and the other mark between its
+// thousands.
 class EntryMap {
 public:
-    EntryMap(const Record& header, const EntryMapOptions& options, const ledger::EntryFields& fields);
+    EntryMap(const Record& header, const EntryMapOptions& options, const ledger::EntryFields& fields, Reading reading = Reading::AsWritten);
 
+    // The entry of a record as a Reader gives it (its texts well-formed UTF-8).
+    void read(const RecordView& record, ledger::EntryValues& values) const;
+    // The same of a record held.
     ledger::EntryValues entry(const Record& record) const;
+    // The record's ID alone; no value when it has none. Raises as read() does.
+    Value id(const RecordView& record) const;
 
 private:
-    Value amount(int field, const QString& written) const;
+    Value integer(int field, std::string_view written) const;
+    Value amount(int field, std::string_view written) const;
     Value text(int field, QString written, bool quoted) const;
     void signedAmount(ledger::EntryValues& values, const QString& written) const;
 
     EntryMapOptions options_;
+    Reading reading_;
     const ledger::EntryFields& fields_;
     std::size_t width_ = 0;
     std::array<int, ledger::kFieldCount> columnOf_{};  // -1: none

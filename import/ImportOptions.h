@@ -34,9 +34,17 @@ struct EntryMapOptions {
     bool mapped() const;
 };
 
+// How a record's values are read: as the ledger's export writes them, or as
+// a bank or a spreadsheet writes them (see EntryMap).
+enum class Reading { AsExported, AsWritten };
+
 struct ImportOptions {
     Format format;        // encoding, delimiter, lines above the header
     EntryMapOptions map;  // columns and numbers
+
+    // AsExported when nothing is said of the file: the export's own, taken
+    // exactly as it writes it; AsWritten as soon as any option is given.
+    Reading reading() const;
 };
 
 }  // namespace csv

@@ -2,6 +2,7 @@
 // name, amounts with a decimal comma or one signed amount, joined and cut
 // names; and the table --dry-run shows. The command with whole bank files is
 // in tst_bankcsv.cpp.
+#include "import/ContentError.h"
 #include "import/CsvEntryMap.h"
 #include "platform/data/Field.h"
 #include "support/ErrorMessage.h"
@@ -189,6 +190,47 @@ private slots:
         QFETCH(QString, error);
         const QString message = errorMessage([&] { entries(csv, args); });
         QVERIFY2(message.startsWith(error), qPrintable(message));
+    }
+
+    // A refusal carries its line and the field whose value did not fit, for
+    // a caller that marks them rather than shows the message.
+    void aRefusalCarriesItsLineAndField_data()
+    {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("an amount") << QByteArray("Amount,Income\n1,2\n2,x\n") << QStringList{"--columns=ID=Amount"} << 3 << "Income"
+                                   << "Income: \"x\" is not a number.";
+        QTest::newRow("the signed amount's column")
+            << QByteArray("Betrag\n\n\n\"1,5\"\n") << QStringList{"--amount=Betrag"} << 4 << "Betrag"
+            << "Betrag: \"1,5\" is not a number.";
+        QTest::newRow("a text, with the hint") << QByteArray("Amount,Memo\n1,") + QByteArray(51, 'x') + "\n"
+                                               << QStringList{"--amount=Amount", "--name=Memo"} << 2 << "ActName"
+                                               << "ActName: the text is 51 UTF-16 code units long (an emoji counts two); at most 50 "
+                                                  "fit. --truncate cuts such texts to 50.";
+        QTest::newRow("a record, no field") << QByteArray("Amount,Memo\n1\n") << QStringList{"--amount=Amount"} << 2 << ""
+                                            << "1 fields where the header has 2";
+        QTest::newRow("the header, no field") << QByteArray("\nDate\n") << QStringList{"--amount=Betrag"} << 2 << ""
+                                              << "--amount Betrag: the header has no column \"Betrag\"; it has Date";
+    }
+    void aRefusalCarriesItsLineAndField()
+    {
+        QFETCH(QByteArray, csv);
+        QFETCH(QStringList, args);
+        QFETCH(int, line);
+        QFETCH(QString, field);
+        QFETCH(QString, reason);
+        try {
+            entries(csv, args);
+            QFAIL("nothing was refused");
+        } catch (const csv::LineError& e) {
+            QCOMPARE(e.line(), std::int64_t(line));
+            QCOMPARE(e.field(), field);
+            QCOMPARE(e.reason(), reason);
+            QCOMPARE(e.message(), QStringLiteral("line %1: %2").arg(QString::number(line), reason));
+        }
     }
 
     void wrongOptions_data()

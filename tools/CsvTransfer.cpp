@@ -147,7 +147,7 @@ struct Input {
     int fd = -1;
     bool owned = false;
     QString name;
-    std::function<std::unique_ptr<csv::Source>()> reopen;
+    csv::EntryReader::Reopen reopen;
     ~Input()
     {
         if (owned)
@@ -206,8 +206,7 @@ struct Imported {
 
 // Reads every entry and adds it, in the ledger's transaction; nothing of it
 // stays unless the caller commits.
-template <class Entries>
-Imported addEntries(Entries& entries, ledger::LedgerFile& file, bool keepIds)
+Imported addEntries(csv::EntryReader& entries, ledger::LedgerFile& file, bool keepIds)
 {
     const std::int64_t largestId = file.largestId();
     const std::optional<std::int64_t> before = file.highestId();
@@ -249,8 +248,7 @@ Imported addEntries(Entries& entries, ledger::LedgerFile& file, bool keepIds)
 
 // Reads the entries through `entries` into the ledger (new, empty or not)
 // and says what was done.
-template <class Entries>
-void importEntries(Entries& entries, const ledger::Location& where, const QString& from, const Arguments& args)
+void importEntries(csv::EntryReader& entries, const ledger::Location& where, const QString& from, const Arguments& args)
 {
     if (!ledger::exists(where)) {
         ledger::NewLedger ledger(where);
@@ -296,8 +294,7 @@ void importEntries(Entries& entries, const ledger::Location& where, const QStrin
 }
 
 // --dry-run: every record read and checked, the first few shown, nothing stored.
-template <class Entries>
-void dryRun(Entries& entries, const QString& from)
+void dryRun(csv::EntryReader& entries, const QString& from)
 {
     constexpr std::size_t kShown = 10;
     std::vector<csv::Entry> shownRows;
@@ -325,25 +322,11 @@ int runImportCsv(const Arguments& args)
         openInput(inputPath, input);
         from = input.name;
         csv::FileSource file(input.fd, input.name);
-        const auto read = [&](auto& entries) {
-            if (options.dryRun)
-                dryRun(entries, from);
-            else
-                importEntries(entries, where, from, args);
-        };
-        // The export's own file takes the quick way, each value read from
-        // its bytes; one read with any option through the column map.
-        const csv::Format plain;
-        const bool ownFile = options.format.encoding.compare(plain.encoding, Qt::CaseInsensitive) == 0 &&
-                             options.format.delimiter == plain.delimiter && options.format.skip == 0 && !options.map.mapped() &&
-                             options.map.decimal == csv::DecimalMark::Point && !options.map.truncate;
-        if (ownFile) {
-            csv::CsvEntryReader entries(file, input.reopen);
-            read(entries);
-        } else {
-            csv::MappedCsvEntryReader entries(file, options.format, options.map, input.reopen);
-            read(entries);
-        }
+        csv::EntryReader entries(file, options, input.reopen);
+        if (options.dryRun)
+            dryRun(entries, from);
+        else
+            importEntries(entries, where, from, args);
     } catch (const DataError& e) {
         QString message = e.message();
         // What is wrong with the file's text gets its name in front.

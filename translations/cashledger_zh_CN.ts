@@ -885,37 +885,6 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     </message>
 </context>
 <context>
-    <name>CsvEntries</name>
-    <message>
-        <source>the file is empty; it needs at least a header of the six fields</source>
-        <translation>文件是空的；它至少需要列出六个字段的表头</translation>
-    </message>
-    <message>
-        <source>the header names &quot;%1&quot;, which is not a field of a ledger entry (%2)</source>
-        <translation>表头中的“%1”不是账本条目的字段（%2）</translation>
-    </message>
-    <message>
-        <source>the header names %1 twice</source>
-        <translation>表头中 %1 出现了两次</translation>
-    </message>
-    <message>
-        <source>the header does not name the field %1</source>
-        <translation>表头中没有字段 %1</translation>
-    </message>
-    <message>
-        <source>%1 fields where the header has %2</source>
-        <translation>有 %1 个字段，而表头有 %2 个</translation>
-    </message>
-    <message>
-        <source>the ID %1 is already on line %2</source>
-        <translation>ID %1 已经出现在第 %2 行</translation>
-    </message>
-    <message>
-        <source>the ID %1 is already on an earlier line</source>
-        <translation>ID %1 已经出现在前面的某一行</translation>
-    </message>
-</context>
-<context>
     <name>CsvEntryMap</name>
     <message>
         <source>%1: the header has no column %2; it has %3 (%4)</source>
@@ -964,6 +933,21 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     <message>
         <source>the amount is empty.</source>
         <translation>金额为空.</translation>
+    </message>
+</context>
+<context>
+    <name>CsvEntryReader</name>
+    <message>
+        <source>the file is empty; it needs at least a header of the six fields</source>
+        <translation>文件是空的；它至少需要列出六个字段的表头</translation>
+    </message>
+    <message>
+        <source>the ID %1 is already on line %2</source>
+        <translation>ID %1 已经出现在第 %2 行</translation>
+    </message>
+    <message>
+        <source>the ID %1 is already on an earlier line</source>
+        <translation>ID %1 已经出现在前面的某一行</translation>
     </message>
 </context>
 <context>
