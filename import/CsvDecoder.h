@@ -6,6 +6,7 @@
 
 #include "import/Csv.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -27,9 +28,6 @@ public:
     // `encoding`: a name or alias ICU knows, in any letter case. Raises a
     // DataError for one it does not know (see knows()).
     explicit Decoder(const QString& encoding);
-    ~Decoder();
-    Decoder(const Decoder&) = delete;
-    Decoder& operator=(const Decoder&) = delete;
 
     static bool knows(const QString& encoding);
 
@@ -56,7 +54,10 @@ private:
 
     QString name_;
     QByteArray head_;  // the first bytes, kept until the byte order mark is known
-    UConverter* converter_ = nullptr;
+    struct Close {
+        void operator()(UConverter* converter) const;
+    };
+    std::unique_ptr<UConverter, Close> converter_;
     bool started_ = false;
     QString problem_;
 };

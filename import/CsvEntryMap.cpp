@@ -23,11 +23,6 @@ namespace csv {
 
 namespace {
 
-[[noreturn]] void bad(std::int64_t line, const QString& reason)
-{
-    throw LineError(line, reason);
-}
-
 QString decoded(std::string_view utf8)
 {
     return *utf8::decode(utf8);  // the reader has checked the bytes
@@ -65,20 +60,20 @@ int columnOf(const Record& header, const QString& reference, const QString& opti
     if (allDigits(reference)) {
         const int n = reference.toInt();
         if (n < 1 || std::size_t(n) > header.fields.size())
-            bad(header.line, Text::tr("%1: the header has no column %2; it has %3 (%4)")
-                                 .arg(option, reference)
-                                 .arg(header.fields.size())
-                                 .arg(headerList(header)));
+            throw LineError(header.line, Text::tr("%1: the header has no column %2; it has %3 (%4)")
+                                             .arg(option, reference)
+                                             .arg(header.fields.size())
+                                             .arg(headerList(header)));
         return n - 1;
     }
     const std::vector<int> found = columnsNamed(header, reference);
     if (found.empty())
-        bad(header.line, Text::tr("%1: the header has no column \"%2\"; it has %3").arg(option, reference, headerList(header)));
+        throw LineError(header.line, Text::tr("%1: the header has no column \"%2\"; it has %3").arg(option, reference, headerList(header)));
     if (found.size() > 1)
-        bad(header.line, Text::tr("%1: the header has \"%2\" as columns %3 and %4; name the one meant by its number")
-                             .arg(option, reference)
-                             .arg(found[0] + 1)
-                             .arg(found[1] + 1));
+        throw LineError(header.line, Text::tr("%1: the header has \"%2\" as columns %3 and %4; name the one meant by its number")
+                                         .arg(option, reference)
+                                         .arg(found[0] + 1)
+                                         .arg(found[1] + 1));
     return found.front();
 }
 
@@ -100,15 +95,16 @@ EntryMap::EntryMap(const Record& header, const EntryMapOptions& options, const l
             const QString name = header.fields[c].text.trimmed();
             const int field = ledger::fieldNamed(name);
             if (field < 0)
-                bad(header.line,
+                throw LineError(
+                    header.line,
                     Text::tr("the header names \"%1\", which is not a field of a ledger entry (%2)").arg(name, ledger::fieldNames()));
             if (columnOf_[std::size_t(field)] >= 0)
-                bad(header.line, Text::tr("the header names %1 twice").arg(ledger::fieldName(field)));
+                throw LineError(header.line, Text::tr("the header names %1 twice").arg(ledger::fieldName(field)));
             columnOf_[std::size_t(field)] = int(c);
         }
         for (int f = 0; f < ledger::kFieldCount; ++f) {
             if (columnOf_[std::size_t(f)] < 0)
-                bad(header.line, Text::tr("the header does not name the field %1").arg(ledger::fieldName(f)));
+                throw LineError(header.line, Text::tr("the header does not name the field %1").arg(ledger::fieldName(f)));
         }
         return;
     }
@@ -130,19 +126,21 @@ EntryMap::EntryMap(const Record& header, const EntryMapOptions& options, const l
         }
         const std::vector<int> own = columnsNamed(header, ledger::fieldName(f));
         if (own.size() > 1)
-            bad(header.line, Text::tr("the header names %1 twice; say which column it is with --columns").arg(ledger::fieldName(f)));
+            throw LineError(header.line,
+                            Text::tr("the header names %1 twice; say which column it is with --columns").arg(ledger::fieldName(f)));
         if (!own.empty())
             columnOf_[std::size_t(f)] = own.front();
     }
     if (amountColumn_ < 0 && columnOf_[ledger::kIncome] < 0 && columnOf_[ledger::kOutcome] < 0)
-        bad(header.line, Text::tr("no column gives an amount: name a signed one with --amount COLUMN, "
-                                  "or Income and Outcome with --columns"));
+        throw LineError(header.line, Text::tr("no column gives an amount: name a signed one with --amount COLUMN, "
+                                              "or Income and Outcome with --columns"));
 }
 
 void EntryMap::read(const RecordView& record, ledger::EntryValues& values) const
 {
     if (record.fields.size() != width_)
-        bad(record.line, Text::tr("%1 fields where the header has %2").arg(QString::number(record.fields.size()), QString::number(width_)));
+        throw LineError(record.line,
+                        Text::tr("%1 fields where the header has %2").arg(QString::number(record.fields.size()), QString::number(width_)));
     try {
         for (int f = 0; f < ledger::kFieldCount; ++f) {
             Value& v = values[std::size_t(f)];

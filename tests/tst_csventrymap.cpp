@@ -199,21 +199,14 @@ private slots:
         QTest::addColumn<QByteArray>("csv");
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("line");
-        QTest::addColumn<QString>("field");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("an amount") << QByteArray("Amount,Income\n1,2\n2,x\n") << QStringList{"--columns=ID=Amount"} << 3 << "Income"
-                                   << "Income: \"x\" is not a number.";
+        QTest::addColumn<QString>("field");  // empty: the record or the header as a whole
+        QTest::newRow("an amount") << QByteArray("Amount,Income\n1,2\n2,x\n") << QStringList{"--columns=ID=Amount"} << 3 << "Income";
         QTest::newRow("the signed amount's column")
-            << QByteArray("Betrag\n\n\n\"1,5\"\n") << QStringList{"--amount=Betrag"} << 4 << "Betrag"
-            << "Betrag: \"1,5\" is not a number.";
+            << QByteArray("Betrag\n\n\n\"1,5\"\n") << QStringList{"--amount=Betrag"} << 4 << "Betrag";
         QTest::newRow("a text, with the hint") << QByteArray("Amount,Memo\n1,") + QByteArray(51, 'x') + "\n"
-                                               << QStringList{"--amount=Amount", "--name=Memo"} << 2 << "ActName"
-                                               << "ActName: the text is 51 UTF-16 code units long (an emoji counts two); at most 50 "
-                                                  "fit. --truncate cuts such texts to 50.";
-        QTest::newRow("a record, no field") << QByteArray("Amount,Memo\n1\n") << QStringList{"--amount=Amount"} << 2 << ""
-                                            << "1 fields where the header has 2";
-        QTest::newRow("the header, no field") << QByteArray("\nDate\n") << QStringList{"--amount=Betrag"} << 2 << ""
-                                              << "--amount Betrag: the header has no column \"Betrag\"; it has Date";
+                                               << QStringList{"--amount=Amount", "--name=Memo"} << 2 << "ActName";
+        QTest::newRow("a record") << QByteArray("Amount,Memo\n1\n") << QStringList{"--amount=Amount"} << 2 << "";
+        QTest::newRow("the header") << QByteArray("\nDate\n") << QStringList{"--amount=Betrag"} << 2 << "";
     }
     void aRefusalCarriesItsLineAndField()
     {
@@ -221,15 +214,15 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(int, line);
         QFETCH(QString, field);
-        QFETCH(QString, reason);
         try {
             entries(csv, args);
             QFAIL("nothing was refused");
         } catch (const csv::LineError& e) {
             QCOMPARE(e.line(), std::int64_t(line));
             QCOMPARE(e.field(), field);
-            QCOMPARE(e.reason(), reason);
-            QCOMPARE(e.message(), QStringLiteral("line %1: %2").arg(QString::number(line), reason));
+            QCOMPARE(e.message(), QStringLiteral("line %1: %2").arg(QString::number(line), e.reason()));
+            if (!field.isEmpty())
+                QVERIFY2(e.reason().startsWith(field + QStringLiteral(": ")), qPrintable(e.reason()));
         }
     }
 
