@@ -86,10 +86,12 @@ Value parsedAs(const ::Field& field, const QString& plain, const QString& writte
 }  // namespace
 
 EntryMap::EntryMap(const Record& header, const EntryMapOptions& options, const ledger::EntryFields& fields, Reading reading)
-    : options_(options), reading_(reading), fields_(fields), width_(header.fields.size())
+    : options_(options), mapped_(options.mapped()), reading_(reading), fields_(fields), width_(header.fields.size())
 {
     columnOf_.fill(-1);
-    if (!options.mapped()) {
+    for (int f = 0; f < ledger::kFieldCount; ++f)
+        typeOf_[std::size_t(f)] = fields_[f].valueType();
+    if (!mapped_) {
         // The export's header names the six fields, in any order, each once.
         for (std::size_t c = 0; c < header.fields.size(); ++c) {
             const QString name = header.fields[c].text.trimmed();
@@ -150,7 +152,7 @@ void EntryMap::read(const RecordView& record, ledger::EntryValues& values) const
                 continue;
             }
             const FieldView& given = record.fields[std::size_t(column)];
-            switch (fields_[f].valueType()) {
+            switch (typeOf_[std::size_t(f)]) {
                 case ValueType::Integer:
                     v = integer(f, given.text);
                     break;
@@ -253,8 +255,11 @@ void EntryMap::signedAmount(ledger::EntryValues& values, const QString& written)
 
 Value EntryMap::text(int field, QString written, bool quoted) const
 {
-    const bool mapped = options_.mapped();
-    if (mapped)
+    // Decoded from the file, the text is well-formed: one that fits is taken
+    // as it is, the quick way, where nothing is to be done to it.
+    if (!mapped_ && !options_.truncate && !written.isEmpty() && written.size() <= static_cast<const TextField&>(fields_[field]).size())
+        return Value::ofText(std::move(written));
+    if (mapped_)
         written = written.simplified();
     if (options_.truncate)
         written = cutText(written, ledger::kTextSize);
@@ -270,7 +275,7 @@ Value EntryMap::text(int field, QString written, bool quoted) const
     }
     // A quoted empty text is an empty text, not no value; a bank quotes
     // everything, so there it is no value.
-    if (!mapped && value.null && quoted && written.isEmpty())
+    if (!mapped_ && value.null && quoted && written.isEmpty())
         value = Value::ofText(QString());
     return value;
 }

@@ -42,9 +42,10 @@ struct Entry {
 //
 // Read AsExported (the export's own file, read without options), an amount
 // is a plain decimal with a point, as the export writes it, and anything
-// else is refused as the window refuses it; read AsWritten, it may have a
-// sign, the decimal mark of the options and the other mark between its
-// thousands.
+// else is refused as the window refuses it, as is a text too long; read
+// AsWritten, an amount may also have a plus or a minus sign (U+2212), the
+// decimal mark of the options and the other mark between its thousands, and
+// the refusal of a text too long names --truncate.
 class EntryMap {
 public:
     EntryMap(const Record& header, const EntryMapOptions& options, const ledger::EntryFields& fields, Reading reading = Reading::AsWritten);
@@ -63,8 +64,10 @@ private:
     void signedAmount(ledger::EntryValues& values, const QString& written) const;
 
     EntryMapOptions options_;
+    bool mapped_;
     Reading reading_;
     const ledger::EntryFields& fields_;
+    std::array<ValueType, ledger::kFieldCount> typeOf_{};
     std::size_t width_ = 0;
     std::array<int, ledger::kFieldCount> columnOf_{};  // -1: none
     int amountColumn_ = -1;
