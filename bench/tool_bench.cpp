@@ -9,12 +9,12 @@
 // server is measured too, against a bare COPY ... FROM STDIN of the same rows.
 #include "bench/BenchServer.h"
 #include "bench/Collector.h"
+#include "import/Csv.h"
+#include "import/CsvEntryReader.h"
 #include "ledger/LedgerFields.h"
 #include "ledger/LedgerSchema.h"
 #include "platform/data/Decimal.h"
 #include "platform/data/SqlIdentifier.h"
-#include "tools/Csv.h"
-#include "tools/CsvEntries.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -337,7 +337,7 @@ void importChecksOnly(benchmark::State& state)
         const auto start = Clock::now();
         const int fd = ::open(csvOf(entries).c_str(), O_RDONLY);
         csv::FileSource source(fd, QStringLiteral("the CSV"));
-        tool::CsvEntryReader reader(source);
+        csv::EntryReader reader(source);
         ledger::EntryValues entry;
         std::int64_t n = 0;
         while (reader.next(entry))

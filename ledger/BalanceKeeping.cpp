@@ -450,11 +450,6 @@ KeepingPause::KeepingPause(LedgerFile& ledger, bool keepAfterwards) : ledger_(le
     }
 }
 
-std::int64_t WrongBalanceCount::amountLimit()
-{
-    return decimal::maxScaled(kAmountPrecision);
-}
-
 std::int64_t KeepingPause::resume(std::optional<std::int64_t> counted)
 {
     if (!keep_)

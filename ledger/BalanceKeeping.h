@@ -53,26 +53,6 @@ bool keepsBalance(LedgerFile& ledger);
 // does not fit an amount; counted by the database in one pass.
 std::int64_t wrongBalanceCount(LedgerFile& ledger);
 
-// The same count, taken entry by entry in ID order by a caller that reads
-// every entry anyway, its amounts exact (whole cents, or no value).
-class WrongBalanceCount {
-public:
-    void add(const Value& income, const Value& outcome, const Value& balance)
-    {
-        sum_ += (income.null ? 0 : income.number) - (outcome.null ? 0 : outcome.number);
-        if (balance.null || balance.number != sum_ || sum_ > limit_ || sum_ < -limit_)
-            ++wrong_;
-    }
-    std::int64_t wrong() const { return wrong_; }
-
-private:
-    // Each amount is within +-10^10 cents: 64 bits hold the sum of ~10^8 of them.
-    std::int64_t sum_ = 0;
-    std::int64_t wrong_ = 0;
-    std::int64_t limit_ = amountLimit();
-    static std::int64_t amountLimit();
-};
-
 // Makes the ledger keep its balance from now on (what a partly kept ledger
 // has of it is made again). Its balances must be right. Call inside a
 // transaction, the table locked, so that no change comes in between.
@@ -92,7 +72,7 @@ public:
     // How many balances do not follow the rule (the ledger then does not
     // keep its balance); 0 when it keeps it, or was not to keep it.
     // With `counted`, the balances that do not follow the rule have been
-    // counted already (WrongBalanceCount) and are not counted again.
+    // counted already (BalanceWalk) and are not counted again.
     std::int64_t resume(std::optional<std::int64_t> counted = std::nullopt);
     bool keeps() const { return keeps_; }
 

@@ -1,6 +1,6 @@
 #include "ledger/LedgerCopy.h"
 
-#include "ledger/BalanceKeeping.h"
+#include "ledger/BalanceWalk.h"
 #include "ledger/LedgerFile.h"
 #include "ledger/NewLedger.h"
 #include "platform/data/DataError.h"
@@ -40,7 +40,7 @@ Copied copy(const Location& from, const Location& to, const CopyOptions& options
         // needs no pass of its own.
         if (!options.replaceBrokenText) {
             EntryDecoder decoder(out, all);
-            WrongBalanceCount balances;
+            BalanceWalk balances;
             const auto taken = out.engine().copyRows(source.engine(), source.table(), source.columns(), out.table(), out.columns(),
                                                      [&](const RowReader& r) {
                                                          const EntryRow& row = decoder.decode(r);
@@ -48,7 +48,7 @@ Copied copy(const Location& from, const Location& to, const CopyOptions& options
                                                              if (const auto text = row.text(f); text && !utf8::isValid(*text))
                                                                  throw StoredValueError::notUtf8(row.id(), f, *text);
                                                          }
-                                                         balances.add(row.amount(kIncome), row.amount(kOutcome), row.amount(kBalance));
+                                                         balances.step(row.amount(kIncome), row.amount(kOutcome), row.amount(kBalance));
                                                          ++copied.entries;
                                                      });
             if (taken) {

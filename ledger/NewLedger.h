@@ -49,7 +49,7 @@ public:
     QString removedStaleWork() const { return removedStale_; }
     // Stores everything, gives the ledger its name and closes it. With
     // `wrongBalances`, the caller counted the balances that do not follow the
-    // rule as the entries went in (WrongBalanceCount): not counted again.
+    // rule as the entries went in (BalanceWalk): not counted again.
     void publish(std::optional<std::int64_t> wrongBalances = std::nullopt);
     // After publish(): whether the ledger keeps its balance, and how many of
     // its balances do not follow the rule.

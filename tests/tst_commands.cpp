@@ -615,6 +615,29 @@ private slots:
         QVERIFY2(check.outText().endsWith(kNotKeeping), qPrintable(check.outText()));
     }
 
+    // The balances an import brings are judged in ID order, whatever the
+    // order of the file's lines.
+    void importedBalancesAreJudgedInIdOrder_data()
+    {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<int>("wrong");
+        QTest::newRow("falling IDs, right by ID")
+            << QByteArray("3,Outcome,,1.00,86.50,Bus\r\n2,Outcome,,12.50,87.50,Lunch\r\n1,Income,100.00,,100.00,Salary\r\n") << 0;
+        QTest::newRow("falling IDs, wrong by ID") << QByteArray("2,Outcome,,12.50,100.00,Lunch\r\n1,Income,100.00,,87.50,Salary\r\n") << 2;
+    }
+    void importedBalancesAreJudgedInIdOrder()
+    {
+        QFETCH(QByteArray, lines);
+        QFETCH(int, wrong);
+        auto made = ledger({}, false);
+        const ToolRun r = ledgerdb({QStringLiteral("import-csv"), QStringLiteral("-"), made->argument()}, kHeader + lines);
+        QCOMPARE(r.status, 0);
+        if (wrong > 0)
+            QVERIFY2(r.outText().endsWith(notKept(wrong, made->argument())), qPrintable(r.outText()));
+        else
+            QVERIFY(keepsItsBalance(*made));
+    }
+
     void keepCorrectsTheBalanceAndKeepsItUntilStopped()
     {
         auto file = ledger(withBalances(sampleEntries(), {"100", "87.5", "80", "100.24"}));

@@ -2,9 +2,9 @@
 // and the other separators and encodings of banks' files; the commands
 // themselves, on both engines, are in tst_commands.cpp, the banks' files in
 // tst_bankcsv.cpp.
+#include "import/Csv.h"
+#include "import/CsvDecoder.h"
 #include "support/ErrorMessage.h"
-#include "tools/Csv.h"
-#include "tools/CsvDecoder.h"
 
 #include <QTest>
 
@@ -209,6 +209,18 @@ private slots:
         QCOMPARE(record.line, 2);
         QCOMPARE(record.fields.size(), std::size_t(2));
         QCOMPARE(errorMessage([&] { reader.next(record); }), QStringLiteral("line 3: the text is not GB18030"));
+    }
+
+    // A look at the start of a file reads no further than the records it
+    // asks for: what comes after them, bad or not, is not read.
+    void firstRecordsReadNoFurther()
+    {
+        const QByteArray bytes("a;b\n1;2\n\"never closed\n");
+        csv::BytesSource source(bytes);
+        QCOMPARE(shape(csv::firstRecords(source, format("UTF-8", csv::kDetect), 2)), QStringList({"1:a|b", "2:1|2"}));
+        csv::BytesSource again(bytes);
+        QCOMPARE(errorMessage([&] { csv::firstRecords(again, format("UTF-8", csv::kDetect), 3); }),
+                 QStringLiteral("line 3: a quoted field is never closed"));
     }
 
     // A file read in pieces, as a stream is, gives the same text wherever the

@@ -2,9 +2,10 @@
 // name, amounts with a decimal comma or one signed amount, joined and cut
 // names; and the table --dry-run shows. The command with whole bank files is
 // in tst_bankcsv.cpp.
+#include "import/ContentError.h"
+#include "import/CsvEntryMap.h"
 #include "platform/data/Field.h"
 #include "support/ErrorMessage.h"
-#include "tools/CsvEntryMap.h"
 #include "tools/CsvImportOptions.h"
 #include "tools/CsvTransfer.h"
 #include "tools/EntryTable.h"
@@ -43,16 +44,16 @@ QStringList entries(const QByteArray& csv, const QStringList& args)
     const CsvImportOptions options = optionsOf(args);
     const std::vector<csv::Record> records = csv::parse(csv, options.format);
     const ledger::EntryFields fields;
-    const CsvEntryMap map(records.front(), options.map, fields);
+    const csv::EntryMap map(records.front(), options.map, fields);
     QStringList out;
     for (std::size_t r = 1; r < records.size(); ++r)
         out << shape(map.entry(records[r]));
     return out;
 }
 
-CsvEntry entry(int line, const QString& type, const char* income, const char* outcome = "")
+csv::Entry entry(int line, const QString& type, const char* income, const char* outcome = "")
 {
-    CsvEntry e;
+    csv::Entry e;
     e.line = line;
     e.values[ledger::kTypeName] = Value::ofText(type);
     const ledger::EntryFields fields;
@@ -99,7 +100,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, comma);
         QFETCH(QString, plain);
-        const std::optional<QString> got = tool::plainAmount(text, comma ? DecimalMark::Comma : DecimalMark::Point);
+        const std::optional<QString> got = csv::plainAmount(text, comma ? csv::DecimalMark::Comma : csv::DecimalMark::Point);
         QCOMPARE(got.value_or(QStringLiteral("none")), plain);
     }
 
@@ -191,6 +192,40 @@ private slots:
         QVERIFY2(message.startsWith(error), qPrintable(message));
     }
 
+    // A refusal carries its line and the field whose value did not fit, for
+    // a caller that marks them rather than shows the message.
+    void aRefusalCarriesItsLineAndField_data()
+    {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("field");  // empty: the record or the header as a whole
+        QTest::newRow("an amount") << QByteArray("Amount,Income\n1,2\n2,x\n") << QStringList{"--columns=ID=Amount"} << 3 << "Income";
+        QTest::newRow("the signed amount's column")
+            << QByteArray("Betrag\n\n\n\"1,5\"\n") << QStringList{"--amount=Betrag"} << 4 << "Betrag";
+        QTest::newRow("a text, with the hint") << QByteArray("Amount,Memo\n1,") + QByteArray(51, 'x') + "\n"
+                                               << QStringList{"--amount=Amount", "--name=Memo"} << 2 << "ActName";
+        QTest::newRow("a record") << QByteArray("Amount,Memo\n1\n") << QStringList{"--amount=Amount"} << 2 << "";
+        QTest::newRow("the header") << QByteArray("\nDate\n") << QStringList{"--amount=Betrag"} << 2 << "";
+    }
+    void aRefusalCarriesItsLineAndField()
+    {
+        QFETCH(QByteArray, csv);
+        QFETCH(QStringList, args);
+        QFETCH(int, line);
+        QFETCH(QString, field);
+        try {
+            entries(csv, args);
+            QFAIL("nothing was refused");
+        } catch (const csv::LineError& e) {
+            QCOMPARE(e.line(), std::int64_t(line));
+            QCOMPARE(e.field(), field);
+            QCOMPARE(e.message(), QStringLiteral("line %1: %2").arg(QString::number(line), e.reason()));
+            if (!field.isEmpty())
+                QVERIFY2(e.reason().startsWith(field + QStringLiteral(": ")), qPrintable(e.reason()));
+        }
+    }
+
     void wrongOptions_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -272,8 +307,8 @@ private slots:
     // characters before it.
     void entryTableKeepsColumnsUnderTheirTitles()
     {
-        const std::vector<CsvEntry> rows{entry(2, QStringLiteral("收入"), "12.5"), entry(13, QStringLiteral("Income"), "1234.56"),
-                                         entry(14, QStringLiteral("Outcome"), "", "7")};
+        const std::vector<csv::Entry> rows{entry(2, QStringLiteral("收入"), "12.5"), entry(13, QStringLiteral("Income"), "1234.56"),
+                                           entry(14, QStringLiteral("Outcome"), "", "7")};
         const QStringList lines = entryTable(rows, 10).split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 4);
         QCOMPARE(lines[0], QStringLiteral("Line  ID  TypeName  Income   Outcome  Balance  ActName"));
@@ -284,7 +319,7 @@ private slots:
         QCOMPARE(end(lines[3], QStringLiteral("7.00")), end(lines[0], QStringLiteral("Outcome")));
         QVERIFY2(lines[1].startsWith(QStringLiteral("   2      收入")), qPrintable(lines[1]));
 
-        std::vector<CsvEntry> many(12, entry(5, QStringLiteral("Income"), "1"));
+        std::vector<csv::Entry> many(12, entry(5, QStringLiteral("Income"), "1"));
         QCOMPARE(entryTable(many, 10).count(u'\n'), 11);
         QCOMPARE(entryTable({}, 10), QStringLiteral("Line  ID  TypeName  Income  Outcome  Balance  ActName\n"));
     }

@@ -2,12 +2,12 @@
 // reader is tested on real Jet 3 and Jet 4 files made by others (see
 // shared/testdata/jet/README.md), read where they are. The imports into a
 // ledger on both engines are in tst_commands.cpp.
+#include "import/JetFile.h"
 #include "platform/data/DataError.h"
 #include "support/JetFiles.h"
 #include "support/LedgerDb.h"
 #include "support/TestLedger.h"
 #include "tools/Command.h"
-#include "tools/JetFile.h"
 #include "tools/JetImport.h"
 
 #include <QDir>

@@ -1,6 +1,7 @@
 #include "tools/Balance.h"
 
 #include "ledger/BalanceKeeping.h"
+#include "ledger/BalanceWalk.h"
 #include "ledger/LedgerFields.h"
 #include "ledger/LedgerHistory.h"
 #include "platform/data/DataError.h"
@@ -44,6 +45,23 @@ void appendMoney(std::string& out, std::int64_t cents)
 {
     char digits[32];
     out.append(digits, std::size_t(decimal::formatFixedTo(cents, ledger::kAmountScale, digits)));
+}
+
+// The entry's balance checked on the walk: nothing when it is right. Raises a
+// DataError when it would not fit an amount.
+std::optional<WrongBalance> wrongBalance(ledger::BalanceWalk& walk, std::int64_t id, const Value& income, const Value& outcome,
+                                         const Value& balance)
+{
+    switch (walk.step(income, outcome, balance)) {
+        case ledger::BalanceWalk::Step::Right:
+            return std::nullopt;
+        case ledger::BalanceWalk::Step::Wrong:
+            return WrongBalance{id, balance, walk.expected(), walk.previous()};
+        case ledger::BalanceWalk::Step::TooLarge:
+            break;
+    }
+    throw DataError(
+        Text::tr("The balance after the entry with ID %1 would be %2, more than an amount can hold.").arg(id).arg(money(walk.expected())));
 }
 
 // "ID 3: Balance is 80.00, should be 80.25 (87.50 + 0.00 - 7.25)", in the
@@ -138,7 +156,7 @@ int runBalance(const Arguments& args)
     ledger::LedgerFile file(ledgerOperand(args, 0));
     Output out(STDOUT_FILENO, Text::tr("the standard output"));
     const ReportLine report;
-    BalanceWalk walk;
+    ledger::BalanceWalk walk;
     std::int64_t entries = 0, wrong = 0;
     std::vector<RowChange> corrections;
     const std::vector<ColumnSpec> balance{file.column(ledger::kBalance)};
@@ -151,7 +169,7 @@ int runBalance(const Arguments& args)
         file.forEachEntry({ledger::kIncome, ledger::kOutcome, ledger::kBalance}, [&](const ledger::EntryRow& row) {
             ++entries;
             const std::optional<WrongBalance> w =
-                walk.step(row.id(), row.amount(ledger::kIncome), row.amount(ledger::kOutcome), row.amount(ledger::kBalance));
+                wrongBalance(walk, row.id(), row.amount(ledger::kIncome), row.amount(ledger::kOutcome), row.amount(ledger::kBalance));
             if (!w)
                 return;
             ++wrong;
@@ -217,26 +235,12 @@ int runBalance(const Arguments& args)
 
 }  // namespace
 
-std::optional<WrongBalance> BalanceWalk::step(std::int64_t id, const Value& income, const Value& outcome, const Value& balance)
-{
-    static const std::int64_t limit = decimal::maxScaled(ledger::kAmountPrecision);
-    const std::int64_t previous = balance_;
-    // Each amount is within +-10^10, so the sum can't overflow before the check.
-    balance_ = previous + cents(income) - cents(outcome);
-    if (balance_ > limit || balance_ < -limit)
-        throw DataError(
-            Text::tr("The balance after the entry with ID %1 would be %2, more than an amount can hold.").arg(id).arg(money(balance_)));
-    if (!balance.null && balance.number == balance_)
-        return std::nullopt;
-    return WrongBalance{id, balance, balance_, previous};
-}
-
 std::vector<WrongBalance> wrongBalances(const std::vector<ledger::EntryValues>& entries)
 {
-    BalanceWalk walk;
+    ledger::BalanceWalk walk;
     std::vector<WrongBalance> wrong;
     for (const ledger::EntryValues& e : entries) {
-        if (auto w = walk.step(e[ledger::kId].number, e[ledger::kIncome], e[ledger::kOutcome], e[ledger::kBalance]))
+        if (auto w = wrongBalance(walk, e[ledger::kId].number, e[ledger::kIncome], e[ledger::kOutcome], e[ledger::kBalance]))
             wrong.push_back(*w);
     }
     return wrong;

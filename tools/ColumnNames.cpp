@@ -16,8 +16,6 @@ struct Text {
 
 namespace tool {
 
-static_assert(std::tuple_size_v<ColumnNames> == ledger::kFieldCount);
-
 ColumnNames parseColumnNames(const QString& list)
 {
     ColumnNames names;

@@ -1,17 +1,18 @@
 #pragma once
 
-#include <QString>
-#include <array>
-#include <optional>
+#include "import/ImportOptions.h"
 
-// Which column of a table or a file stands for each of a ledger entry's six
-// fields, as "import-jet" and "import-csv" take it from --columns.
+#include <QString>
+
+// The columns that stand for a ledger entry's six fields, as "import-jet" and
+// "import-csv" take them from --columns.
 namespace tool {
+
+using ColumnNames = csv::ColumnNames;
 
 // From --columns "FIELD=COLUMN,...": fields compared without case, a field not
 // named keeps its own name, an empty COLUMN means there is none for that
 // field. Raises UsageError for a malformed list.
-using ColumnNames = std::array<std::optional<QString>, 6>;
 ColumnNames parseColumnNames(const QString& list);
 
 }  // namespace tool

@@ -1,6 +1,7 @@
 #include "tools/CsvImportOptions.h"
 
-#include "tools/CsvDecoder.h"
+#include "import/CsvDecoder.h"
+#include "tools/ColumnNames.h"
 
 #include <QCoreApplication>
 
@@ -35,13 +36,13 @@ char16_t delimiterOf(const QString& given)
                          .arg(given));
 }
 
-DecimalMark decimalOf(const QString& given)
+csv::DecimalMark decimalOf(const QString& given)
 {
     const QString name = given.toLower();
     if (name == QLatin1String("point") || name == QLatin1String("."))
-        return DecimalMark::Point;
+        return csv::DecimalMark::Point;
     if (name == QLatin1String("comma") || name == QLatin1String(","))
-        return DecimalMark::Comma;
+        return csv::DecimalMark::Comma;
     throw UsageError(Text::tr("--decimal: \"%1\" is neither point nor comma").arg(given));
 }
 
@@ -92,7 +93,7 @@ CsvImportOptions csvImportOptions(const Arguments& args)
             throw UsageError(Text::tr("--skip: \"%1\" is not a number of lines").arg(*skip));
     }
 
-    EntryMapOptions& map = options.map;
+    csv::EntryMapOptions& map = options.map;
     if (const auto decimal = args.value("--decimal"))
         map.decimal = decimalOf(*decimal);
     map.columns = parseColumnNames(args.value("--columns").value_or(QString()));

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "import/ImportOptions.h"
 #include "tools/Command.h"
-#include "tools/Csv.h"
-#include "tools/CsvEntryMap.h"
 
 // The options of "ledgerdb import-csv" that say how its file is written.
 namespace tool {
 
-struct CsvImportOptions {
-    csv::Format format;   // --encoding, --delimiter, --skip
-    EntryMapOptions map;  // --columns, --amount, --negate, --name, --decimal, --truncate
+struct CsvImportOptions : csv::ImportOptions {
     bool dryRun = false;  // --dry-run
 };
 

@@ -1,6 +1,10 @@
 #include "tools/CsvTransfer.h"
 
+#include "import/ContentError.h"
+#include "import/Csv.h"
+#include "import/CsvEntryReader.h"
 #include "ledger/BalanceKeeping.h"
+#include "ledger/BalanceWalk.h"
 #include "ledger/LedgerFile.h"
 #include "ledger/LedgerSchema.h"
 #include "ledger/NewLedger.h"
@@ -8,8 +12,6 @@
 #include "platform/data/Decimal.h"
 #include "platform/data/Utf8.h"
 #include "platform/data/WorkFile.h"
-#include "tools/Csv.h"
-#include "tools/CsvEntries.h"
 #include "tools/CsvImportOptions.h"
 #include "tools/EntryTable.h"
 #include "tools/Keeping.h"
@@ -146,7 +148,7 @@ struct Input {
     int fd = -1;
     bool owned = false;
     QString name;
-    std::function<std::unique_ptr<csv::Source>()> reopen;
+    csv::EntryReader::Reopen reopen;
     ~Input()
     {
         if (owned)
@@ -194,16 +196,18 @@ void openInput(const QString& path, Input& in)
     }
 }
 
-// What an import stored: how many entries, and the IDs they were given.
+// What an import stored: how many entries, and the IDs they were given; with
+// their own IDs, how many of their balances do not follow the rule, when the
+// entries came in ID order (see ledger::IncomingBalances).
 struct Imported {
     std::int64_t entries = 0;
     std::optional<std::pair<std::int64_t, std::int64_t>> ids;
+    std::optional<std::int64_t> wrongBalances;
 };
 
 // Reads every entry and adds it, in the ledger's transaction; nothing of it
 // stays unless the caller commits.
-template <class Entries>
-Imported addEntries(Entries& entries, ledger::LedgerFile& file, bool keepIds)
+Imported addEntries(csv::EntryReader& entries, ledger::LedgerFile& file, bool keepIds)
 {
     const std::int64_t largestId = file.largestId();
     const std::optional<std::int64_t> before = file.highestId();
@@ -212,28 +216,32 @@ Imported addEntries(Entries& entries, ledger::LedgerFile& file, bool keepIds)
     if (!keepIds)
         kept.emplace(file);
     const auto appender = file.appendEntries(keepIds);
+    ledger::IncomingBalances balances;
     EntryValues entry;
     while (entries.next(entry)) {
         const Value& id = entry[ledger::kId];
         if (keepIds && !id.null && id.number > largestId)
-            throw DataError(Text::tr("line %1: ID: %2 is too large for this ledger, which numbers its entries up to %3.")
-                                .arg(entries.line())
-                                .arg(id.number)
-                                .arg(largestId));
+            throw csv::LineError(entries.line(), FieldError(ledger::fieldName(ledger::kId),
+                                                            Text::tr("%1 is too large for this ledger, which numbers its entries up to %2.")
+                                                                .arg(QString::number(id.number), QString::number(largestId))));
         try {
             appender->add(entry);
         } catch (const DataError& e) {
-            throw DataError(Text::tr("line %1: %2").arg(QString::number(entries.line()), e.message()));
+            throw csv::LineError(entries.line(), e);
         }
+        if (keepIds)
+            balances.add(entry);
         ++imported.entries;
     }
     const std::int64_t stored = appender->finish();
     if (stored != imported.entries)
         throw DataError(Text::tr("the ledger took %1 of the %2 entries").arg(stored).arg(imported.entries));
-    if (keepIds)
+    if (keepIds) {
         file.engine().continueNumbering(file.table());
-    else
+        imported.wrongBalances = balances.wrong();
+    } else {
         imported.ids = file.engine().keysAbove(file.table(), before.value_or(std::numeric_limits<std::int64_t>::min()));
+    }
     if (kept)
         kept->finish(imported.ids ? imported.ids->first : std::numeric_limits<std::int64_t>::max());
     return imported;
@@ -241,15 +249,14 @@ Imported addEntries(Entries& entries, ledger::LedgerFile& file, bool keepIds)
 
 // Reads the entries through `entries` into the ledger (new, empty or not)
 // and says what was done.
-template <class Entries>
-void importEntries(Entries& entries, const ledger::Location& where, const QString& from, const Arguments& args)
+void importEntries(csv::EntryReader& entries, const ledger::Location& where, const QString& from, const Arguments& args)
 {
     if (!ledger::exists(where)) {
         ledger::NewLedger ledger(where);
         if (!ledger.removedStaleWork().isEmpty())
             sayRemovedWork(ledger.removedStaleWork());
         const Imported imported = addEntries(entries, ledger.file(), true);
-        ledger.publish();
+        ledger.publish(imported.wrongBalances);
         changeMade();
         say(Text::tr("Imported %1 from %2 into the new ledger %3, keeping their IDs\n")
                 .arg(counted(imported.entries, Noun::Entry), from, ledger.name()));
@@ -272,7 +279,7 @@ void importEntries(Entries& entries, const ledger::Location& where, const QStrin
             keeping.emplace(file);
         imported = addEntries(entries, file, keepIds);
         if (keeping)
-            wrongBalances = keeping->resume();
+            wrongBalances = keeping->resume(imported.wrongBalances);
     });
     changeMade();
     if (imported.entries == 0)
@@ -289,16 +296,15 @@ void importEntries(Entries& entries, const ledger::Location& where, const QStrin
 }
 
 // --dry-run: every record read and checked, the first few shown, nothing stored.
-template <class Entries>
-void dryRun(Entries& entries, const QString& from)
+void dryRun(csv::EntryReader& entries, const QString& from)
 {
     constexpr std::size_t kShown = 10;
-    std::vector<CsvEntry> shownRows;
+    std::vector<csv::Entry> shownRows;
     std::int64_t count = 0;
     EntryValues entry;
     while (entries.next(entry)) {
         if (shownRows.size() < kShown)
-            shownRows.push_back(CsvEntry{entry, int(entries.line())});
+            shownRows.push_back(csv::Entry{entry, int(entries.line())});
         ++count;
     }
     say(entryTable(shownRows, kShown));
@@ -318,33 +324,15 @@ int runImportCsv(const Arguments& args)
         openInput(inputPath, input);
         from = input.name;
         csv::FileSource file(input.fd, input.name);
-        const auto read = [&](auto& entries) {
-            if (options.dryRun)
-                dryRun(entries, from);
-            else
-                importEntries(entries, where, from, args);
-        };
-        // The export's own file takes the quick way, each value read from
-        // its bytes; one read with any option through the column map.
-        const csv::Format plain;
-        const bool ownFile = options.format.encoding.compare(plain.encoding, Qt::CaseInsensitive) == 0 &&
-                             options.format.delimiter == plain.delimiter && options.format.skip == 0 && !options.map.mapped() &&
-                             options.map.decimal == DecimalMark::Point && !options.map.truncate;
-        if (ownFile) {
-            CsvEntryReader entries(file, input.reopen);
-            read(entries);
-        } else {
-            MappedCsvEntryReader entries(file, options.format, options.map, input.reopen);
-            read(entries);
-        }
+        csv::EntryReader entries(file, options, input.reopen);
+        if (options.dryRun)
+            dryRun(entries, from);
+        else
+            importEntries(entries, where, from, args);
     } catch (const DataError& e) {
         QString message = e.message();
-        // The reader's messages about the file's lines get its name in front;
-        // they start alike in every file's context of the translations.
-        auto start = [](const QString& text) { return text.left(text.indexOf(u'%')); };
-        if (message.startsWith(start(Text::tr("line %1: %2"))) ||
-            message.startsWith(Text::tr("the file is empty; it needs at least a header of the six fields")) ||
-            message.startsWith(start(Text::tr("nothing follows the %1 skipped above the header"))))
+        // What is wrong with the file's text gets its name in front.
+        if (dynamic_cast<const csv::ContentError*>(&e))
             message = from + QStringLiteral(": ") + message;
         throw DataError(sentences(message, Text::tr(" Nothing was imported.")));
     }

@@ -28,7 +28,7 @@ QString shownText(const Value& v)
     return text;
 }
 
-QString cell(const CsvEntry& e, int field)
+QString cell(const csv::Entry& e, int field)
 {
     const Value& v = e.values[std::size_t(field)];
     switch (field) {
@@ -63,7 +63,7 @@ int displayWidth(const QString& text)
     return width;
 }
 
-QString entryTable(const std::vector<CsvEntry>& entries, std::size_t limit)
+QString entryTable(const std::vector<csv::Entry>& entries, std::size_t limit)
 {
     constexpr int kColumns = ledger::kFieldCount + 1;
     const std::size_t shown = std::min(limit, entries.size());

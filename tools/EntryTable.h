@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/CsvEntryMap.h"
+#include "import/CsvEntryMap.h"
 
 #include <QString>
 #include <vector>
@@ -12,7 +12,7 @@ namespace tool {
 // stored (amounts with two decimals, line breaks and tabs inside texts shown
 // as \n, \r and \t). Columns are as wide as their widest value, counting East
 // Asian wide characters twice, as terminals show them.
-QString entryTable(const std::vector<CsvEntry>& entries, std::size_t limit);
+QString entryTable(const std::vector<csv::Entry>& entries, std::size_t limit);
 
 // The columns a terminal gives `text`.
 int displayWidth(const QString& text);

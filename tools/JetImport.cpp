@@ -1,12 +1,13 @@
 #include "tools/JetImport.h"
 
+#include "import/IdSet.h"
+#include "import/JetFile.h"
+#include "ledger/BalanceWalk.h"
 #include "ledger/LedgerFile.h"
 #include "ledger/LedgerSchema.h"
 #include "ledger/NewLedger.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Field.h"
-#include "tools/IdSet.h"
-#include "tools/JetFile.h"
 #include "tools/Keeping.h"
 
 #include <QCoreApplication>
@@ -321,10 +322,12 @@ int importJet(const QString& oldPath, const ledger::Location& target, const QStr
     if (!target.isServer())
         watch->removeWhenTimeIsUp(ledger::shownPath(target.file + ledger::kUnfinishedSuffix));
     std::int64_t rows = 0, stored = 0;
+    ledger::IncomingBalances balances;
     try {
         const auto appender = ledger.file().appendEntries(/*keepIds=*/columnOf[ledger::kId] >= 0);
         readEntries(*table, fields, columnOf, [&](const EntryValues& e) {
             appender->add(e);
+            balances.add(e);
             ++rows;
         });
         stored = appender->finish();
@@ -343,7 +346,7 @@ int importJet(const QString& oldPath, const ledger::Location& target, const QStr
     if (stored != rowCount)
         throw DataError(Text::tr("The new ledger holds %1 entries, but \"%2\" counts %3 rows.")
                             .arg(QString::number(stored), table->name(), QString::number(rowCount)));
-    ledger.publish();
+    ledger.publish(balances.wrong());
     changeMade();
     if (!removedStale.isEmpty())
         sayRemovedWork(removedStale);

@@ -829,10 +829,6 @@ are taken too. &quot;man Project1&quot; tells more.</source>
 <context>
     <name>Csv</name>
     <message>
-        <source>line %1: %2</source>
-        <translation>第 %1 行：%2</translation>
-    </message>
-    <message>
         <source>Reading %1 failed: %2.</source>
         <translation>读取 %1 失败：%2。</translation>
     </message>
@@ -895,52 +891,9 @@ are taken too. &quot;man Project1&quot; tells more.</source>
         <source>the text is not %1</source>
         <translation>文本不是 %1</translation>
     </message>
-    <message>
-        <source>line %1: %2</source>
-        <translation>第 %1 行：%2</translation>
-    </message>
-</context>
-<context>
-    <name>CsvEntries</name>
-    <message>
-        <source>line %1: %2</source>
-        <translation>第 %1 行：%2</translation>
-    </message>
-    <message>
-        <source>the file is empty; it needs at least a header of the six fields</source>
-        <translation>文件是空的；它至少需要列出六个字段的表头</translation>
-    </message>
-    <message>
-        <source>the header names &quot;%1&quot;, which is not a field of a ledger entry (%2)</source>
-        <translation>表头中的“%1”不是账本条目的字段（%2）</translation>
-    </message>
-    <message>
-        <source>the header names %1 twice</source>
-        <translation>表头中 %1 出现了两次</translation>
-    </message>
-    <message>
-        <source>the header does not name the field %1</source>
-        <translation>表头中没有字段 %1</translation>
-    </message>
-    <message>
-        <source>%1 fields where the header has %2</source>
-        <translation>有 %1 个字段，而表头有 %2 个</translation>
-    </message>
-    <message>
-        <source>the ID %1 is already on line %2</source>
-        <translation>ID %1 已经出现在第 %2 行</translation>
-    </message>
-    <message>
-        <source>the ID %1 is already on an earlier line</source>
-        <translation>ID %1 已经出现在前面的某一行</translation>
-    </message>
 </context>
 <context>
     <name>CsvEntryMap</name>
-    <message>
-        <source>line %1: %2</source>
-        <translation>第 %1 行：%2</translation>
-    </message>
     <message>
         <source>%1: the header has no column %2; it has %3 (%4)</source>
         <translation>%1：表头没有第 %2 列；它有 %3 列（%4）</translation>
@@ -978,16 +931,31 @@ are taken too. &quot;man Project1&quot; tells more.</source>
         <translation>有 %1 个字段，而表头有 %2 个</translation>
     </message>
     <message>
-        <source>%1: &quot;%2&quot; is not a number.</source>
-        <translation>%1：“%2”不是数字。</translation>
+        <source>%1 --truncate cuts such texts to %2.</source>
+        <translation>%1 --truncate 会把这样的文本截断为 %2 个字符。</translation>
     </message>
     <message>
-        <source>%1: the amount is empty.</source>
-        <translation>%1：金额为空。</translation>
+        <source>&quot;%1&quot; is not a number.</source>
+        <translation>“%1”不是数字。</translation>
     </message>
     <message>
-        <source> --truncate cuts such texts to %1.</source>
-        <translation>--truncate 会把这样的文本截断为 %1 个字符。</translation>
+        <source>the amount is empty.</source>
+        <translation>金额为空。</translation>
+    </message>
+</context>
+<context>
+    <name>CsvEntryReader</name>
+    <message>
+        <source>the file is empty; it needs at least a header of the six fields</source>
+        <translation>文件是空的；它至少需要列出六个字段的表头</translation>
+    </message>
+    <message>
+        <source>the ID %1 is already on line %2</source>
+        <translation>ID %1 已经出现在第 %2 行</translation>
+    </message>
+    <message>
+        <source>the ID %1 is already on an earlier line</source>
+        <translation>ID %1 已经出现在前面的某一行</translation>
     </message>
 </context>
 <context>
@@ -1058,10 +1026,6 @@ are taken too. &quot;man Project1&quot; tells more.</source>
 </translation>
     </message>
     <message>
-        <source>the file is empty; it needs at least a header of the six fields</source>
-        <translation>文件是空的；它至少需要列出六个字段的表头</translation>
-    </message>
-    <message>
         <source>the standard input</source>
         <translation>标准输入</translation>
     </message>
@@ -1072,14 +1036,6 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     <message>
         <source>Cannot read &quot;%1&quot;: %2.</source>
         <translation>无法读取 &quot;%1&quot;：%2。</translation>
-    </message>
-    <message>
-        <source>line %1: ID: %2 is too large for this ledger, which numbers its entries up to %3.</source>
-        <translation>第 %1 行：ID：%2 对这个账本太大，它的条目编号最大为 %3。</translation>
-    </message>
-    <message>
-        <source>line %1: %2</source>
-        <translation>第 %1 行：%2</translation>
     </message>
     <message>
         <source>the ledger took %1 of the %2 entries</source>
@@ -1120,12 +1076,12 @@ are taken too. &quot;man Project1&quot; tells more.</source>
         <translation>，上面显示了前 %1 个</translation>
     </message>
     <message>
-        <source>nothing follows the %1 skipped above the header</source>
-        <translation>跳过表头上方的%1之后，没有任何内容</translation>
-    </message>
-    <message>
         <source> Nothing was imported.</source>
         <translation>什么也没有导入。</translation>
+    </message>
+    <message>
+        <source>%1 is too large for this ledger, which numbers its entries up to %2.</source>
+        <translation>%1 对这个账本太大，它的条目编号最大为 %2。</translation>
     </message>
 </context>
 <context>
@@ -1137,6 +1093,10 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     <message>
         <source>&quot;%1…&quot; (cut short)</source>
         <translation>“%1…”（已截断）</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
     </message>
 </context>
 <context>
@@ -1176,32 +1136,32 @@ are taken too. &quot;man Project1&quot; tells more.</source>
 <context>
     <name>DecimalField</name>
     <message>
-        <source>%1: &quot;%2&quot; has a comma; type the decimals after a point: %3</source>
-        <translation>%1：“%2”含有逗号；请用小数点分隔小数：%3</translation>
-    </message>
-    <message>
-        <source>%1: &quot;%2&quot; has commas; type the amount without them: %3</source>
-        <translation>%1：“%2”含有逗号；请输入不带逗号的金额：%3</translation>
-    </message>
-    <message>
-        <source>%1: %2 has more than %3 decimal places.</source>
-        <translation>%1：%2 的小数超过 %3 位.</translation>
-    </message>
-    <message>
-        <source>%1: %2 is too large; at most %3 digits fit before the point.</source>
-        <translation>%1：%2 太大；小数点前最多 %3 位数字.</translation>
-    </message>
-    <message>
-        <source>%1: &quot;%2&quot; has a comma; type amounts without separators between the thousands and with a point before the decimals, e.g. 1234.50.</source>
-        <translation>%1：“%2”含有逗号；输入金额时请不要用千位分隔符，并用小数点分隔小数，例如 1234.50.</translation>
-    </message>
-    <message>
-        <source>%1: %2 is not a number.</source>
-        <translation>%1：%2不是数字.</translation>
-    </message>
-    <message>
         <source>The decimal separator is a point: %1.</source>
         <translation>小数点请用英文句点：%1。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has a comma; type the decimals after a point: %2</source>
+        <translation>“%1”含有逗号；请用小数点分隔小数：%2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has commas; type the amount without them: %2</source>
+        <translation>“%1”含有逗号；请输入不带逗号的金额：%2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has a comma; type amounts without separators between the thousands and with a point before the decimals, e.g. 1234.50.</source>
+        <translation>“%1”含有逗号；输入金额时请不要用千位分隔符，并用小数点分隔小数，例如 1234.50.</translation>
+    </message>
+    <message>
+        <source>%1 is not a number.</source>
+        <translation>%1不是数字.</translation>
+    </message>
+    <message>
+        <source>%1 has more than %2 decimal places.</source>
+        <translation>%1 的小数超过 %2 位.</translation>
+    </message>
+    <message>
+        <source>%1 is too large; at most %2 digits fit before the point.</source>
+        <translation>%1 太大；小数点前最多 %2 位数字.</translation>
     </message>
 </context>
 <context>
@@ -1445,12 +1405,12 @@ are taken too. &quot;man Project1&quot; tells more.</source>
 <context>
     <name>IntegerField</name>
     <message>
-        <source>%1: %2 is too large; whole numbers go from -9223372036854775808 to 9223372036854775807.</source>
-        <translation>%1：%2 太大；整数的范围是 -9223372036854775808 到 9223372036854775807。</translation>
+        <source>%1 is too large; whole numbers go from -9223372036854775808 to 9223372036854775807.</source>
+        <translation>%1 太大；整数的范围是 -9223372036854775808 到 9223372036854775807。</translation>
     </message>
     <message>
-        <source>%1: %2 is not a whole number.</source>
-        <translation>%1：%2不是整数.</translation>
+        <source>%1 is not a whole number.</source>
+        <translation>%1不是整数.</translation>
     </message>
 </context>
 <context>
@@ -1699,6 +1659,13 @@ Wrote them as %5%6 to the new ledger %7
     <message>
         <source>To start a ledger here, make one with the companion tool: &quot;ledgerdb create&quot; (empty) or &quot;ledgerdb demo %1&quot; (with example entries). Started from the desktop menu, Cash Ledger keeps your ledger in &quot;%2&quot; and makes it there the first time.</source>
         <translation>要在这里开始记账，请用配套工具创建账本：&quot;ledgerdb create&quot;（空账本）或 &quot;ledgerdb demo %1&quot;（带示例条目）。从桌面菜单启动时，现金账本把您的账本放在“%2”中，并在第一次启动时创建它.</translation>
+    </message>
+</context>
+<context>
+    <name>LineError</name>
+    <message>
+        <source>line %1: %2</source>
+        <translation>第 %1 行：%2</translation>
     </message>
 </context>
 <context>
@@ -1992,12 +1959,12 @@ Close anyway and discard them?</source>
 <context>
     <name>TextField</name>
     <message>
-        <source>%1: the text holds a broken character and was not taken.</source>
-        <translation>%1：文本含有损坏的字符，没有被接受.</translation>
+        <source>the text holds a broken character and was not taken.</source>
+        <translation>文本含有损坏的字符，没有被接受.</translation>
     </message>
     <message>
-        <source>%1: the text is %2 UTF-16 code units long (an emoji counts two); at most %3 fit.</source>
-        <translation>%1：文本长 %2 个 UTF-16 码元（一个表情符号算两个）；最多只能容纳 %3 个。</translation>
+        <source>the text is %1 UTF-16 code units long (an emoji counts two); at most %2 fit.</source>
+        <translation>文本长 %1 个 UTF-16 码元（一个表情符号算两个）；最多只能容纳 %2 个。</translation>
     </message>
 </context>
 <context>

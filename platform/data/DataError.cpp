@@ -15,6 +15,11 @@ struct Text {
 
 DataError::DataError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
 
+FieldError::FieldError(const QString& field, const QString& reason)
+    : DataError(Text::tr("%1: %2").arg(field, reason)), field_(field), reason_(reason)
+{
+}
+
 ConflictError ConflictError::onStore()
 {
     return ConflictError(describe(Failure{FailureKind::Conflict, Operation::Update, {}, {}, {}, {}}));

@@ -13,6 +13,19 @@ private:
     QString message_;
 };
 
+// A value that a field refused: the field (or the column of a file that
+// stands for one) and why, worded once as "FIELD: REASON".
+class FieldError : public DataError {
+public:
+    FieldError(const QString& field, const QString& reason);
+    QString field() const { return field_; }
+    QString reason() const { return reason_; }
+
+private:
+    QString field_;
+    QString reason_;
+};
+
 // A value as a message quotes it: in double quotes, and cut short after 40
 // characters, so that a value of megabytes still makes a message one reads.
 QString quotedValue(const QString& value);

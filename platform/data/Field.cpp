@@ -92,9 +92,9 @@ Value IntegerField::parse(const QString& text) const
         return Value::ofNumber(n);
     static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
     if (digits.match(t).hasMatch())
-        throw DataError(
-            tr("%1: %2 is too large; whole numbers go from -9223372036854775808 to 9223372036854775807.").arg(fieldName(), shownNumber(t)));
-    throw DataError(tr("%1: %2 is not a whole number.").arg(fieldName(), quotedValue(text)));
+        throw FieldError(fieldName(),
+                         tr("%1 is too large; whole numbers go from -9223372036854775808 to 9223372036854775807.").arg(shownNumber(t)));
+    throw FieldError(fieldName(), tr("%1 is not a whole number.").arg(quotedValue(text)));
 }
 
 // ---------------------------------------------------------------------------
@@ -116,10 +116,10 @@ Value TextField::parse(const QString& text) const
     if (text.isEmpty())
         return {};
     if (!text.isValidUtf16())
-        throw DataError(tr("%1: the text holds a broken character and was not taken.").arg(fieldName()));
+        throw FieldError(fieldName(), tr("the text holds a broken character and was not taken."));
     if (text.size() > size_)
-        throw DataError(tr("%1: the text is %2 UTF-16 code units long (an emoji counts two); at most %3 fit.")
-                            .arg(fieldName(), QString::number(text.size()), QString::number(size_)));
+        throw FieldError(fieldName(), tr("the text is %1 UTF-16 code units long (an emoji counts two); at most %2 fit.")
+                                          .arg(QString::number(text.size()), QString::number(size_)));
     return Value::ofText(text);
 }
 
@@ -163,17 +163,17 @@ void DecimalField::refuseSeparators(const QString& text) const
         if (!parses(withPoint))
             return;
         if (after != 3)
-            throw DataError(tr("%1: \"%2\" has a comma; type the decimals after a point: %3").arg(fieldName(), text, withPoint));
+            throw FieldError(fieldName(), tr("\"%1\" has a comma; type the decimals after a point: %2").arg(text, withPoint));
     } else {
         QString bare = trimmed;
         bare.remove(u',');
         if (!parses(bare))
             return;
-        throw DataError(tr("%1: \"%2\" has commas; type the amount without them: %3").arg(fieldName(), text, bare));
+        throw FieldError(fieldName(), tr("\"%1\" has commas; type the amount without them: %2").arg(text, bare));
     }
-    throw DataError(tr("%1: \"%2\" has a comma; type amounts without separators between the thousands and with a "
-                       "point before the decimals, e.g. 1234.50.")
-                        .arg(fieldName(), text));
+    throw FieldError(fieldName(), tr("\"%1\" has a comma; type amounts without separators between the thousands and with a "
+                                     "point before the decimals, e.g. 1234.50.")
+                                      .arg(text));
 }
 
 QString DecimalField::displayText(const Value& value) const
@@ -185,6 +185,11 @@ QString DecimalField::displayText(const Value& value) const
 
 Value DecimalField::parse(const QString& text) const
 {
+    return parse(text, text);
+}
+
+Value DecimalField::parse(const QString& text, const QString& shown) const
+{
     if (text.trimmed().isEmpty())
         return {};
     const auto r =
@@ -195,7 +200,7 @@ Value DecimalField::parse(const QString& text) const
         case decimal::ParseError::NotANumber: {
             if (explainSeparators_)
                 refuseSeparators(text);
-            QString message = tr("%1: %2 is not a number.").arg(fieldName(), quotedValue(text));
+            QString reason = tr("%1 is not a number.").arg(quotedValue(shown));
             // "12,50" as a European writes it: say what would have been taken.
             if (text.count(u',') == 1) {
                 QString withPoint = text.trimmed();
@@ -203,18 +208,18 @@ Value DecimalField::parse(const QString& text) const
                 if (decimal::parse(std::u16string_view(reinterpret_cast<const char16_t*>(withPoint.utf16()), std::size_t(withPoint.size())),
                                    precision_, scale_)
                         .error == decimal::ParseError::None)
-                    message += QLatin1Char(' ') + tr("The decimal separator is a point: %1.").arg(withPoint);
+                    reason += QLatin1Char(' ') + tr("The decimal separator is a point: %1.").arg(withPoint);
             }
-            throw DataError(message);
+            throw FieldError(fieldName(), reason);
         }
         case decimal::ParseError::TooManyDecimals:
-            throw DataError(
-                tr("%1: %2 has more than %3 decimal places.").arg(fieldName(), shownNumber(text.trimmed()), QString::number(scale_)));
+            throw FieldError(fieldName(),
+                             tr("%1 has more than %2 decimal places.").arg(shownNumber(shown.trimmed()), QString::number(scale_)));
         case decimal::ParseError::TooManyDigits:
             break;
     }
-    throw DataError(tr("%1: %2 is too large; at most %3 digits fit before the point.")
-                        .arg(fieldName(), shownNumber(text.trimmed()), QString::number(precision_ - scale_)));
+    throw FieldError(fieldName(), tr("%1 is too large; at most %2 digits fit before the point.")
+                                      .arg(shownNumber(shown.trimmed()), QString::number(precision_ - scale_)));
 }
 
 // ---------------------------------------------------------------------------

@@ -45,7 +45,7 @@ public:
     // The value as a grid shows it: text() unless the field is told to show
     // it otherwise.
     virtual QString displayText(const Value& value) const { return text(value); }
-    // The value that `text` gives, or a DataError naming the field when it
+    // The value that `text` gives, or a FieldError naming the field when it
     // does not fit. Empty text gives null.
     virtual Value parse(const QString& text) const = 0;
 
@@ -120,6 +120,9 @@ public:
     int displayWidth() const override { return precision_ + 2; }
     QString text(const Value& value) const override;
     Value parse(const QString& text) const override;
+    // The same, a refusal showing the value as `shown`: the amount as a file
+    // wrote it ("1.234,567") before it was made the plain decimal `text`.
+    Value parse(const QString& text, const QString& shown) const;
 
     // Shown with all `scale` decimals, so that the points of a column line
     // up (820.50 over 2500.00); text() and what is typed keep the plain

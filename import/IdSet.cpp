@@ -1,8 +1,6 @@
-#include "tools/IdSet.h"
+#include "import/IdSet.h"
 
 #include <algorithm>
-
-namespace tool {
 
 bool IdSet::insert(std::int64_t id)
 {
@@ -38,5 +36,3 @@ bool IdSet::insert(std::int64_t id)
     }
     return true;
 }
-
-}  // namespace tool

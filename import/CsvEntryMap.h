@@ -1,44 +1,30 @@
 #pragma once
 
+#include "import/Csv.h"
+#include "import/ImportOptions.h"
 #include "ledger/LedgerFields.h"
-#include "tools/ColumnNames.h"
-#include "tools/Csv.h"
 
 #include <QString>
-#include <QStringList>
 #include <array>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 // How the records of a CSV file become ledger entries: the ledger's own
 // export, whose header names the six fields, or a bank's or a spreadsheet's
 // file, whose columns the user names.
-namespace tool {
-
-enum class DecimalMark { Point, Comma };
-
-// What the user said of the file's columns and numbers.
-struct EntryMapOptions {
-    ColumnNames columns;            // --columns FIELD=COLUMN,...
-    std::optional<QString> amount;  // --amount: one signed amount for TypeName, Income and Outcome
-    bool negate = false;            // --negate: that amount is positive for money going out
-    QStringList name;               // --name: columns joined into ActName
-    DecimalMark decimal = DecimalMark::Point;
-    bool truncate = false;  // cut texts to what fits instead of refusing them
-
-    // Whether any column is named: the file is then a bank's, not the export.
-    bool mapped() const;
-};
+namespace csv {
 
 // One record as an entry, with the line it came from.
-struct CsvEntry {
+struct Entry {
     ledger::EntryValues values;
     int line = 0;
 };
 
 // Binds the ledger's fields to the columns of a file's header and reads each
 // record into an entry, every value checked as the window checks what is
-// typed. Every DataError it raises starts with "line N: ".
+// typed. Every error it raises is a LineError naming the line, and the
+// field when a value does not fit it.
 //
 // Without names the header must name the six fields, each once, in any
 // order, and nothing else; texts are taken exactly as written ("" is an empty
@@ -53,19 +39,35 @@ struct CsvEntry {
 // (TypeName "Income") when it is positive or zero and its absolute value into
 // "Outcome" (TypeName "Outcome") when it is negative; the columns of --name
 // are joined by a blank, leaving out empty ones.
-class CsvEntryMap {
+//
+// Read AsExported (the export's own file, read without options), an amount
+// is a plain decimal with a point, as the export writes it, and anything
+// else is refused as the window refuses it, as is a text too long; read
+// AsWritten, an amount may also have a plus or a minus sign (U+2212), the
+// decimal mark of the options and the other mark between its thousands, and
+// the refusal of a text too long names --truncate.
+class EntryMap {
 public:
-    CsvEntryMap(const csv::Record& header, const EntryMapOptions& options, const ledger::EntryFields& fields);
+    EntryMap(const Record& header, const EntryMapOptions& options, const ledger::EntryFields& fields, Reading reading = Reading::AsWritten);
 
-    ledger::EntryValues entry(const csv::Record& record) const;
+    // The entry of a record as a Reader gives it (its texts well-formed UTF-8).
+    void read(const RecordView& record, ledger::EntryValues& values) const;
+    // The same of a record held.
+    ledger::EntryValues entry(const Record& record) const;
+    // The record's ID alone; no value when it has none. Raises as read() does.
+    Value id(const RecordView& record) const;
 
 private:
-    Value amount(int field, const QString& written) const;
+    Value integer(int field, std::string_view written) const;
+    Value amount(int field, std::string_view written) const;
     Value text(int field, QString written, bool quoted) const;
     void signedAmount(ledger::EntryValues& values, const QString& written) const;
 
     EntryMapOptions options_;
+    bool mapped_;
+    Reading reading_;
     const ledger::EntryFields& fields_;
+    std::array<ValueType, ledger::kFieldCount> typeOf_{};
     std::size_t width_ = 0;
     std::array<int, ledger::kFieldCount> columnOf_{};  // -1: none
     int amountColumn_ = -1;
@@ -83,4 +85,4 @@ std::optional<QString> plainAmount(const QString& text, DecimalMark mark);
 // without the blanks the cut leaves at its end.
 QString cutText(const QString& text, int size);
 
-}  // namespace tool
+}  // namespace csv

@@ -1,11 +1,14 @@
-#include "tools/CsvEntryMap.h"
+#include "import/CsvEntryMap.h"
 
+#include "import/ContentError.h"
 #include "platform/data/DataError.h"
+#include "platform/data/Decimal.h"
 #include "platform/data/Field.h"
-#include "tools/Command.h"
+#include "platform/data/Utf8.h"
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <charconv>
 
 namespace {
 
@@ -16,13 +19,13 @@ struct Text {
 
 }  // namespace
 
-namespace tool {
+namespace csv {
 
 namespace {
 
-[[noreturn]] void bad(int line, const QString& reason)
+QString decoded(std::string_view utf8)
 {
-    throw DataError(Text::tr("line %1: %2").arg(QString::number(line), reason));
+    return *utf8::decode(utf8);  // the reader has checked the bytes
 }
 
 bool allDigits(QStringView text)
@@ -30,7 +33,7 @@ bool allDigits(QStringView text)
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-QString headerList(const csv::Record& header)
+QString headerList(const Record& header)
 {
     QStringList names;
     for (const csv::Field& f : header.fields)
@@ -40,7 +43,7 @@ QString headerList(const csv::Record& header)
 
 // The columns of `header` whose name is `name`, without regard to blanks at
 // its ends or to case.
-std::vector<int> columnsNamed(const csv::Record& header, const QString& name)
+std::vector<int> columnsNamed(const Record& header, const QString& name)
 {
     std::vector<int> found;
     for (std::size_t c = 0; c < header.fields.size(); ++c) {
@@ -52,64 +55,54 @@ std::vector<int> columnsNamed(const csv::Record& header, const QString& name)
 
 // The column that `reference`, given by the user with `option`, names: a
 // number from 1, or a name the header has once.
-int columnOf(const csv::Record& header, const QString& reference, const QString& option)
+int columnOf(const Record& header, const QString& reference, const QString& option)
 {
     if (allDigits(reference)) {
         const int n = reference.toInt();
         if (n < 1 || std::size_t(n) > header.fields.size())
-            bad(header.line, Text::tr("%1: the header has no column %2; it has %3 (%4)")
-                                 .arg(option, reference, QString::number(header.fields.size()), headerList(header)));
+            throw LineError(header.line, Text::tr("%1: the header has no column %2; it has %3 (%4)")
+                                             .arg(option, reference, QString::number(header.fields.size()), headerList(header)));
         return n - 1;
     }
     const std::vector<int> found = columnsNamed(header, reference);
     if (found.empty())
-        bad(header.line, Text::tr("%1: the header has no column \"%2\"; it has %3").arg(option, reference, headerList(header)));
+        throw LineError(header.line, Text::tr("%1: the header has no column \"%2\"; it has %3").arg(option, reference, headerList(header)));
     if (found.size() > 1)
-        bad(header.line, Text::tr("%1: the header has \"%2\" as columns %3 and %4; name the one meant by its number")
-                             .arg(option, reference, QString::number(found[0] + 1), QString::number(found[1] + 1)));
+        throw LineError(header.line, Text::tr("%1: the header has \"%2\" as columns %3 and %4; name the one meant by its number")
+                                         .arg(option, reference, QString::number(found[0] + 1), QString::number(found[1] + 1)));
     return found.front();
 }
 
-// `plain` read by `field`; a refusal shows the value as the file wrote it.
-Value parsedAs(const Field& field, const QString& plain, const QString& written)
+// `plain` read by the amount `field`; a refusal shows the value as the file wrote it.
+Value parsedAs(const ::Field& field, const QString& plain, const QString& written)
 {
-    try {
-        return field.parse(plain);
-    } catch (const DataError& e) {
-        if (plain == written)
-            throw;
-        QString message = e.message();
-        message.replace(plain.trimmed(), written.trimmed());
-        throw DataError(message);
-    }
+    return static_cast<const DecimalField&>(field).parse(plain, written.trimmed());
 }
 
 }  // namespace
 
-bool EntryMapOptions::mapped() const
-{
-    return amount || !name.isEmpty() || std::any_of(columns.begin(), columns.end(), [](const auto& c) { return c.has_value(); });
-}
-
-CsvEntryMap::CsvEntryMap(const csv::Record& header, const EntryMapOptions& options, const ledger::EntryFields& fields)
-    : options_(options), fields_(fields), width_(header.fields.size())
+EntryMap::EntryMap(const Record& header, const EntryMapOptions& options, const ledger::EntryFields& fields, Reading reading)
+    : options_(options), mapped_(options.mapped()), reading_(reading), fields_(fields), width_(header.fields.size())
 {
     columnOf_.fill(-1);
-    if (!options.mapped()) {
+    for (int f = 0; f < ledger::kFieldCount; ++f)
+        typeOf_[std::size_t(f)] = fields_[f].valueType();
+    if (!mapped_) {
         // The export's header names the six fields, in any order, each once.
         for (std::size_t c = 0; c < header.fields.size(); ++c) {
             const QString name = header.fields[c].text.trimmed();
             const int field = ledger::fieldNamed(name);
             if (field < 0)
-                bad(header.line,
+                throw LineError(
+                    header.line,
                     Text::tr("the header names \"%1\", which is not a field of a ledger entry (%2)").arg(name, ledger::fieldNames()));
             if (columnOf_[std::size_t(field)] >= 0)
-                bad(header.line, Text::tr("the header names %1 twice").arg(ledger::fieldName(field)));
+                throw LineError(header.line, Text::tr("the header names %1 twice").arg(ledger::fieldName(field)));
             columnOf_[std::size_t(field)] = int(c);
         }
         for (int f = 0; f < ledger::kFieldCount; ++f) {
             if (columnOf_[std::size_t(f)] < 0)
-                bad(header.line, Text::tr("the header does not name the field %1").arg(ledger::fieldName(f)));
+                throw LineError(header.line, Text::tr("the header does not name the field %1").arg(ledger::fieldName(f)));
         }
         return;
     }
@@ -131,70 +124,120 @@ CsvEntryMap::CsvEntryMap(const csv::Record& header, const EntryMapOptions& optio
         }
         const std::vector<int> own = columnsNamed(header, ledger::fieldName(f));
         if (own.size() > 1)
-            bad(header.line, Text::tr("the header names %1 twice; say which column it is with --columns").arg(ledger::fieldName(f)));
+            throw LineError(header.line,
+                            Text::tr("the header names %1 twice; say which column it is with --columns").arg(ledger::fieldName(f)));
         if (!own.empty())
             columnOf_[std::size_t(f)] = own.front();
     }
     if (amountColumn_ < 0 && columnOf_[ledger::kIncome] < 0 && columnOf_[ledger::kOutcome] < 0)
-        bad(header.line, Text::tr("no column gives an amount: name a signed one with --amount COLUMN, "
-                                  "or Income and Outcome with --columns"));
+        throw LineError(header.line, Text::tr("no column gives an amount: name a signed one with --amount COLUMN, "
+                                              "or Income and Outcome with --columns"));
 }
 
-ledger::EntryValues CsvEntryMap::entry(const csv::Record& record) const
+void EntryMap::read(const RecordView& record, ledger::EntryValues& values) const
 {
     if (record.fields.size() != width_)
-        bad(record.line, Text::tr("%1 fields where the header has %2").arg(record.fields.size()).arg(width_));
-    ledger::EntryValues values;
+        throw LineError(record.line,
+                        Text::tr("%1 fields where the header has %2").arg(QString::number(record.fields.size()), QString::number(width_)));
     try {
         for (int f = 0; f < ledger::kFieldCount; ++f) {
+            Value& v = values[std::size_t(f)];
             const int column = columnOf_[std::size_t(f)];
-            if (column < 0)
+            if (column < 0) {
+                v = Value();
                 continue;
-            const csv::Field& given = record.fields[std::size_t(column)];
-            switch (fields_[f].valueType()) {
+            }
+            const FieldView& given = record.fields[std::size_t(column)];
+            switch (typeOf_[std::size_t(f)]) {
                 case ValueType::Integer:
-                    values[std::size_t(f)] = fields_[f].parse(given.text);
+                    v = integer(f, given.text);
                     break;
                 case ValueType::Decimal:
-                    values[std::size_t(f)] = amount(f, given.text);
+                    v = amount(f, given.text);
                     break;
                 case ValueType::Text:
-                    values[std::size_t(f)] = text(f, given.text, given.quoted);
+                    v = text(f, decoded(given.text), given.quoted);
                     break;
             }
         }
         if (!nameColumns_.empty()) {
             QStringList parts;
             for (int column : nameColumns_) {
-                const QString part = record.fields[std::size_t(column)].text.simplified();
+                const QString part = decoded(record.fields[std::size_t(column)].text).simplified();
                 if (!part.isEmpty())
                     parts << part;
             }
             values[ledger::kActName] = text(ledger::kActName, parts.join(u' '), false);
         }
         if (amountColumn_ >= 0)
-            signedAmount(values, record.fields[std::size_t(amountColumn_)].text);
+            signedAmount(values, decoded(record.fields[std::size_t(amountColumn_)].text));
     } catch (const DataError& e) {
-        bad(record.line, e.message());
+        throw LineError(record.line, e);
     }
+}
+
+ledger::EntryValues EntryMap::entry(const Record& record) const
+{
+    std::vector<QByteArray> texts;
+    texts.reserve(record.fields.size());
+    RecordView view;
+    view.line = record.line;
+    for (const Field& f : record.fields) {
+        texts.push_back(f.text.toUtf8());
+        view.fields.push_back(FieldView{std::string_view(texts.back().constData(), std::size_t(texts.back().size())), f.quoted});
+    }
+    ledger::EntryValues values;
+    read(view, values);
     return values;
 }
 
-Value CsvEntryMap::amount(int field, const QString& written) const
+Value EntryMap::id(const RecordView& record) const
 {
-    const std::optional<QString> plain = plainAmount(written, options_.decimal);
-    if (!plain)
-        throw DataError(Text::tr("%1: \"%2\" is not a number.").arg(ledger::fieldName(field), written));
-    return parsedAs(fields_[field], *plain, written);
+    const int column = columnOf_[ledger::kId];
+    if (column < 0 || record.fields.size() != width_)
+        return Value();
+    try {
+        return integer(ledger::kId, record.fields[std::size_t(column)].text);
+    } catch (const DataError& e) {
+        throw LineError(record.line, e);
+    }
 }
 
-void CsvEntryMap::signedAmount(ledger::EntryValues& values, const QString& written) const
+// Plain digits take the quick way; anything else is the field's to judge,
+// and to word when it does not fit.
+Value EntryMap::integer(int field, std::string_view written) const
+{
+    if (!written.empty() && written.size() <= 18 && written.find_first_not_of("0123456789") == std::string_view::npos) {
+        std::int64_t n = 0;
+        std::from_chars(written.data(), written.data() + written.size(), n);
+        return Value::ofNumber(n);
+    }
+    return fields_[field].parse(decoded(written));
+}
+
+Value EntryMap::amount(int field, std::string_view written) const
+{
+    if (reading_ == Reading::AsExported) {
+        // As the export writes it, taken from the bytes; anything else as the window refuses it.
+        const auto r = decimal::parse(written, ledger::kAmountPrecision, ledger::kAmountScale);
+        if (r.error == decimal::ParseError::None && !written.empty())
+            return Value::ofNumber(r.scaled);
+        return fields_[field].parse(decoded(written));
+    }
+    const QString text = decoded(written);
+    const std::optional<QString> plain = plainAmount(text, options_.decimal);
+    if (!plain)
+        throw FieldError(ledger::fieldName(field), Text::tr("\"%1\" is not a number.").arg(text));
+    return parsedAs(fields_[field], *plain, text);
+}
+
+void EntryMap::signedAmount(ledger::EntryValues& values, const QString& written) const
 {
     const std::optional<QString> plain = plainAmount(written, options_.decimal);
     if (!plain)
-        throw DataError(Text::tr("%1: \"%2\" is not a number.").arg(amountName_, written));
+        throw FieldError(amountName_, Text::tr("\"%1\" is not a number.").arg(written));
     if (plain->isEmpty())
-        throw DataError(Text::tr("%1: the amount is empty.").arg(amountName_));
+        throw FieldError(amountName_, Text::tr("the amount is empty."));
     const bool minus = plain->startsWith(u'-');
     const QString magnitude = minus ? plain->mid(1) : *plain;
     int field = minus != options_.negate ? ledger::kOutcome : ledger::kIncome;
@@ -206,24 +249,29 @@ void CsvEntryMap::signedAmount(ledger::EntryValues& values, const QString& writt
     values[ledger::kTypeName] = Value::ofText(ledger::fieldName(field));
 }
 
-Value CsvEntryMap::text(int field, QString written, bool quoted) const
+Value EntryMap::text(int field, QString written, bool quoted) const
 {
-    const bool mapped = options_.mapped();
-    if (mapped)
+    // Decoded from the file, the text is well-formed: one that fits is taken
+    // as it is, the quick way, where nothing is to be done to it.
+    if (!mapped_ && !options_.truncate && !written.isEmpty() && written.size() <= static_cast<const TextField&>(fields_[field]).size())
+        return Value::ofText(std::move(written));
+    if (mapped_)
         written = written.simplified();
     if (options_.truncate)
         written = cutText(written, ledger::kTextSize);
     Value value;
     try {
         value = fields_[field].parse(written);
-    } catch (const DataError& e) {
-        if (written.size() <= ledger::kTextSize || !written.isValidUtf16())
+    } catch (const FieldError& e) {
+        // Read as the export writes it, the text is refused as the window
+        // refuses it; --truncate is named only where options are given.
+        if (reading_ == Reading::AsExported || written.size() <= ledger::kTextSize || !written.isValidUtf16())
             throw;
-        throw DataError(sentences(e.message(), Text::tr(" --truncate cuts such texts to %1.").arg(ledger::kTextSize)));
+        throw FieldError(e.field(), Text::tr("%1 --truncate cuts such texts to %2.").arg(e.reason(), QString::number(ledger::kTextSize)));
     }
     // A quoted empty text is an empty text, not no value; a bank quotes
     // everything, so there it is no value.
-    if (!mapped && value.null && quoted && written.isEmpty())
+    if (!mapped_ && value.null && quoted && written.isEmpty())
         value = Value::ofText(QString());
     return value;
 }
@@ -272,4 +320,4 @@ QString cutText(const QString& text, int size)
     return text.left(n);
 }
 
-}  // namespace tool
+}  // namespace csv

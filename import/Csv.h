@@ -80,12 +80,12 @@ constexpr char16_t kDetect = 0;
 // delimiter. Records are separated by CRLF or LF; a field in double quotes
 // may hold delimiters, line breaks and quotes (as ""), kept exactly as
 // written. A UTF-8 byte order mark at the very start is skipped, and so are
-// empty lines. Raises a DataError "line N: reason" for a quote in an
+// empty lines. Raises a LineError (see ContentError.h) for a quote in an
 // unquoted field, text after a closing quote, a quote never closed, a
 // carriage return alone, bytes that are not text in the encoding, a record
-// longer than `maxRecordBytes` (of UTF-8), a first line that holds as many
-// of two delimiters when it is to tell which, or nothing below the lines
-// skipped.
+// longer than `maxRecordBytes` (of UTF-8), or a first line that holds as
+// many of two delimiters when it is to tell which; a ContentError for
+// nothing below the lines skipped.
 class Reader {
 public:
     static constexpr std::size_t kMaxRecordBytes = 16 << 20;
@@ -139,6 +139,10 @@ struct Record {
     std::vector<Field> fields;
     int line = 0;  // the line it starts on, from 1
 };
+
+// The first `count` records of `source` (all it holds when it holds fewer),
+// read as Reader reads them: what a look at the start of a file shows.
+std::vector<Record> firstRecords(Source& source, const Format& format, std::size_t count);
 
 // Every record of a file held in memory, read as Reader reads it.
 std::vector<Record> parse(const QByteArray& bytes, const Format& format = {});

@@ -4,8 +4,6 @@
 #include <unordered_map>
 #include <vector>
 
-namespace tool {
-
 // The IDs an import has seen, to find one given twice without holding every
 // entry. Compact when the IDs lie close together, as a ledger's do: each
 // block of 65,536 numbers costs 2 bytes an ID while it holds few of them and
@@ -26,5 +24,3 @@ private:
     std::int64_t lastKey_ = 0;
     Block* last_ = nullptr;
 };
-
-}  // namespace tool

@@ -1,4 +1,4 @@
-#include "tools/JetFile.h"
+#include "import/JetFile.h"
 
 #include "platform/data/DataError.h"
 #include "platform/data/Decimal.h"

@@ -1,8 +1,9 @@
-#include "tools/Csv.h"
+#include "import/Csv.h"
 
+#include "import/ContentError.h"
+#include "import/CsvDecoder.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Utf8.h"
-#include "tools/CsvDecoder.h"
 
 #include <QChar>
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -24,11 +26,6 @@ struct Text {
 namespace csv {
 
 namespace {
-
-[[noreturn]] void bad(std::int64_t line, const QString& reason)
-{
-    throw DataError(Text::tr("line %1: %2").arg(QString::number(line), reason));
-}
 
 // The first and the last character of UTF-8 text, as code points.
 char32_t firstCharacter(std::string_view s)
@@ -92,7 +89,8 @@ bool Reader::fill()
     if (end_ == buffer_.size()) {
         // One record fills the buffer: it grows, up to the longest record taken.
         if (end_ > maxRecordBytes_)
-            bad(line_,
+            throw LineError(
+                line_,
                 Text::tr("a record longer than %1 MB, which no ledger entry is (is a quote never closed?)").arg(maxRecordBytes_ >> 20));
         buffer_.resize(std::min(buffer_.size() * 2, maxRecordBytes_ + 1));
     }
@@ -135,7 +133,7 @@ void Reader::skipLines()
         }
         const std::string_view line = rest.substr(0, lineEnd == std::string_view::npos ? rest.size() : lineEnd + 1);
         if (!utf8::isValid(line))
-            bad(line_, Text::tr("the text is not UTF-8"));
+            throw LineError(line_, Text::tr("the text is not UTF-8"));
         begin_ += line.size();
         ++line_;
         ++skipped;
@@ -167,8 +165,8 @@ void Reader::detectDelimiter()
         }
         const auto found = csv::detectDelimiter(std::string_view(buffer_.data() + p, q - p));
         if (!found)
-            bad(line, Text::tr("the header holds two of comma, semicolon and tab equally often; "
-                               "say which separates its fields with --delimiter"));
+            throw LineError(line, Text::tr("the header holds two of comma, semicolon and tab equally often; "
+                                           "say which separates its fields with --delimiter"));
         delimiter_ = std::string(1, char(*found));
         return;
     }
@@ -187,8 +185,8 @@ bool Reader::next(RecordView& record)
         }
         if (atEnd_ && begin_ == end_) {
             if (!anyRecord_ && format_.skip > 0)
-                throw DataError(Text::tr("nothing follows the %1 skipped above the header")
-                                    .arg(format_.skip == 1 ? Text::tr("line") : Text::tr("%1 lines").arg(format_.skip)));
+                throw ContentError(Text::tr("nothing follows the %1 skipped above the header")
+                                       .arg(format_.skip == 1 ? Text::tr("line") : Text::tr("%1 lines").arg(format_.skip)));
             return false;
         }
         fill();
@@ -239,7 +237,7 @@ Reader::Parsed Reader::parse(RecordView& record)
             for (;;) {
                 if (p >= end_) {
                     if (atEnd_)
-                        bad(span.line, Text::tr("a quoted field is never closed"));
+                        throw LineError(span.line, Text::tr("a quoted field is never closed"));
                     return Parsed::NeedMore;
                 }
                 if (b[p] == '"') {
@@ -277,7 +275,7 @@ Reader::Parsed Reader::parse(RecordView& record)
                 if (d == Delimiter::NeedMore)
                     return Parsed::NeedMore;
                 if (d == Delimiter::No)
-                    bad(line, Text::tr("text follows the closing quote of a field"));
+                    throw LineError(line, Text::tr("text follows the closing quote of a field"));
             }
         } else {
             const char d = delimiter_.front();
@@ -293,7 +291,7 @@ Reader::Parsed Reader::parse(RecordView& record)
                         break;
                 }
                 if (c == '"')
-                    bad(line, Text::tr("a quote in a field that does not start with one"));
+                    throw LineError(line, Text::tr("a quote in a field that does not start with one"));
             }
             if (p >= end_ && !atEnd_)
                 return Parsed::NeedMore;
@@ -313,7 +311,7 @@ Reader::Parsed Reader::parse(RecordView& record)
             if (p + 1 >= end_ && !atEnd_)
                 return Parsed::NeedMore;
             if (p + 1 >= end_ || b[p + 1] != '\n')
-                bad(line, Text::tr("a carriage return without a line feed"));
+                throw LineError(line, Text::tr("a carriage return without a line feed"));
             ++p;
         }
         ++p;
@@ -325,7 +323,7 @@ Reader::Parsed Reader::parse(RecordView& record)
         const Span& s = spans_[i];
         const std::string_view text(s.inScratch ? scratch_.data() + s.start : b + s.start, s.length);
         if (!utf8::isValid(text))
-            bad(s.line, Text::tr("the text is not UTF-8"));
+            throw LineError(s.line, Text::tr("the text is not UTF-8"));
         record.fields[i] = FieldView{text, s.quoted};
     }
     begin_ = p;
@@ -382,15 +380,20 @@ QString delimiterName(char16_t delimiter)
     }
 }
 
-std::vector<Record> parse(const QByteArray& bytes, const Format& format)
+std::vector<Record> firstRecords(Source& source, const Format& format, std::size_t count)
 {
-    BytesSource source(bytes);
     Reader reader(source, format);
     std::vector<Record> records;
     RecordView view;
-    while (reader.next(view))
+    while (records.size() < count && reader.next(view))
         decodeRecord(view, records.emplace_back());
     return records;
+}
+
+std::vector<Record> parse(const QByteArray& bytes, const Format& format)
+{
+    BytesSource source(bytes);
+    return firstRecords(source, format, std::numeric_limits<std::size_t>::max());
 }
 
 void appendField(std::string& out, std::string_view utf8, bool quoteEmpty)

@@ -1,5 +1,6 @@
-#include "tools/CsvDecoder.h"
+#include "import/CsvDecoder.h"
 
+#include "import/ContentError.h"
 #include "platform/data/DataError.h"
 
 #include <unicode/ucnv.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -60,16 +62,15 @@ bool isNamed(UConverter* converter, const char* name)
 Decoder::Decoder(const QString& encoding)
 {
     if (knows(encoding))
-        converter_ = open(encoding.trimmed().toLatin1().constData());
+        converter_.reset(open(encoding.trimmed().toLatin1().constData()));
     if (!converter_)
         throw DataError(Text::tr("\"%1\" is not an encoding known here").arg(encoding));
-    name_ = standardName(converter_);
+    name_ = standardName(converter_.get());
 }
 
-Decoder::~Decoder()
+void Decoder::Close::operator()(UConverter* converter) const
 {
-    if (converter_)
-        ucnv_close(converter_);
+    ucnv_close(converter);
 }
 
 bool Decoder::knows(const QString& encoding)
@@ -77,20 +78,16 @@ bool Decoder::knows(const QString& encoding)
     const QByteArray name = encoding.trimmed().toLatin1();
     if (name.isEmpty() || QString::fromLatin1(name) != encoding.trimmed())
         return false;
-    UConverter* converter = open(name.constData());
-    if (!converter)
-        return false;
-    ucnv_close(converter);
-    return true;
+    return std::unique_ptr<UConverter, Close>(open(name.constData())) != nullptr;
 }
 
 bool Decoder::readsAsUtf8(std::string_view head) const
 {
     if (head.starts_with("\xEF\xBB\xBF"))
-        return !isNamed(converter_, "UTF-32");
+        return !isNamed(converter_.get(), "UTF-32");
     if (head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF"))
         return false;
-    return isNamed(converter_, "UTF-8");
+    return isNamed(converter_.get(), "UTF-8");
 }
 
 bool Decoder::decode(QByteArrayView bytes, bool last, QString& text)
@@ -114,7 +111,7 @@ bool Decoder::start(bool last, QString& text)
         return true;
     qsizetype mark = 0;
     const char* marked = nullptr;
-    if (isNamed(converter_, "UTF-32")) {
+    if (isNamed(converter_.get(), "UTF-32")) {
         // ICU reads UTF-32's mark itself; the one of UTF-16LE starts the same way.
         if (!head.startsWith(QByteArrayView("\0\0\xFE\xFF", 4)) && !head.startsWith(QByteArrayView("\xFF\xFE\0\0", 4))) {
             problem_ = Text::tr(
@@ -131,7 +128,7 @@ bool Decoder::start(bool last, QString& text)
     } else if (head.startsWith("\xFE\xFF")) {
         marked = "UTF-16BE";
         mark = 2;
-    } else if (isNamed(converter_, "UTF-16")) {
+    } else if (isNamed(converter_.get(), "UTF-16")) {
         // ICU would take big-endian; Windows writes little-endian.
         problem_ = Text::tr(
             "the file does not start with a byte order mark, which UTF-16 needs; "
@@ -139,9 +136,8 @@ bool Decoder::start(bool last, QString& text)
         return false;
     }
     if (marked) {
-        ucnv_close(converter_);
-        converter_ = open(marked);
-        name_ = standardName(converter_);
+        converter_.reset(open(marked));
+        name_ = standardName(converter_.get());
     }
     return convert(QByteArrayView(head).sliced(mark), last, text);
 }
@@ -154,7 +150,7 @@ bool Decoder::convert(QByteArrayView bytes, bool last, QString& text)
     for (;;) {
         UChar* target = buffer;
         UErrorCode error = U_ZERO_ERROR;
-        ucnv_toUnicode(converter_, &target, buffer + std::size(buffer), &source, end, nullptr, last, &error);
+        ucnv_toUnicode(converter_.get(), &target, buffer + std::size(buffer), &source, end, nullptr, last, &error);
         text.append(reinterpret_cast<const QChar*>(buffer), target - buffer);
         if (error == U_BUFFER_OVERFLOW_ERROR)
             continue;
@@ -175,7 +171,7 @@ std::size_t DecodedSource::read(char* into, std::size_t max)
 {
     while (at_ == utf8_.size()) {
         if (failed_)
-            throw DataError(Text::tr("line %1: %2").arg(QString::number(line_), decoder_.problem()));
+            throw LineError(line_, decoder_.problem());
         if (ended_)
             return 0;
         decodeMore();

@@ -4,8 +4,9 @@
 #include <QByteArrayView>
 #include <QString>
 
-#include "tools/Csv.h"
+#include "import/Csv.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -27,9 +28,6 @@ public:
     // `encoding`: a name or alias ICU knows, in any letter case. Raises a
     // DataError for one it does not know (see knows()).
     explicit Decoder(const QString& encoding);
-    ~Decoder();
-    Decoder(const Decoder&) = delete;
-    Decoder& operator=(const Decoder&) = delete;
 
     static bool knows(const QString& encoding);
 
@@ -56,7 +54,10 @@ private:
 
     QString name_;
     QByteArray head_;  // the first bytes, kept until the byte order mark is known
-    UConverter* converter_ = nullptr;
+    struct Close {
+        void operator()(UConverter* converter) const;
+    };
+    std::unique_ptr<UConverter, Close> converter_;
     bool started_ = false;
     QString problem_;
 };
@@ -64,7 +65,7 @@ private:
 // The text of another source's bytes in an encoding, as UTF-8, decoded a
 // piece at a time: what a Reader reads a file in another encoding through.
 // Bytes that are no text in the encoding end the text where they start; the
-// next read raises a DataError "line N: the text is not ENCODING", N
+// next read raises a LineError "line N: the text is not ENCODING", N
 // counted in the text before them, so that whatever came before them is
 // read first.
 class DecodedSource : public Source {

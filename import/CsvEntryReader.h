@@ -1,0 +1,50 @@
+#pragma once
+
+#include "import/Csv.h"
+#include "import/CsvEntryMap.h"
+#include "import/IdSet.h"
+#include "import/ImportOptions.h"
+#include "ledger/LedgerFields.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace csv {
+
+// Ledger entries read one at a time from a CSV file: the ledger's own
+// export, or a bank's or a spreadsheet's file read with options, each record
+// made an entry by an EntryMap (see ImportOptions::reading()). Only the
+// record being read is held, and the IDs seen (IdSet), to find one given
+// twice.
+class EntryReader {
+public:
+    // Gives the input again from its start; nothing when it cannot.
+    using Reopen = std::function<std::unique_ptr<Source>()>;
+
+    // `reopen` gives the input again, to name the line that first gave an ID
+    // given twice; none when the input can be read only once (a pipe). Reads
+    // the header: raises a ContentError when there is none, a LineError when
+    // it does not fit the options.
+    explicit EntryReader(Source& source, const ImportOptions& options = {}, Reopen reopen = {});
+
+    // The next entry; false at the end. Raises a LineError for a record that
+    // is not an entry: its number of fields, a value that does not fit its
+    // field, an ID given twice.
+    bool next(ledger::EntryValues& entry);
+    // The line the last entry started on.
+    std::int64_t line() const { return record_.line; }
+
+private:
+    std::int64_t firstLineOf(std::int64_t id) const;
+
+    Format format_;
+    Reader reader_;
+    Reopen reopen_;
+    const ledger::EntryFields fields_;
+    std::optional<EntryMap> map_;
+    RecordView record_;
+    IdSet seen_;
+};
+
+}  // namespace csv
