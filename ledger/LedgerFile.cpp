@@ -4,6 +4,7 @@
 #include "platform/data/DataError.h"
 #include "platform/data/Decimal.h"
 #include "platform/data/Field.h"
+#include "platform/data/ShownPath.h"
 #include "platform/data/Utf8.h"
 
 #include <limits>

@@ -4,6 +4,7 @@
 #include "ledger/LedgerFields.h"
 #include "ledger/NewLedger.h"
 #include "platform/data/Connection.h"
+#include "platform/data/ShownPath.h"
 #include "platform/data/sqlite/SqliteEngine.h"
 
 #include <QDir>
@@ -23,11 +24,6 @@ Location parseLocation(const QString& text)
     if (text.startsWith(QLatin1String("pg:")))
         return Location::onServer(text.mid(3));
     return Location::inFile(text);
-}
-
-QString shownPath(const QString& path)
-{
-    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
 QString create(const Location& where, bool keepBalance)

@@ -29,9 +29,6 @@ struct Location {
 // anything else is a file ("./pg:x" for a file of that name).
 Location parseLocation(const QString& text);
 
-// A file's path as messages show it: absolute, with the system's separators.
-QString shownPath(const QString& path);
-
 // Makes an empty ledger: a new file (an existing file is never touched), or
 // the table on a server (refused when the database has it already), that
 // keeps its balance (see BalanceKeeping.h) unless told not to. Returns the

@@ -2,6 +2,7 @@
 
 #include "ledger/LedgerFields.h"
 #include "platform/data/DataError.h"
+#include "platform/data/ShownPath.h"
 #include "platform/data/WorkFile.h"
 
 namespace ledger {

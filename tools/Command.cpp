@@ -136,11 +136,6 @@ QString counted(qint64 n, Noun noun)
     return n > INT_MAX ? text.replace(QString::number(INT_MAX), QString::number(n)) : text;
 }
 
-QString shown(const QString& path)
-{
-    return ledger::shownPath(path);
-}
-
 ledger::Location ledgerOperand(const Arguments& args, qsizetype index)
 {
     return ledger::parseLocation(args.operand(index, ledger::kFileName));

@@ -322,7 +322,7 @@ int importJet(const QString& oldPath, const ledger::Location& target, const QStr
     ledger::NewLedger ledger(target);
     const QString removedStale = ledger.removedStaleWork();
     if (!target.isServer())
-        watch->removeWhenTimeIsUp(ledger::shownPath(target.file + ledger::kUnfinishedSuffix));
+        watch->removeWhenTimeIsUp(shownPath(target.file + ledger::kUnfinishedSuffix));
     std::int64_t rows = 0, stored = 0;
     try {
         const auto appender = ledger.file().appendEntries(/*keepIds=*/columnOf[ledger::kId] >= 0);

@@ -3,6 +3,7 @@
 #include "platform/data/DataError.h"
 #include "platform/data/Decimal.h"
 #include "platform/data/RegularFile.h"
+#include "platform/data/ShownPath.h"
 #include "platform/data/sqlite/SqliteTypes.h"
 
 #include <sqlite3.h>
@@ -51,11 +52,6 @@ private:
 };
 
 namespace {
-
-QString displayPath(const QString& path)
-{
-    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-}
 
 // The kind of Microsoft Access database the file is, by its header: Jet files
 // (Access 97 to 2003) start with 00 01 00 00 "Standard Jet DB", ACE files
@@ -311,7 +307,7 @@ private:
 std::unique_ptr<SqliteEngine> SqliteEngine::open(const QString& path, std::chrono::milliseconds busyTimeout)
 {
     const QFileInfo info(path);
-    const QString shown = QStringLiteral("\"%1\"").arg(displayPath(path));
+    const QString shown = QStringLiteral("\"%1\"").arg(shownPath(path));
     auto cannotOpen = [&](const QString& reason) { raise(Failure{FailureKind::CannotOpen, Operation::Open, shown, {}, {}, reason}); };
     if (!info.exists())
         cannotOpen(Text::tr("there is no such file"));
@@ -353,7 +349,7 @@ int SqliteEngine::retryWhileLocked(void* self, int tries)
 
 void SqliteEngine::create(const QString& path, const QString& schemaSql)
 {
-    const QString shown = displayPath(path);
+    const QString shown = shownPath(path);
     QFile file(path);
     // NewOnly makes the file only when nothing of that name is there, in one step.
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
@@ -379,7 +375,7 @@ SqliteEngine::~SqliteEngine()
 
 QString SqliteEngine::name() const
 {
-    return QStringLiteral("\"%1\"").arg(displayPath(path_));
+    return QStringLiteral("\"%1\"").arg(shownPath(path_));
 }
 
 void SqliteEngine::fail(int rc, Operation operation) const
@@ -884,12 +880,11 @@ private:
 void SqliteEngine::backup(const QString& path)
 {
     const QFileInfo target(path);
-    const QString shown = displayPath(path);
+    const QString shown = shownPath(path);
     if (target.exists() || target.isSymLink())
         throw DataError(Text::tr("\"%1\" already exists; it was left as it is.").arg(shown));
     if (!target.dir().exists())
-        throw DataError(
-            Text::tr("Cannot create \"%1\": there is no folder \"%2\".").arg(shown, QDir::toNativeSeparators(target.absolutePath())));
+        throw DataError(Text::tr("Cannot create \"%1\": there is no folder \"%2\".").arg(shown, shownPath(target.absolutePath())));
     PartFile part(target.absoluteFilePath() +
                   QStringLiteral(".part-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
     auto failed = [&](const QString& why) -> DataError {
