@@ -489,6 +489,19 @@ void copyFileToFile(benchmark::State& state)
         });
 }
 
+void backupFile(benchmark::State& state)
+{
+    const int entries = int(state.range(0));
+    compare(
+        state,
+        [&] {
+            return spawn({kTool, "backup", ledgerOf(entries), output(entries, "backup.mdb")});
+        },
+        [&] {
+            return spawn({"sqlite3", ledgerOf(entries), ".backup '" + output(entries, "shell-backup.mdb") + "'"});
+        });
+}
+
 // ---------------------------------------------------------------------------
 // A server.
 
@@ -581,6 +594,7 @@ const Row kRows[] = {
     {"balance", "balance", "bare read of ID, Income, Outcome, Balance"},
     {"balanceFix", "balance --fix, all wrong", "one UPDATE per wrong row, one transaction"},
     {"copyFileToFile", "copy file to file", "INSERT INTO ... SELECT, two attached files"},
+    {"backupFile", "backup of a file", "sqlite3 .backup"},
     {"copyFileToServer", "copy file to server", "bare COPY FROM STDIN of the rows"},
 };
 
@@ -639,6 +653,7 @@ int main(int argc, char** argv)
         add("balance", balance, entries > 1000000 ? 3 : 5);
         add("balanceFix", balanceFix);
         add("copyFileToFile", copyFileToFile);
+        add("backupFile", backupFile);
         if (!benchServer().isEmpty() && entries == 1000000)
             add("copyFileToServer", copyFileToServer);
     }

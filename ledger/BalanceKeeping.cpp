@@ -5,7 +5,6 @@
 #include "platform/data/DataError.h"
 #include "platform/data/Decimal.h"
 #include "platform/data/SqlIdentifier.h"
-#include "platform/data/sqlite/SqliteEngine.h"
 
 #include <QCoreApplication>
 
@@ -50,7 +49,7 @@ QStringList triggerNames(bool onServer, const QString& table)
 
 bool isServer(Engine& engine)
 {
-    return dynamic_cast<SqliteEngine*>(&engine) == nullptr;
+    return engine.dialect().language() == SqlLanguage::PostgreSQL;
 }
 
 // Builds the statements for one table, its names quoted.
@@ -329,13 +328,8 @@ QString stopKeepingSql(bool onServer, const QString& table)
 bool keepsBalance(Engine& engine, const TableInfo& table)
 {
     const bool onServer = isServer(engine);
-    const QString sql = onServer ? QStringLiteral(
-                                       "SELECT tgname FROM pg_catalog.pg_trigger WHERE tgrelid = pg_catalog.to_regclass($1)"
-                                       " AND NOT tgisinternal")
-                                 : QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'trigger' AND tbl_name = ?1 COLLATE NOCASE");
-    const QString name = onServer ? sqlIdentifier(table.name) : table.name;
     QStringList found;
-    engine.query(SqlStatement{sql, {SqlParameter{ColumnSpec{{}, ValueType::Text, 0}, Value::ofText(name)}}}, [&](const RowReader& r) {
+    engine.query(engine.dialect().triggersOn(table.name), [&](const RowReader& r) {
         const std::string_view t = r.text(0);
         found << QString::fromUtf8(t.data(), qsizetype(t.size()));
     });

@@ -196,18 +196,7 @@ std::optional<std::int64_t> LedgerFile::highestId()
 
 std::int64_t LedgerFile::largestId() const
 {
-    if (where_.isServer()) {
-        switch (idKind_) {
-            case ColumnKind::SmallInt:
-                return std::numeric_limits<std::int16_t>::max();
-            case ColumnKind::Integer:
-            case ColumnKind::AutoInc:
-                return std::numeric_limits<std::int32_t>::max();
-            default:
-                break;
-        }
-    }
-    return std::numeric_limits<std::int64_t>::max();
+    return connection_->engine().dialect().largestInteger(idKind_);
 }
 
 std::int64_t LedgerFile::entryCount()

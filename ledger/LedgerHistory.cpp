@@ -24,9 +24,6 @@ namespace {
 // The recorded fields, in the order the history holds them on each side.
 constexpr std::array<int, 4> kTracked{kTypeName, kIncome, kOutcome, kActName};
 
-// How the history writes the time of a change: UTC, to the millisecond.
-const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
-
 SqlParameter integerParameter(std::int64_t n)
 {
     return SqlParameter{ColumnSpec{{}, ValueType::Integer, 0}, Value::ofNumber(n)};
@@ -46,9 +43,7 @@ Value readValue(const RowReader& r, int column, int field)
 
 }  // namespace
 
-History::History(LedgerFile& ledger) : ledger_(ledger), onServer_(ledger.location().isServer()), table_(historyTable(ledger.table().name))
-{
-}
+History::History(LedgerFile& ledger) : ledger_(ledger), table_(historyTable(ledger.table().name)) {}
 
 bool History::exists()
 {
@@ -73,8 +68,7 @@ std::int64_t History::lastNumber()
 
 std::vector<Change> History::select(const QString& where, const std::optional<std::int64_t>& parameter)
 {
-    const QString at =
-        onServer_ ? QStringLiteral("to_char(\"At\" AT TIME ZONE 'UTC', 'YYYY-MM-DD HH24:MI:SS.MS')") : QStringLiteral("\"At\"");
+    const QString at = ledger_.engine().dialect().timeText(QStringLiteral("\"At\""));
     QString columns = QStringLiteral("\"Change\", %1, \"Kind\", \"ID\"").arg(at);
     for (const char* side : {"Old", "New"}) {
         for (int f : kTracked)
@@ -88,7 +82,7 @@ std::vector<Change> History::select(const QString& where, const std::optional<st
         Change c;
         c.number = r.integer(0);
         const std::string_view time = r.text(1);
-        c.at = QDateTime::fromString(QString::fromUtf8(time.data(), qsizetype(time.size())), kTimeFormat);
+        c.at = QDateTime::fromString(QString::fromUtf8(time.data(), qsizetype(time.size())), kSqlTimeFormat);
         c.at.setTimeSpec(Qt::UTC);
         const std::string_view kind = r.text(2);
         c.kind = kind == "insert" ? Change::Kind::Insert : kind == "delete" ? Change::Kind::Delete : Change::Kind::Update;
@@ -104,13 +98,12 @@ std::vector<Change> History::select(const QString& where, const std::optional<st
 
 std::vector<Change> History::changes(std::optional<std::int64_t> id)
 {
-    return select(id ? QStringLiteral(" WHERE \"ID\" = %1").arg(onServer_ ? QStringLiteral("$1") : QStringLiteral("?1")) : QString(), id);
+    return select(id ? QStringLiteral(" WHERE \"ID\" = %1").arg(ledger_.engine().dialect().parameter(1)) : QString(), id);
 }
 
 std::optional<Change> History::change(std::int64_t number)
 {
-    std::vector<Change> found =
-        select(QStringLiteral(" WHERE \"Change\" = %1").arg(onServer_ ? QStringLiteral("$1") : QStringLiteral("?1")), number);
+    std::vector<Change> found = select(QStringLiteral(" WHERE \"Change\" = %1").arg(ledger_.engine().dialect().parameter(1)), number);
     if (found.empty())
         return std::nullopt;
     return std::move(found.front());
@@ -118,14 +111,10 @@ std::optional<Change> History::change(std::int64_t number)
 
 std::int64_t History::prune(const QDateTime& before)
 {
-    QString time = before.toUTC().toString(kTimeFormat);
-    if (onServer_)
-        time += QStringLiteral("+00");
-    const QString sql =
-        onServer_ ? QStringLiteral("DELETE FROM %1 WHERE \"At\" < $1::timestamptz") : QStringLiteral("DELETE FROM %1 WHERE \"At\" < ?1");
+    const SqlDialect& dialect = ledger_.engine().dialect();
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE \"At\" < %2").arg(sqlIdentifier(table_), dialect.parameter(1, SqlType::Time));
     return ledger_.engine().execute(
-        SqlStatement{sql.arg(sqlIdentifier(table_)), {SqlParameter{ColumnSpec{{}, ValueType::Text, 0}, Value::ofText(time)}}},
-        Operation::Delete);
+        SqlStatement{sql, {SqlParameter{ColumnSpec{{}, ValueType::Text, 0}, Value::ofText(dialect.timeValue(before))}}}, Operation::Delete);
 }
 
 namespace {

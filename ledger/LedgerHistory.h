@@ -47,7 +47,6 @@ public:
 private:
     std::vector<Change> select(const QString& where, const std::optional<std::int64_t>& parameter);
     LedgerFile& ledger_;
-    bool onServer_;
     QString table_;
 };
 

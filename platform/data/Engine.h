@@ -2,6 +2,7 @@
 
 #include "platform/data/ColumnKind.h"
 #include "platform/data/Failure.h"
+#include "platform/data/SqlDialect.h"
 #include "platform/data/SqlStatement.h"
 #include "platform/data/Value.h"
 
@@ -103,6 +104,8 @@ public:
 
     // The database as messages show it, quotes included.
     virtual QString name() const = 0;
+    // The engine's own answers where the engines' SQL differs.
+    virtual const SqlDialect& dialect() const = 0;
     virtual bool isReadOnly() const = 0;
     // The name of the table or view `table` names, matched without letter
     // case (an exact match first); nothing when there is none.
@@ -125,7 +128,7 @@ public:
     // A statement of the caller's own, in the engine's SQL: a query whose
     // rows go to eachRow, its columns read as the reader reads them; or a
     // change, which returns how many rows it changed. Parameters are marked
-    // ?1, ?2, ... in the file's SQL and $1, $2, ... in a server's.
+    // as the dialect marks them (SqlDialect::parameter).
     virtual void query(const SqlStatement& statement, const std::function<void(const RowReader&)>& eachRow) = 0;
     virtual std::int64_t execute(const SqlStatement& statement, Operation operation) = 0;
     // Runs several statements without parameters, such as those that make

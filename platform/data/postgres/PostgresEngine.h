@@ -2,7 +2,8 @@
 
 #include "platform/data/Engine.h"
 #include "platform/data/Failure.h"
-#include "platform/data/SqlDialect.h"
+#include "platform/data/RowStatements.h"
+#include "platform/data/postgres/PostgresDialect.h"
 #include "platform/data/postgres/PostgresSession.h"
 
 #include <QString>
@@ -25,8 +26,6 @@ struct pg_conn;
 // connection is made again before the next statement.
 class PostgresEngine : public Engine {
 public:
-    static const SqlDialect kDialect;
-
     using Timeouts = PostgresSession::Timeouts;
 
     static std::unique_ptr<PostgresEngine> open(const QString& connectionString, Timeouts timeouts);
@@ -40,6 +39,7 @@ public:
     PostgresEngine& operator=(const PostgresEngine&) = delete;
 
     QString name() const override { return session_.shownName(); }
+    const SqlDialect& dialect() const override { return PostgresDialect::instance(); }
     bool isReadOnly() const override { return session_.isReadOnly(); }
     std::optional<QString> findTable(const QString& table) override;
     TableInfo describeTable(const QString& table) override;
@@ -91,5 +91,5 @@ private:
     void requireKey(const TableInfo& table, Operation operation) const;
 
     PostgresSession session_;
-    SqlStatements sql_{kDialect};
+    RowStatements sql_{PostgresDialect::instance()};
 };

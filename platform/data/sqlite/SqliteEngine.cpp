@@ -29,9 +29,6 @@ struct Text {
 
 }  // namespace
 
-const SqlDialect SqliteEngine::kDialect{/*numberedParameters=*/false, "IS", "", /*insertReturnsKey=*/false,
-                                        /*roundsDecimalsWhenRead=*/false};
-
 // A prepared statement that finalizes itself.
 class SqliteEngine::Statement {
 public:
@@ -702,7 +699,7 @@ void SqliteEngine::updateRows(const TableInfo& table, const std::vector<ColumnSp
     Statement update(*this, sql_.update(table, first.key, columns, first.before, first.after).text, Operation::Update);
     const int n = int(columns.size());
     for (const RowChange& change : changes) {
-        // The parameters as SqlStatements::update orders them: the new
+        // The parameters as RowStatements::update orders them: the new
         // values, the key, then the values read (decimals in scaled units).
         for (int i = 0; i < n; ++i)
             bindValue(update.get(), i + 1, columns[std::size_t(i)], change.after[std::size_t(i)]);

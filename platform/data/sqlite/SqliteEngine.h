@@ -2,7 +2,8 @@
 
 #include "platform/data/Engine.h"
 #include "platform/data/Failure.h"
-#include "platform/data/SqlDialect.h"
+#include "platform/data/RowStatements.h"
+#include "platform/data/sqlite/SqliteDialect.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -21,8 +22,6 @@ struct sqlite3;
 // A write that meets another program's lock waits busyTimeout and then fails.
 class SqliteEngine : public Engine {
 public:
-    static const SqlDialect kDialect;
-
     // Opens an existing file for reading and writing (read-only when the file
     // can't be written); never creates one.
     static std::unique_ptr<SqliteEngine> open(const QString& path, std::chrono::milliseconds busyTimeout = kDefaultLockTimeout);
@@ -35,6 +34,7 @@ public:
     SqliteEngine& operator=(const SqliteEngine&) = delete;
 
     QString name() const override;
+    const SqlDialect& dialect() const override { return SqliteDialect::instance(); }
     bool isReadOnly() const override;
     std::optional<QString> findTable(const QString& table) override;
     TableInfo describeTable(const QString& table) override;
@@ -95,5 +95,5 @@ private:
     QString path_;
     std::chrono::milliseconds busyTimeout_ = kDefaultLockTimeout;
     QElapsedTimer lockedFor_;
-    SqlStatements sql_{kDialect};
+    RowStatements sql_{SqliteDialect::instance()};
 };

@@ -1,4 +1,4 @@
-#include "platform/data/SqlDialect.h"
+#include "platform/data/RowStatements.h"
 
 #include "platform/data/Decimal.h"
 
@@ -29,14 +29,14 @@ int declaredScale(const TableInfo& table, const QString& column)
 }  // namespace
 
 // Collects a statement's parameters and writes their marks.
-class SqlStatements::Builder {
+class RowStatements::Builder {
 public:
     explicit Builder(const SqlDialect& dialect) : dialect_(dialect) {}
 
     QString add(const ColumnSpec& column, const Value& value)
     {
         statement.parameters.push_back(SqlParameter{column, value});
-        return dialect_.numberedParameters ? QStringLiteral("$%1").arg(statement.parameters.size()) : QStringLiteral("?");
+        return dialect_.parameter(int(statement.parameters.size()));
     }
 
     // " AND ..." for each column: the row still holds what was read there.
@@ -48,11 +48,11 @@ public:
         for (std::size_t i = 0; i < columns.size(); ++i) {
             const ColumnSpec& c = columns[i];
             const QString name = sqlIdentifier(c.name);
-            const QString equal = QLatin1String(dialect_.nullSafeEqual);
+            const QString equal = dialect_.nullSafeEqual();
             if (c.type == ValueType::Decimal) {
                 const QString mark = add(ColumnSpec{c.name, ValueType::Integer, 0}, before[i]);
                 sql += QStringLiteral(" AND round(%1%2 * %3) %4 %5")
-                           .arg(name, QLatin1String(dialect_.asNumber))
+                           .arg(name, dialect_.asNumber())
                            .arg(decimal::pow10(c.scale))
                            .arg(equal, mark);
             } else {
@@ -68,21 +68,21 @@ private:
     const SqlDialect& dialect_;
 };
 
-QString SqlStatements::keyOf(const TableInfo& table)
+QString RowStatements::keyOf(const TableInfo& table)
 {
     if (table.keyIsColumn)
         return sqlIdentifier(table.key);
     return table.key.isEmpty() ? QStringLiteral("0") : table.key;
 }
 
-QString SqlStatements::select(const TableInfo& table, const std::vector<ColumnSpec>& columns, const KeyRange& range) const
+QString RowStatements::select(const TableInfo& table, const std::vector<ColumnSpec>& columns, const KeyRange& range) const
 {
     QStringList names;
     for (const ColumnSpec& c : columns) {
         const QString name = sqlIdentifier(c.name);
-        const int scale = c.type == ValueType::Decimal && dialect_.roundsDecimalsWhenRead ? declaredScale(table, c.name) : 0;
+        const int scale = c.type == ValueType::Decimal && dialect_.roundsDecimalsWhenRead() ? declaredScale(table, c.name) : 0;
         if (scale < 0 || scale > c.scale)
-            names << QStringLiteral("round(%1%2, %3)").arg(name, QLatin1String(dialect_.asNumber)).arg(c.scale);
+            names << QStringLiteral("round(%1%2, %3)").arg(name, dialect_.asNumber()).arg(c.scale);
         else
             names << name;
     }
@@ -96,20 +96,20 @@ QString SqlStatements::select(const TableInfo& table, const std::vector<ColumnSp
     return sql;
 }
 
-QString SqlStatements::count(const TableInfo& table) const
+QString RowStatements::count(const TableInfo& table) const
 {
     return QStringLiteral("SELECT count(*) FROM %1").arg(sqlIdentifier(table.name));
 }
 
-QString SqlStatements::keysAbove(const TableInfo& table) const
+QString RowStatements::keysAbove(const TableInfo& table) const
 {
     // The bound is 64-bit whatever the key's type; a server would read it as
     // the key's type, and refuse one out of its range.
     return QStringLiteral("SELECT min(%1), max(%1) FROM %2 WHERE %1 > %3")
-        .arg(keyOf(table), sqlIdentifier(table.name), dialect_.numberedParameters ? QStringLiteral("$1::bigint") : QStringLiteral("?"));
+        .arg(keyOf(table), sqlIdentifier(table.name), dialect_.parameter(1, SqlType::Integer));
 }
 
-QString SqlStatements::keySpan(const TableInfo& table) const
+QString RowStatements::keySpan(const TableInfo& table) const
 {
     // Two subqueries: min() and max() together in one would read every row.
     const QString key = keyOf(table), name = sqlIdentifier(table.name);
@@ -126,7 +126,7 @@ std::int64_t rowsInKeySpan(std::optional<std::int64_t> lowest, std::optional<std
                                                                            : std::int64_t(span) + 1;
 }
 
-SqlStatement SqlStatements::insert(const TableInfo& table, const std::vector<ColumnSpec>& columns, const std::vector<Value>& values) const
+SqlStatement RowStatements::insert(const TableInfo& table, const std::vector<ColumnSpec>& columns, const std::vector<Value>& values) const
 {
     Builder b(dialect_);
     QStringList names, marks;
@@ -138,12 +138,12 @@ SqlStatement SqlStatements::insert(const TableInfo& table, const std::vector<Col
         columns.empty()
             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(sqlIdentifier(table.name))
             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(sqlIdentifier(table.name), names.join(u','), marks.join(u','));
-    if (dialect_.insertReturnsKey && table.keyIsColumn)
+    if (dialect_.insertReturnsKey() && table.keyIsColumn)
         b.statement.text += QStringLiteral(" RETURNING ") + keyOf(table);
     return std::move(b.statement);
 }
 
-SqlStatement SqlStatements::update(const TableInfo& table, std::int64_t key, const std::vector<ColumnSpec>& columns,
+SqlStatement RowStatements::update(const TableInfo& table, std::int64_t key, const std::vector<ColumnSpec>& columns,
                                    const std::vector<Value>& before, const std::vector<Value>& after) const
 {
     Builder b(dialect_);
@@ -157,7 +157,7 @@ SqlStatement SqlStatements::update(const TableInfo& table, std::int64_t key, con
     return std::move(b.statement);
 }
 
-SqlStatement SqlStatements::remove(const TableInfo& table, std::int64_t key, const std::vector<ColumnSpec>& columns,
+SqlStatement RowStatements::remove(const TableInfo& table, std::int64_t key, const std::vector<ColumnSpec>& columns,
                                    const std::vector<Value>& before) const
 {
     Builder b(dialect_);
