@@ -11,8 +11,10 @@
 #include "bench/Collector.h"
 #include "ledger/LedgerFields.h"
 #include "ledger/LedgerSchema.h"
+#include "ledger/LedgerSql.h"
 #include "platform/data/Decimal.h"
 #include "platform/data/SqlIdentifier.h"
+#include "platform/data/postgres/PostgresDialect.h"
 #include "tools/Csv.h"
 #include "tools/CsvEntries.h"
 
@@ -534,7 +536,7 @@ void emptySchema()
 void bareCopyToServer(const std::string& path)
 {
     PGconn* conn = connectTo(inSchema());
-    run(conn, ledger::createTableSql(true).toUtf8().constData());
+    run(conn, ledger::LedgerSql::of(PostgresDialect::instance())->createTable().toUtf8().constData());
     run(conn, "BEGIN");
     run(conn, "COPY \"AList\" (\"ID\", \"TypeName\", \"Income\", \"Outcome\", \"Balance\", \"ActName\") FROM STDIN");
     sqlite3* db = nullptr;

@@ -28,9 +28,7 @@ Location parseLocation(const QString& text)
 
 QString create(const Location& where, bool keepBalance)
 {
-    const bool onServer = where.isServer();
-    const QString sql = createTableSql(onServer) + u'\n' + (keepBalance ? keepingSql(onServer, LedgerNames::standard()) : QString());
-    if (!onServer) {
+    if (!where.isServer()) {
         // A file is made whole, in one step, or not at all.
         if (keepBalance) {
             // Through the work file, so that a stopped run leaves nothing
@@ -39,13 +37,14 @@ QString create(const Location& where, bool keepBalance)
             ledger.publish();
             return ledger.name();
         }
-        SqliteEngine::create(where.file, sql);
+        SqliteEngine::create(where.file, LedgerSql::of(SqliteDialect::instance())->createTable());
         return shownPath(where.file);
     }
     Connection server;
     server.setConnectionString(where.connectionString());
     server.open();
-    server.engine().createTables(sql);
+    const auto sql = LedgerSql::of(server.engine());
+    server.engine().createTables(sql->createTable() + u'\n' + (keepBalance ? sql->keeping(LedgerNames::standard()) : QString()));
     return server.engine().name();
 }
 

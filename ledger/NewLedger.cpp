@@ -32,7 +32,7 @@ void NewLedger::openFile()
         // work file, which nobody else opens, and a failure removes it. It is
         // filled without keeping its balance; publish() decides.
         file_.reset(new LedgerFile(Location::inFile(work_->path()), kToolBusyTimeout, LedgerFile::Unbound{}));
-        file_->engine().createTables(createTableSql(false));
+        file_->engine().createTables(LedgerSql::of(file_->engine())->createTable());
         file_->bind();
         keeping_.emplace(*file_, /*keepAfterwards=*/true);
     } catch (const DataError& e) {
@@ -54,7 +54,7 @@ void NewLedger::openTable()
     transaction_.emplace(engine);
     const bool made = !engine.findTable(kTableName);
     if (made)
-        engine.createTables(createTableSql(true));
+        engine.createTables(LedgerSql::of(engine)->createTable());
     file_->bind();
     engine.lockTable(file_->table());
     engine.requireEmpty(file_->table());
