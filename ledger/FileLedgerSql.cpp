@@ -74,7 +74,6 @@ QString FileLedgerSql::keeping(const LedgerNames& names) const
     return sql;
 }
 
-
 QString FileLedgerSql::stopKeeping(const QString& table) const
 {
     QString sql;

@@ -21,8 +21,8 @@ namespace ledger {
 
 BackedUp backup(const Location& from, const QString& to)
 {
-    if (from.isServer()) {
-        const Copied copied = copy(from, Location::inFile(to));
+    if (from.kind() == DatabaseLocation::Kind::Server) {
+        const Copied copied = copy(from, Location(DatabaseLocation::inFile(to)));
         return BackedUp{copied.from, copied.to, copied.entries, true, copied.wrongBalances};
     }
     if (QFileInfo(from.file).absoluteFilePath() == QFileInfo(to).absoluteFilePath())
@@ -34,7 +34,7 @@ BackedUp backup(const Location& from, const QString& to)
         static_cast<SqliteEngine&>(source.engine()).backup(to);
     }
     // Counted in the copy: the entries it holds, whatever came after.
-    LedgerFile copy(Location::inFile(to));
+    LedgerFile copy(Location(DatabaseLocation::inFile(to)));
     done.to = copy.name();
     done.entries = copy.entryCount();
     return done;

@@ -92,9 +92,9 @@ QString LedgerSql::changes(const QString& table, Changes which) const
 
 SqlStatement LedgerSql::prune(const QString& table, const QDateTime& before) const
 {
-    return SqlStatement{QStringLiteral("DELETE FROM %1 WHERE \"At\" < %2")
-                            .arg(sqlIdentifier(historyTable(table)), dialect_.parameter(1, SqlType::Time)),
-                        {SqlParameter{ColumnSpec{{}, ValueType::Text, 0}, Value::ofText(dialect_.timeValue(before))}}};
+    return SqlStatement{
+        QStringLiteral("DELETE FROM %1 WHERE \"At\" < %2").arg(sqlIdentifier(historyTable(table)), dialect_.parameter(1, SqlType::Time)),
+        {SqlParameter{ColumnSpec{{}, ValueType::Text, 0}, Value::ofText(dialect_.timeValue(before))}}};
 }
 
 QString LedgerSql::history(const Script& s, const QString& at) const

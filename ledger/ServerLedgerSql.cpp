@@ -94,7 +94,6 @@ QString ServerLedgerSql::keeping(const LedgerNames& names) const
     return sql;
 }
 
-
 QString ServerLedgerSql::stopKeeping(const QString& table) const
 {
     QString sql;

@@ -104,6 +104,9 @@ public:
 
     // The database as messages show it, quotes included.
     virtual QString name() const = 0;
+    // The database as a report names it on its own: a file by its path,
+    // without the quotes of name(); otherwise as name() does.
+    virtual QString shownName() const { return name(); }
     // The engine's own answers where the engines' SQL differs.
     virtual const SqlDialect& dialect() const = 0;
     virtual bool isReadOnly() const = 0;

@@ -59,8 +59,24 @@ WorkFile::WorkFile(const QString& target, const QString& suffix) : target_(targe
         // the one just made goes too (a constructor that throws has no
         // destructor run).
         discard();
-        throw DataError(Text::tr("\"%1\" already exists; it was left as it is.").arg(shownPath(target_)));
+        throw existing(target_);
     }
+}
+
+bool WorkFile::isTaken(const QString& target)
+{
+    return exists(QFile::encodeName(target));
+}
+
+void WorkFile::refuseExisting(const QString& target)
+{
+    if (isTaken(target))
+        throw existing(target);
+}
+
+DataError WorkFile::existing(const QString& target)
+{
+    return DataError(Text::tr("\"%1\" already exists; it was left as it is.").arg(shownPath(target)));
 }
 
 WorkFile::~WorkFile()

@@ -66,7 +66,7 @@ public:
     std::optional<std::pair<std::int64_t, std::int64_t>> keysAbove(const TableInfo& table, std::int64_t above) override;
 
     // The database as the user sees it in messages: "ledger" at db.example:5432.
-    QString shownName() const { return session_.shownName(); }
+    QString shownName() const override { return session_.shownName(); }
     // The raw handle, for tests and tools.
     pg_conn* handle() const { return session_.handle(); }
     PostgresSession& session() { return session_; }

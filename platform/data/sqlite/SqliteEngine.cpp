@@ -372,7 +372,12 @@ SqliteEngine::~SqliteEngine()
 
 QString SqliteEngine::name() const
 {
-    return QStringLiteral("\"%1\"").arg(shownPath(path_));
+    return QStringLiteral("\"%1\"").arg(shownName());
+}
+
+QString SqliteEngine::shownName() const
+{
+    return shownPath(path_);
 }
 
 void SqliteEngine::fail(int rc, Operation operation) const

@@ -34,6 +34,7 @@ public:
     SqliteEngine& operator=(const SqliteEngine&) = delete;
 
     QString name() const override;
+    QString shownName() const override;
     const SqlDialect& dialect() const override { return SqliteDialect::instance(); }
     bool isReadOnly() const override;
     std::optional<QString> findTable(const QString& table) override;
