@@ -27,6 +27,8 @@ int runBackup(const Arguments& args)
     if (ledger::parseLocation(to).kind() != DatabaseLocation::Kind::File)
         throw UsageError(Text::tr("a backup is a file; \"ledgerdb copy\" puts a ledger on a server"));
     const ledger::BackedUp done = ledger::backup(from, to);
+    if (!done.removedStaleWork.isEmpty())
+        sayRemovedWork(done.removedStaleWork);
     if (!done.copied) {
         say(Text::tr("Backed up %1 to %2 (%3)\n").arg(done.from, done.to, counted(done.entries, Noun::Entry)));
         return kOk;

@@ -92,6 +92,22 @@ struct RowChange {
     std::vector<Value> after;
 };
 
+class WorkFile;
+
+// What an engine offers that keeps its database in a file of its own: a copy
+// of the whole of it in a new file.
+class DatabaseBackup {
+public:
+    // Writes a copy of the whole database into `work`, a new file claimed for
+    // it, that is the database as it was at one moment while other programs
+    // go on writing to it, and checks the copy. The caller gives it its name
+    // (WorkFile::publish); when anything fails, nothing is written there.
+    virtual void backUpInto(WorkFile& work) = 0;
+
+protected:
+    ~DatabaseBackup() = default;
+};
+
 // How long a change waits for another program's lock, unless told otherwise.
 inline constexpr std::chrono::milliseconds kDefaultLockTimeout{3000};
 
@@ -196,6 +212,11 @@ public:
         (void)source, (void)from, (void)fromColumns, (void)table, (void)columns, (void)eachRow;
         return std::nullopt;
     }
+
+    // The engine's backup of the whole database to a file (see
+    // DatabaseBackup); nothing where it keeps none of its own (a server,
+    // whose rows a caller copies instead).
+    virtual DatabaseBackup* backup() { return nullptr; }
 
     // The lowest and the highest key greater than `above`; nothing when the
     // table holds none.

@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <QStringList>
 
@@ -843,110 +842,4 @@ std::optional<std::int64_t> SqliteEngine::copyRows(Engine& source, const TableIn
             std::rethrow_exception(check.failure);
         throw;
     }
-}
-
-namespace {
-
-// A database file being written by a backup, removed again unless kept.
-class PartFile {
-public:
-    explicit PartFile(QString path) : path_(std::move(path)) {}
-    ~PartFile()
-    {
-        sqlite3_close_v2(db_);
-        if (!kept_) {
-            QFile::remove(path_);
-            QFile::remove(path_ + QStringLiteral("-journal"));
-        }
-    }
-    PartFile(const PartFile&) = delete;
-    PartFile& operator=(const PartFile&) = delete;
-
-    const QString& path() const { return path_; }
-    sqlite3*& db() { return db_; }
-    void close()
-    {
-        sqlite3_close_v2(db_);
-        db_ = nullptr;
-    }
-    void keep() { kept_ = true; }
-
-private:
-    QString path_;
-    sqlite3* db_ = nullptr;
-    bool kept_ = false;
-};
-
-}  // namespace
-
-void SqliteEngine::backup(const QString& path)
-{
-    const QFileInfo target(path);
-    const QString shown = shownPath(path);
-    if (target.exists() || target.isSymLink())
-        throw DataError(Text::tr("\"%1\" already exists; it was left as it is.").arg(shown));
-    if (!target.dir().exists())
-        throw DataError(Text::tr("Cannot create \"%1\": there is no folder \"%2\".").arg(shown, shownPath(target.absolutePath())));
-    PartFile part(target.absoluteFilePath() +
-                  QStringLiteral(".part-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-    auto failed = [&](const QString& why) -> DataError {
-        return DataError(Text::tr("Cannot write the copy \"%1\": %2. Nothing was written.").arg(shown, why));
-    };
-    {
-        // Made here, not by SQLite, so that nothing of that name is taken over.
-        QFile file(part.path());
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            throw failed(file.errorString());
-    }
-    const QByteArray partName = QFile::encodeName(part.path());
-    if (sqlite3_open_v2(partName.constData(), &part.db(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
-        throw failed(QString::fromUtf8(sqlite3_errmsg(part.db())));
-    sqlite3_exec(part.db(), "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
-
-    // All pages in one step, inside a read transaction of the source: it
-    // stays read-locked meanwhile, so the copy is one moment of it, and a
-    // writer waits for the copy as it waits for any reader.
-    const bool ownRead = !transactionOpen();
-    auto endRead = [&] {
-        if (ownRead)
-            rollbackTransaction();
-    };
-    int rc = ownRead ? sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) : SQLITE_OK;
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        endRead();
-        fail(rc, Operation::Read);
-    }
-    sqlite3_backup* copy = sqlite3_backup_init(part.db(), "main", db_, "main");
-    if (!copy) {
-        endRead();
-        throw failed(QString::fromUtf8(sqlite3_errmsg(part.db())));
-    }
-    rc = sqlite3_backup_step(copy, -1);
-    const int finished = sqlite3_backup_finish(copy);
-    endRead();
-    if (rc != SQLITE_DONE || finished != SQLITE_OK) {
-        const int code = rc != SQLITE_DONE ? rc : finished;
-        // A failure reading the source is the source's; any other, the copy's.
-        if ((code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB)
-            fail(code, Operation::Read);
-        throw failed(QString::fromUtf8(sqlite3_errmsg(part.db())));
-    }
-    sqlite3_stmt* check = nullptr;
-    sqlite3_prepare_v2(part.db(), "PRAGMA quick_check", -1, &check, nullptr);
-    const bool whole =
-        check && sqlite3_step(check) == SQLITE_ROW && qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok") == 0;
-    sqlite3_finalize(check);
-    if (!whole)
-        throw failed(Text::tr("the copy did not pass SQLite's check"));
-    part.close();
-    // QFile::rename never replaces an existing file.
-    QFile file(part.path());
-    if (!file.rename(path)) {
-        const QString why =
-            QFileInfo::exists(path) ? Text::tr("a file of that name appeared meanwhile and was left as it is") : file.errorString();
-        throw failed(why);
-    }
-    part.keep();
 }

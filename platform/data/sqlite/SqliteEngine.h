@@ -20,7 +20,7 @@ struct sqlite3;
 // network folders. Every write is one IMMEDIATE transaction, committed with
 // synchronous=FULL, so a store either is in the file whole or not at all.
 // A write that meets another program's lock waits busyTimeout and then fails.
-class SqliteEngine : public Engine {
+class SqliteEngine : public Engine, public DatabaseBackup {
 public:
     // Opens an existing file for reading and writing (read-only when the file
     // can't be written); never creates one.
@@ -64,13 +64,10 @@ public:
                                          const TableInfo& table, const std::vector<ColumnSpec>& columns,
                                          const std::function<void(const RowReader&)>& eachRow) override;
 
-    // Writes a copy of the whole database to the new file `path`, taken in
-    // one read transaction (SQLite's online backup), so that it is the
-    // database as it was at one moment while other programs go on writing.
-    // The copy is made under a temporary name beside `path`, checked, and
-    // renamed; an existing file is never written over, and when anything
-    // fails nothing of the copy is left.
-    void backup(const QString& path);
+    // The whole file, copied in one read transaction by SQLite's online
+    // backup, and checked by SQLite.
+    DatabaseBackup* backup() override;
+    void backUpInto(WorkFile& work) override;
 
     // The raw handle, for tests and tools that need a pragma of their own.
     sqlite3* handle() const { return db_; }
