@@ -53,14 +53,14 @@ void SqliteEngine::backUpInto(WorkFile& work)
         if (ownRead)
             rollbackTransaction();
     };
-    int rc = ownRead ? sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) : SQLITE_OK;
+    int rc = ownRead ? sqlite3_exec(db(), "BEGIN", nullptr, nullptr, nullptr) : SQLITE_OK;
     if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+        rc = sqlite3_exec(db(), "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         endRead();
-        fail(rc, Operation::Read);
+        session_.fail(rc, Operation::Read);
     }
-    sqlite3_backup* pages = sqlite3_backup_init(copy.db, "main", db_, "main");
+    sqlite3_backup* pages = sqlite3_backup_init(copy.db, "main", db(), "main");
     if (!pages) {
         endRead();
         throw failed(QString::fromUtf8(sqlite3_errmsg(copy.db)));
@@ -72,7 +72,7 @@ void SqliteEngine::backUpInto(WorkFile& work)
         const int code = rc != SQLITE_DONE ? rc : finished;
         // A failure reading the source is the source's; any other, the copy's.
         if ((code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB)
-            fail(code, Operation::Read);
+            session_.fail(code, Operation::Read);
         throw failed(QString::fromUtf8(sqlite3_errmsg(copy.db)));
     }
     sqlite3_stmt* check = nullptr;
