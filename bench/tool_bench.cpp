@@ -494,13 +494,14 @@ void copyFileToFile(benchmark::State& state)
 void backupFile(benchmark::State& state)
 {
     const int entries = int(state.range(0));
+    const std::string ledger = ledgerOf(entries);
     compare(
         state,
         [&] {
-            return spawn({kTool, "backup", ledgerOf(entries), output(entries, "backup.mdb")});
+            return spawn({kTool, "backup", ledger, output(entries, "backup.mdb")});
         },
         [&] {
-            return spawn({"sqlite3", ledgerOf(entries), ".backup '" + output(entries, "shell-backup.mdb") + "'"});
+            return spawn({"sqlite3", ledger, ".backup '" + output(entries, "shell-backup.mdb") + "'"});
         });
 }
 
@@ -536,7 +537,7 @@ void emptySchema()
 void bareCopyToServer(const std::string& path)
 {
     PGconn* conn = connectTo(inSchema());
-    run(conn, ledger::LedgerSql::of(PostgresDialect::instance())->createTable().toUtf8().constData());
+    run(conn, ledger::LedgerSql::of(postgresDialect())->createTable().toUtf8().constData());
     run(conn, "BEGIN");
     run(conn, "COPY \"AList\" (\"ID\", \"TypeName\", \"Income\", \"Outcome\", \"Balance\", \"ActName\") FROM STDIN");
     sqlite3* db = nullptr;

@@ -37,11 +37,11 @@ std::unique_ptr<LedgerSql> LedgerSql::of(const SqlDialect& dialect)
 {
     switch (dialect.language()) {
         case SqlLanguage::SQLite:
-            return std::make_unique<FileLedgerSql>(dialect);
+            return fileLedgerSql(dialect);
         case SqlLanguage::PostgreSQL:
-            return std::make_unique<ServerLedgerSql>(dialect);
+            return serverLedgerSql(dialect);
     }
-    return std::make_unique<FileLedgerSql>(dialect);
+    return fileLedgerSql(dialect);
 }
 
 QString LedgerSql::createTable() const
@@ -63,6 +63,16 @@ QString LedgerSql::createTable() const
         columns << QStringLiteral(" %1 %2").arg(sqlIdentifier(fieldName(f)), type);
     }
     return QStringLiteral("CREATE TABLE %1 (%2);").arg(sqlIdentifier(kTableName), columns.join(u','));
+}
+
+QString LedgerSql::wrongBalanceCount(const LedgerNames& names) const
+{
+    const Script s(names);
+    auto amount = [&](int field) { return QStringLiteral("coalesce(%1, 0)").arg(worked(s.column(field))); };
+    return QStringLiteral(
+               "SELECT count(*) FROM (SELECT %1 AS b, sum(%2 - %3) OVER (ORDER BY %4 ROWS UNBOUNDED PRECEDING) AS s FROM %5) AS w"
+               " WHERE b IS NULL OR b <> s OR abs(s) > %6")
+        .arg(worked(s.column(kBalance)), amount(kIncome), amount(kOutcome), s.column(kId), s.table(), workedLimit());
 }
 
 QString LedgerSql::historyCount(const QString& table) const

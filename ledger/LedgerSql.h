@@ -67,7 +67,7 @@ public:
     virtual bool keepsExactBalanceIn(const ColumnInfo& column) const = 0;
     // A query of one row and column: how many entries hold a balance that
     // does not follow the rule, or that does not fit an amount.
-    virtual QString wrongBalanceCount(const LedgerNames& names) const = 0;
+    QString wrongBalanceCount(const LedgerNames& names) const;
 
     // What adding many entries at once to a ledger that keeps its balance
     // takes where its triggers would shift every later balance for each new
@@ -106,6 +106,11 @@ public:
 
 protected:
     explicit LedgerSql(const SqlDialect& dialect) : dialect_(dialect) {}
+
+    // An amount as the balance work computes with it (whole cents in a
+    // file, numeric on a server), and the largest balance so computed.
+    virtual QString worked(const QString& amount) const = 0;
+    virtual QString workedLimit() const = 0;
 
     // Builds the statements for one table, its names quoted.
     class Script {

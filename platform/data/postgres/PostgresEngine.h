@@ -39,7 +39,7 @@ public:
     PostgresEngine& operator=(const PostgresEngine&) = delete;
 
     QString name() const override { return session_.shownName(); }
-    const SqlDialect& dialect() const override { return PostgresDialect::instance(); }
+    const SqlDialect& dialect() const override { return postgresDialect(); }
     bool isReadOnly() const override { return session_.isReadOnly(); }
     std::optional<QString> findTable(const QString& table) override;
     TableInfo describeTable(const QString& table) override;
@@ -91,5 +91,5 @@ private:
     void requireKey(const TableInfo& table, Operation operation) const;
 
     PostgresSession session_;
-    RowStatements sql_{PostgresDialect::instance()};
+    RowStatements sql_{postgresDialect()};
 };

@@ -286,7 +286,7 @@ void SqliteEngine::continueNumbering(const TableInfo&)
 
 std::unique_ptr<RowAppender> SqliteEngine::appendRows(const TableInfo& table, const std::vector<ColumnSpec>& columns)
 {
-    return std::make_unique<SqliteAppender>(*this, table, columns);
+    return appendSqliteRows(*this, table, columns);
 }
 
 void SqliteEngine::updateRows(const TableInfo& table, const std::vector<ColumnSpec>& columns, const std::vector<RowChange>& changes)

@@ -33,7 +33,7 @@ public:
 
     QString name() const override;
     QString shownName() const override;
-    const SqlDialect& dialect() const override { return SqliteDialect::instance(); }
+    const SqlDialect& dialect() const override { return sqliteDialect(); }
     bool isReadOnly() const override;
     std::optional<QString> findTable(const QString& table) override;
     TableInfo describeTable(const QString& table) override;
@@ -85,5 +85,5 @@ private:
     int change(const SqlStatement& statement, Operation operation);
 
     SqliteSession session_;
-    RowStatements sql_{SqliteDialect::instance()};
+    RowStatements sql_{sqliteDialect()};
 };
