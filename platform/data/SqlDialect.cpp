@@ -64,7 +64,7 @@ QString SqlDialect::timeValue(const QDateTime& moment) const
 
 SqlStatement SqlDialect::triggersOn(const QString& table) const
 {
-    return SqlStatement{QLatin1String(w_.catalog.triggers),
-                        {SqlParameter{ColumnSpec{{}, ValueType::Text, 0},
-                                      Value::ofText(w_.catalog.quotesTable ? sqlIdentifier(table) : table)}}};
+    return SqlStatement{
+        QLatin1String(w_.catalog.triggers),
+        {SqlParameter{ColumnSpec{{}, ValueType::Text, 0}, Value::ofText(w_.catalog.quotesTable ? sqlIdentifier(table) : table)}}};
 }

@@ -209,24 +209,22 @@ namespace {
 
 // The kind of failure a SQLSTATE says, by the state or the class it starts
 // with; the first that fits counts.
-constexpr std::array<std::pair<const char*, FailureKind>, 16> kStates{{
-    {"08", FailureKind::ConnectionLost},
-    {"57P", FailureKind::ConnectionLost},
-    {"55P03", FailureKind::Locked},
-    {"40P01", FailureKind::Locked},
-    {"40001", FailureKind::Locked},
-    {"57014", FailureKind::TimedOut},
-    {"25006", FailureKind::ReadOnly},
-    {"42501", FailureKind::NoPermission},
-    {"42P01", FailureKind::NoSuchTable},
-    {"42P07", FailureKind::TableExists},
-    {"53100", FailureKind::DiskFull},
-    {"53", FailureKind::OutOfResources},
-    {"XX0", FailureKind::Damaged},
-    {"22", FailureKind::Refused},
-    {"23", FailureKind::Refused},
-    {"P0", FailureKind::Refused},
-}};
+constexpr std::array<std::pair<const char*, FailureKind>, 16> kStates{{{"08", FailureKind::ConnectionLost},
+                                                                       {"57P", FailureKind::ConnectionLost},
+                                                                       {"55P03", FailureKind::Locked},
+                                                                       {"40P01", FailureKind::Locked},
+                                                                       {"40001", FailureKind::Locked},
+                                                                       {"57014", FailureKind::TimedOut},
+                                                                       {"25006", FailureKind::ReadOnly},
+                                                                       {"42501", FailureKind::NoPermission},
+                                                                       {"42P01", FailureKind::NoSuchTable},
+                                                                       {"42P07", FailureKind::TableExists},
+                                                                       {"53100", FailureKind::DiskFull},
+                                                                       {"53", FailureKind::OutOfResources},
+                                                                       {"XX0", FailureKind::Damaged},
+                                                                       {"22", FailureKind::Refused},
+                                                                       {"23", FailureKind::Refused},
+                                                                       {"P0", FailureKind::Refused}}};
 
 }  // namespace
 
