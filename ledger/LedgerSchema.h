@@ -17,8 +17,8 @@ inline const QString kTableName = QStringLiteral("AList");
 // libpq connection string or service ("service=ledger").
 struct Location : DatabaseLocation {
     Location() : DatabaseLocation(inFile(kFileName)) {}
-    Location(const DatabaseLocation& where)
-        : DatabaseLocation(where) {}  // NOLINT(google-explicit-constructor): a ledger is anywhere a database is
+    // Not explicit: a ledger can be anywhere a database can.
+    Location(const DatabaseLocation& where) : DatabaseLocation(where) {}
 };
 
 // The companion tool's way of naming a ledger: "pg:CONNECTION" for a server,

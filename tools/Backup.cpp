@@ -24,7 +24,7 @@ int runBackup(const Arguments& args)
     const bool named = args.operands.size() == 2;
     const ledger::Location from = named ? ledgerOperand(args, 0) : ledger::Location();
     const QString to = args.operand(named ? 1 : 0);
-    if (ledger::parseLocation(to).kind() != DatabaseLocation::Kind::File)
+    if (!ledger::parseLocation(to).isFile(to))
         throw UsageError(Text::tr("a backup is a file; \"ledgerdb copy\" puts a ledger on a server"));
     const ledger::BackedUp done = ledger::backup(from, to);
     if (!done.removedStaleWork.isEmpty())
