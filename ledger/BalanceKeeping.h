@@ -24,7 +24,8 @@
 // On a server it is serialized: two writers never compute from the same
 // balance before theirs. An entry's ID cannot change while the ledger keeps
 // its balance; a program that writes "Balance" alone is not overridden (the
-// balance command finds that).
+// balance command finds that). The SQL of all of it, in each engine's words,
+// is in FileLedgerSql and ServerLedgerSql (see LedgerSql).
 namespace ledger {
 
 class LedgerFile;
