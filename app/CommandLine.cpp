@@ -1,7 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "platform/data/DataError.h"
-#include "platform/data/postgres/PostgresEngine.h"
+#include "platform/data/EngineFactory.h"
 #include "translations/Translations.h"
 
 #include <QCommandLineParser>
@@ -111,8 +111,8 @@ CommandLine readCommandLine(const QStringList& arguments)
     for (const QString& value : parser.values(o.database)) {
         if (value.trimmed().isEmpty())
             throw databaseNeedsAValue();
-        PostgresEngine::checkConnectionString(value);
-        line.where = ledger::Location::onServer(value);
+        line.where = DatabaseLocation::atServer(value);
+        checkLocation(line.where);
     }
     return line;
 }

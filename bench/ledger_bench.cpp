@@ -470,7 +470,7 @@ void generateOnServer(int rows)
     if (!there) {
         run(conn, QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE; CREATE SCHEMA %1").arg(schema));
         ledger::copy(ledger::Location::inFile(QDir(folderFor(rows)).filePath(QStringLiteral("LEDGERDB.MDB"))),
-                     ledger::Location::onServer(serverFor(rows)));
+                     ledger::Location::atServer(serverFor(rows)));
         run(conn, QStringLiteral("VACUUM ANALYZE %1.\"AList\"").arg(schema));
     }
     PQfinish(conn);
@@ -516,7 +516,7 @@ void serverOpen(benchmark::State& state)
         floors += floorCopy(info);
         const auto start = Clock::now();
         {
-            Table t(ledger::Location::onServer(info));
+            Table t(ledger::Location::atServer(info));
             t.table->open();
             if (t.table->rowCount() != state.range(0))
                 state.SkipWithError("wrong row count");
@@ -537,7 +537,7 @@ void serverOpen(benchmark::State& state)
 void serverStoreRow(benchmark::State& state)
 {
     const QString info = serverFor(int(state.range(0)));
-    Table t(ledger::Location::onServer(info));
+    Table t(ledger::Location::atServer(info));
     t.table->open();
     PGconn* conn = connectTo(info);
     Clock::duration stores{}, bare{};

@@ -13,8 +13,10 @@
 #include "import/CsvEntryReader.h"
 #include "ledger/LedgerFields.h"
 #include "ledger/LedgerSchema.h"
+#include "ledger/LedgerSql.h"
 #include "platform/data/Decimal.h"
 #include "platform/data/SqlIdentifier.h"
+#include "platform/data/postgres/PostgresDialect.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -489,6 +491,20 @@ void copyFileToFile(benchmark::State& state)
         });
 }
 
+void backupFile(benchmark::State& state)
+{
+    const int entries = int(state.range(0));
+    const std::string ledger = ledgerOf(entries);
+    compare(
+        state,
+        [&] {
+            return spawn({kTool, "backup", ledger, output(entries, "backup.mdb")});
+        },
+        [&] {
+            return spawn({"sqlite3", ledger, ".backup '" + output(entries, "shell-backup.mdb") + "'"});
+        });
+}
+
 // ---------------------------------------------------------------------------
 // A server.
 
@@ -521,7 +537,7 @@ void emptySchema()
 void bareCopyToServer(const std::string& path)
 {
     PGconn* conn = connectTo(inSchema());
-    run(conn, ledger::createTableSql(true).toUtf8().constData());
+    run(conn, ledger::LedgerSql::of(postgresDialect())->createTable().toUtf8().constData());
     run(conn, "BEGIN");
     run(conn, "COPY \"AList\" (\"ID\", \"TypeName\", \"Income\", \"Outcome\", \"Balance\", \"ActName\") FROM STDIN");
     sqlite3* db = nullptr;
@@ -581,6 +597,7 @@ const Row kRows[] = {
     {"balance", "balance", "bare read of ID, Income, Outcome, Balance"},
     {"balanceFix", "balance --fix, all wrong", "one UPDATE per wrong row, one transaction"},
     {"copyFileToFile", "copy file to file", "INSERT INTO ... SELECT, two attached files"},
+    {"backupFile", "backup of a file", "sqlite3 .backup"},
     {"copyFileToServer", "copy file to server", "bare COPY FROM STDIN of the rows"},
 };
 
@@ -639,6 +656,7 @@ int main(int argc, char** argv)
         add("balance", balance, entries > 1000000 ? 3 : 5);
         add("balanceFix", balanceFix);
         add("copyFileToFile", copyFileToFile);
+        add("backupFile", backupFile);
         if (!benchServer().isEmpty() && entries == 1000000)
             add("copyFileToServer", copyFileToServer);
     }

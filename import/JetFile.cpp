@@ -3,9 +3,9 @@
 #include "platform/data/DataError.h"
 #include "platform/data/Decimal.h"
 #include "platform/data/RegularFile.h"
+#include "platform/data/ShownPath.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -34,11 +34,6 @@ static_assert(int(Boolean) == MDB_BOOL && int(Byte) == MDB_BYTE && int(Integer) 
               int(ReplicationId) == MDB_REPID && int(Decimal) == MDB_NUMERIC);
 
 namespace {
-
-QString shown(const QString& path)
-{
-    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-}
 
 std::uint64_t littleEndian(const unsigned char* bytes, int length)
 {
@@ -87,7 +82,7 @@ QString decimalText(const unsigned char* bytes, int scale)
 
 [[noreturn]] void damaged(const QString& file, const QString& what)
 {
-    throw DataError(Text::tr("\"%1\" cannot be read: %2. The file may be damaged.").arg(shown(file), what));
+    throw DataError(Text::tr("\"%1\" cannot be read: %2. The file may be damaged.").arg(shownPath(file), what));
 }
 
 }  // namespace
@@ -192,16 +187,16 @@ File::File(const QString& path) : path_(path), handle_(std::make_unique<Handle>(
 {
     const QFileInfo info(path);
     if (!info.exists())
-        throw DataError(Text::tr("Cannot open \"%1\": there is no such file.").arg(shown(path)));
+        throw DataError(Text::tr("Cannot open \"%1\": there is no such file.").arg(shownPath(path)));
     if (const QString why = whyNotRegularFile(path); !why.isEmpty())
-        throw DataError(Text::tr("Cannot open \"%1\": %2.").arg(shown(path), why));
+        throw DataError(Text::tr("Cannot open \"%1\": %2.").arg(shownPath(path), why));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw DataError(Text::tr("Cannot open \"%1\": %2.").arg(shown(path), file.errorString()));
+        throw DataError(Text::tr("Cannot open \"%1\": %2.").arg(shownPath(path), file.errorString()));
     const QByteArray head = file.read(19);
     file.close();
     if (head != QByteArray("\x00\x01\x00\x00Standard Jet DB", 19) && head != QByteArray("\x00\x01\x00\x00Standard ACE DB", 19))
-        throw DataError(Text::tr("\"%1\" is not a Microsoft Access (Jet) database.").arg(shown(path)));
+        throw DataError(Text::tr("\"%1\" is not a Microsoft Access (Jet) database.").arg(shownPath(path)));
 
     // MDB_NOFLAGS opens the file read-only.
     handle_->mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
@@ -253,7 +248,7 @@ std::unique_ptr<Table> File::table(const QString& name)
     }
     const QStringList names = tableNames();
     throw DataError(Text::tr("\"%1\" has no table \"%2\"; %3")
-                        .arg(shown(path_), name,
+                        .arg(shownPath(path_), name,
                              names.isEmpty() ? Text::tr("it has no tables at all.")
                                              : Text::tr("its tables are: %1.").arg(names.join(QStringLiteral(", ")))));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ledger/LedgerFields.h"
+#include "ledger/LedgerSql.h"
 #include "platform/data/Engine.h"
 
 #include <QString>
@@ -23,27 +24,11 @@
 // On a server it is serialized: two writers never compute from the same
 // balance before theirs. An entry's ID cannot change while the ledger keeps
 // its balance; a program that writes "Balance" alone is not overridden (the
-// balance command finds that).
+// balance command finds that). The SQL of all of it, in each engine's words,
+// is in FileLedgerSql and ServerLedgerSql (see LedgerSql).
 namespace ledger {
 
 class LedgerFile;
-
-// A ledger's table and its columns for the six fields, as the database names them.
-struct LedgerNames {
-    QString table;
-    std::array<QString, kFieldCount> columns;
-    // The table "AList" with the fields' own names, as the tools make it.
-    static LedgerNames standard();
-    static LedgerNames of(const LedgerFile& ledger);
-};
-
-// The table that records the changes of the entries of `table`: "AList_history".
-QString historyTable(const QString& table);
-
-// The statements that make the table keep its balance, and those that stop
-// it (they leave the history table and what it holds).
-QString keepingSql(bool onServer, const LedgerNames& names);
-QString stopKeepingSql(bool onServer, const QString& table);
 
 // Whether the table keeps its balance: every one of the triggers is there.
 bool keepsBalance(Engine& engine, const TableInfo& table);
@@ -97,7 +82,7 @@ public:
 
 private:
     LedgerFile& ledger_;
-    bool paused_ = false;
+    std::optional<LedgerSql::BulkAppend> paused_;  // while the trigger is off
 };
 
 }  // namespace ledger

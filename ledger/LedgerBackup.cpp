@@ -2,11 +2,12 @@
 
 #include "ledger/LedgerCopy.h"
 #include "ledger/LedgerFile.h"
+#include "ledger/NewLedger.h"
 #include "platform/data/DataError.h"
-#include "platform/data/sqlite/SqliteEngine.h"
+#include "platform/data/ShownPath.h"
+#include "platform/data/WorkFile.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 
 namespace {
 
@@ -21,20 +22,26 @@ namespace ledger {
 
 BackedUp backup(const Location& from, const QString& to)
 {
-    if (from.isServer()) {
-        const Copied copied = copy(from, Location::inFile(to));
-        return BackedUp{copied.from, copied.to, copied.entries, true, copied.wrongBalances};
-    }
-    if (QFileInfo(from.file).absoluteFilePath() == QFileInfo(to).absoluteFilePath())
+    if (from.isFile(to))
         throw DataError(Text::tr("A ledger cannot be backed up onto itself."));
+    const Location target = DatabaseLocation::inFile(to);
     BackedUp done;
     {
         LedgerFile source(from);
+        DatabaseBackup* whole = source.engine().backup();
+        if (!whole) {
+            const Copied copied = copy(source, target);
+            return BackedUp{copied.from, copied.to, copied.entries, true, copied.wrongBalances, copied.removedStaleWork};
+        }
         done.from = source.name();
-        static_cast<SqliteEngine&>(source.engine()).backup(to);
+        WorkFile work(to, kUnfinishedSuffix);
+        if (work.removedStale())
+            done.removedStaleWork = shownPath(work.path());
+        whole->backUpInto(work);
+        work.publish();
     }
     // Counted in the copy: the entries it holds, whatever came after.
-    LedgerFile copy(Location::inFile(to));
+    LedgerFile copy(target);
     done.to = copy.name();
     done.entries = copy.entryCount();
     return done;

@@ -24,6 +24,11 @@ Copied copy(const Location& from, const Location& to, const CopyOptions& options
     if (from == to)
         throw DataError(Text::tr("A ledger cannot be copied onto itself."));
     LedgerFile source(from);
+    return copy(source, to, options);
+}
+
+Copied copy(LedgerFile& source, const Location& to, const CopyOptions& options)
+{
     NewLedger target(to);
     LedgerFile& out = target.file();
     const std::int64_t largestId = out.largestId();

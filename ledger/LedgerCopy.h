@@ -32,4 +32,8 @@ struct CopyOptions {
 // they all follow the rule (see NewLedger).
 Copied copy(const Location& from, const Location& to, const CopyOptions& options = {});
 
+class LedgerFile;
+// The same from a ledger open already.
+Copied copy(LedgerFile& source, const Location& to, const CopyOptions& options = {});
+
 }  // namespace ledger

@@ -27,6 +27,11 @@ constexpr int kTextSize = 50;
 constexpr int kAmountPrecision = 10;
 constexpr int kAmountScale = 2;
 
+// What a field holds: the key the database numbers, a text of at most
+// kTextSize characters, or an amount.
+enum class FieldShape { Key, Text, Amount };
+FieldShape fieldShape(int field);
+
 // The fields' names: "ID", "TypeName", "Income", "Outcome", "Balance", "ActName".
 QString fieldName(int field);
 // "ID, TypeName, Income, Outcome, Balance, ActName".
@@ -64,13 +69,6 @@ private:
     std::unique_ptr<QObject> owner_;
     std::array<Field*, kFieldCount> fields_{};
 };
-
-// The statement that makes the table "AList" of entries, in the words of the
-// file's engine (SQLite) or of a server's (PostgreSQL): "ID" numbered by the
-// database and never reused, the texts as Unicode text of at most kTextSize
-// characters, the amounts as decimal numbers, so that any other program
-// reads 12.5 as 12.5.
-QString createTableSql(bool onServer);
 
 // "12.50": an amount as the tools write it, with two decimals; empty for null.
 QString amountText(const Value& amount);

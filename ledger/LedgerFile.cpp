@@ -1,8 +1,8 @@
 #include "ledger/LedgerFile.h"
 
-#include "platform/data/Connection.h"
 #include "platform/data/DataError.h"
 #include "platform/data/Decimal.h"
+#include "platform/data/EngineFactory.h"
 #include "platform/data/Field.h"
 #include "platform/data/Utf8.h"
 
@@ -48,15 +48,10 @@ std::optional<QString> EntryRow::decodedText(int field, bool lossy) const
     throw StoredValueError::notUtf8(id_, field, *bytes);
 }
 
-LedgerFile::LedgerFile(const Location& where, std::chrono::milliseconds busyTimeout, Unbound)
-    : where_(where), connection_(std::make_unique<Connection>())
-{
-    connection_->setConnectionString(where.connectionString());
-    connection_->setLockTimeout(busyTimeout);
-    connection_->open();
-}
+LedgerFile::LedgerFile(Engine& engine, Unbound) : engine_(&engine) {}
 
-LedgerFile::LedgerFile(const Location& where, std::chrono::milliseconds busyTimeout) : LedgerFile(where, busyTimeout, Unbound{})
+LedgerFile::LedgerFile(const Location& where, std::chrono::milliseconds busyTimeout)
+    : owned_(openEngine(where, EngineSettings{busyTimeout})), engine_(owned_.get())
 {
     bind();
 }
@@ -85,14 +80,12 @@ void LedgerFile::bind()
 
 QString LedgerFile::name() const
 {
-    if (where_.isServer())
-        return connection_->engine().name();
-    return shownPath(where_.file);
+    return engine_->shownName();
 }
 
 Engine& LedgerFile::engine()
 {
-    return connection_->engine();
+    return *engine_;
 }
 
 EntryDecoder::EntryDecoder(const LedgerFile& file, std::vector<int> fields) : file_(file), limit_(decimal::maxScaled(kAmountPrecision))
@@ -194,18 +187,7 @@ std::optional<std::int64_t> LedgerFile::highestId()
 
 std::int64_t LedgerFile::largestId() const
 {
-    if (where_.isServer()) {
-        switch (idKind_) {
-            case ColumnKind::SmallInt:
-                return std::numeric_limits<std::int16_t>::max();
-            case ColumnKind::Integer:
-            case ColumnKind::AutoInc:
-                return std::numeric_limits<std::int32_t>::max();
-            default:
-                break;
-        }
-    }
-    return std::numeric_limits<std::int64_t>::max();
+    return engine_->dialect().largestInteger(idKind_);
 }
 
 std::int64_t LedgerFile::entryCount()

@@ -15,8 +15,6 @@
 #include <string_view>
 #include <vector>
 
-class Connection;
-
 // A ledger as the companion tool reads and writes it, outside the window but
 // with the window's fields and their checks, in a file or on a server.
 namespace ledger {
@@ -120,7 +118,6 @@ public:
     LedgerFile(const LedgerFile&) = delete;
     LedgerFile& operator=(const LedgerFile&) = delete;
 
-    const Location& location() const { return where_; }
     // The ledger as the tools name it: the file's full path, or the database
     // on the server ("ledger" at db.example:5432).
     QString name() const;
@@ -159,13 +156,13 @@ public:
 
 private:
     friend class NewLedger;
-    // Opens the database only; bind() finds the table.
+    // Over an engine open already, which it does not own; bind() finds the table.
     struct Unbound {};
-    LedgerFile(const Location& where, std::chrono::milliseconds busyTimeout, Unbound);
+    LedgerFile(Engine& engine, Unbound);
     void bind();
 
-    Location where_;
-    std::unique_ptr<Connection> connection_;
+    std::unique_ptr<Engine> owned_;
+    Engine* engine_;
     TableInfo table_;
     EntryFields fields_;
     std::array<ColumnSpec, kFieldCount> columns_;

@@ -3,7 +3,6 @@
 #include "ledger/BalanceKeeping.h"
 #include "ledger/LedgerFile.h"
 #include "platform/data/DataError.h"
-#include "platform/data/SqlIdentifier.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -20,12 +19,6 @@ struct Text {
 namespace ledger {
 
 namespace {
-
-// The recorded fields, in the order the history holds them on each side.
-constexpr std::array<int, 4> kTracked{kTypeName, kIncome, kOutcome, kActName};
-
-// How the history writes the time of a change: UTC, to the millisecond.
-const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
 
 SqlParameter integerParameter(std::int64_t n)
 {
@@ -46,41 +39,32 @@ Value readValue(const RowReader& r, int column, int field)
 
 }  // namespace
 
-History::History(LedgerFile& ledger) : ledger_(ledger), onServer_(ledger.location().isServer()), table_(historyTable(ledger.table().name))
-{
-}
+History::History(LedgerFile& ledger) : ledger_(ledger), sql_(LedgerSql::of(ledger.engine())) {}
+
+History::~History() = default;
 
 bool History::exists()
 {
-    return ledger_.engine().findTable(table_).has_value();
+    return ledger_.engine().findTable(historyTable(ledger_.table().name)).has_value();
 }
 
 std::int64_t History::count()
 {
     std::int64_t n = 0;
-    ledger_.engine().query(SqlStatement{QStringLiteral("SELECT count(*) FROM %1").arg(sqlIdentifier(table_)), {}},
-                           [&](const RowReader& r) { n = r.integer(0); });
+    ledger_.engine().query(SqlStatement{sql_->historyCount(ledger_.table().name), {}}, [&](const RowReader& r) { n = r.integer(0); });
     return n;
 }
 
 std::int64_t History::lastNumber()
 {
     std::int64_t n = 0;
-    ledger_.engine().query(SqlStatement{QStringLiteral("SELECT coalesce(max(\"Change\"), 0) FROM %1").arg(sqlIdentifier(table_)), {}},
-                           [&](const RowReader& r) { n = r.integer(0); });
+    ledger_.engine().query(SqlStatement{sql_->lastChange(ledger_.table().name), {}}, [&](const RowReader& r) { n = r.integer(0); });
     return n;
 }
 
-std::vector<Change> History::select(const QString& where, const std::optional<std::int64_t>& parameter)
+std::vector<Change> History::select(LedgerSql::Changes which, const std::optional<std::int64_t>& parameter)
 {
-    const QString at =
-        onServer_ ? QStringLiteral("to_char(\"At\" AT TIME ZONE 'UTC', 'YYYY-MM-DD HH24:MI:SS.MS')") : QStringLiteral("\"At\"");
-    QString columns = QStringLiteral("\"Change\", %1, \"Kind\", \"ID\"").arg(at);
-    for (const char* side : {"Old", "New"}) {
-        for (int f : kTracked)
-            columns += QStringLiteral(", \"%1%2\"").arg(QLatin1String(side), fieldName(f));
-    }
-    SqlStatement statement{QStringLiteral("SELECT %1 FROM %2%3 ORDER BY \"Change\" DESC").arg(columns, sqlIdentifier(table_), where), {}};
+    SqlStatement statement{sql_->changes(ledger_.table().name, which), {}};
     if (parameter)
         statement.parameters.push_back(integerParameter(*parameter));
     std::vector<Change> changes;
@@ -88,14 +72,14 @@ std::vector<Change> History::select(const QString& where, const std::optional<st
         Change c;
         c.number = r.integer(0);
         const std::string_view time = r.text(1);
-        c.at = QDateTime::fromString(QString::fromUtf8(time.data(), qsizetype(time.size())), kTimeFormat);
+        c.at = QDateTime::fromString(QString::fromUtf8(time.data(), qsizetype(time.size())), kSqlTimeFormat);
         c.at.setTimeSpec(Qt::UTC);
         const std::string_view kind = r.text(2);
         c.kind = kind == "insert" ? Change::Kind::Insert : kind == "delete" ? Change::Kind::Delete : Change::Kind::Update;
         c.id = r.integer(3);
-        for (std::size_t i = 0; i < kTracked.size(); ++i) {
-            c.before[std::size_t(kTracked[i])] = readValue(r, 4 + int(i), kTracked[i]);
-            c.after[std::size_t(kTracked[i])] = readValue(r, 4 + int(kTracked.size() + i), kTracked[i]);
+        for (std::size_t i = 0; i < LedgerSql::kTracked.size(); ++i) {
+            c.before[std::size_t(LedgerSql::kTracked[i])] = readValue(r, 4 + int(i), LedgerSql::kTracked[i]);
+            c.after[std::size_t(LedgerSql::kTracked[i])] = readValue(r, 4 + int(LedgerSql::kTracked.size() + i), LedgerSql::kTracked[i]);
         }
         changes.push_back(std::move(c));
     });
@@ -104,13 +88,12 @@ std::vector<Change> History::select(const QString& where, const std::optional<st
 
 std::vector<Change> History::changes(std::optional<std::int64_t> id)
 {
-    return select(id ? QStringLiteral(" WHERE \"ID\" = %1").arg(onServer_ ? QStringLiteral("$1") : QStringLiteral("?1")) : QString(), id);
+    return select(id ? LedgerSql::Changes::OfEntry : LedgerSql::Changes::All, id);
 }
 
 std::optional<Change> History::change(std::int64_t number)
 {
-    std::vector<Change> found =
-        select(QStringLiteral(" WHERE \"Change\" = %1").arg(onServer_ ? QStringLiteral("$1") : QStringLiteral("?1")), number);
+    std::vector<Change> found = select(LedgerSql::Changes::Numbered, number);
     if (found.empty())
         return std::nullopt;
     return std::move(found.front());
@@ -118,14 +101,7 @@ std::optional<Change> History::change(std::int64_t number)
 
 std::int64_t History::prune(const QDateTime& before)
 {
-    QString time = before.toUTC().toString(kTimeFormat);
-    if (onServer_)
-        time += QStringLiteral("+00");
-    const QString sql =
-        onServer_ ? QStringLiteral("DELETE FROM %1 WHERE \"At\" < $1::timestamptz") : QStringLiteral("DELETE FROM %1 WHERE \"At\" < ?1");
-    return ledger_.engine().execute(
-        SqlStatement{sql.arg(sqlIdentifier(table_)), {SqlParameter{ColumnSpec{{}, ValueType::Text, 0}, Value::ofText(time)}}},
-        Operation::Delete);
+    return ledger_.engine().execute(sql_->prune(ledger_.table().name, before), Operation::Delete);
 }
 
 namespace {
@@ -144,7 +120,7 @@ void undo(LedgerFile& ledger, const Change& c)
     const std::vector<ColumnSpec> all = ledger.columns();
     std::vector<ColumnSpec> columns;
     std::vector<Value> before, after;
-    for (int f : kTracked) {
+    for (int f : LedgerSql::kTracked) {
         columns.push_back(all[std::size_t(f)]);
         before.push_back(c.before[std::size_t(f)]);
         after.push_back(c.after[std::size_t(f)]);

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "ledger/LedgerFields.h"
+#include "ledger/LedgerSql.h"
 
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -32,6 +34,7 @@ struct Change {
 class History {
 public:
     explicit History(LedgerFile& ledger);
+    ~History();
 
     // Whether the ledger has a history table: it keeps its balance, or did.
     bool exists();
@@ -45,10 +48,9 @@ public:
     std::int64_t prune(const QDateTime& before);
 
 private:
-    std::vector<Change> select(const QString& where, const std::optional<std::int64_t>& parameter);
+    std::vector<Change> select(LedgerSql::Changes which, const std::optional<std::int64_t>& parameter);
     LedgerFile& ledger_;
-    bool onServer_;
-    QString table_;
+    std::unique_ptr<LedgerSql> sql_;
 };
 
 // Undoes the changes `numbers`, newest first, in one transaction that the

@@ -1,66 +1,39 @@
 #include "ledger/LedgerSchema.h"
 
 #include "ledger/BalanceKeeping.h"
-#include "ledger/LedgerFields.h"
+#include "ledger/LedgerSql.h"
 #include "ledger/NewLedger.h"
-#include "platform/data/Connection.h"
-#include "platform/data/sqlite/SqliteEngine.h"
-
-#include <QDir>
-#include <QFileInfo>
+#include "platform/data/DataError.h"
+#include "platform/data/EngineFactory.h"
 
 namespace ledger {
 
-QString Location::connectionString() const
-{
-    if (isServer())
-        return QStringLiteral("Provider=PostgreSQL;Data Source=") + Connection::quoteValue(server);
-    return QStringLiteral("Provider=SQLite;Data Source=") + Connection::quoteValue(file);
-}
-
 Location parseLocation(const QString& text)
 {
-    if (text.startsWith(QLatin1String("pg:")))
-        return Location::onServer(text.mid(3));
-    return Location::inFile(text);
+    return DatabaseLocation::fromWord(text);
 }
 
-QString shownPath(const QString& path)
+Created create(const Location& where, bool keepBalance)
 {
-    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-}
-
-QString create(const Location& where, bool keepBalance)
-{
-    const bool onServer = where.isServer();
-    const QString sql = createTableSql(onServer) + u'\n' + (keepBalance ? keepingSql(onServer, LedgerNames::standard()) : QString());
-    if (!onServer) {
-        // A file is made whole, in one step, or not at all.
-        if (keepBalance) {
-            // Through the work file, so that a stopped run leaves nothing
-            // under the name; a new ledger's empty balances follow the rule.
-            NewLedger ledger(where);
-            ledger.publish();
-            return ledger.name();
-        }
-        SqliteEngine::create(where.file, sql);
-        return shownPath(where.file);
+    const std::unique_ptr<NewDatabase> made = createDatabase(where, kUnfinishedSuffix);
+    Engine& engine = made->engine();
+    const auto sql = LedgerSql::of(engine);
+    try {
+        engine.createTables(sql->createTable() + u'\n' + (keepBalance ? sql->keeping(LedgerNames::standard()) : QString()));
+    } catch (const DataError& e) {
+        const QString message = made->aboutDatabase(e.message());
+        if (message == e.message())
+            throw;
+        throw DataError(message);
     }
-    Connection server;
-    server.setConnectionString(where.connectionString());
-    server.open();
-    server.engine().createTables(sql);
-    return server.engine().name();
+    Created created{made->name(), made->removedStaleWork()};
+    made->publish();
+    return created;
 }
 
 bool exists(const Location& where)
 {
-    if (!where.isServer())
-        return QFileInfo::exists(where.file) || QFileInfo(where.file).isSymLink();
-    Connection server;
-    server.setConnectionString(where.connectionString());
-    server.open();
-    return server.engine().findTable(kTableName).has_value();
+    return holdsTable(where, kTableName);
 }
 
 }  // namespace ledger

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/DatabaseLocation.h"
+
 #include <QString>
 
 // The ledger: one table "AList" of entries, in a file or on a server, and
@@ -13,33 +15,31 @@ inline const QString kTableName = QStringLiteral("AList");
 // Where a ledger is kept: a SQLite file, by default LEDGERDB.MDB in the
 // working directory, or the table "AList" in a PostgreSQL database, named by a
 // libpq connection string or service ("service=ledger").
-struct Location {
-    QString file = kFileName;
-    QString server;  // the connection string; the file is used when empty
-
-    static Location onServer(const QString& connectionString) { return Location{QString(), connectionString}; }
-    static Location inFile(const QString& path) { return Location{path, QString()}; }
-    bool isServer() const { return !server.isEmpty(); }
-    // The connection string a Connection opens it with.
-    QString connectionString() const;
-    friend bool operator==(const Location&, const Location&) = default;
+struct Location : DatabaseLocation {
+    Location() : DatabaseLocation(inFile(kFileName)) {}
+    // Not explicit: a ledger can be anywhere a database can.
+    Location(const DatabaseLocation& where) : DatabaseLocation(where) {}
 };
 
 // The companion tool's way of naming a ledger: "pg:CONNECTION" for a server,
 // anything else is a file ("./pg:x" for a file of that name).
 Location parseLocation(const QString& text);
 
-// A file's path as messages show it: absolute, with the system's separators.
-QString shownPath(const QString& path);
+// A ledger just made, as the tools name it, and the work file a stopped run
+// had left and that was removed (empty when none).
+struct Created {
+    QString name;
+    QString removedStaleWork;
+};
 
 // Makes an empty ledger: a new file (an existing file is never touched), or
 // the table on a server (refused when the database has it already), that
-// keeps its balance (see BalanceKeeping.h) unless told not to. Returns the
-// ledger's name as messages show it.
-QString create(const Location& where, bool keepBalance = true);
-inline QString create(const QString& path, bool keepBalance = true)
+// keeps its balance (see BalanceKeeping.h) unless told not to. Either is made
+// whole or not at all (see NewDatabase).
+Created create(const Location& where, bool keepBalance = true);
+inline Created create(const QString& path, bool keepBalance = true)
 {
-    return create(Location::inFile(path), keepBalance);
+    return create(Location(DatabaseLocation::inFile(path)), keepBalance);
 }
 
 // Whether there is a ledger at `where` to open: the file (or a link of that

@@ -1,17 +1,38 @@
 #include "ledger/NewLedger.h"
 
-#include "ledger/LedgerFields.h"
+#include "ledger/LedgerSql.h"
 #include "platform/data/DataError.h"
-#include "platform/data/WorkFile.h"
+#include "platform/data/EngineFactory.h"
 
 namespace ledger {
 
-NewLedger::NewLedger(const Location& where) : where_(where)
+NewLedger::NewLedger(const Location& where)
+    : made_(createDatabase(where, kUnfinishedSuffix, EngineSettings{kToolBusyTimeout})),
+      name_(made_->name()),
+      removedStale_(made_->removedStaleWork())
 {
-    if (where_.isServer())
-        openTable();
-    else
-        openFile();
+    try {
+        file_.reset(new LedgerFile(made_->engine(), LedgerFile::Unbound{}));
+        Engine& engine = file_->engine();
+        // A new file's table is made here; a server's when it is not there,
+        // inside the new database's transaction, so that it goes again when
+        // the ledger is not completed. Either is filled without keeping its
+        // balance; publish() decides.
+        const bool made = !engine.findTable(kTableName);
+        if (made)
+            engine.createTables(LedgerSql::of(engine)->createTable());
+        file_->bind();
+        engine.lockTable(file_->table());
+        engine.requireEmpty(file_->table());
+        // A table made elsewhere is made to keep its balance only when it did.
+        keeping_.emplace(*file_, /*keepAfterwards=*/made);
+    } catch (const DataError& e) {
+        // The work file's name means nothing to the user: name the ledger asked for.
+        const QString message = made_->aboutDatabase(e.message());
+        if (message == e.message())
+            throw;
+        throw DataError(message);
+    }
 }
 
 NewLedger::~NewLedger()
@@ -20,53 +41,16 @@ NewLedger::~NewLedger()
         discard();
 }
 
-void NewLedger::openFile()
+QString NewLedger::workFile() const
 {
-    name_ = shownPath(where_.file);
-    work_ = std::make_unique<WorkFile>(where_.file, kUnfinishedSuffix);
-    if (work_->removedStale())
-        removedStale_ = shownPath(work_->path());
-    try {
-        // No transaction around the whole: until publish() the file is the
-        // work file, which nobody else opens, and a failure removes it. It is
-        // filled without keeping its balance; publish() decides.
-        file_.reset(new LedgerFile(Location::inFile(work_->path()), kToolBusyTimeout, LedgerFile::Unbound{}));
-        file_->engine().createTables(createTableSql(false));
-        file_->bind();
-        keeping_.emplace(*file_, /*keepAfterwards=*/true);
-    } catch (const DataError& e) {
-        discard();
-        // The work file's name means nothing to the user: name the file asked for.
-        QString message = e.message();
-        message.replace(shownPath(where_.file + kUnfinishedSuffix), name_);
-        throw DataError(message);
-    }
-}
-
-void NewLedger::openTable()
-{
-    file_.reset(new LedgerFile(where_, kToolBusyTimeout, LedgerFile::Unbound{}));
-    Engine& engine = file_->engine();
-    name_ = engine.name();
-    // The table is made inside the transaction: it goes again when the
-    // ledger is not completed.
-    transaction_.emplace(engine);
-    const bool made = !engine.findTable(kTableName);
-    if (made)
-        engine.createTables(createTableSql(true));
-    file_->bind();
-    engine.lockTable(file_->table());
-    engine.requireEmpty(file_->table());
-    // A table made elsewhere is made to keep its balance only when it did.
-    keeping_.emplace(*file_, /*keepAfterwards=*/made);
+    return made_->workFile();
 }
 
 void NewLedger::discard()
 {
     keeping_.reset();
-    transaction_.reset();
     file_.reset();
-    work_.reset();
+    made_.reset();
 }
 
 void NewLedger::publish(std::optional<std::int64_t> wrongBalances)
@@ -76,13 +60,8 @@ void NewLedger::publish(std::optional<std::int64_t> wrongBalances)
     wrongBalances_ = keeping_->resume(wrongBalances);
     keepsBalance_ = keeping_->keeps();
     keeping_.reset();
-    if (transaction_) {
-        transaction_->commit();
-        transaction_.reset();
-    }
     file_.reset();
-    if (work_)
-        work_->publish();
+    made_->publish();
     published_ = true;
 }
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-class WorkFile;
+class NewDatabase;
 
 namespace ledger {
 
@@ -47,6 +47,9 @@ public:
     // The work file a stopped run had left behind and that was removed; empty
     // when there was none.
     QString removedStaleWork() const { return removedStale_; }
+    // The file the ledger is made in until publish(), as messages show it;
+    // empty where it is made in place (on a server, in its transaction).
+    QString workFile() const;
     // Stores everything, gives the ledger its name and closes it. With
     // `wrongBalances`, the caller counted the balances that do not follow the
     // rule as the entries went in (BalanceWalk): not counted again.
@@ -57,16 +60,12 @@ public:
     std::int64_t wrongBalances() const { return wrongBalances_; }
 
 private:
-    void openFile();
-    void openTable();
     void discard();
 
-    Location where_;
+    std::unique_ptr<NewDatabase> made_;
     QString name_;
     QString removedStale_;
-    std::unique_ptr<WorkFile> work_;
     std::unique_ptr<LedgerFile> file_;
-    std::optional<Engine::Transaction> transaction_;
     std::optional<KeepingPause> keeping_;
     bool published_ = false;
     bool keepsBalance_ = false;

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
@@ -140,6 +141,8 @@ private slots:
         QTest::newRow("export") << "export LEDGERDB.MDB --output new.csv"
                                 << "new.csv";
         QTest::newRow("create") << "create new.mdb"
+                                << "new.mdb";
+        QTest::newRow("backup") << "backup LEDGERDB.MDB new.mdb"
                                 << "new.mdb";
     }
     void workFilesLeftBehind()
@@ -488,6 +491,7 @@ private slots:
         QTest::newRow("import-csv into a new ledger") << "import-csv";
         QTest::newRow("import-csv into a ledger with entries") << "import-csv existing";
         QTest::newRow("copy to a new file") << "copy";
+        QTest::newRow("backup to a new file") << "backup";
         QTest::newRow("export --output") << "export";
         QTest::newRow("balance --fix") << "balance --fix";
     }
@@ -523,8 +527,8 @@ private slots:
             limits.outputFile = QProcess::nullDevice();
             if (command.startsWith(QLatin1String("import-csv")))
                 return ledgerdb({QStringLiteral("import-csv"), csv, target}, {}, limits);
-            if (command == QLatin1String("copy"))
-                return ledgerdb({QStringLiteral("copy"), l.path(), target}, {}, limits);
+            if (command == QLatin1String("copy") || command == QLatin1String("backup"))
+                return ledgerdb({command, l.path(), target}, {}, limits);
             if (command == QLatin1String("export"))
                 return ledgerdb({QStringLiteral("export"), l.path(), QStringLiteral("--output"), target}, {}, limits);
             return ledgerdb({QStringLiteral("balance"), fixed, QStringLiteral("--fix")}, {}, limits);
@@ -565,8 +569,13 @@ private slots:
             QFile::remove(target);
             r = run(0);
             QVERIFY2(r.status == 0, qPrintable(r.err));
-            const QStringList left = QDir(l.dir()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("unfinished"));
+            const QStringList files = QDir(l.dir()).entryList(QDir::Files | QDir::Hidden);
+            const QStringList left = files.filter(QStringLiteral("unfinished"));
             QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
+            // Nor any other piece under a name of the target's.
+            QStringList pieces = files.filter(QFileInfo(target).fileName());
+            pieces.removeOne(QFileInfo(target).fileName());
+            QVERIFY2(pieces.isEmpty(), qPrintable(pieces.join(u' ')));
         }
         qInfo("%d of 6 runs killed midway (a whole run takes %d ms)", interrupted, whole);
     }

@@ -121,7 +121,7 @@ private slots:
         QFETCH(QString, reason);
         QFETCH(QString, detail);
         TestLedger file({}, true, Backend::Server);
-        Table t(ledger::Location::onServer(server.replace(QLatin1String("%1"), testServer())));
+        Table t(ledger::Location::atServer(server.replace(QLatin1String("%1"), testServer())));
         const QString error = t.openError();
         QVERIFY2(error.startsWith(QLatin1String("ADOTable1: Cannot open the database ")), qPrintable(error));
         QVERIFY2(error.contains(QStringLiteral(": %1 (").arg(reason)), qPrintable(error));
@@ -142,7 +142,7 @@ private slots:
     {
         QFETCH(QString, server);
         TestLedger file(sampleEntries(), true, Backend::Server);
-        Table t(ledger::Location::onServer(server.replace(QLatin1String("%1"), file.location().server)));
+        Table t(ledger::Location::atServer(server.replace(QLatin1String("%1"), file.location().server)));
         const QString error = t.openError();
         QVERIFY2(error.contains(QLatin1String("holds a password, which this program never takes")), qPrintable(error));
         QVERIFY2(!error.contains(QLatin1String("Hunter2")), qPrintable(error));
@@ -329,7 +329,7 @@ private slots:
         TestLedger file(sampleEntries(), true, Backend::Server);
         QString server = file.location().server;
         server.replace(QLatin1String("options='"), QLatin1String("options='-c default_transaction_read_only=on "));
-        Table t(ledger::Location::onServer(server));
+        Table t(ledger::Location::atServer(server));
         t.open();
         QVERIFY(t.connection->engine().isReadOnly());
         QCOMPARE(t.table->rowCount(), 4);
@@ -443,7 +443,7 @@ private slots:
     void windowOverAServerThatIsNotThereShowsTwoBoxes()
     {
         BoxRecorder boxes;
-        TForm1 form(ledger::Location::onServer(QStringLiteral("host=/nonexistent/folder dbname=ledger")));
+        TForm1 form(ledger::Location::atServer(QStringLiteral("host=/nonexistent/folder dbname=ledger")));
         form.show();
         const QStringList errors = boxes.errors();
         QCOMPARE(errors.size(), 2);

@@ -298,7 +298,7 @@ private slots:
             const ledger::Location where = readCommandLine(QStringList{QStringLiteral("Project1")} + arguments).where;
             QVERIFY2(error.isEmpty(), "accepted");
             QCOMPARE(where.server, server);
-            QCOMPARE(where.isServer(), !server.isEmpty());
+            QCOMPARE(where.kind() == DatabaseLocation::Kind::Server, !server.isEmpty());
             if (server.isEmpty())
                 QCOMPARE(where.connectionString(), QStringLiteral("Provider=SQLite;Data Source=LEDGERDB.MDB"));
             else
@@ -315,10 +315,10 @@ private slots:
         QVERIFY(!readCommandLine({QStringLiteral("Project1")}).newLedgerNotice);
         const CommandLine line = readCommandLine({QStringLiteral("Project1"), QStringLiteral("--new-ledger-notice")});
         QVERIFY(line.newLedgerNotice);
-        QVERIFY(!line.where.isServer());
+        QVERIFY(line.where.kind() != DatabaseLocation::Kind::Server);
         QVERIFY(readCommandLine({QStringLiteral("Project1"), QStringLiteral("--new-ledger-notice"), QStringLiteral("--database"),
                                  QStringLiteral("service=ledger")})
-                    .where.isServer());
+                    .where.kind() == DatabaseLocation::Kind::Server);
     }
 
     void helpAndVersionNeedNoDisplay_data()
@@ -388,7 +388,7 @@ private slots:
     {
         const QString server = QStringLiteral("host=db.example application_name='a;b' options='-c x=\"y\"'");
         Connection c;
-        c.setConnectionString(ledger::Location::onServer(server).connectionString() + QStringLiteral(";Mode=Share"));
+        c.setConnectionString(ledger::Location::atServer(server).connectionString() + QStringLiteral(";Mode=Share"));
         QCOMPARE(c.connectionValue(QStringLiteral("Provider")), QStringLiteral("PostgreSQL"));
         QCOMPARE(c.connectionValue(QStringLiteral("data source")), server);
         QCOMPARE(c.connectionValue(QStringLiteral("Mode")), QStringLiteral("Share"));

@@ -24,10 +24,12 @@ int runBackup(const Arguments& args)
     const bool named = args.operands.size() == 2;
     const ledger::Location from = named ? ledgerOperand(args, 0) : ledger::Location();
     const QString to = args.operand(named ? 1 : 0);
-    if (ledger::parseLocation(to).isServer())
+    if (!ledger::parseLocation(to).isFile(to))
         throw UsageError(Text::tr("a backup is a file; \"ledgerdb copy\" puts a ledger on a server"));
     const ledger::BackedUp done = ledger::backup(from, to);
     changeMade();
+    if (!done.removedStaleWork.isEmpty())
+        sayRemovedWork(done.removedStaleWork);
     if (!done.copied) {
         say(Text::tr("Backed up %1 to %2 (%3)\n").arg(done.from, done.to, counted(done.entries, Noun::Entry)));
         return kOk;

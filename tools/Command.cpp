@@ -141,11 +141,6 @@ QString sentences(const QString& first, const QString& then)
     return ended + fullStop() + then;
 }
 
-QString shown(const QString& path)
-{
-    return ledger::shownPath(path);
-}
-
 ledger::Location ledgerOperand(const Arguments& args, qsizetype index)
 {
     return ledger::parseLocation(args.operand(index, ledger::kFileName));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ledger/LedgerSchema.h"
+#include "platform/data/ShownPath.h"
 #include "tools/Output.h"
 
 #include <QString>
@@ -99,7 +100,10 @@ QString endedInTheLanguage(const QString& message);
 QString sentences(const QString& first, const QString& then);
 
 // A path as shown to the user: absolute, with the system's separators.
-QString shown(const QString& path);
+inline QString shown(const QString& path)
+{
+    return shownPath(path);
+}
 
 // The ledger a command names at operand `index`: a file, or pg:CONNECTION
 // for a server; LEDGERDB.MDB in the working directory when it names none.

@@ -29,7 +29,7 @@ std::optional<ledger::Location> newLedgerArgument(const Arguments& args, std::op
     if (server && server->isEmpty())
         throw UsageError(Text::tr("--database needs a connection string"));
     if (server)
-        return ledger::Location::onServer(*server);
+        return ledger::Location::atServer(*server);
     if (!args.operands.isEmpty())
         return ledger::parseLocation(args.operand(0));
     return fallback;
@@ -37,19 +37,11 @@ std::optional<ledger::Location> newLedgerArgument(const Arguments& args, std::op
 
 int runCreate(const Arguments& args)
 {
-    const ledger::Location where = *newLedgerArgument(args, ledger::Location());
-    QString name;
-    if (where.isServer()) {
-        name = ledger::create(where);
-    } else {
-        ledger::NewLedger ledger(where);
-        ledger.publish();
-        if (!ledger.removedStaleWork().isEmpty())
-            sayRemovedWork(ledger.removedStaleWork());
-        name = ledger.name();
-    }
+    const ledger::Created made = ledger::create(*newLedgerArgument(args, ledger::Location()));
     changeMade();
-    say(Text::tr("Made the empty ledger %1\n").arg(name));
+    if (!made.removedStaleWork.isEmpty())
+        sayRemovedWork(made.removedStaleWork);
+    say(Text::tr("Made the empty ledger %1\n").arg(made.name));
     return kOk;
 }
 

@@ -7,6 +7,7 @@
 #include "ledger/LedgerSchema.h"
 #include "ledger/NewLedger.h"
 #include "platform/data/DataError.h"
+#include "platform/data/EngineFactory.h"
 #include "platform/data/Field.h"
 #include "tools/Keeping.h"
 
@@ -200,6 +201,8 @@ public:
     // The file, and its journal, that go when the time is up.
     void removeWhenTimeIsUp(const QString& path)
     {
+        if (path.isEmpty())
+            return;
         removeFile_ = QFile::encodeName(path);
         removeJournal_ = removeFile_ + "-journal";
         s_removeFile = removeFile_.constData();
@@ -287,8 +290,7 @@ int runImportJet(const Arguments& args)
     const ColumnNames names = parseColumnNames(args.value("--columns").value_or(QString()));
     const ledger::Location target = newLedgerLocation(oldPath, args.operand(1));
     // Said before the old file is read; a server's table is looked at later.
-    if (!target.isServer() && ledger::exists(target))
-        throw DataError(Text::tr("\"%1\" already exists; it was left as it is.").arg(shown(target.file)));
+    checkNewLocation(target);
 
     try {
         return importJet(oldPath, target, tableName, names);
@@ -319,8 +321,7 @@ int importJet(const QString& oldPath, const ledger::Location& target, const QStr
     // The rows go to the new ledger as they are read.
     ledger::NewLedger ledger(target);
     const QString removedStale = ledger.removedStaleWork();
-    if (!target.isServer())
-        watch->removeWhenTimeIsUp(ledger::shownPath(target.file + ledger::kUnfinishedSuffix));
+    watch->removeWhenTimeIsUp(ledger.workFile());
     std::int64_t rows = 0, stored = 0;
     ledger::IncomingBalances balances;
     try {
@@ -355,7 +356,7 @@ int importJet(const QString& oldPath, const ledger::Location& target, const QStr
             .arg(counted(rowCount, Noun::Row), table->name(), shown(oldPath), file->format(), counted(rowCount, Noun::Entry),
                  columnOf[ledger::kId] >= 0 ? Text::tr(", keeping their IDs,") : Text::tr(" numbered from 1"), ledger.name()));
     if (ledger.wrongBalances() > 0)
-        say(notKeptNote(ledger.wrongBalances(), target.isServer() ? QStringLiteral("pg:") + target.server : target.file));
+        say(notKeptNote(ledger.wrongBalances(), target.word()));
     return kOk;
 }
 

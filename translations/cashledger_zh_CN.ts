@@ -1505,10 +1505,6 @@ are taken too. &quot;man Project1&quot; tells more.</source>
 </translation>
     </message>
     <message>
-        <source>&quot;%1&quot; already exists; it was left as it is.</source>
-        <translation>“%1”已经存在，保持原样。</translation>
-    </message>
-    <message>
         <source> Nothing was written.</source>
         <translation>什么也没有写入。</translation>
     </message>
@@ -1929,20 +1925,12 @@ Wrote them as %5%6 to the new ledger %7
         <translation>没有这个文件</translation>
     </message>
     <message>
-        <source>Cannot create &quot;%1&quot;: there is no folder &quot;%2&quot;.</source>
-        <translation>无法创建“%1”：没有文件夹“%2”.</translation>
-    </message>
-    <message>
         <source>Cannot write the copy &quot;%1&quot;: %2. Nothing was written.</source>
         <translation>无法写入副本“%1”：%2。没有写入任何内容.</translation>
     </message>
     <message>
         <source>the copy did not pass SQLite&apos;s check</source>
         <translation>副本没有通过 SQLite 的检查</translation>
-    </message>
-    <message>
-        <source>a file of that name appeared meanwhile and was left as it is</source>
-        <translation>其间出现了同名文件，已保持原样</translation>
     </message>
 </context>
 <context>

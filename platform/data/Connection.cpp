@@ -3,8 +3,7 @@
 #include <QFileInfo>
 
 #include "platform/data/DataError.h"
-#include "platform/data/postgres/PostgresEngine.h"
-#include "platform/data/sqlite/SqliteEngine.h"
+#include "platform/data/EngineFactory.h"
 
 #include <QDir>
 
@@ -104,18 +103,17 @@ std::unique_ptr<Engine> Connection::openEngine(const QString& connectionString, 
     const QString source = valueOf(connectionString, QStringLiteral("Data Source"));
     if (source.isEmpty())
         throw DataError(tr("The connection names no database (\"Data Source\" is missing)."));
+    const EngineSettings settings{lockTimeout};
     if (server) {
         // The server knows its users; libpq finds the password, if one is
         // needed, where the user keeps it, so no login is asked for here either.
-        PostgresEngine::Timeouts timeouts;
-        timeouts.lock = lockTimeout;
-        return PostgresEngine::open(source, timeouts);
+        return ::openEngine(DatabaseLocation::atServer(source), settings);
     }
     // No login is asked for: a database file has no users of its own. Other
     // programs may read and write the file meanwhile; SQLite's locking keeps
     // each write whole.
     try {
-        return SqliteEngine::open(QDir(folder).filePath(source), lockTimeout);
+        return ::openEngine(DatabaseLocation::inFile(QDir(folder).filePath(source)), settings);
     } catch (const ForeignFormatError& e) {
         if (foreignFormatAdvice.isEmpty())
             throw;

@@ -2,6 +2,7 @@
 
 #include "platform/data/ColumnKind.h"
 #include "platform/data/Failure.h"
+#include "platform/data/SqlDialect.h"
 #include "platform/data/SqlStatement.h"
 #include "platform/data/Value.h"
 
@@ -91,6 +92,22 @@ struct RowChange {
     std::vector<Value> after;
 };
 
+class WorkFile;
+
+// What an engine offers that keeps its database in a file of its own: a copy
+// of the whole of it in a new file.
+class DatabaseBackup {
+public:
+    // Writes a copy of the whole database into `work`, a new file claimed for
+    // it, that is the database as it was at one moment while other programs
+    // go on writing to it, and checks the copy. The caller gives it its name
+    // (WorkFile::publish); when anything fails, nothing is written there.
+    virtual void backUpInto(WorkFile& work) = 0;
+
+protected:
+    ~DatabaseBackup() = default;
+};
+
 // How long a change waits for another program's lock, unless told otherwise.
 inline constexpr std::chrono::milliseconds kDefaultLockTimeout{3000};
 
@@ -103,6 +120,11 @@ public:
 
     // The database as messages show it, quotes included.
     virtual QString name() const = 0;
+    // The database as a report names it on its own: a file by its path,
+    // without the quotes of name(); otherwise as name() does.
+    virtual QString shownName() const { return name(); }
+    // The engine's own answers where the engines' SQL differs.
+    virtual const SqlDialect& dialect() const = 0;
     virtual bool isReadOnly() const = 0;
     // The name of the table or view `table` names, matched without letter
     // case (an exact match first); nothing when there is none.
@@ -125,7 +147,7 @@ public:
     // A statement of the caller's own, in the engine's SQL: a query whose
     // rows go to eachRow, its columns read as the reader reads them; or a
     // change, which returns how many rows it changed. Parameters are marked
-    // ?1, ?2, ... in the file's SQL and $1, $2, ... in a server's.
+    // as the dialect marks them (SqlDialect::parameter).
     virtual void query(const SqlStatement& statement, const std::function<void(const RowReader&)>& eachRow) = 0;
     virtual std::int64_t execute(const SqlStatement& statement, Operation operation) = 0;
     // Runs several statements without parameters, such as those that make
@@ -190,6 +212,11 @@ public:
         (void)source, (void)from, (void)fromColumns, (void)table, (void)columns, (void)eachRow;
         return std::nullopt;
     }
+
+    // The engine's backup of the whole database to a file (see
+    // DatabaseBackup); nothing where it keeps none of its own (a server,
+    // whose rows a caller copies instead).
+    virtual DatabaseBackup* backup() { return nullptr; }
 
     // The lowest and the highest key greater than `above`; nothing when the
     // table holds none.

@@ -1,9 +1,9 @@
 #include "platform/data/WorkFile.h"
 
 #include "platform/data/DataError.h"
+#include "platform/data/ShownPath.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -21,11 +21,6 @@ namespace {
 struct Text {
     Q_DECLARE_TR_FUNCTIONS(WorkFile)
 };
-
-QString shown(const QString& path)
-{
-    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-}
 
 QString lastError()
 {
@@ -64,8 +59,24 @@ WorkFile::WorkFile(const QString& target, const QString& suffix) : target_(targe
         // the one just made goes too (a constructor that throws has no
         // destructor run).
         discard();
-        throw DataError(Text::tr("\"%1\" already exists; it was left as it is.").arg(shown(target_)));
+        throw existing(target_);
     }
+}
+
+bool WorkFile::isTaken(const QString& target)
+{
+    return exists(QFile::encodeName(target));
+}
+
+void WorkFile::refuseExisting(const QString& target)
+{
+    if (isTaken(target))
+        throw existing(target);
+}
+
+DataError WorkFile::existing(const QString& target)
+{
+    return DataError(Text::tr("\"%1\" already exists; it was left as it is.").arg(shownPath(target)));
 }
 
 WorkFile::~WorkFile()
@@ -111,13 +122,13 @@ void WorkFile::claim()
         }
         if (errno == ENOENT) {
             throw DataError(Text::tr("Cannot create \"%1\": there is no folder \"%2\".")
-                                .arg(shown(target_), QDir::toNativeSeparators(QFileInfo(target_).absolutePath())));
+                                .arg(shownPath(target_), shownPath(QFileInfo(target_).absolutePath())));
         }
         if (errno != EEXIST)
-            throw DataError(Text::tr("Cannot create \"%1\": %2.").arg(shown(target_), lastError()));
+            throw DataError(Text::tr("Cannot create \"%1\": %2.").arg(shownPath(target_), lastError()));
         removeStale();
     }
-    throw DataError(Text::tr("Cannot create \"%1\": its work file \"%2\" keeps changing.").arg(shown(target_), shown(path_)));
+    throw DataError(Text::tr("Cannot create \"%1\": its work file \"%2\" keeps changing.").arg(shownPath(target_), shownPath(path_)));
 }
 
 // The work name is taken: by a process that is making the same file now, or
@@ -131,7 +142,7 @@ void WorkFile::removeStale()
     if (!S_ISREG(st.st_mode)) {
         throw DataError(Text::tr("\"%1\" is in the way of the new file \"%2\": it is not a work file of this program. "
                                  "Move it away.")
-                            .arg(shown(path_), shown(target_)));
+                            .arg(shownPath(path_), shownPath(target_)));
     }
     // O_NONBLOCK: whatever it has become meanwhile, opening it never waits.
     const int other = ::open(work.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
@@ -141,7 +152,7 @@ void WorkFile::removeStale()
         ::close(other);
         throw DataError(Text::tr("\"%1\" is being made by another program right now (its work file \"%2\" is in use); "
                                  "try again when it has finished.")
-                            .arg(shown(target_), shown(path_)));
+                            .arg(shownPath(target_), shownPath(path_)));
     }
     // No living process holds it: left by one that was killed.
     if (names(work, other)) {
@@ -156,7 +167,7 @@ void WorkFile::publish()
 {
     const QByteArray work = QFile::encodeName(path_), target = QFile::encodeName(target_);
     if (fsync(fd_) != 0)
-        throw DataError(Text::tr("Writing \"%1\" failed: %2. Nothing was written.").arg(shown(target_), lastError()));
+        throw DataError(Text::tr("Writing \"%1\" failed: %2. Nothing was written.").arg(shownPath(target_), lastError()));
     // One step that never replaces a file; where the file system has no such
     // rename, a second name given and the work name taken away.
     bool done = renameat2(AT_FDCWD, work.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0;
@@ -174,7 +185,7 @@ void WorkFile::publish()
     }
     if (!done) {
         const QString why = errno == EEXIST ? Text::tr("a file of that name appeared meanwhile and was left as it is") : lastError();
-        throw DataError(Text::tr("Cannot create \"%1\": %2. Nothing was written.").arg(shown(target_), why));
+        throw DataError(Text::tr("Cannot create \"%1\": %2. Nothing was written.").arg(shownPath(target_), why));
     }
     published_ = true;
     syncFolder(target_);

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class DataError;
+
 // A new file made whole or not at all. It is written under a work name beside
 // its final one, `target` + `suffix`, and given its final name only when it
 // is complete, in one step that never replaces a file of that name: the
@@ -23,6 +25,11 @@ public:
     WorkFile(const WorkFile&) = delete;
     WorkFile& operator=(const WorkFile&) = delete;
 
+    // Whether `target` is taken: a file, or a link of that name, is there.
+    static bool isTaken(const QString& target);
+    // Raises the DataError a work file for `target` raises when it is taken.
+    static void refuseExisting(const QString& target);
+
     QString target() const { return target_; }
     QString path() const { return path_; }
     int handle() const { return fd_; }
@@ -35,6 +42,7 @@ public:
     void publish();
 
 private:
+    static DataError existing(const QString& target);
     void claim();
     void discard();
     void removeStale();

@@ -163,7 +163,7 @@ ledger::Location TestLedger::location(const QString& user) const
     QString info = testServer() + searchPathOption(schema_);
     if (!user.isEmpty())
         info += QStringLiteral(" user=") + user;
-    return ledger::Location::onServer(info);
+    return ledger::Location::atServer(info);
 }
 
 QString TestLedger::argument() const

@@ -20,9 +20,6 @@ struct Text {
 
 }  // namespace
 
-const SqlDialect PostgresEngine::kDialect{/*numberedParameters=*/true, "IS NOT DISTINCT FROM", "::numeric",
-                                          /*insertReturnsKey=*/true, /*roundsDecimalsWhenRead=*/true};
-
 namespace {
 
 // The text a value is sent as; the server converts it to the column's type.

@@ -2,7 +2,8 @@
 
 #include "platform/data/Engine.h"
 #include "platform/data/Failure.h"
-#include "platform/data/SqlDialect.h"
+#include "platform/data/RowStatements.h"
+#include "platform/data/postgres/PostgresDialect.h"
 #include "platform/data/postgres/PostgresSession.h"
 
 #include <QString>
@@ -25,8 +26,6 @@ struct pg_conn;
 // connection is made again before the next statement.
 class PostgresEngine : public Engine {
 public:
-    static const SqlDialect kDialect;
-
     using Timeouts = PostgresSession::Timeouts;
 
     static std::unique_ptr<PostgresEngine> open(const QString& connectionString, Timeouts timeouts);
@@ -40,6 +39,7 @@ public:
     PostgresEngine& operator=(const PostgresEngine&) = delete;
 
     QString name() const override { return session_.shownName(); }
+    const SqlDialect& dialect() const override { return postgresDialect(); }
     bool isReadOnly() const override { return session_.isReadOnly(); }
     std::optional<QString> findTable(const QString& table) override;
     TableInfo describeTable(const QString& table) override;
@@ -66,7 +66,7 @@ public:
     std::optional<std::pair<std::int64_t, std::int64_t>> keysAbove(const TableInfo& table, std::int64_t above) override;
 
     // The database as the user sees it in messages: "ledger" at db.example:5432.
-    QString shownName() const { return session_.shownName(); }
+    QString shownName() const override { return session_.shownName(); }
     // The raw handle, for tests and tools.
     pg_conn* handle() const { return session_.handle(); }
     PostgresSession& session() { return session_; }
@@ -91,5 +91,5 @@ private:
     void requireKey(const TableInfo& table, Operation operation) const;
 
     PostgresSession session_;
-    SqlStatements sql_{kDialect};
+    RowStatements sql_{postgresDialect()};
 };

@@ -8,6 +8,8 @@
 
 #include <poll.h>
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace {
 
@@ -203,6 +205,29 @@ void PostgresSession::rollbackQuietly() noexcept
         PQclear(PQexec(conn_, "ROLLBACK"));
 }
 
+namespace {
+
+// The kind of failure a SQLSTATE says, by the state or the class it starts
+// with; the first that fits counts.
+constexpr std::array<std::pair<const char*, FailureKind>, 16> kStates{{{"08", FailureKind::ConnectionLost},
+                                                                       {"57P", FailureKind::ConnectionLost},
+                                                                       {"55P03", FailureKind::Locked},
+                                                                       {"40P01", FailureKind::Locked},
+                                                                       {"40001", FailureKind::Locked},
+                                                                       {"57014", FailureKind::TimedOut},
+                                                                       {"25006", FailureKind::ReadOnly},
+                                                                       {"42501", FailureKind::NoPermission},
+                                                                       {"42P01", FailureKind::NoSuchTable},
+                                                                       {"42P07", FailureKind::TableExists},
+                                                                       {"53100", FailureKind::DiskFull},
+                                                                       {"53", FailureKind::OutOfResources},
+                                                                       {"XX0", FailureKind::Damaged},
+                                                                       {"22", FailureKind::Refused},
+                                                                       {"23", FailureKind::Refused},
+                                                                       {"P0", FailureKind::Refused}}};
+
+}  // namespace
+
 void PostgresSession::fail(const pg_result* result, Operation operation) const
 {
     const char* stateText = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
@@ -211,31 +236,16 @@ void PostgresSession::fail(const pg_result* result, Operation operation) const
     QString detail = firstLine(QString::fromUtf8(primary ? primary : PQerrorMessage(conn_)));
     if (detail.endsWith(u'.'))
         detail.chop(1);
-    auto is = [&](const char* code) { return state == QLatin1String(code); };
-    auto startsWith = [&](const char* prefix) { return state.startsWith(QLatin1String(prefix)); };
-
     FailureKind kind = FailureKind::Other;
-    if (PQstatus(conn_) != CONNECTION_OK || startsWith("08") || startsWith("57P"))
+    if (PQstatus(conn_) != CONNECTION_OK) {
         kind = FailureKind::ConnectionLost;
-    else if (is("55P03") || is("40P01") || is("40001"))
-        kind = FailureKind::Locked;
-    else if (is("57014"))
-        kind = FailureKind::TimedOut;
-    else if (is("25006"))
-        kind = FailureKind::ReadOnly;
-    else if (is("42501"))
-        kind = FailureKind::NoPermission;
-    else if (is("42P01"))
-        kind = FailureKind::NoSuchTable;
-    else if (is("42P07"))
-        kind = FailureKind::TableExists;
-    else if (is("53100"))
-        kind = FailureKind::DiskFull;
-    else if (startsWith("53"))
-        kind = FailureKind::OutOfResources;
-    else if (startsWith("XX0"))
-        kind = FailureKind::Damaged;
-    else if (startsWith("22") || startsWith("23") || startsWith("P0"))
-        kind = FailureKind::Refused;
+    } else {
+        for (const auto& [start, stateKind] : kStates) {
+            if (state.startsWith(QLatin1String(start))) {
+                kind = stateKind;
+                break;
+            }
+        }
+    }
     raise(Failure{kind, operation, shown_, detail, {}, {}});
 }

@@ -2,27 +2,24 @@
 
 #include "platform/data/Engine.h"
 #include "platform/data/Failure.h"
-#include "platform/data/SqlDialect.h"
+#include "platform/data/RowStatements.h"
+#include "platform/data/sqlite/SqliteDialect.h"
+#include "platform/data/sqlite/SqliteSession.h"
 
-#include <QElapsedTimer>
 #include <QString>
 #include <chrono>
 #include <memory>
 
 struct sqlite3;
 
-// A database in one SQLite file, reached through SQLite's C API.
+// A database in one SQLite file, reached through SQLite's C API (the file's
+// session: SqliteSession).
 //
-// The file keeps the journal mode it has (rollback journal for files this
-// program makes): the mode is stored in the file, so changing it would change
-// it for every other program that shares the ledger, and WAL does not work on
-// network folders. Every write is one IMMEDIATE transaction, committed with
-// synchronous=FULL, so a store either is in the file whole or not at all.
-// A write that meets another program's lock waits busyTimeout and then fails.
-class SqliteEngine : public Engine {
+// Every write is one IMMEDIATE transaction, committed with synchronous=FULL,
+// so a store either is in the file whole or not at all. A write that meets
+// another program's lock waits busyTimeout and then fails.
+class SqliteEngine : public Engine, public DatabaseBackup {
 public:
-    static const SqlDialect kDialect;
-
     // Opens an existing file for reading and writing (read-only when the file
     // can't be written); never creates one.
     static std::unique_ptr<SqliteEngine> open(const QString& path, std::chrono::milliseconds busyTimeout = kDefaultLockTimeout);
@@ -35,6 +32,8 @@ public:
     SqliteEngine& operator=(const SqliteEngine&) = delete;
 
     QString name() const override;
+    QString shownName() const override;
+    const SqlDialect& dialect() const override { return sqliteDialect(); }
     bool isReadOnly() const override;
     std::optional<QString> findTable(const QString& table) override;
     TableInfo describeTable(const QString& table) override;
@@ -63,16 +62,13 @@ public:
                                          const TableInfo& table, const std::vector<ColumnSpec>& columns,
                                          const std::function<void(const RowReader&)>& eachRow) override;
 
-    // Writes a copy of the whole database to the new file `path`, taken in
-    // one read transaction (SQLite's online backup), so that it is the
-    // database as it was at one moment while other programs go on writing.
-    // The copy is made under a temporary name beside `path`, checked, and
-    // renamed; an existing file is never written over, and when anything
-    // fails nothing of the copy is left.
-    void backup(const QString& path);
+    // The whole file, copied in one read transaction by SQLite's online
+    // backup, and checked by SQLite.
+    DatabaseBackup* backup() override;
+    void backUpInto(WorkFile& work) override;
 
     // The raw handle, for tests and tools that need a pragma of their own.
-    sqlite3* handle() const { return db_; }
+    sqlite3* handle() const { return session_.handle(); }
 
 protected:
     // BEGIN IMMEDIATE: the write lock is taken at once, so that the work's
@@ -82,18 +78,12 @@ protected:
     void rollbackTransaction() noexcept override;
 
 private:
-    class Statement;
-    class Appender;
-    SqliteEngine(sqlite3* db, QString path);
-    [[noreturn]] void fail(int rc, Operation operation) const;
-    static int retryWhileLocked(void* self, int tries);
-    void exec(const char* sql, Operation operation);
+    friend class SqliteAppender;
+    SqliteEngine(const QString& path, std::chrono::milliseconds busyTimeout);
+    sqlite3* db() const { return session_.handle(); }
     // Runs a statement that changes rows; returns how many it changed.
     int change(const SqlStatement& statement, Operation operation);
 
-    sqlite3* db_;
-    QString path_;
-    std::chrono::milliseconds busyTimeout_ = kDefaultLockTimeout;
-    QElapsedTimer lockedFor_;
-    SqlStatements sql_{kDialect};
+    SqliteSession session_;
+    RowStatements sql_{sqliteDialect()};
 };
