@@ -105,6 +105,9 @@ const QStringList kAmericanOptions{"--amount", "Amount", "--name", "\"Posting Da
 class TestBankCsv : public QObject {
     Q_OBJECT
 private slots:
+    // Into a new ledger a file that brings no balance gets the ledger's
+    // running balance; one whose balances do not follow it (a bank's own,
+    // from the account's balance before) keeps them as they come.
     void importsTheFile_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -113,9 +116,9 @@ private slots:
 
         QTest::newRow("German bank, windows-1252, semicolons, decimal comma, lines above")
             << germanBank() << kGermanOptions + QStringList{"--truncate"}
-            << described({{1, "Outcome", {}, "54.23", {}, "28.03.2024 REWE Markt GmbH REWE SAGT DANKE 1234567"},
-                          {2, "Income", "2850", {}, {}, "27.03.2024 Arbeitgeber AG Gehalt März 2024"},
-                          {3, "Outcome", {}, "1100", {}, "25.03.2024 Vermieter Müller Miete April Wohnung 3."}});
+            << described({{1, "Outcome", {}, "54.23", "-54.23", "28.03.2024 REWE Markt GmbH REWE SAGT DANKE 1234567"},
+                          {2, "Income", "2850", {}, "2795.77", "27.03.2024 Arbeitgeber AG Gehalt März 2024"},
+                          {3, "Outcome", {}, "1100", "1695.77", "25.03.2024 Vermieter Müller Miete April Wohnung 3."}});
 
         QTest::newRow("American bank, signed amount, quoted thousands")
             << americanBank() << kAmericanOptions + QStringList{"--truncate"}
@@ -131,9 +134,9 @@ private slots:
                                    "03/19/2024,\"DELTA AIR LINES, ATLANTA\",J SMITH,-41004,\"1,284.60\"\n"))
                    .toUtf8()
             << QStringList{"--delimiter", "auto", "--amount", "Amount", "--negate", "--columns", "ActName=Description"}
-            << described({{1, "Outcome", {}, "18.45", {}, "UBER *TRIP HELP.UBER.COM"},
-                          {2, "Income", "500", {}, {}, "AUTOPAY PAYMENT - THANK YOU"},
-                          {3, "Outcome", {}, "1284.6", {}, "DELTA AIR LINES, ATLANTA"}});
+            << described({{1, "Outcome", {}, "18.45", "-18.45", "UBER *TRIP HELP.UBER.COM"},
+                          {2, "Income", "500", {}, "481.55", "AUTOPAY PAYMENT - THANK YOU"},
+                          {3, "Outcome", {}, "1284.6", "-803.05", "DELTA AIR LINES, ATLANTA"}});
 
         QTest::newRow("Chinese bank, GB18030, income and outcome apart")
             << encoded(QStringLiteral("招商银行交易明细\n"
@@ -157,9 +160,9 @@ private slots:
                                            "2024-03-03\tOutcome\t\t1,020.00\tMiete, März\n")),
                        "UTF-16LE", "\xFF\xFE")
             << QStringList{"--delimiter=auto", "--columns", "TypeName=Type,Income=In,Outcome=Out,ActName=Note"}
-            << described({{1, "Income", "150", {}, {}, "Flohmarkt 😀"},
-                          {2, "Outcome", {}, "3.8", {}, "Kaffee ☕ & Brezel"},
-                          {3, "Outcome", {}, "1020", {}, "Miete, März"}});
+            << described({{1, "Income", "150", {}, "150", "Flohmarkt 😀"},
+                          {2, "Outcome", {}, "3.8", "146.2", "Kaffee ☕ & Brezel"},
+                          {3, "Outcome", {}, "1020", "-873.8", "Miete, März"}});
 
         QTest::newRow("the ledger's own export, saved as UTF-16BE")
             << encoded(crlf(QStringLiteral("ID,TypeName,Income,Outcome,Balance,ActName\n"
@@ -267,25 +270,42 @@ private slots:
         QVERIFY(!dir.exists());
     }
 
-    // The first entries as they would be stored and their count; nothing is
-    // written, neither a new ledger nor to one that is there.
+    // The first entries as they would be stored and their count, with the
+    // balances the ledger will hold; nothing is written, neither a new
+    // ledger nor to one that is there.
     void dryRunShowsAndWritesNothing()
     {
         TestLedger dir(sampleEntries());
         const QByteArray before = fileBytes(dir.path());
         writeFile(QStringLiteral("in.csv"), germanBank());
         const QString fresh = QDir(dir.dir()).filePath(QStringLiteral("new.mdb"));
+        const QString in = QDir(dir.dir()).filePath(QStringLiteral("in.csv"));
         for (const QString& target : {dir.path(), fresh}) {
             const ToolRun r = ledgerdb(QStringList{"import-csv", "in.csv", target, "--dry-run", "--truncate"} + kGermanOptions);
             QVERIFY2(r.status == 0, qPrintable(r.err));
             const QStringList lines = r.outText().split(u'\n', Qt::SkipEmptyParts);
-            QCOMPARE(lines.size(), 5);
+            QCOMPARE(lines.size(), 6);
             QCOMPARE(lines[0], QStringLiteral("Line  ID  TypeName  Income   Outcome  Balance  ActName"));
-            QCOMPARE(lines[1],
-                     QStringLiteral("   7      Outcome              54.23           28.03.2024 REWE Markt GmbH REWE SAGT DANKE 1234567"));
-            QCOMPARE(lines[2], QStringLiteral("   8      Income    2850.00                    27.03.2024 Arbeitgeber AG Gehalt März 2024"));
-            QCOMPARE(lines[4], QStringLiteral("3 entries read from %1; nothing was written (--dry-run)")
-                                   .arg(QDir(dir.dir()).filePath(QStringLiteral("in.csv"))));
+            // A ledger made elsewhere, which does not keep its balance, takes
+            // the file's (none); a new one gives the entries theirs.
+            if (target == fresh) {
+                QCOMPARE(
+                    lines[1],
+                    QStringLiteral("   7      Outcome              54.23   -54.23  28.03.2024 REWE Markt GmbH REWE SAGT DANKE 1234567"));
+                QCOMPARE(lines[2],
+                         QStringLiteral("   8      Income    2850.00           2795.77  27.03.2024 Arbeitgeber AG Gehalt März 2024"));
+                QCOMPARE(lines[5],
+                         QStringLiteral("Balance: what the ledger will hold, each the balance before it plus its Income minus its "
+                                        "Outcome; the ledger keeps its balance itself."));
+            } else {
+                QCOMPARE(
+                    lines[1],
+                    QStringLiteral("   7      Outcome              54.23           28.03.2024 REWE Markt GmbH REWE SAGT DANKE 1234567"));
+                QCOMPARE(lines[2],
+                         QStringLiteral("   8      Income    2850.00                    27.03.2024 Arbeitgeber AG Gehalt März 2024"));
+                QCOMPARE(lines[5], QStringLiteral("Balance: as %1 brings it; the ledger does not keep its balance itself.").arg(in));
+            }
+            QCOMPARE(lines[4], QStringLiteral("3 entries read from %1; nothing was written (--dry-run)").arg(in));
         }
         QCOMPARE(fileBytes(dir.path()), before);
         QVERIFY(!QFile::exists(fresh));
@@ -297,8 +317,8 @@ private slots:
         const ToolRun r = ledgerdb({"import-csv", "-", fresh, "--amount=Amount", "--dry-run"}, many);
         QCOMPARE(r.status, 0);
         const QStringList lines = r.outText().split(u'\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 12);
-        QVERIFY2(lines[10].startsWith(QLatin1String("  11      Income     10.00")), qPrintable(lines[10]));
+        QCOMPARE(lines.size(), 13);
+        QVERIFY2(lines[10].startsWith(QLatin1String("  11      Income     10.00             55.00")), qPrintable(lines[10]));
         QCOMPARE(lines[11],
                  QStringLiteral("12 entries read from the standard input, the first 10 shown above; nothing was written (--dry-run)"));
         QVERIFY(!QFile::exists(fresh));

@@ -91,6 +91,19 @@ QString notKept(int wrong, const QString& ledger)
         .arg(ledger);
 }
 
+// What an import into a new or empty ledger says when `wrong` of the balances
+// that the file `from` brought do not follow the rule.
+QString notKeptImport(int wrong, const QString& from, const QString& ledger)
+{
+    const QString which = wrong == 1 ? QStringLiteral("The balance %1 brought for 1 entry does").arg(from)
+                                     : QStringLiteral("The balances %1 brought for %2 entries do").arg(from, QString::number(wrong));
+    return QStringLiteral(
+               "%1 not follow the running balance (the balance before plus Income minus Outcome), so every balance was "
+               "kept as the file brought it and the ledger does not keep its balance itself; \"ledgerdb balance --keep "
+               "%2\" corrects them and makes it do so.\n")
+        .arg(which, ledger);
+}
+
 // Whether "ledgerdb balance" says the ledger keeps its balance; fails the
 // test when the command finds wrong balances or fails.
 bool keepsItsBalance(const TestLedger& ledger)
@@ -590,7 +603,8 @@ private slots:
     }
 
     // Balances that do not follow the rule are imported exactly as they
-    // are, the tool says so, and the ledger does not keep its balance.
+    // are, the empty one too, the tool says so, and the ledger does not keep
+    // its balance.
     void wrongBalancesAreImportedAsTheyAre_data()
     {
         QTest::addColumn<bool>("intoAnEmptyLedger");
@@ -606,7 +620,7 @@ private slots:
         const QByteArray csv = kHeader + "1,Income,100.00,,100.00,Salary\r\n2,Outcome,,12.50,80.00,Lunch\r\n3,Outcome,,1.00,,Bus\r\n";
         const ToolRun r = ledgerdb({QStringLiteral("import-csv"), QStringLiteral("-"), made->argument()}, csv);
         QCOMPARE(r.status, 0);
-        QVERIFY2(r.outText().endsWith(notKept(2, made->argument())), qPrintable(r.outText()));
+        QVERIFY2(r.outText().endsWith(notKeptImport(1, QStringLiteral("the standard input"), made->argument())), qPrintable(r.outText()));
         QCOMPARE(made->rows(), std::vector<Entry>({{1, "Income", "100", {}, "100", "Salary"},
                                                    {2, "Outcome", {}, "12.5", "80", "Lunch"},
                                                    {3, "Outcome", {}, "1", {}, "Bus"}}));
@@ -633,7 +647,8 @@ private slots:
         const ToolRun r = ledgerdb({QStringLiteral("import-csv"), QStringLiteral("-"), made->argument()}, kHeader + lines);
         QCOMPARE(r.status, 0);
         if (wrong > 0)
-            QVERIFY2(r.outText().endsWith(notKept(wrong, made->argument())), qPrintable(r.outText()));
+            QVERIFY2(r.outText().endsWith(notKeptImport(wrong, QStringLiteral("the standard input"), made->argument())),
+                     qPrintable(r.outText()));
         else
             QVERIFY(keepsItsBalance(*made));
     }

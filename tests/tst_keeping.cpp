@@ -215,10 +215,12 @@ private slots:
         QCOMPARE(changesRecorded(*file), 1);
         QCOMPARE(t.text(299, ledger::kBalance), QStringLiteral("-45149.5"));
         QCOMPARE(file->rows().back().balance, QStringLiteral("-45149.5"));
-        // The one thing it does not do: a program that writes a balance alone.
+        // A program that writes a balance alone: a server sets it right, a
+        // file leaves it (the one thing its triggers do not do). Neither is a
+        // change of the entry.
         file->exec(QStringLiteral("UPDATE \"AList\" SET \"Balance\" = 7 WHERE \"ID\" = 5"));
         QCOMPARE(changesRecorded(*file), 1);
-        QCOMPARE(ledgerdb({QStringLiteral("balance"), file->argument()}).status, 1);
+        QCOMPARE(ledgerdb({QStringLiteral("balance"), file->argument()}).status, onServer() ? 0 : 1);
     }
 
     void anIdCannotChange()
@@ -229,8 +231,8 @@ private slots:
             ledger.engine().execute(SqlStatement{QStringLiteral("UPDATE \"AList\" SET \"ID\" = 9 WHERE \"ID\" = 2"), {}},
                                     Operation::Update);
         });
-        QCOMPARE(error, QStringLiteral("The database refused the row: the ledger keeps its balance, so the ID of an entry "
-                                       "cannot change. The change was not stored."));
+        QCOMPARE(error, QStringLiteral("The database refused the row: %1. The change was not stored.")
+                            .arg(QLatin1String(onServer() ? ledger::LedgerSql::kIdChanges : ledger::LedgerSql::kFileIdChanges)));
         QCOMPARE(file->rows(), sampleEntries());
     }
 

@@ -164,7 +164,7 @@ int runBalance(const Arguments& args)
         file.engine().updateRows(file.table(), balance, corrections);
         corrections.clear();
     };
-    bool keptBefore = false;
+    ledger::KeepingForm formBefore = ledger::KeepingForm::None;
     auto check = [&] {
         file.forEachEntry({ledger::kIncome, ledger::kOutcome, ledger::kBalance}, [&](const ledger::EntryRow& row) {
             ++entries;
@@ -195,7 +195,7 @@ int runBalance(const Arguments& args)
         // for it. Keeping starts or stops in the same transaction.
         file.engine().inTransaction([&] {
             file.engine().lockTable(file.table());
-            keptBefore = ledger::keepsBalance(file);
+            formBefore = ledger::keepingForm(file);
             if (stop)
                 ledger::stopKeeping(file);
             check();
@@ -219,7 +219,12 @@ int runBalance(const Arguments& args)
         status = kFailure;
     }
     const QString history = ledger::historyTable(file.table().name);
-    if (keep && !keptBefore) {
+    const bool keptBefore = formBefore != ledger::KeepingForm::None;
+    if (keep && formBefore == ledger::KeepingForm::Older) {
+        say(Text::tr("The ledger keeps its balance itself in today's form from now on, and goes on recording every "
+                     "change of an entry in the table \"%1\" (%2 so far).\n")
+                .arg(history, counted(ledger::History(file).count(), Noun::Change)));
+    } else if (keep && !keptBefore) {
         say(Text::tr("The ledger keeps its balance itself from now on, and records every change of an entry in the "
                      "table \"%1\".\n")
                 .arg(history));

@@ -16,6 +16,7 @@
 #include "tools/EntryTable.h"
 #include "tools/Keeping.h"
 #include "tools/Output.h"
+#include "tools/PlannedBalances.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -197,8 +198,9 @@ void openInput(const QString& path, Input& in)
 }
 
 // What an import stored: how many entries, and the IDs they were given; with
-// their own IDs, how many of their balances do not follow the rule, when the
-// entries came in ID order (see ledger::IncomingBalances).
+// their own IDs, how many of the balances they brought do not follow the rule
+// (an empty one is the ledger's to give), when the entries came in ID order
+// (see ledger::IncomingBalances).
 struct Imported {
     std::int64_t entries = 0;
     std::optional<std::pair<std::int64_t, std::int64_t>> ids;
@@ -210,6 +212,10 @@ struct Imported {
 Imported addEntries(csv::EntryReader& entries, ledger::LedgerFile& file, bool keepIds)
 {
     const std::int64_t largestId = file.largestId();
+    // New IDs come past the highest, also where another program stored one
+    // above the server's counter.
+    if (!keepIds)
+        ledger::continueNumbering(file);
     const std::optional<std::int64_t> before = file.highestId();
     Imported imported;
     std::optional<ledger::KeptAppend> kept;
@@ -238,12 +244,12 @@ Imported addEntries(csv::EntryReader& entries, ledger::LedgerFile& file, bool ke
         throw DataError(Text::tr("the ledger took %1 of the %2 entries").arg(stored).arg(imported.entries));
     if (keepIds) {
         file.engine().continueNumbering(file.table());
-        imported.wrongBalances = balances.wrong();
+        imported.wrongBalances = balances.wrong(/*emptyIsWrong=*/false);
     } else {
         imported.ids = file.engine().keysAbove(file.table(), before.value_or(std::numeric_limits<std::int64_t>::min()));
     }
     if (kept)
-        kept->finish(imported.ids ? imported.ids->first : std::numeric_limits<std::int64_t>::max());
+        kept->finish(imported.ids ? std::optional(imported.ids->first) : std::nullopt);
     return imported;
 }
 
@@ -252,7 +258,7 @@ Imported addEntries(csv::EntryReader& entries, ledger::LedgerFile& file, bool ke
 void importEntries(csv::EntryReader& entries, const ledger::Location& where, const QString& from, const Arguments& args)
 {
     if (!ledger::exists(where)) {
-        ledger::NewLedger ledger(where);
+        ledger::NewLedger ledger(where, ledger::EmptyBalance::Computed);
         if (!ledger.removedStaleWork().isEmpty())
             sayRemovedWork(ledger.removedStaleWork());
         const Imported imported = addEntries(entries, ledger.file(), true);
@@ -260,14 +266,13 @@ void importEntries(csv::EntryReader& entries, const ledger::Location& where, con
         changeMade();
         say(Text::tr("Imported %1 from %2 into the new ledger %3, keeping their IDs\n")
                 .arg(counted(imported.entries, Noun::Entry), from, ledger.name()));
-        if (ledger.wrongBalances() > 0)
-            say(notKeptNote(ledger.wrongBalances(), args.operand(1, ledger::kFileName)));
+        say(importedBalancesNote(ledger.wrongBalances(), ledger.computedBalances(), from, args.operand(1, ledger::kFileName)));
         return;
     }
     ledger::LedgerFile file(where);
     bool keepIds = false;
     Imported imported;
-    std::int64_t wrongBalances = 0;
+    std::int64_t wrongBalances = 0, computedBalances = 0;
     file.engine().inTransaction([&] {
         file.engine().lockTable(file.table());
         keepIds = !file.highestId();
@@ -276,10 +281,12 @@ void importEntries(csv::EntryReader& entries, const ledger::Location& where, con
         // gives the new ones theirs.
         std::optional<ledger::KeepingPause> keeping;
         if (keepIds)
-            keeping.emplace(file);
+            keeping.emplace(file, false, ledger::EmptyBalance::Computed);
         imported = addEntries(entries, file, keepIds);
-        if (keeping)
+        if (keeping) {
             wrongBalances = keeping->resume(imported.wrongBalances);
+            computedBalances = keeping->computed();
+        }
     });
     changeMade();
     if (imported.entries == 0)
@@ -291,26 +298,32 @@ void importEntries(csv::EntryReader& entries, const ledger::Location& where, con
         say(Text::tr("Added %1 from %2 to %3 with the new IDs %4 to %5\n")
                 .arg(counted(imported.entries, Noun::Entry), from, file.name(), QString::number(imported.ids ? imported.ids->first : 0),
                      QString::number(imported.ids ? imported.ids->second : 0)));
-    if (wrongBalances > 0)
-        say(notKeptNote(wrongBalances, args.operand(1, ledger::kFileName)));
+    say(importedBalancesNote(wrongBalances, computedBalances, from, args.operand(1, ledger::kFileName)));
 }
 
-// --dry-run: every record read and checked, the first few shown, nothing stored.
-void dryRun(csv::EntryReader& entries, const QString& from)
+// --dry-run: every record read and checked, the first few shown with the
+// balances the ledger will hold, nothing stored.
+void dryRun(csv::EntryReader& entries, const ledger::Location& where, const QString& from)
 {
     constexpr std::size_t kShown = 10;
     std::vector<csv::Entry> shownRows;
+    PlannedBalances balances(where, kShown);
     std::int64_t count = 0;
     EntryValues entry;
     while (entries.next(entry)) {
         if (shownRows.size() < kShown)
             shownRows.push_back(csv::Entry{entry, int(entries.line())});
+        balances.add(entry);
         ++count;
     }
+    for (std::size_t i = 0; i < shownRows.size(); ++i)
+        shownRows[i].values[ledger::kBalance] = balances.balance(i);
     say(entryTable(shownRows, kShown));
     say(Text::tr("%1 read from %2%3; nothing was written (--dry-run)\n")
             .arg(counted(count, Noun::Entry), from,
                  count > std::int64_t(kShown) ? Text::tr(", the first %1 shown above").arg(kShown) : QString()));
+    if (count > 0)
+        say(balances.note(from));
 }
 
 int runImportCsv(const Arguments& args)
@@ -326,7 +339,7 @@ int runImportCsv(const Arguments& args)
         csv::FileSource file(input.fd, input.name);
         csv::EntryReader entries(file, options, input.reopen);
         if (options.dryRun)
-            dryRun(entries, from);
+            dryRun(entries, where, from);
         else
             importEntries(entries, where, from, args);
     } catch (const DataError& e) {

@@ -76,6 +76,12 @@
         <translation>ID %1：Balance 为空，应为 %3（%4 + %5 - %6）
 </translation>
     </message>
+    <message>
+        <source>The ledger keeps its balance itself in today&apos;s form from now on, and goes on recording every change of an entry in the table &quot;%1&quot; (%2 so far).
+</source>
+        <translation>账本从现在起以当前的形式自行维护余额，并继续把条目的每一次更改记录在表 &quot;%1&quot; 中（到目前为止 %2）。
+</translation>
+    </message>
 </context>
 <context>
     <name>BalanceKeeping</name>
@@ -1569,6 +1575,30 @@ Wrote them as %5%6 to the new ledger %7
         <source>The balances of %1 entries do</source>
         <translation>%1 个条目的余额</translation>
     </message>
+    <message>
+        <source>It does so in the older form of an earlier ledgerdb, which lets a few statements of other programs past (REPLACE of an entry, a change of rowid, an amount that is not a number; on a server TRUNCATE), and on a server makes a change of many entries at once slow; &quot;ledgerdb balance --keep&quot; brings it up to date, keeping what it recorded.
+</source>
+        <translation>它采用的是旧版 ledgerdb 的旧形式：其他程序的少数语句可以绕过它（替换条目的 REPLACE、修改 rowid、不是数字的金额；在服务器上还有 TRUNCATE），而且在服务器上一次更改许多条目会很慢；&quot;ledgerdb balance --keep&quot; 会把它更新为当前形式，已记录的内容保留不变。
+</translation>
+    </message>
+    <message>
+        <source>%1 brought no balance for %2: the ledger computed them, and keeps its balance itself.
+</source>
+        <translation>%1 没有给出 %2的余额：账本已算出这些余额，并自行维护余额。
+</translation>
+    </message>
+    <message>
+        <source>The balance %1 brought for 1 entry does not follow the running balance (the balance before plus Income minus Outcome), so every balance was kept as the file brought it and the ledger does not keep its balance itself; &quot;ledgerdb balance --keep %2&quot; corrects them and makes it do so.
+</source>
+        <translation>%1 给出的 1 个条目的余额与累计余额（上一个余额加 Income 减 Outcome）不符，因此每个余额都按文件给出的原样保留，账本也不自行维护余额；&quot;ledgerdb balance --keep %2&quot; 会改正它们，并让账本自行维护。
+</translation>
+    </message>
+    <message>
+        <source>The balances %1 brought for %2 entries do not follow the running balance (the balance before plus Income minus Outcome), so every balance was kept as the file brought it and the ledger does not keep its balance itself; &quot;ledgerdb balance --keep %3&quot; corrects them and makes it do so.
+</source>
+        <translation>%1 给出的 %2 个条目的余额与累计余额（上一个余额加 Income 减 Outcome）不符，因此每个余额都按文件给出的原样保留，账本也不自行维护余额；&quot;ledgerdb balance --keep %3&quot; 会改正它们，并让账本自行维护。
+</translation>
+    </message>
 </context>
 <context>
     <name>LedgerBackup</name>
@@ -1685,6 +1715,51 @@ Wrote them as %5%6 to the new ledger %7
         <source>%1: done, but its report failed: %2
 </source>
         <translation>%1: 已完成，但报告失败：%2
+</translation>
+    </message>
+</context>
+<context>
+    <name>PlannedBalances</name>
+    <message>
+        <source>Balance: as %1 brings it; the ledger does not keep its balance itself.
+</source>
+        <translation>Balance：按 %1 给出的原样；该账本不自行维护余额。
+</translation>
+    </message>
+    <message>
+        <source>Balance: what the ledger would give the entries; one would be more than an amount can hold (99999999.99 either way), so the import would store nothing.
+</source>
+        <translation>Balance：账本将给这些条目的余额；其中一个会超出金额所能容纳的范围（正负 99999999.99），因此导入将什么也不存储。
+</translation>
+    </message>
+    <message>
+        <source>Balance: what the ledger will hold, each the balance before it plus its Income minus its Outcome.
+</source>
+        <translation>Balance：账本将存有的余额，每个都是上一个余额加上本条的 Income 减去本条的 Outcome。
+</translation>
+    </message>
+    <message>
+        <source>Balance: as %1 brings it, else the running balance; as its IDs are not in order, whether its own balances follow the running balance is found as they are stored.
+</source>
+        <translation>Balance：按 %1 给出的原样，没有给出的则为累计余额；由于它的 ID 不是按顺序排列的，它自带的余额是否与累计余额相符，要在存储时才能确定。
+</translation>
+    </message>
+    <message>
+        <source>Balance: what the ledger will hold, each the balance before it plus its Income minus its Outcome; the ledger keeps its balance itself.
+</source>
+        <translation>Balance：账本将存有的余额，每个都是上一个余额加上本条的 Income 减去本条的 Outcome；账本自行维护余额。
+</translation>
+    </message>
+    <message>
+        <source>Balance: as %1 brings it. The balance it brings for 1 entry does not follow the running balance, so the ledger will hold every balance as it comes and will not keep its balance itself.
+</source>
+        <translation>Balance：按 %1 给出的原样。它给出的 1 个条目的余额与累计余额不符，因此账本将按原样存储每个余额，并且不会自行维护余额。
+</translation>
+    </message>
+    <message>
+        <source>Balance: as %1 brings it. The balances it brings for %2 entries do not follow the running balance, so the ledger will hold every balance as it comes and will not keep its balance itself.
+</source>
+        <translation>Balance：按 %1 给出的原样。它给出的 %2 个条目的余额与累计余额不符，因此账本将按原样存储每个余额，并且不会自行维护余额。
 </translation>
     </message>
 </context>

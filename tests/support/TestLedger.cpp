@@ -268,6 +268,14 @@ void TestLedger::keepBalance() const
     });
 }
 
+void TestLedger::keepBalanceInOlderForm() const
+{
+    QFile sql(QStringLiteral(OLDER_KEEPING_DIR "/%1.sql").arg(backend_ == Backend::Server ? "server" : "file"));
+    if (!sql.open(QIODevice::ReadOnly))
+        failSetup(QStringLiteral("cannot read %1").arg(sql.fileName()));
+    exec(QString::fromUtf8(sql.readAll()));
+}
+
 void TestLedger::refuseUpdates(bool refuse) const
 {
     if (backend_ == Backend::Server) {

@@ -73,6 +73,9 @@ public:
     // Makes the ledger keep its balance from now on, as "ledgerdb balance
     // --keep" does (its balances must be right).
     void keepBalance() const;
+    // The same with the triggers an earlier ledgerdb made (support/olderkeeping),
+    // on a ledger that does not keep its balance yet.
+    void keepBalanceInOlderForm() const;
     // Makes every update of the ledger's rows fail with "refused", or no longer.
     void refuseUpdates(bool refuse) const;
 
