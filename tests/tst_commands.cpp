@@ -629,6 +629,61 @@ private slots:
         QVERIFY2(check.outText().endsWith(kNotKeeping), qPrintable(check.outText()));
     }
 
+    // Entries that bring no balance get theirs from the ledger, which keeps
+    // its balance: a bank's file, a file without a Balance column, empty
+    // balances beside right ones; into a new ledger or the empty one create
+    // made. --dry-run shows the balances the ledger will hold.
+    void entriesWithoutBalancesGetTheirsFromTheLedger_data()
+    {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("created");
+        QTest::addColumn<int>("computed");
+        const QStringList bank{"--delimiter", "semicolon", "--decimal", "comma", "--amount", "Betrag", "--name", "Text"};
+        const QByteArray bankFile = "Datum;Text;Betrag\n01.03.2024;Lohn;2500,00\n02.03.2024;Miete;-820,50\n03.03.2024;Essen;-0,5\n";
+        QTest::newRow("a bank's file") << bankFile << bank << false << 3;
+        QTest::newRow("a bank's file into the ledger create made") << bankFile << bank << true << 3;
+        QTest::newRow("every balance empty") << kHeader +
+                                                    "1,Income,2500.00,,,Lohn\r\n2,Outcome,,820.50,,Miete\r\n3,Outcome,,0.50,,Essen\r\n"
+                                             << QStringList() << false << 3;
+        QTest::newRow("some balances empty, the others right")
+            << kHeader + "1,Income,2500.00,,2500.00,Lohn\r\n2,Outcome,,820.50,,Miete\r\n3,Outcome,,0.50,1679.00,Essen\r\n"
+            << QStringList() << true << 1;
+        QTest::newRow("no Balance column")
+            << QByteArray("TypeName,Income,Outcome,Name\nIncome,2500,,Lohn\nOutcome,,820.5,Miete\nOutcome,,.5,Essen\n")
+            << QStringList{"--columns", "ActName=Name"} << false << 3;
+    }
+    void entriesWithoutBalancesGetTheirsFromTheLedger()
+    {
+        QFETCH(QByteArray, csv);
+        QFETCH(QStringList, options);
+        QFETCH(bool, created);
+        QFETCH(int, computed);
+        auto made = ledger({}, false);
+        if (created)
+            QCOMPARE(ledgerdb({QStringLiteral("create"), made->argument()}).status, 0);
+        const QStringList import = QStringList{QStringLiteral("import-csv"), QStringLiteral("-"), made->argument()} + options;
+        const ToolRun dry = ledgerdb(import + QStringList{QStringLiteral("--dry-run")}, csv);
+        QCOMPARE(dry.status, 0);
+        const QStringList lines = dry.outText().split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 6);
+        for (const auto& [line, balance] : {std::pair{1, "2500.00"}, {2, "1679.50"}, {3, "1679.00"}})
+            QVERIFY2(lines[line].contains(QLatin1String(balance)), qPrintable(lines[line]));
+        QVERIFY2(lines[5].startsWith(QLatin1String("Balance: what the ledger will hold")), qPrintable(lines[5]));
+
+        const ToolRun r = ledgerdb(import, csv);
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QVERIFY2(r.outText().endsWith(QStringLiteral("the standard input brought no balance for %1: the ledger computed them, and keeps "
+                                                     "its balance itself.\n")
+                                          .arg(computed == 1 ? QStringLiteral("1 entry") : QStringLiteral("%1 entries").arg(computed))),
+                 qPrintable(r.outText()));
+        std::vector<QString> balances;
+        for (const Entry& e : made->rows())
+            balances.push_back(e.balance);
+        QCOMPARE(balances, (std::vector<QString>{"2500", "1679.5", "1679"}));
+        QVERIFY(keepsItsBalance(*made));
+    }
+
     // The balances an import brings are judged in ID order, whatever the
     // order of the file's lines.
     void importedBalancesAreJudgedInIdOrder_data()

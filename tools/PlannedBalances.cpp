@@ -34,9 +34,8 @@ PlannedBalances::PlannedBalances(const ledger::Location& where, std::size_t show
         target_ = Target::Kept;
     if (target_ != Target::Kept)
         return;
-    file.engine().readRowRange(file.table(), {file.column(ledger::kBalance)}, KeyRange::only(*last), [&](const RowReader& r) {
-        balance_ = r.isNull(0) ? 0 : r.decimal(0, ledger::kAmountScale).value_or(0);
-    });
+    file.engine().readRowRange(file.table(), {file.column(ledger::kBalance)}, KeyRange::only(*last),
+                               [&](const RowReader& r) { balance_ = r.isNull(0) ? 0 : r.decimal(0, ledger::kAmountScale).value_or(0); });
 }
 
 std::int64_t PlannedBalances::delta(const ledger::EntryValues& entry) const
@@ -114,27 +113,32 @@ QString PlannedBalances::note(const QString& from) const
             return Text::tr("Balance: as %1 brings it; the ledger does not keep its balance itself.\n").arg(from);
         case Target::Kept:
             if (tooLarge_)
-                return Text::tr("Balance: what the ledger would give the entries; one would be more than an amount can hold "
-                                "(99999999.99 either way), so the import would store nothing.\n");
+                return Text::tr(
+                    "Balance: what the ledger would give the entries; one would be more than an amount can hold "
+                    "(99999999.99 either way), so the import would store nothing.\n");
             return Text::tr("Balance: what the ledger will hold, each the balance before it plus its Income minus its Outcome.\n");
         case Target::KeptNew:
             break;
     }
     if (!inOrder_)
-        return Text::tr("Balance: as %1 brings it, else the running balance; as its IDs are not in order, whether its "
-                        "own balances follow the running balance is found as they are stored.\n")
+        return Text::tr(
+                   "Balance: as %1 brings it, else the running balance; as its IDs are not in order, whether its "
+                   "own balances follow the running balance is found as they are stored.\n")
             .arg(from);
     const std::int64_t broken = walk_.wrong() - walk_.empty();
     if (broken == 1)
-        return Text::tr("Balance: as %1 brings it. The balance it brings for 1 entry does not follow the running balance, "
-                        "so the ledger will hold every balance as it comes and will not keep its balance itself.\n")
+        return Text::tr(
+                   "Balance: as %1 brings it. The balance it brings for 1 entry does not follow the running balance, "
+                   "so the ledger will hold every balance as it comes and will not keep its balance itself.\n")
             .arg(from);
     if (broken > 1)
-        return Text::tr("Balance: as %1 brings it. The balances it brings for %2 entries do not follow the running "
-                        "balance, so the ledger will hold every balance as it comes and will not keep its balance itself.\n")
+        return Text::tr(
+                   "Balance: as %1 brings it. The balances it brings for %2 entries do not follow the running "
+                   "balance, so the ledger will hold every balance as it comes and will not keep its balance itself.\n")
             .arg(from, QString::number(broken));
-    return Text::tr("Balance: what the ledger will hold, each the balance before it plus its Income minus its Outcome; "
-                    "the ledger keeps its balance itself.\n");
+    return Text::tr(
+        "Balance: what the ledger will hold, each the balance before it plus its Income minus its Outcome; "
+        "the ledger keeps its balance itself.\n");
 }
 
 }  // namespace tool
