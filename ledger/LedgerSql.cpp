@@ -99,13 +99,28 @@ QString LedgerSql::lastChange(const QString& table) const
     return QStringLiteral("SELECT coalesce(max(\"Change\"), 0) FROM %1").arg(sqlIdentifier(historyTable(table)));
 }
 
-QString LedgerSql::changes(const QString& table, Changes which) const
+QString LedgerSql::changeColumns() const
 {
     QString columns = QStringLiteral("\"Change\", %1, \"Kind\", \"ID\"").arg(dialect_.timeText(QStringLiteral("\"At\"")));
     for (const char* side : {"Old", "New"}) {
         for (int f : kTracked)
             columns += QStringLiteral(", \"%1%2\"").arg(QLatin1String(side), fieldName(f));
     }
+    return columns;
+}
+
+QString LedgerSql::changesBefore(const QString& table, bool ofEntry, int limit) const
+{
+    QString where = QStringLiteral("\"Change\" < %1").arg(dialect_.parameter(1, SqlType::Integer));
+    if (ofEntry)
+        where += QStringLiteral(" AND \"ID\" = %1").arg(dialect_.parameter(2, SqlType::Integer));
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY \"Change\" DESC LIMIT %4")
+        .arg(changeColumns(), sqlIdentifier(historyTable(table)), where, QString::number(limit));
+}
+
+QString LedgerSql::changes(const QString& table, Changes which) const
+{
+    const QString columns = changeColumns();
     QString where;
     if (which == Changes::OfEntry)
         where = QStringLiteral(" WHERE \"ID\" = %1").arg(dialect_.parameter(1));

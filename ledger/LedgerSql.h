@@ -115,6 +115,10 @@ public:
     QString historyCount(const QString& table) const;
     QString lastChange(const QString& table) const;
     QString changes(const QString& table, Changes which) const;
+    // At most `limit` of the changes, newest first, of those numbered below
+    // parameter 1; with `ofEntry` only those of the entry parameter 2: one
+    // page of a history read a page at a time.
+    QString changesBefore(const QString& table, bool ofEntry, int limit) const;
     SqlStatement prune(const QString& table, const QDateTime& before) const;
 
     // What the database says when a balance would not fit an amount, when a
@@ -164,6 +168,8 @@ protected:
     QString history(const Script& s, const QString& at) const;
     // The names of the triggers both engines put on `table`.
     static QStringList triggersOf(const QString& table);
+    // The columns a change is read from, in History's order.
+    QString changeColumns() const;
     // `table` with a suffix of what keeping adds.
     static QString named(const QString& table, const char* suffix);
     // A message as an SQL string's text, between its single quotes.

@@ -111,8 +111,7 @@ private slots:
         const QString values = QStringLiteral("(ID,TypeName,Income,Outcome,ActName) VALUES (3,'Outcome',NULL,70,'Groceries')");
         addRow("REPLACE", "REPLACE INTO AList" + values, Outcome::Refused, replaced);
         addRow("INSERT OR REPLACE", "INSERT OR REPLACE INTO AList" + values, Outcome::Refused, replaced);
-        addRow("REPLACE, recursive triggers on", "PRAGMA recursive_triggers = ON; REPLACE INTO AList" + values, Outcome::Refused,
-               replaced);
+        addRow("REPLACE, recursive triggers on", "PRAGMA recursive_triggers = ON; REPLACE INTO AList" + values, Outcome::Refused, replaced);
         addRow("INSERT OR REPLACE of many",
                "INSERT OR REPLACE INTO AList SELECT ID, TypeName, Income, Outcome + 1, Balance, ActName FROM AList WHERE ID >= 6",
                Outcome::Refused, replaced);
@@ -146,8 +145,8 @@ private slots:
         addRow("a product", "UPDATE AList SET Outcome = Outcome * 1.1 WHERE ID = 2", Outcome::Kept);
         addRow("empty amounts", "UPDATE AList SET Income = NULL, Outcome = NULL WHERE ID IN (1, 2)", Outcome::Kept);
         addRow("an empty entry", "INSERT INTO AList DEFAULT VALUES", Outcome::Kept);
-        addRow("an entry put back", "DELETE FROM AList WHERE ID = 3; INSERT INTO AList(ID,TypeName,Income,ActName) VALUES (3,'Income',5,'x')",
-               Outcome::Kept);
+        addRow("an entry put back",
+               "DELETE FROM AList WHERE ID = 3; INSERT INTO AList(ID,TypeName,Income,ActName) VALUES (3,'Income',5,'x')", Outcome::Kept);
         addRow("a balance too large", "UPDATE AList SET Income = 99999999.99 WHERE ID = 1", Outcome::Refused, ledger::LedgerSql::kTooLarge);
         addRow("many amounts", "UPDATE AList SET Outcome = Outcome + 1 WHERE ID <= 4", Outcome::Kept);
         addRow("every amount swapped", "UPDATE AList SET Income = Outcome, Outcome = Income", Outcome::Kept);
@@ -177,8 +176,9 @@ private slots:
         addRow("UPSERT", "INSERT INTO \"AList\"" + values + " ON CONFLICT (\"ID\") DO UPDATE SET \"Outcome\" = excluded.\"Outcome\"",
                Outcome::Kept);
         addRow("UPSERT that does nothing", "INSERT INTO \"AList\"" + values + " ON CONFLICT DO NOTHING", Outcome::Kept);
-        addRow("UPSERT that renumbers", "INSERT INTO \"AList\"(\"ID\",\"Outcome\") VALUES (2,1) ON CONFLICT (\"ID\") DO UPDATE SET \"ID\" = 100",
-               Outcome::Refused, renumbered);
+        addRow("UPSERT that renumbers",
+               "INSERT INTO \"AList\"(\"ID\",\"Outcome\") VALUES (2,1) ON CONFLICT (\"ID\") DO UPDATE SET \"ID\" = 100", Outcome::Refused,
+               renumbered);
         addRow("MERGE",
                "MERGE INTO \"AList\" a USING (VALUES (3, 70.00), (20, 5.00)) v(id, o) ON a.\"ID\" = v.id"
                " WHEN MATCHED THEN UPDATE SET \"Outcome\" = v.o"
@@ -196,8 +196,7 @@ private slots:
         addRow("NaN", "UPDATE \"AList\" SET \"Outcome\" = 'NaN' WHERE \"ID\" = 2", Outcome::Refused, notAnAmount);
         addRow("NaN added", "INSERT INTO \"AList\"(\"TypeName\",\"Income\") VALUES ('Income', 'NaN')", Outcome::Refused, notAnAmount);
         addRow("Infinity", "UPDATE \"AList\" SET \"Outcome\" = 'Infinity' WHERE \"ID\" = 2", Outcome::Refused, "numeric field overflow");
-        addRow("nine digits", "UPDATE \"AList\" SET \"Outcome\" = 123456789 WHERE \"ID\" = 2", Outcome::Refused,
-               "numeric field overflow");
+        addRow("nine digits", "UPDATE \"AList\" SET \"Outcome\" = 123456789 WHERE \"ID\" = 2", Outcome::Refused, "numeric field overflow");
         // numeric(10,2) rounds it before any trigger sees it: an amount.
         addRow("three decimals", "UPDATE \"AList\" SET \"Outcome\" = 12.345 WHERE \"ID\" = 2", Outcome::Kept);
         addRow("a float", "UPDATE \"AList\" SET \"Outcome\" = 0.1::float8 + 0.2::float8 WHERE \"ID\" = 2", Outcome::Kept);
@@ -235,9 +234,10 @@ private slots:
         // let a writer's statements past.
         addRow("the balance work's setting", "SET cashledger.keeping = '0'; UPDATE \"AList\" SET \"Outcome\" = 1 WHERE \"ID\" = 2",
                Outcome::Kept);
-        addRow("the balance work's setting, one level",
-               "SET cashledger.keeping = '1'; UPDATE \"AList\" SET \"Outcome\" = 1 WHERE \"ID\" <= 3; DELETE FROM \"AList\" WHERE \"ID\" = 5",
-               Outcome::Kept);
+        addRow(
+            "the balance work's setting, one level",
+            "SET cashledger.keeping = '1'; UPDATE \"AList\" SET \"Outcome\" = 1 WHERE \"ID\" <= 3; DELETE FROM \"AList\" WHERE \"ID\" = 5",
+            Outcome::Kept);
     }
     void statementsOnAServer()
     {

@@ -1407,6 +1407,10 @@ are taken too. &quot;man Project1&quot; tells more.</source>
         <translation>本地时钟上没有出现过 %1（它从 %2 直接跳到了 %3）；按 %3 计算。
 </translation>
     </message>
+    <message>
+        <source>the standard output</source>
+        <translation>标准输出</translation>
+    </message>
 </context>
 <context>
     <name>IntegerField</name>
