@@ -508,6 +508,42 @@ private slots:
         verifyKept(*file);
     }
 
+    // The road of a new user: the ledger the launcher makes ("ledgerdb
+    // create"), a bank's file imported into it, then the window, an amount
+    // changed and an entry added by keys: every balance right on screen and
+    // in the ledger, which goes on keeping its balance.
+    void aNewLedgerABanksFileAndTheWindow()
+    {
+        if (onServer())
+            QSKIP("the window's own tests run on the file");
+        LedgerWindow w({}, false, false, [](TestLedger& file) {
+            QCOMPARE(ledgerdb({QStringLiteral("create"), file.path()}).status, 0);
+            const QString bank = QDir(file.dir()).filePath(QStringLiteral("umsaetze.csv"));
+            QFile out(bank);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write("Buchungstag;Verwendungszweck;Betrag\r\n01.03.2024;Gehalt;2.500,00\r\n02.03.2024;Miete;-820,50\r\n"
+                      "03.03.2024;Einkauf;-64,30\r\n");
+            out.close();
+            const ToolRun r = ledgerdb({QStringLiteral("import-csv"), bank, file.path(), QStringLiteral("--delimiter"),
+                                        QStringLiteral("semicolon"), QStringLiteral("--decimal"), QStringLiteral("comma"),
+                                        QStringLiteral("--amount"), QStringLiteral("Betrag"), QStringLiteral("--name"),
+                                        QStringLiteral("Buchungstag Verwendungszweck")});
+            QVERIFY2(r.status == 0 && r.outText().contains(QLatin1String("keeps its balance itself")), qPrintable(r.outText() + r.err));
+        });
+        QCOMPARE(w.cell(0, 4), QStringLiteral("2500.00"));
+        QCOMPARE(w.cell(1, 4), QStringLiteral("1679.50"));
+        QCOMPARE(w.cell(2, 4), QStringLiteral("1615.20"));
+        play(w, QStringLiteral("click:1,3 type:800 Down"));
+        QCOMPARE(w.cell(1, 3), QStringLiteral("800.00"));
+        QCOMPARE(w.cell(1, 4), QStringLiteral("1700.00"));
+        QCOMPARE(w.cell(2, 4), QStringLiteral("1635.70"));
+        play(w, QStringLiteral("C-End Down type:5 Tab type:Pens Up"));
+        QCOMPARE(w.cell(3, 4), QStringLiteral("1630.70"));
+        verifyKept(w.file());
+        QCOMPARE(changesRecorded(w.file()), 2);
+        QCOMPARE(storedBalances(w.file()), (std::map<qint64, QString>{{1, "2500"}, {2, "1700"}, {3, "1635.7"}, {4, "1630.7"}}));
+    }
+
     // The window itself, driven by keys: an amount typed and the row left
     // shows every later balance as the ledger now holds it; a deleted row
     // moves them back.
