@@ -15,6 +15,7 @@
 #include "ledger/LedgerCopy.h"
 #include "ledger/LedgerFile.h"
 #include "ledger/LedgerSchema.h"
+#include "ledger/LedgerSql.h"
 #include "ledger/LedgerStore.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
@@ -615,6 +616,336 @@ void printTable(const Collector& c)
 }
 
 // ---------------------------------------------------------------------------
+// Today's triggers of a ledger that keeps its balance against the older form
+// an earlier ledgerdb made (tests/support/olderkeeping), on the kept ledger of
+// 1,000,000 entries, in a file and (with LEDGER_BENCH_PG) on the server:
+// "ledger_bench --keeping". A change of the first amount through the window's
+// data set, one INSERT at the end by another program, and other programs'
+// DELETEs of the first entries, each in a transaction rolled back after it is
+// timed, so that every run finds the ledger as it was.
+
+enum Form { kOlder = 0, kToday = 1 };
+enum Where { kFile = 0, kServer = 1 };
+constexpr int kKeptRows = 1000000;
+const char* const kFormName[] = {"older", "today"};
+
+QString formFolder(int form)
+{
+    return QDir(benchRoot()).filePath(QStringLiteral("kept-%1-%2").arg(QLatin1String(kFormName[form])).arg(kKeptRows));
+}
+
+QString formServer(int form)
+{
+    return benchServer() + QStringLiteral(" options='-c search_path=ledger_bench_kept_%1'").arg(QLatin1String(kFormName[form]));
+}
+
+ledger::Location formLocation(int form, int where)
+{
+    if (where == kServer)
+        return ledger::Location::atServer(formServer(form));
+    return ledger::Location::inFile(QDir(formFolder(form)).filePath(QStringLiteral("LEDGERDB.MDB")));
+}
+
+QByteArray olderKeeping(int where)
+{
+    QFile sql(QStringLiteral(OLDER_KEEPING_DIR "/%1.sql").arg(where == kServer ? "server" : "file"));
+    if (!sql.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(sql.fileName()));
+        std::exit(1);
+    }
+    return sql.readAll();
+}
+
+// The kept ledger, its triggers made again in `form`.
+void generateKeptForm(int form, int where)
+{
+    const QString source = QDir(keptFolderFor(kKeptRows)).filePath(QStringLiteral("LEDGERDB.MDB"));
+    if (where == kFile) {
+        const QString path = formLocation(form, kFile).file;
+        if (QFile::exists(path))
+            return;
+        QDir().mkpath(formFolder(form));
+        QFile::copy(source, path);
+    } else {
+        PGconn* conn = connectTo(benchServer());
+        const QString schema = QStringLiteral("ledger_bench_kept_%1").arg(QLatin1String(kFormName[form]));
+        PGresult* count = PQexec(conn, QStringLiteral("SELECT count(*) FROM %1.\"AList\"").arg(schema).toUtf8().constData());
+        const bool there = PQresultStatus(count) == PGRES_TUPLES_OK && QByteArray(PQgetvalue(count, 0, 0)).toInt() == kKeptRows;
+        PQclear(count);
+        if (there) {
+            PQfinish(conn);
+            return;
+        }
+        run(conn, QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE; CREATE SCHEMA %1").arg(schema));
+        PQfinish(conn);
+        ledger::copy(ledger::Location::inFile(source), formLocation(form, kServer));
+    }
+    ledger::LedgerFile file(formLocation(form, where));
+    file.engine().inTransaction([&] {
+        file.engine().lockTable(file.table());
+        if (form == kToday)
+            ledger::startKeeping(file);
+        else
+            ledger::stopKeeping(file);
+    });
+    if (form == kOlder)
+        file.engine().runScript(QString::fromUtf8(olderKeeping(where)), Operation::Create);
+    if (ledger::keepingForm(file) != (form == kToday ? ledger::KeepingForm::Current : ledger::KeepingForm::Older)) {
+        std::fprintf(stderr, "the %s ledger does not keep its balance in its form\n", kFormName[form]);
+        std::exit(1);
+    }
+    if (where == kServer) {
+        PGconn* conn = connectTo(formServer(form));
+        run(conn, QStringLiteral("VACUUM ANALYZE \"AList\""));
+        PQfinish(conn);
+    }
+}
+
+// Another program's connection to the ledger, statements run as they come.
+class Writer {
+public:
+    Writer(int form, int where) : where_(where)
+    {
+        if (where == kServer) {
+            pg_ = connectTo(formServer(form));
+        } else {
+            sqlite3_open_v2(QFile::encodeName(formLocation(form, kFile).file).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+            sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+        }
+    }
+    ~Writer()
+    {
+        if (pg_)
+            PQfinish(pg_);
+        if (db_)
+            sqlite3_close(db_);
+    }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+    bool exec(const char* sql)
+    {
+        if (where_ == kServer) {
+            PGresult* r = PQexec(pg_, sql);
+            const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+            if (!ok)
+                std::fprintf(stderr, "%s: %s", sql, PQerrorMessage(pg_));
+            PQclear(r);
+            return ok;
+        }
+        char* error = nullptr;
+        const bool ok = sqlite3_exec(db_, sql, nullptr, nullptr, &error) == SQLITE_OK;
+        if (!ok)
+            std::fprintf(stderr, "%s: %s\n", sql, error);
+        sqlite3_free(error);
+        return ok;
+    }
+
+private:
+    int where_;
+    PGconn* pg_ = nullptr;
+    sqlite3* db_ = nullptr;
+};
+
+// The first entry's amount changed through the window's data set, as
+// keptFirstAmount does: arguments form, where.
+void formFirstAmount(benchmark::State& state)
+{
+    Table t(formLocation(int(state.range(0)), int(state.range(1))));
+    t.table->open();
+    t.table->fetchAll();
+    Field* outcome = t.fields.outcome;
+    t.table->moveTo(0);
+    const QString original = outcome->asString();
+    const QString other = original == QLatin1String("0.01") ? QStringLiteral("0.02") : QStringLiteral("0.01");
+    int i = 0;
+    for (auto _ : state) {
+        t.table->moveTo(0);
+        outcome->setAsString(i % 2 == 0 ? other : original);
+        t.table->post();
+        ++i;
+    }
+    if (i % 2 == 1) {
+        t.table->moveTo(0);
+        outcome->setAsString(original);
+        t.table->post();
+    }
+}
+
+// One INSERT at the end by another program, committed; the entry is
+// deleted again untimed.
+void formInsertAtEnd(benchmark::State& state)
+{
+    Writer w(int(state.range(0)), int(state.range(1)));
+    const bool server = state.range(1) == kServer;
+    const char* remove = server ? "DELETE FROM \"AList\" WHERE \"ID\" = (SELECT max(\"ID\") FROM \"AList\")"
+                                : "DELETE FROM AList WHERE ID = (SELECT max(ID) FROM AList)";
+    for (auto _ : state) {
+        if (!w.exec("INSERT INTO \"AList\" (\"TypeName\", \"Outcome\", \"ActName\") VALUES ('Outcome', 1.5, 'Bench')"))
+            state.SkipWithError("the insert failed");
+        state.PauseTiming();
+        w.exec(remove);
+        state.ResumeTiming();
+    }
+}
+
+// A thousand INSERTs at the end by another program in one transaction,
+// rolled back untimed: what the triggers add to each new entry, without a
+// commit's wait for the disk.
+void formThousandInserts(benchmark::State& state)
+{
+    Writer w(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.exec(state.range(1) == kServer ? "BEGIN" : "BEGIN IMMEDIATE");
+        state.ResumeTiming();
+        for (int i = 0; i < 1000; ++i) {
+            if (!w.exec("INSERT INTO \"AList\" (\"TypeName\", \"Outcome\", \"ActName\") VALUES ('Outcome', 1.5, 'Bench')")) {
+                state.SkipWithError("the insert failed");
+                break;
+            }
+        }
+        state.PauseTiming();
+        w.exec("ROLLBACK");
+        state.ResumeTiming();
+    }
+}
+
+// Another program's DELETE of the first N entries (argument 2), in a
+// transaction rolled back untimed.
+void formBulkDelete(benchmark::State& state)
+{
+    Writer w(int(state.range(0)), int(state.range(1)));
+    const QByteArray sql = "DELETE FROM \"AList\" WHERE \"ID\" <= " + QByteArray::number(qlonglong(state.range(2)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.exec(state.range(1) == kServer ? "BEGIN" : "BEGIN IMMEDIATE");
+        state.ResumeTiming();
+        if (!w.exec(sql.constData()))
+            state.SkipWithError("the delete failed");
+        state.PauseTiming();
+        w.exec("ROLLBACK");
+        state.ResumeTiming();
+    }
+}
+
+// The fast way of a large change to a kept file: keeping stopped, the change,
+// every balance from the first changed one set in one statement, keeping
+// started again (what "ledgerdb balance --stop-keeping", the change and
+// "ledgerdb balance --keep" do, the change not recorded), in a transaction
+// rolled back untimed.
+void fileDeleteKeepingStopped(benchmark::State& state)
+{
+    ledger::LedgerFile file(formLocation(kToday, kFile));
+    Engine& engine = file.engine();
+    const auto sql = ledger::LedgerSql::of(engine);
+    const ledger::LedgerNames names = ledger::LedgerNames::of(file);
+    const QString remove = QStringLiteral("DELETE FROM \"AList\" WHERE \"ID\" <= %1").arg(state.range(0));
+    for (auto _ : state) {
+        try {
+            engine.inTransaction([&] {
+                engine.lockTable(file.table());
+                ledger::stopKeeping(file);
+                engine.execute(SqlStatement{remove, {}}, Operation::Delete);
+                engine.execute(
+                    SqlStatement{sql->balancesFrom(names), {SqlParameter{ColumnSpec{{}, ValueType::Integer, 0}, Value::ofNumber(1)}}},
+                    Operation::Update);
+                ledger::startKeeping(file);
+                state.PauseTiming();
+                throw DataError(QStringLiteral("rolled back"));
+            });
+        } catch (const DataError&) {
+        }
+        state.ResumeTiming();
+    }
+}
+
+int keepingForms(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    generate(kKeptRows);
+    generateKept(kKeptRows);
+    std::vector<int> places{kFile};
+    if (!benchServer().isEmpty())
+        places.push_back(kServer);
+    for (const int where : places) {
+        for (const int form : {kOlder, kToday}) {
+            generateKeptForm(form, where);
+            benchmark::RegisterBenchmark("formFirstAmount", formFirstAmount)
+                ->Args({form, where})
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(where == kServer ? 6 : 20)
+                ->Repetitions(3);
+            benchmark::RegisterBenchmark("formInsertAtEnd", formInsertAtEnd)
+                ->Args({form, where})
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(200)
+                ->Repetitions(3);
+            benchmark::RegisterBenchmark("formThousandInserts", formThousandInserts)
+                ->Args({form, where})
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(3)
+                ->Repetitions(3);
+            // The older form on a server costs the square of the entries
+            // deleted: 10 takes minutes, 100 would take hours.
+            for (const int n : {10, 100}) {
+                if (where == kServer && form == kOlder && n > 10)
+                    continue;
+                benchmark::RegisterBenchmark("formBulkDelete", formBulkDelete)
+                    ->Args({form, where, n})
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(1)
+                    ->Repetitions(3);
+            }
+        }
+    }
+    benchmark::RegisterBenchmark("fileDeleteKeepingStopped", fileDeleteKeepingStopped)
+        ->Arg(100)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(3);
+    Collector c;
+    benchmark::RunSpecifiedBenchmarks(&c);
+    // The best of the runs of one benchmark and its arguments.
+    auto best = [&](const std::string& prefix) {
+        double b = 0;
+        for (const auto& [name, value] : c.seconds) {
+            if (name.rfind(prefix + "/", 0) == 0 && name.find("_mean") == std::string::npos && name.find("_median") == std::string::npos &&
+                name.find("_stddev") == std::string::npos && name.find("_cv") == std::string::npos && (b == 0 || value < b))
+                b = value;
+        }
+        return b;
+    };
+    auto key = [](const char* bench, int form, int where, int n = -1) {
+        std::string k = std::string(bench) + "/" + std::to_string(form) + "/" + std::to_string(where);
+        return n < 0 ? k : k + "/" + std::to_string(n);
+    };
+    std::printf(
+        "\nKept ledger of %d entries, today's triggers against the older form (best of the runs)\n"
+        "\n| statement | where | older form ms | today's ms | today / older |\n|---|---|---:|---:|---:|\n",
+        kKeptRows);
+    for (const int where : places) {
+        const char* place = where == kServer ? "server" : "file";
+        auto row = [&](const char* what, const std::string& older, const std::string& today) {
+            const double o = best(older), t = best(today);
+            if (o > 0)
+                std::printf("| %s | %s | %.1f | %.1f | %.2f |\n", what, place, o * 1e3, t * 1e3, t / o);
+            else
+                std::printf("| %s | %s | - | %.1f | - |\n", what, place, t * 1e3);
+        };
+        row("the first amount changed in the window", key("formFirstAmount", kOlder, where), key("formFirstAmount", kToday, where));
+        row("one INSERT at the end", key("formInsertAtEnd", kOlder, where), key("formInsertAtEnd", kToday, where));
+        row("1,000 INSERTs at the end, one transaction", key("formThousandInserts", kOlder, where),
+            key("formThousandInserts", kToday, where));
+        row("DELETE of the first 10 entries", key("formBulkDelete", kOlder, where, 10), key("formBulkDelete", kToday, where, 10));
+        row("DELETE of the first 100 entries", key("formBulkDelete", kOlder, where, 100), key("formBulkDelete", kToday, where, 100));
+    }
+    std::printf("\nThe same DELETE of 100 in a file, keeping stopped and started again around it: %.1f ms\n",
+                best("fileDeleteKeepingStopped/100") * 1e3);
+    benchmark::Shutdown();
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
 // A cold start as a user waits for it: each figure from the start of a fresh
 // process (this program again, in one of the modes below), beside the floor
 // measured the same way, runs alternating.
@@ -779,6 +1110,13 @@ int main(int argc, char** argv)
         if (mode == QLatin1String("floor"))
             return coldFloor();
         return coldWindow(argc, argv, mode);
+    }
+    // With --keeping, only the comparison of the forms of keeping.
+    if (argc > 1 && std::strcmp(argv[argc - 1], "--keeping") == 0) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        int args = argc - 1;
+        Application app(args, argv);
+        return keepingForms(args, argv);
     }
     // With --cold, only the cold start.
     const bool coldOnly = argc > 1 && std::strcmp(argv[argc - 1], "--cold") == 0;

@@ -521,13 +521,14 @@ private slots:
             const QString bank = QDir(file.dir()).filePath(QStringLiteral("umsaetze.csv"));
             QFile out(bank);
             QVERIFY(out.open(QIODevice::WriteOnly));
-            out.write("Buchungstag;Verwendungszweck;Betrag\r\n01.03.2024;Gehalt;2.500,00\r\n02.03.2024;Miete;-820,50\r\n"
-                      "03.03.2024;Einkauf;-64,30\r\n");
+            out.write(
+                "Buchungstag;Verwendungszweck;Betrag\r\n01.03.2024;Gehalt;2.500,00\r\n02.03.2024;Miete;-820,50\r\n"
+                "03.03.2024;Einkauf;-64,30\r\n");
             out.close();
-            const ToolRun r = ledgerdb({QStringLiteral("import-csv"), bank, file.path(), QStringLiteral("--delimiter"),
-                                        QStringLiteral("semicolon"), QStringLiteral("--decimal"), QStringLiteral("comma"),
-                                        QStringLiteral("--amount"), QStringLiteral("Betrag"), QStringLiteral("--name"),
-                                        QStringLiteral("Buchungstag Verwendungszweck")});
+            const ToolRun r =
+                ledgerdb({QStringLiteral("import-csv"), bank, file.path(), QStringLiteral("--delimiter"), QStringLiteral("semicolon"),
+                          QStringLiteral("--decimal"), QStringLiteral("comma"), QStringLiteral("--amount"), QStringLiteral("Betrag"),
+                          QStringLiteral("--name"), QStringLiteral("Buchungstag Verwendungszweck")});
             QVERIFY2(r.status == 0 && r.outText().contains(QLatin1String("keeps its balance itself")), qPrintable(r.outText() + r.err));
         });
         QCOMPARE(w.cell(0, 4), QStringLiteral("2500.00"));

@@ -405,6 +405,163 @@ before it have been written.
         <translation>把 CSV 文件中的条目添加到账本</translation>
     </message>
     <message>
+        <source>list the changes a ledger recorded, or forget old ones</source>
+        <translation>列出账本记录的更改，或忘记旧的更改</translation>
+    </message>
+    <message>
+        <source>copy a ledger kept in a Microsoft Access (Jet) file into a new ledger</source>
+        <translation>把保存在 Microsoft Access (Jet) 文件中的账本复制到新账本</translation>
+    </message>
+    <message>
+        <source>undo recorded changes of entries</source>
+        <translation>撤销已记录的条目更改</translation>
+    </message>
+    <message>
+        <source>Undoes the changes CHANGE... (their numbers, as &quot;ledgerdb history&quot; lists
+them) of LEDGER (default: LEDGERDB.MDB in the working directory), newest
+first, all in one transaction: an entry a change added is deleted again, an
+entry it changed gets back what it held before, and an entry it deleted
+comes back with its own ID. The balances follow by themselves, and the
+ledger records the restore as it records any change.
+
+Nothing is restored when a change is not in the history, when its entry
+was changed again since by a change not named with it, or when the entry
+no longer holds what the change left in it (or, for a deleted entry, when
+an entry with its ID is there again). A LEDGER that is a number must be
+written as a path (./12).
+
+Options:
+  -h, --help      show this help and exit
+</source>
+        <translation>在一个事务中撤销 LEDGER（默认：工作目录中的 LEDGERDB.MDB）的更改
+CHANGE...（它们的编号，即 &quot;ledgerdb history&quot; 列出的编号），最新的在前：
+更改添加的条目被再次删除，更改修改过的条目恢复原来的内容，更改删除的
+条目以原来的 ID 回来。余额自动随之更新，账本像记录任何更改一样记录这次
+恢复。
+
+以下情况什么也不恢复：某项更改不在历史中；其条目此后又被一项未一同列出
+的更改修改过；或条目已不再是该更改留下的内容（对于被删除的条目：已有同
+ID 的条目回来了）。是数字的 LEDGER 必须写成路径（./12）。
+
+选项：
+  -h, --help      显示此帮助并退出
+</translation>
+    </message>
+    <message>
+        <source>Lists the changes of entries that LEDGER (default: LEDGERDB.MDB in the
+working directory) recorded while it kept its balance, newest first: each
+with its number, its time (local time), the entry&apos;s ID, and what the entry
+held before and after. &quot;ledgerdb restore&quot; undoes a change by its number.
+
+Each change takes about 100 bytes of the ledger, whichever program made it.
+
+Options:
+  --id ID         list only the changes of the entry with the ID ID
+  --prune BEFORE  forget the changes made before BEFORE, a day (2024-05-01)
+                  or a day and a time (&quot;2024-05-01 14:30&quot;), in local time;
+                  they can no longer be restored then. A time the clock
+                  skipped, when it was put forward, is taken as the moment
+                  it jumped, and the command says so.
+  -h, --help      show this help and exit
+</source>
+        <translation>列出 LEDGER（默认：工作目录中的 LEDGERDB.MDB）在自行维护余额期间记录的
+条目更改，最新的在前：每项更改带有编号、时间（本地时间）、条目的 ID，
+以及条目更改前后的内容。&quot;ledgerdb restore&quot; 按编号撤销一项更改。
+
+无论由哪个程序造成，每项更改约占账本 100 字节。
+
+选项：
+  --id ID         只列出 ID 为 ID 的条目的更改
+  --prune BEFORE  忘记 BEFORE 之前的更改，BEFORE 是日期（2024-05-01）
+                  或日期加时间（&quot;2024-05-01 14:30&quot;），按本地时间；
+                  这些更改此后无法再恢复。时钟拨快时跳过的时间按时钟
+                  跳过的那一刻计算，命令会说明这一点。
+  -h, --help      显示此帮助并退出
+</translation>
+    </message>
+    <message>
+        <source>.</source>
+        <comment>the full stop that ends a sentence</comment>
+        <translation>。</translation>
+    </message>
+    <message>
+        <source>Walks the entries of LEDGER (default: LEDGERDB.MDB in the working directory)
+in ID order and reports each entry whose Balance is not the balance before it
+plus its Income minus its Outcome. Amounts are added exactly; an empty amount
+counts as 0, and the first entry starts from 0. The balance before an entry
+is the one the previous entry should have, so a wrong balance is reported
+once and the report lists exactly what --fix changes. The last line says
+whether the ledger keeps its balance itself.
+
+A ledger that keeps its balance has triggers (in a file) or trigger
+functions (on a server) that set every balance whenever any program adds,
+changes or deletes an entry, and it records every change of an entry in a
+table of its own (&quot;ledgerdb history&quot; lists them). What would get past
+them is refused: replacing an entry by REPLACE, changing its ID (rowid), an
+amount that is not one, TRUNCATE. Ledgers that ledgerdb makes keep their
+balance; one made elsewhere only after --keep. One an earlier ledgerdb
+made keeps it in an older form, as the last line says; --keep brings it up
+to date, keeping what it recorded.
+
+A large change by another program: a server does the balance work once
+for each statement, but in a file every entry a statement changes or
+deletes moves every later balance (deleting the first 100 of 1,000,000
+entries takes about a minute, deleting them all hours). For such a change
+to a file run &quot;ledgerdb balance --stop-keeping&quot;, then the change, then
+&quot;ledgerdb balance --keep&quot;: seconds, but the change is not recorded.
+
+Options:
+  --fix           rewrite the wrong balances, all in one transaction, and
+                  report what changed. When another program holds the
+                  ledger&apos;s write lock this fails at once (after a second)
+                  and changes nothing; so does a balance --fix that is
+                  stopped, or whose report cannot be written.
+  --keep          what --fix does, and the ledger keeps its balance itself
+                  from then on and records every change, in the same
+                  transaction
+  --stop-keeping  the ledger no longer keeps its balance nor records
+                  changes; what it recorded stays
+  -h, --help      show this help and exit
+
+Exit status: 0 when every balance is right or was fixed, 1 when some are
+wrong (without --fix or --keep) or the command failed, 2 for wrong usage,
+3 when done but its report could not be written (see &quot;ledgerdb --help&quot;).
+</source>
+        <translation>按 ID 顺序逐一检查 LEDGER（默认：工作目录中的 LEDGERDB.MDB）的条目，
+报告每个 Balance 不等于“前一余额加本条 Income 减本条 Outcome”的条目。
+金额精确相加；空金额算作 0，第一个条目从 0 开始。一个条目之前的余额是
+前一个条目应有的余额，因此一个错误的余额只报告一次，报告列出的正是
+--fix 要改动的内容。最后一行说明账本是否自行维护余额。
+
+自行维护余额的账本带有触发器（文件中）或触发器函数（服务器上），每当
+任何程序添加、修改或删除条目时就设定每个余额，并把条目的每一次更改记录
+在它自己的一张表中（&quot;ledgerdb history&quot; 列出这些更改）。会绕过它们的操作
+都会被拒绝：用 REPLACE 替换条目、修改条目的 ID（rowid）、不是金额的金额、
+TRUNCATE。ledgerdb 创建的账本自行维护余额；在别处创建的账本要在 --keep
+之后才会。由旧版 ledgerdb 创建的账本以旧形式维护余额，最后一行会说明这一
+点；--keep 会把它更新为当前形式，已记录的内容保留不变。
+
+其他程序的大批修改：服务器每条语句只做一次余额工作，但在文件中，一条语句
+修改或删除的每个条目都会移动其后的每个余额（删除 1,000,000 个条目中的前
+100 个约需一分钟，全部删除则需数小时）。要对文件做这样的修改，先运行
+&quot;ledgerdb balance --stop-keeping&quot;，再进行修改，然后运行 &quot;ledgerdb balance
+--keep&quot;：只需几秒，但这次修改不会被记录。
+
+选项：
+  --fix           在一个事务中改写错误的余额，并报告改动了什么。若另一个
+                  程序持有账本的写锁，本命令立即（一秒后）失败，不做任何
+                  改动；被中止或报告无法写出的 balance --fix 也是如此。
+  --keep          做 --fix 所做的事，并在同一事务中让账本从此自行维护
+                  余额、记录每一次更改
+  --stop-keeping  账本不再自行维护余额，也不再记录更改；已记录的内容保留
+  -h, --help      显示此帮助并退出
+
+退出状态：0 表示每个余额都正确或已改正，1 表示有余额错误（未用 --fix 或
+--keep）或命令失败，2 表示用法错误，3 表示已完成但报告无法写出（见
+&quot;ledgerdb --help&quot;）。
+</translation>
+    </message>
+    <message>
         <source>Reads the entries of the CSV file FILE (&quot;-&quot; for the standard input) into
 LEDGER (default: LEDGERDB.MDB in the working directory): a file as &quot;ledgerdb
 export&quot; writes them, or a bank&apos;s or a spreadsheet&apos;s, read with the options
@@ -415,11 +572,13 @@ one without entries, the entries keep their IDs (an empty ID is numbered by
 the database, and later entries are numbered past the highest). To a ledger
 that has entries they are added with new IDs from the database.
 
-Into a new or empty ledger the balances come as they are in FILE; the new
-ledger, or an empty one that kept its balance, keeps its balance itself
-(see &quot;ledgerdb help balance&quot;) when they all follow the rule, and the tool
-says when they do not. Entries added to a ledger that keeps its balance get
-their balances from it.
+Entries added to a ledger that keeps its balance get their balances from
+it. Into a new ledger, or an empty one that kept its balance, an entry that
+brings no balance (FILE has no Balance column, or it is empty) gets the
+ledger&apos;s, and the ledger keeps its balance itself (see &quot;ledgerdb help
+balance&quot;); only when a balance FILE brings does not follow the rule are
+all of them kept as they are in FILE, the ledger does not keep its
+balance, and the tool says so.
 
 Every value is checked as the window checks what is typed: texts of at most
 50 UTF-16 code units (an emoji counts two), amounts of at most 8 digits
@@ -464,8 +623,9 @@ Options:
   --skip N        skip the first N lines, empty ones too: what a bank
                   writes above the header; lines are still counted from
                   the file&apos;s first
-  --dry-run       show the first 10 entries as they would be stored and
-                  how many there are; write nothing
+  --dry-run       show the first 10 entries as they would be stored, with
+                  the balances the ledger will give them, and how many
+                  there are; write nothing
   -h, --help      show this help and exit
 
 Example, a German bank&apos;s file with six lines of account details:
@@ -481,9 +641,11 @@ Example, a German bank&apos;s file with six lines of account details:
 条目保留它们的 ID（空 ID 由数据库编号，以后的条目从最大 ID 之后编号）。
 导入到已有条目的账本时，条目以数据库给出的新 ID 添加。
 
-导入到新账本或空账本时，余额按 FILE 中的样子导入；余额都符合规则时，新账本
-或原先自行维护余额的空账本自行维护余额（见 &quot;ledgerdb help balance&quot;），
-不符合时工具会说明。添加到自行维护余额的账本的条目由账本给出余额。
+添加到自行维护余额的账本的条目由账本给出余额。导入到新账本或原先自行维护
+余额的空账本时，没有给出余额的条目（FILE 没有 Balance 列，或该列为空）由
+账本给出余额，账本自行维护余额（见 &quot;ledgerdb help balance&quot;）；只有 FILE
+给出的余额不符合规则时，所有余额才按 FILE 中的样子保留，账本不自行维护
+余额，工具会说明这一点。
 
 每个值都像窗口检查输入那样检查：文本最多 50 个 UTF-16 代码单元（一个表情
 符号算两个），金额小数点前最多 8 位、小数点后最多 2 位。出错的行会连同
@@ -520,7 +682,8 @@ LEDGER.ledgerdb-unfinished 创建，完成后再改名；被中止的导入不�
                   转换的任何其他编码（UTF-16 本身需要标记，标记优先于 NAME）
   --skip N        跳过前 N 行（空行也算）：银行写在表头上方的内容；
                   行号仍从文件的第一行算起
-  --dry-run       显示前 10 个条目存储后的样子以及条目总数；什么也不写
+  --dry-run       显示前 10 个条目存储后的样子（包括账本将给它们的余额）
+                  以及条目总数；什么也不写
   -h, --help      显示此帮助并退出
 
 示例，一家德国银行的文件，上方有六行账户信息：
@@ -528,14 +691,6 @@ LEDGER.ledgerdb-unfinished 创建，完成后再改名；被中止的导入不�
       --decimal comma --encoding windows-1252 --amount Betrag
       --name &quot;Buchungstag Verwendungszweck&quot; --truncate
 </translation>
-    </message>
-    <message>
-        <source>list the changes a ledger recorded, or forget old ones</source>
-        <translation>列出账本记录的更改，或忘记旧的更改</translation>
-    </message>
-    <message>
-        <source>copy a ledger kept in a Microsoft Access (Jet) file into a new ledger</source>
-        <translation>把保存在 Microsoft Access (Jet) 文件中的账本复制到新账本</translation>
     </message>
     <message>
         <source>Reads the table &quot;AList&quot; of the Microsoft Access database OLD.MDB (Jet 3 of
@@ -562,9 +717,10 @@ against the table&apos;s own count; when anything fails nothing is left behind,
 neither a file nor a table. A new file is made as NEW.ledgerdb-unfinished
 and renamed once complete; the next import to NEW removes one that an
 import stopped midway left.
-The balances are copied as they are; the new ledger keeps its balance
-itself (see &quot;ledgerdb help balance&quot;) when they all follow the rule, and
-the tool says when they do not.
+The new ledger keeps its balance itself (see &quot;ledgerdb help balance&quot;),
+giving a row without a balance the ledger&apos;s, when every balance the rows
+bring follows the rule; otherwise every balance is copied as it is, and
+the tool says so.
 
 Options:
   --table NAME    read the table NAME instead of &quot;AList&quot;
@@ -593,8 +749,9 @@ ID、TypeName、Income、Outcome、Balance 和 ActName 六个字段按名称查�
 核对；任何一步失败时都不留下任何东西，既无文件也无表。新文件先以
 NEW.ledgerdb-unfinished 创建，完成后再改名；下一次导入到 NEW 时会删除中途
 被中止的导入留下的文件。
-余额按原样复制；余额都符合规则时，新账本自行维护余额（见 &quot;ledgerdb help
-balance&quot;），不符合时工具会说明。
+行带来的余额都符合规则时，新账本自行维护余额（见 &quot;ledgerdb help
+balance&quot;），没有余额的行由账本给出余额；否则每个余额都按原样复制，工具会
+说明这一点。
 
 选项：
   --table NAME    读取表 NAME，而不是 &quot;AList&quot;
@@ -604,135 +761,6 @@ balance&quot;），不符合时工具会说明。
                   字段留空（对 ID：条目从 1 开始编号）
   -h, --help      显示此帮助并退出
 </translation>
-    </message>
-    <message>
-        <source>undo recorded changes of entries</source>
-        <translation>撤销已记录的条目更改</translation>
-    </message>
-    <message>
-        <source>Undoes the changes CHANGE... (their numbers, as &quot;ledgerdb history&quot; lists
-them) of LEDGER (default: LEDGERDB.MDB in the working directory), newest
-first, all in one transaction: an entry a change added is deleted again, an
-entry it changed gets back what it held before, and an entry it deleted
-comes back with its own ID. The balances follow by themselves, and the
-ledger records the restore as it records any change.
-
-Nothing is restored when a change is not in the history, when its entry
-was changed again since by a change not named with it, or when the entry
-no longer holds what the change left in it (or, for a deleted entry, when
-an entry with its ID is there again). A LEDGER that is a number must be
-written as a path (./12).
-
-Options:
-  -h, --help      show this help and exit
-</source>
-        <translation>在一个事务中撤销 LEDGER（默认：工作目录中的 LEDGERDB.MDB）的更改
-CHANGE...（它们的编号，即 &quot;ledgerdb history&quot; 列出的编号），最新的在前：
-更改添加的条目被再次删除，更改修改过的条目恢复原来的内容，更改删除的
-条目以原来的 ID 回来。余额自动随之更新，账本像记录任何更改一样记录这次
-恢复。
-
-以下情况什么也不恢复：某项更改不在历史中；其条目此后又被一项未一同列出
-的更改修改过；或条目已不再是该更改留下的内容（对于被删除的条目：已有同
-ID 的条目回来了）。是数字的 LEDGER 必须写成路径（./12）。
-
-选项：
-  -h, --help      显示此帮助并退出
-</translation>
-    </message>
-    <message>
-        <source>Walks the entries of LEDGER (default: LEDGERDB.MDB in the working directory)
-in ID order and reports each entry whose Balance is not the balance before it
-plus its Income minus its Outcome. Amounts are added exactly; an empty amount
-counts as 0, and the first entry starts from 0. The balance before an entry
-is the one the previous entry should have, so a wrong balance is reported
-once and the report lists exactly what --fix changes. The last line says
-whether the ledger keeps its balance itself.
-
-A ledger that keeps its balance has triggers (in a file) or trigger
-functions (on a server) that set every balance whenever any program adds,
-changes or deletes an entry, and it records every change of an entry in a
-table of its own (&quot;ledgerdb history&quot; lists them). Ledgers that ledgerdb
-makes keep their balance; one made elsewhere only after --keep.
-
-Options:
-  --fix           rewrite the wrong balances, all in one transaction, and
-                  report what changed. When another program holds the
-                  ledger&apos;s write lock this fails at once (after a second)
-                  and changes nothing; so does a balance --fix that is
-                  stopped, or whose report cannot be written.
-  --keep          what --fix does, and the ledger keeps its balance itself
-                  from then on and records every change, in the same
-                  transaction
-  --stop-keeping  the ledger no longer keeps its balance nor records
-                  changes; what it recorded stays
-  -h, --help      show this help and exit
-
-Exit status: 0 when every balance is right or was fixed, 1 when some are
-wrong (without --fix or --keep) or the command failed, 2 for wrong usage,
-3 when done but its report could not be written (see &quot;ledgerdb --help&quot;).
-</source>
-        <translation>按 ID 顺序逐一检查 LEDGER（默认：工作目录中的 LEDGERDB.MDB）的条目，
-报告每个 Balance 不等于“前一余额加本条 Income 减本条 Outcome”的条目。
-金额精确相加；空金额算作 0，第一个条目从 0 开始。一个条目之前的余额是
-前一个条目应有的余额，因此一个错误的余额只报告一次，报告列出的正是
---fix 要改动的内容。最后一行说明账本是否自行维护余额。
-
-自行维护余额的账本带有触发器（文件中）或触发器函数（服务器上），每当
-任何程序添加、修改或删除条目时就设定每个余额，并把条目的每一次更改记录
-在它自己的一张表中（&quot;ledgerdb history&quot; 列出这些更改）。ledgerdb 创建的
-账本自行维护余额；在别处创建的账本要在 --keep 之后才会。
-
-选项：
-  --fix           在一个事务中改写错误的余额，并报告改动了什么。若另一个
-                  程序持有账本的写锁，本命令立即（一秒后）失败，不做任何
-                  改动；被中止或报告无法写出的 balance --fix 也是如此。
-  --keep          做 --fix 所做的事，并在同一事务中让账本从此自行维护
-                  余额、记录每一次更改
-  --stop-keeping  账本不再自行维护余额，也不再记录更改；已记录的内容保留
-  -h, --help      显示此帮助并退出
-
-退出状态：0 表示每个余额都正确或已改正，1 表示有余额错误（未用 --fix 或
---keep）或命令失败，2 表示用法错误，3 表示已完成但报告无法写出（见
-&quot;ledgerdb --help&quot;）。
-</translation>
-    </message>
-    <message>
-        <source>Lists the changes of entries that LEDGER (default: LEDGERDB.MDB in the
-working directory) recorded while it kept its balance, newest first: each
-with its number, its time (local time), the entry&apos;s ID, and what the entry
-held before and after. &quot;ledgerdb restore&quot; undoes a change by its number.
-
-Each change takes about 100 bytes of the ledger, whichever program made it.
-
-Options:
-  --id ID         list only the changes of the entry with the ID ID
-  --prune BEFORE  forget the changes made before BEFORE, a day (2024-05-01)
-                  or a day and a time (&quot;2024-05-01 14:30&quot;), in local time;
-                  they can no longer be restored then. A time the clock
-                  skipped, when it was put forward, is taken as the moment
-                  it jumped, and the command says so.
-  -h, --help      show this help and exit
-</source>
-        <translation>列出 LEDGER（默认：工作目录中的 LEDGERDB.MDB）在自行维护余额期间记录的
-条目更改，最新的在前：每项更改带有编号、时间（本地时间）、条目的 ID，
-以及条目更改前后的内容。&quot;ledgerdb restore&quot; 按编号撤销一项更改。
-
-无论由哪个程序造成，每项更改约占账本 100 字节。
-
-选项：
-  --id ID         只列出 ID 为 ID 的条目的更改
-  --prune BEFORE  忘记 BEFORE 之前的更改，BEFORE 是日期（2024-05-01）
-                  或日期加时间（&quot;2024-05-01 14:30&quot;），按本地时间；
-                  这些更改此后无法再恢复。时钟拨快时跳过的时间按时钟
-                  跳过的那一刻计算，命令会说明这一点。
-  -h, --help      显示此帮助并退出
-</translation>
-    </message>
-    <message>
-        <source>.</source>
-        <comment>the full stop that ends a sentence</comment>
-        <translation>。</translation>
     </message>
 </context>
 <context>
