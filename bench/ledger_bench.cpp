@@ -746,85 +746,159 @@ private:
     sqlite3* db_ = nullptr;
 };
 
+// The same work on a ledger kept in the older form and on one kept in
+// today's, one after the other in each iteration, the order alternating, and
+// timed apart: both meet the machine in the same mood. The counters are the
+// best time of each, and today's over the older one's.
+class FormPair {
+public:
+    explicit FormPair(benchmark::State& state) : state_(state) {}
+    // Times `work(form)` for both forms.
+    template <typename Work>
+    void both(Work&& work)
+    {
+        for (const int form : {first_, 1 - first_}) {
+            const auto start = Clock::now();
+            if (!work(form))
+                state_.SkipWithError("the statement failed");
+            const double taken = seconds(Clock::now() - start);
+            best_[form] = best_[form] == 0 ? taken : std::min(best_[form], taken);
+            total_ += taken;
+        }
+        first_ = 1 - first_;
+        state_.SetIterationTime(total_);
+        total_ = 0;
+    }
+    // Times `work(kToday)` alone, where the older form would take too long.
+    template <typename Work>
+    void todayOnly(Work&& work)
+    {
+        const auto start = Clock::now();
+        if (!work(kToday))
+            state_.SkipWithError("the statement failed");
+        const double taken = seconds(Clock::now() - start);
+        best_[kToday] = best_[kToday] == 0 ? taken : std::min(best_[kToday], taken);
+        state_.SetIterationTime(taken);
+    }
+    ~FormPair()
+    {
+        state_.counters["older_ms"] = best_[kOlder] * 1e3;
+        state_.counters["today_ms"] = best_[kToday] * 1e3;
+        if (best_[kOlder] > 0)
+            state_.counters["x_older"] = best_[kToday] / best_[kOlder];
+    }
+
+private:
+    benchmark::State& state_;
+    int first_ = kOlder;
+    double total_ = 0;
+    double best_[2] = {0, 0};
+};
+
 // The first entry's amount changed through the window's data set, as
-// keptFirstAmount does: arguments form, where.
+// keptFirstAmount does: argument where.
 void formFirstAmount(benchmark::State& state)
 {
-    Table t(formLocation(int(state.range(0)), int(state.range(1))));
-    t.table->open();
-    t.table->fetchAll();
-    Field* outcome = t.fields.outcome;
-    t.table->moveTo(0);
-    const QString original = outcome->asString();
-    const QString other = original == QLatin1String("0.01") ? QStringLiteral("0.02") : QStringLiteral("0.01");
-    int i = 0;
-    for (auto _ : state) {
-        t.table->moveTo(0);
-        outcome->setAsString(i % 2 == 0 ? other : original);
-        t.table->post();
-        ++i;
+    const int where = int(state.range(0));
+    std::unique_ptr<Table> tables[2];
+    QString original[2], other[2];
+    int i[2] = {0, 0};
+    for (const int form : {kOlder, kToday}) {
+        tables[form] = std::make_unique<Table>(formLocation(form, where));
+        tables[form]->table->open();
+        tables[form]->table->fetchAll();
+        tables[form]->table->moveTo(0);
+        original[form] = tables[form]->fields.outcome->asString();
+        other[form] = original[form] == QLatin1String("0.01") ? QStringLiteral("0.02") : QStringLiteral("0.01");
     }
-    if (i % 2 == 1) {
-        t.table->moveTo(0);
-        outcome->setAsString(original);
-        t.table->post();
+    {
+        FormPair pair(state);
+        for (auto _ : state) {
+            pair.both([&](int form) {
+                Table& t = *tables[form];
+                t.table->moveTo(0);
+                t.fields.outcome->setAsString(i[form]++ % 2 == 0 ? other[form] : original[form]);
+                t.table->post();
+                return true;
+            });
+        }
+    }
+    for (const int form : {kOlder, kToday}) {
+        if (i[form] % 2 == 1) {
+            tables[form]->table->moveTo(0);
+            tables[form]->fields.outcome->setAsString(original[form]);
+            tables[form]->table->post();
+        }
     }
 }
 
+const char* const kInsert = "INSERT INTO \"AList\" (\"TypeName\", \"Outcome\", \"ActName\") VALUES ('Outcome', 1.5, 'Bench')";
+
 // One INSERT at the end by another program, committed; the entry is
-// deleted again untimed.
+// deleted again untimed: argument where.
 void formInsertAtEnd(benchmark::State& state)
 {
-    Writer w(int(state.range(0)), int(state.range(1)));
-    const bool server = state.range(1) == kServer;
-    const char* remove = server ? "DELETE FROM \"AList\" WHERE \"ID\" = (SELECT max(\"ID\") FROM \"AList\")"
-                                : "DELETE FROM AList WHERE ID = (SELECT max(ID) FROM AList)";
+    const int where = int(state.range(0));
+    Writer older(kOlder, where), today(kToday, where);
+    Writer* writers[2] = {&older, &today};
+    const char* remove = where == kServer ? "DELETE FROM \"AList\" WHERE \"ID\" = (SELECT max(\"ID\") FROM \"AList\")"
+                                          : "DELETE FROM AList WHERE ID = (SELECT max(ID) FROM AList)";
+    FormPair pair(state);
     for (auto _ : state) {
-        if (!w.exec("INSERT INTO \"AList\" (\"TypeName\", \"Outcome\", \"ActName\") VALUES ('Outcome', 1.5, 'Bench')"))
-            state.SkipWithError("the insert failed");
-        state.PauseTiming();
-        w.exec(remove);
-        state.ResumeTiming();
+        pair.both([&](int form) { return writers[form]->exec(kInsert); });
+        older.exec(remove);
+        today.exec(remove);
     }
 }
 
 // A thousand INSERTs at the end by another program in one transaction,
 // rolled back untimed: what the triggers add to each new entry, without a
-// commit's wait for the disk.
+// commit's wait for the disk. Argument where.
 void formThousandInserts(benchmark::State& state)
 {
-    Writer w(int(state.range(0)), int(state.range(1)));
+    const int where = int(state.range(0));
+    Writer older(kOlder, where), today(kToday, where);
+    Writer* writers[2] = {&older, &today};
+    const char* begin = where == kServer ? "BEGIN" : "BEGIN IMMEDIATE";
+    FormPair pair(state);
     for (auto _ : state) {
-        state.PauseTiming();
-        w.exec(state.range(1) == kServer ? "BEGIN" : "BEGIN IMMEDIATE");
-        state.ResumeTiming();
-        for (int i = 0; i < 1000; ++i) {
-            if (!w.exec("INSERT INTO \"AList\" (\"TypeName\", \"Outcome\", \"ActName\") VALUES ('Outcome', 1.5, 'Bench')")) {
-                state.SkipWithError("the insert failed");
-                break;
+        older.exec(begin);
+        today.exec(begin);
+        pair.both([&](int form) {
+            for (int i = 0; i < 1000; ++i) {
+                if (!writers[form]->exec(kInsert))
+                    return false;
             }
-        }
-        state.PauseTiming();
-        w.exec("ROLLBACK");
-        state.ResumeTiming();
+            return true;
+        });
+        older.exec("ROLLBACK");
+        today.exec("ROLLBACK");
     }
 }
 
-// Another program's DELETE of the first N entries (argument 2), in a
-// transaction rolled back untimed.
+// Another program's DELETE of the first N entries, in a transaction rolled
+// back untimed: arguments where, N. The older form on a server only for a
+// few entries: its cost grows with their square (10 take minutes, 100 would
+// take hours).
 void formBulkDelete(benchmark::State& state)
 {
-    Writer w(int(state.range(0)), int(state.range(1)));
-    const QByteArray sql = "DELETE FROM \"AList\" WHERE \"ID\" <= " + QByteArray::number(qlonglong(state.range(2)));
+    const int where = int(state.range(0));
+    const bool todayOnly = where == kServer && state.range(1) > 10;
+    Writer older(kOlder, where), today(kToday, where);
+    Writer* writers[2] = {&older, &today};
+    const QByteArray sql = "DELETE FROM \"AList\" WHERE \"ID\" <= " + QByteArray::number(qlonglong(state.range(1)));
+    const char* begin = where == kServer ? "BEGIN" : "BEGIN IMMEDIATE";
+    FormPair pair(state);
     for (auto _ : state) {
-        state.PauseTiming();
-        w.exec(state.range(1) == kServer ? "BEGIN" : "BEGIN IMMEDIATE");
-        state.ResumeTiming();
-        if (!w.exec(sql.constData()))
-            state.SkipWithError("the delete failed");
-        state.PauseTiming();
-        w.exec("ROLLBACK");
-        state.ResumeTiming();
+        older.exec(begin);
+        today.exec(begin);
+        auto remove = [&](int form) { return writers[form]->exec(sql.constData()); };
+        if (todayOnly)
+            pair.todayOnly(remove);
+        else
+            pair.both(remove);
+        older.exec("ROLLBACK");
+        today.exec("ROLLBACK");
     }
 }
 
@@ -859,6 +933,41 @@ void fileDeleteKeepingStopped(benchmark::State& state)
     }
 }
 
+// The best of the runs of each benchmark and its arguments ("name/0/10"),
+// the repetitions of one run each, and the counters of its last run.
+class BestRuns : public benchmark::ConsoleReporter {
+public:
+    double best(const std::string& name) const
+    {
+        const auto it = best_.find(name);
+        return it == best_.end() ? 0.0 : it->second;
+    }
+    double counter(const std::string& name, const std::string& key) const
+    {
+        const auto it = counters_.find(name + ":" + key);
+        return it == counters_.end() ? 0.0 : it->second;
+    }
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.error_occurred)
+                continue;
+            const double s = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            const std::string name = r.run_name.function_name + "/" + r.run_name.args;
+            const auto it = best_.find(name);
+            if (it == best_.end() || s < it->second)
+                best_[name] = s;
+            for (const auto& [key, counter] : r.counters)
+                counters_[name + ":" + key] = counter.value;
+        }
+    }
+
+private:
+    std::map<std::string, double> best_;
+    std::map<std::string, double> counters_;
+};
+
 int keepingForms(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
@@ -868,34 +977,29 @@ int keepingForms(int argc, char** argv)
     if (!benchServer().isEmpty())
         places.push_back(kServer);
     for (const int where : places) {
-        for (const int form : {kOlder, kToday}) {
+        for (const int form : {kOlder, kToday})
             generateKeptForm(form, where);
-            benchmark::RegisterBenchmark("formFirstAmount", formFirstAmount)
-                ->Args({form, where})
+        benchmark::RegisterBenchmark("formFirstAmount", formFirstAmount)
+            ->Arg(where)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(where == kServer ? 10 : 30);
+        benchmark::RegisterBenchmark("formInsertAtEnd", formInsertAtEnd)
+            ->Arg(where)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(300);
+        benchmark::RegisterBenchmark("formThousandInserts", formThousandInserts)
+            ->Arg(where)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(10);
+        for (const int n : {10, 100}) {
+            benchmark::RegisterBenchmark("formBulkDelete", formBulkDelete)
+                ->Args({where, n})
                 ->Unit(benchmark::kMillisecond)
-                ->Iterations(where == kServer ? 6 : 20)
-                ->Repetitions(3);
-            benchmark::RegisterBenchmark("formInsertAtEnd", formInsertAtEnd)
-                ->Args({form, where})
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(200)
-                ->Repetitions(3);
-            benchmark::RegisterBenchmark("formThousandInserts", formThousandInserts)
-                ->Args({form, where})
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(3)
-                ->Repetitions(3);
-            // The older form on a server costs the square of the entries
-            // deleted: 10 takes minutes, 100 would take hours.
-            for (const int n : {10, 100}) {
-                if (where == kServer && form == kOlder && n > 10)
-                    continue;
-                benchmark::RegisterBenchmark("formBulkDelete", formBulkDelete)
-                    ->Args({form, where, n})
-                    ->Unit(benchmark::kMillisecond)
-                    ->Iterations(1)
-                    ->Repetitions(3);
-            }
+                ->UseManualTime()
+                ->Iterations(3);
         }
     }
     benchmark::RegisterBenchmark("fileDeleteKeepingStopped", fileDeleteKeepingStopped)
@@ -903,44 +1007,32 @@ int keepingForms(int argc, char** argv)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1)
         ->Repetitions(3);
-    Collector c;
+    BestRuns c;
     benchmark::RunSpecifiedBenchmarks(&c);
-    // The best of the runs of one benchmark and its arguments.
-    auto best = [&](const std::string& prefix) {
-        double b = 0;
-        for (const auto& [name, value] : c.seconds) {
-            if (name.rfind(prefix + "/", 0) == 0 && name.find("_mean") == std::string::npos && name.find("_median") == std::string::npos &&
-                name.find("_stddev") == std::string::npos && name.find("_cv") == std::string::npos && (b == 0 || value < b))
-                b = value;
-        }
-        return b;
-    };
-    auto key = [](const char* bench, int form, int where, int n = -1) {
-        std::string k = std::string(bench) + "/" + std::to_string(form) + "/" + std::to_string(where);
-        return n < 0 ? k : k + "/" + std::to_string(n);
-    };
     std::printf(
-        "\nKept ledger of %d entries, today's triggers against the older form (best of the runs)\n"
+        "\nKept ledger of %d entries, today's triggers against the older form (the best of each, runs alternating)\n"
         "\n| statement | where | older form ms | today's ms | today / older |\n|---|---|---:|---:|---:|\n",
         kKeptRows);
     for (const int where : places) {
         const char* place = where == kServer ? "server" : "file";
-        auto row = [&](const char* what, const std::string& older, const std::string& today) {
-            const double o = best(older), t = best(today);
+        auto row = [&](const char* what, const std::string& name) {
+            const double o = c.counter(name, "older_ms"), t = c.counter(name, "today_ms");
             if (o > 0)
-                std::printf("| %s | %s | %.1f | %.1f | %.2f |\n", what, place, o * 1e3, t * 1e3, t / o);
+                std::printf("| %s | %s | %.1f | %.1f | %.2f |\n", what, place, o, t, t / o);
             else
-                std::printf("| %s | %s | - | %.1f | - |\n", what, place, t * 1e3);
+                std::printf("| %s | %s | - | %.1f | - |\n", what, place, t);
         };
-        row("the first amount changed in the window", key("formFirstAmount", kOlder, where), key("formFirstAmount", kToday, where));
-        row("one INSERT at the end", key("formInsertAtEnd", kOlder, where), key("formInsertAtEnd", kToday, where));
-        row("1,000 INSERTs at the end, one transaction", key("formThousandInserts", kOlder, where),
-            key("formThousandInserts", kToday, where));
-        row("DELETE of the first 10 entries", key("formBulkDelete", kOlder, where, 10), key("formBulkDelete", kToday, where, 10));
-        row("DELETE of the first 100 entries", key("formBulkDelete", kOlder, where, 100), key("formBulkDelete", kToday, where, 100));
+        auto name = [&](const char* bench, const char* more = "") {
+            return QStringLiteral("%1/%2%3").arg(QLatin1String(bench), QString::number(where), QLatin1String(more)).toStdString();
+        };
+        row("the first amount changed in the window", name("formFirstAmount"));
+        row("one INSERT at the end", name("formInsertAtEnd"));
+        row("1,000 INSERTs at the end, one transaction", name("formThousandInserts"));
+        row("DELETE of the first 10 entries", name("formBulkDelete", "/10"));
+        row("DELETE of the first 100 entries", name("formBulkDelete", "/100"));
     }
     std::printf("\nThe same DELETE of 100 in a file, keeping stopped and started again around it: %.1f ms\n",
-                best("fileDeleteKeepingStopped/100") * 1e3);
+                c.best("fileDeleteKeepingStopped/100") * 1e3);
     benchmark::Shutdown();
     return 0;
 }
