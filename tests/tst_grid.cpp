@@ -8,6 +8,7 @@
 #include "support/LedgerWindow.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -39,7 +40,7 @@ void withSearchDialog(LedgerWindow& w, const std::function<void(SearchDialog&)>&
 {
     bool ran = false;
     QTimer::singleShot(0, [&] {
-        SearchDialog* d = w.grid().searchDialog();
+        auto* d = qobject_cast<SearchDialog*>(QApplication::activeModalWidget());
         QVERIFY(d && d->isVisible());
         act(*d);
         ran = true;
@@ -74,7 +75,7 @@ private slots:
         const QList<bool> tabStop{false, true, false, true, false, true};
         for (int i = 0; i < 6; ++i) {
             QCOMPARE(g.isColumnReadOnly(*g.column(i)), readOnly[i]);
-            QCOMPARE(g.isTabStop(i), tabStop[i]);
+            QCOMPARE(g.columns().isTabStop(i), tabStop[i]);
         }
         QVERIFY(!g.column(0)->ownReadOnly().has_value());
         QCOMPARE(g.column(2)->ownReadOnly(), std::optional<bool>(true));

@@ -182,9 +182,8 @@ void DataGrid::applyWidths()
 {
     applyingWidths_ = true;
     for (int i = 0; i < columnCount(); ++i) {
-        const GridColumn& c = *columnAt(i);
+        const GridColumn& c = *columns_.atLogical(i);
         setColumnWidth(i, c.width() ? *c.width() : defaultWidth(c));
-        setColumnHidden(i, !c.isVisible());
     }
     applyingWidths_ = false;
 }

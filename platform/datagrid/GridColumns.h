@@ -45,7 +45,7 @@ public:
 
     // Binds every column to its field of `dataSet` (none for null).
     void bind(const DataSet* dataSet);
-    // Takes the tab stops: the visible columns that can be edited, while `open`.
+    // Takes the tab stops: the columns that can be edited, while `open`.
     void takeTabStops(bool open);
     bool isTabStop(int index) const;
     // The first tab stop from `from` (a column index, not itself) in steps of
