@@ -29,6 +29,14 @@ void record(LedgerWindow& w, QStringList& notes)
     w.grid().setOnColumnEnter([&notes](DataGrid& g) { notes << QStringLiteral("e%1").arg(g.selectedIndex()); });
 }
 
+// Switches the window's column rules off: no notice, and no move on from a
+// read-only column.
+void withoutColumnRules(LedgerWindow& w)
+{
+    w.grid().setOnColumnExit(nullptr);
+    w.grid().setOnColumnEnter(nullptr);
+}
+
 void placeCursor(LedgerWindow& w, int row, int column)
 {
     w.form().ADOTable1->moveTo(row);
@@ -163,8 +171,7 @@ private slots:
     void editedRowIsStoredWhenTheRowChanges()
     {
         LedgerWindow w;
-        QStringList recorded;
-        record(w, recorded);
+        withoutColumnRules(w);
         placeCursor(w, 1, 5);
         play(w, QStringLiteral("type:Dinner S-Tab"));
         QCOMPARE(w.file().rows()[1].name, QStringLiteral("Lunch"));  // same row: not yet
@@ -176,8 +183,7 @@ private slots:
     void newEntryTypedIntoTheLastRow()
     {
         LedgerWindow w;
-        QStringList recorded;
-        record(w, recorded);
+        withoutColumnRules(w);
         placeCursor(w, 3, 5);
         play(w, QStringLiteral("Tab type:Outcome Tab type:42.5 Tab type:Tea Tab"));
         QCOMPARE(w.form().ADOTable1->rowCount(), 6);  // stored, and a new row after it
@@ -257,8 +263,7 @@ private slots:
     void copyFromTheRowAbove()
     {
         LedgerWindow w;
-        QStringList recorded;
-        record(w, recorded);
+        withoutColumnRules(w);
         placeCursor(w, 2, 5);
         play(w, QStringLiteral("C-Quote"));
         QCOMPARE(w.cell(2, 5), QStringLiteral("Lunch"));
@@ -290,8 +295,7 @@ private slots:
     void pickList()
     {
         LedgerWindow w;
-        QStringList recorded;
-        record(w, recorded);
+        withoutColumnRules(w);
         placeCursor(w, 1, 1);
         play(w, QStringLiteral("F2"));
         auto* combo = qobject_cast<QComboBox*>(w.grid().cellEditor());
@@ -348,8 +352,7 @@ private slots:
         QFETCH(int, target);
         QFETCH(QString, title);
         LedgerWindow w;
-        QStringList recorded;
-        record(w, recorded);
+        withoutColumnRules(w);
         w.grid().columnByFieldName(QStringLiteral("Income")).setReadOnly(false);
         w.grid().columnByFieldName(QStringLiteral("Outcome")).setReadOnly(true);
         if (relayout == QLatin1String("widen")) {
@@ -488,8 +491,7 @@ private slots:
     void anEmptyLedgerTakesItsFirstEntry()
     {
         LedgerWindow w(std::vector<Entry>{});
-        QStringList recorded;
-        record(w, recorded);
+        withoutColumnRules(w);
         QCOMPARE(w.grid().model()->rowCount(), 1);
         QCOMPARE(w.form().ADOTable1->rowCount(), 0);
         play(w, QStringLiteral("Tab type:Income Tab Tab type:Start Tab"));
