@@ -84,8 +84,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("action");
         const KeyPlace grid = KeyPlace::Grid, editor = KeyPlace::Editor, pickList = KeyPlace::PickList, openList = KeyPlace::OpenList;
-        auto row = [](const char* name, KeyPlace place, int key, Qt::KeyboardModifiers modifiers, const char* action,
-                      const char* text = "", bool enterAsTab = false) {
+        auto row = [](const char* name, KeyPlace place, int key, Qt::KeyboardModifiers modifiers, const char* action, const char* text = "",
+                      bool enterAsTab = false) {
             QTest::newRow(name) << place << enterAsTab << key << modifiers << QString::fromUtf8(text) << QString::fromLatin1(action);
         };
 

@@ -104,6 +104,14 @@ void DataSet::notify(F f)
         f(*link);
 }
 
+template <typename F>
+void DataSet::notifyDone(F f)
+{
+    const auto links = links_;
+    for (auto link = links.rbegin(); link != links.rend(); ++link)
+        f(**link);
+}
+
 void DataSet::raise(const QString& message) const
 {
     throw DataError(objectName().isEmpty() ? message : objectName() + QStringLiteral(": ") + message);
@@ -136,9 +144,10 @@ void DataSet::open()
         store_.clear();
         raise(e.message());
     }
+    notify([](DataLink& l) { l.rowsAboutToBeReset(); });
     current_ = store_.rowCount() > 0 ? 0 : -1;
     state_ = State::Browse;
-    notify([](DataLink& l) { l.dataSetOpened(); });
+    notifyDone([](DataLink& l) { l.dataSetOpened(); });
 }
 
 void DataSet::bindFields(const TableInfo& table)
@@ -225,7 +234,7 @@ void DataSet::absorb(SnapshotLoader::Arrival arrival, bool tell)
             store_.append(*chunk);
             rowsReceived_ += chunk->rowCount();
             if (tell)
-                notify([&](DataLink& l) { l.rowsLoaded(first, last); });
+                notifyDone([&](DataLink& l) { l.rowsLoaded(first, last); });
         }
         if (loader_)
             loader_->recycle(std::move(chunk));
@@ -305,13 +314,14 @@ void DataSet::close()
     loader_.reset();
     if (!isActive())
         return;
+    notify([](DataLink& l) { l.rowsAboutToBeReset(); });
     state_ = State::Inactive;
     store_ = RowStore();
     buffer_.clear();
     changed_.clear();
     modified_ = false;
     current_ = -1;
-    notify([](DataLink& l) { l.dataSetClosed(); });
+    notifyDone([](DataLink& l) { l.dataSetClosed(); });
 }
 
 Value DataSet::storedValue(int row, int field) const
@@ -404,7 +414,7 @@ void DataSet::insert(Position where)
     if (keyField_ < 0)
         store_.setNumber(int(specs_.size()), at, 0);
     current_ = at;
-    notify([at](DataLink& l) { l.rowInserted(at); });
+    notifyDone([at](DataLink& l) { l.rowInserted(at); });
     beginEditing(State::Insert);
     notify([](DataLink& l) { l.currentRowChanged(); });
 }
@@ -545,7 +555,7 @@ void DataSet::cancel()
         notify([row](DataLink& l) { l.rowAboutToBeRemoved(row); });
         store_.removeRow(row);
         current_ = std::min(row, store_.rowCount() - 1);
-        notify([row](DataLink& l) { l.rowRemoved(row); });
+        notifyDone([row](DataLink& l) { l.rowRemoved(row); });
         notify([](DataLink& l) { l.stateChanged(); });
         notify([](DataLink& l) { l.currentRowChanged(); });
     }
@@ -609,7 +619,7 @@ void DataSet::deleteCurrent()
     notify([row](DataLink& l) { l.rowAboutToBeRemoved(row); });
     store_.removeRow(row);
     current_ = std::min(row, store_.rowCount() - 1);
-    notify([row](DataLink& l) { l.rowRemoved(row); });
+    notifyDone([row](DataLink& l) { l.rowRemoved(row); });
     if (later && !later->isEmpty()) {
         later->apply(store_, row);
         const int first = later->firstRow(), last = later->lastRow();

@@ -111,23 +111,19 @@ private:
     class Selection;
     friend class Selection;
 
-    // DataLink
+    // DataLink: what the grid itself does as its data set changes; the rows
+    // the view shows are the model's, which is told within the grid (see attach).
+    void rowsAboutToBeReset() override;
     void dataSetOpened() override;
     void dataSetClosed() override;
-    void rowAboutToBeInserted(int row) override;
-    void rowInserted(int row) override;
-    void rowAboutToBeRemoved(int row) override;
-    void rowRemoved(int row) override;
-    void rowChanged(int row) override;
-    void rowsChanged(int first, int last) override;
-    void stateChanged() override;
-    void currentRowChanged() override;
-    void rowsAboutToBeLoaded(int first, int last) override;
     void rowsLoaded(int first, int last) override;
     void loadFinished() override;
     void loadWaitBegins() override;
     void loadWaitEnds() override;
     void loadFailed(const QString& message) override;
+    void rowAboutToBeRemoved(int row) override;
+    void rowRemoved(int row) override;
+    void currentRowChanged() override;
 
     // GridCursor::View
     int rowsPerPage() const override;
