@@ -8,33 +8,6 @@
 
 #include <algorithm>
 #include <climits>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
-namespace {
-
-// Rows reserved ahead from an estimate, at most: keys far apart make it far
-// too high, and beyond this the store grows as the rows come (moving pages,
-// not copying them).
-constexpr std::int64_t kMostRowsReserved = std::int64_t(1) << 24;
-
-int rowsToReserve(std::int64_t rows)
-{
-    return int(std::clamp<std::int64_t>(rows, 0, kMostRowsReserved));
-}
-
-// The reading thread's chunks came from a malloc arena of its own, which
-// keeps what they took once they are freed (megabytes at a million rows):
-// give it back to the system.
-void giveBackFreedMemory()
-{
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
-}
-
-}  // namespace
 
 DataSet::DataSet(QObject* owner) : QObject(owner) {}
 
@@ -112,9 +85,14 @@ void DataSet::notifyDone(F f)
         f(**link);
 }
 
+QString DataSet::named(const QString& message) const
+{
+    return objectName().isEmpty() ? message : objectName() + QStringLiteral(": ") + message;
+}
+
 void DataSet::raise(const QString& message) const
 {
-    throw DataError(objectName().isEmpty() ? message : objectName() + QStringLiteral(": ") + message);
+    throw DataError(named(message));
 }
 
 void DataSet::loaded()
@@ -135,12 +113,9 @@ void DataSet::open()
         const TableInfo table = engine.describeTable(tableName_);
         bindFields(table);
         table_ = table;
-        if (readInBackground_)
-            startReading();
-        else
-            readSnapshot();
+        load();
     } catch (const DataError& e) {
-        loader_.reset();
+        loader_.stop();
         store_.clear();
         raise(e.message());
     }
@@ -163,113 +138,42 @@ void DataSet::bindFields(const TableInfo& table)
     }
 }
 
-void DataSet::readSnapshot()
+void DataSet::load()
 {
     const RowDecoder decoder(specs_, keyField_ < 0);
-    store_ = RowStore(decoder.storeTypes());
-    // Room for every row at once, from the estimate; what it gives too much
-    // goes back once every row is there.
-    connection_->engine().readSnapshot(
-        table_, specs_, [&](std::int64_t rows) { store_.reserve(rowsToReserve(rows)); },
-        [&](const RowReader& r) { decoder.append(store_, r); });
-    store_.fitToRows();
-}
-
-void DataSet::startReading()
-{
-    const RowDecoder decoder(specs_, keyField_ < 0);
-    store_ = RowStore(decoder.storeTypes());
-    rowsReceived_ = 0;
-    reserved_ = false;
-    loader_ = std::make_unique<SnapshotLoader>(connection_->engineFactory(), table_, specs_, decoder, kFirstRows, [this] {
+    if (!readInBackground_) {
+        loader_.readAll(connection_->engine(), table_, specs_, decoder, store_);
+        return;
+    }
+    // The first rows (all of a small table) are there before the data set
+    // counts as open, so that whatever shows it shows them at once.
+    loader_.start(connection_->engineFactory(), table_, specs_, decoder, kFirstRows, store_, [this] {
         QMetaObject::invokeMethod(
             this, [this] { takeLoadedRows(); }, Qt::QueuedConnection);
     });
-    // The first rows (all of a small table) are there before the data set
-    // counts as open, so that whatever shows it shows them at once.
-    while (loader_ && store_.rowCount() == 0) {
-        SnapshotLoader::Arrival arrival = loader_->take(true);
-        if (arrival.failure)
-            throw DataError(*arrival.failure);
-        absorb(std::move(arrival), false);
-    }
 }
 
 int DataSet::rowCount() const
 {
-    if (!loader_)
-        return store_.rowCount();
-    std::optional<std::int64_t> estimate = loader_->estimate();
-    if (!estimate)
-        estimate = loader_->waitForEstimate();
-    if (!estimate)
-        return store_.rowCount();
-    // Until the read has ended another row may come, whatever the estimate
-    // says. An estimate too high shows no row that is not there: rows are
-    // shown once held, and a move to a row waits for it.
-    const std::int64_t coming = std::max<std::int64_t>(*estimate - rowsReceived_, 1);
-    return int(std::min<std::int64_t>(store_.rowCount() + coming, INT_MAX));
+    return loader_.isLoading() ? loader_.rowCount() : store_.rowCount();
 }
 
-void DataSet::absorb(SnapshotLoader::Arrival arrival, bool tell)
-{
-    if (!reserved_) {
-        if (const auto estimate = loader_->estimate()) {
-            // The rest of the rows go where they will stay, without a copy.
-            store_.reserve(rowsToReserve(store_.rowCount() + std::max<std::int64_t>(*estimate - rowsReceived_, 0)));
-            reserved_ = true;
-        }
-    }
-    // The last rows come with the end: once they are in, the row count is
-    // exact, and whatever they tell sees it so.
-    std::unique_ptr<SnapshotLoader> ended;
-    if (arrival.finished)
-        ended = std::move(loader_);
-    for (std::unique_ptr<RowStore>& chunk : arrival.chunks) {
-        const int first = store_.rowCount();
-        const int last = first + chunk->rowCount() - 1;
-        if (last >= first) {
-            if (tell)
-                notify([&](DataLink& l) { l.rowsAboutToBeLoaded(first, last); });
-            store_.append(*chunk);
-            rowsReceived_ += chunk->rowCount();
-            if (tell)
-                notifyDone([&](DataLink& l) { l.rowsLoaded(first, last); });
-        }
-        if (loader_)
-            loader_->recycle(std::move(chunk));
-    }
-    if (arrival.failure)
-        failLoad(*arrival.failure);
-    if (ended) {
-        ended.reset();
-        store_.fitToRows();
-        giveBackFreedMemory();
-        if (tell)
-            notify([](DataLink& l) { l.loadFinished(); });
-    }
-}
-
-void DataSet::failLoad(const QString& message)
-{
-    loader_.reset();
-    const QString text = objectName().isEmpty() ? message : objectName() + QStringLiteral(": ") + message;
-    close();
-    throw DataError(text);
-}
-
+// A read that failed after the data set opened closes it.
 void DataSet::takeLoadedRows()
 {
-    if (!loader_ || !isActive())
+    if (!loader_.isLoading() || !isActive())
         return;
     // Called from the event loop: nothing may be raised through it.
     try {
-        absorb(loader_->take(false), true);
+        loader_.take();
+    } catch (const TableLoader::Failed& e) {
+        close();
+        notify([&](DataLink& l) { l.loadFailed(named(e.message())); });
     } catch (const DataError& e) {
         notify([&](DataLink& l) { l.loadFailed(e.message()); });
     } catch (const std::exception& e) {
         const QString message = QStringLiteral("Holding the table's rows failed: %1").arg(QString::fromLocal8Bit(e.what()));
-        loader_.reset();
+        loader_.stop();
         close();
         notify([&](DataLink& l) { l.loadFailed(message); });
     }
@@ -277,30 +181,37 @@ void DataSet::takeLoadedRows()
 
 void DataSet::fetchRows(int rows)
 {
-    if (!loader_ || store_.rowCount() >= rows)
-        return;
-    bool waited = false;
-    auto endWait = [&] {
-        if (waited)
-            notify([](DataLink& l) { l.loadWaitEnds(); });
-    };
     try {
-        while (loader_ && store_.rowCount() < rows) {
-            SnapshotLoader::Arrival arrival = loader_->take(false);
-            if (arrival.chunks.empty() && !arrival.finished && !arrival.failure) {
-                if (!waited) {
-                    waited = true;
-                    notify([](DataLink& l) { l.loadWaitBegins(); });
-                }
-                arrival = loader_->take(true);
-            }
-            absorb(std::move(arrival), true);
-        }
-    } catch (...) {
-        endWait();
-        throw;
+        loader_.fetchRows(rows);
+    } catch (const TableLoader::Failed& e) {
+        close();
+        raise(e.message());
     }
-    endWait();
+}
+
+void DataSet::rowsAboutToBeLoaded(int first, int last)
+{
+    notify([&](DataLink& l) { l.rowsAboutToBeLoaded(first, last); });
+}
+
+void DataSet::rowsLoaded(int first, int last)
+{
+    notifyDone([&](DataLink& l) { l.rowsLoaded(first, last); });
+}
+
+void DataSet::loadFinished()
+{
+    notify([](DataLink& l) { l.loadFinished(); });
+}
+
+void DataSet::loadWaitBegins()
+{
+    notify([](DataLink& l) { l.loadWaitBegins(); });
+}
+
+void DataSet::loadWaitEnds()
+{
+    notify([](DataLink& l) { l.loadWaitEnds(); });
 }
 
 void DataSet::fetchAll()
@@ -311,7 +222,7 @@ void DataSet::fetchAll()
 void DataSet::close()
 {
     // A read still under way stops; its thread has ended when this returns.
-    loader_.reset();
+    loader_.stop();
     if (!isActive())
         return;
     notify([](DataLink& l) { l.rowsAboutToBeReset(); });

@@ -2,13 +2,12 @@
 
 #include "platform/data/Engine.h"
 #include "platform/data/RowStore.h"
-#include "platform/data/SnapshotLoader.h"
+#include "platform/data/TableLoader.h"
 #include "platform/data/Value.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <memory>
 #include <vector>
 
 #include "platform/data/Connection.h"
@@ -79,15 +78,13 @@ public:
 // fields again for the rows after it in key order.
 //
 // Read in the background, the snapshot is read on a thread and a connection
-// of its own: the data set opens once the first rows are there and takes the
-// rest as it comes, in the event loop. Until every row is held, its row
-// count is the engine's estimate, taken without reading every row (and never
-// less than one row more than held); a row not yet held is waited for by
-// whatever needs it (a move to it, a search), so that an estimate too high
-// or too low never shows or lands on a wrong row. A store or delete first
-// waits for the whole snapshot, whose read would otherwise keep it from being
+// of its own (TableLoader): the data set opens once the first rows are there
+// and takes the rest as it comes, in the event loop. Until every row is held,
+// its row count is the engine's estimate; a row not yet held is waited for by
+// whatever needs it (a move to it, a search). A store or delete first waits
+// for the whole snapshot, whose read would otherwise keep it from being
 // written.
-class DataSet : public QObject {
+class DataSet : public QObject, private TableLoader::Client {
     Q_OBJECT
 public:
     enum class State { Inactive, Browse, Edit, Insert };
@@ -134,7 +131,7 @@ public:
     // The rows held so far; the others follow them.
     int rowsHeld() const { return store_.rowCount(); }
     // Whether rows are still being read.
-    bool isLoading() const { return loader_ != nullptr; }
+    bool isLoading() const { return loader_.isLoading(); }
     // Waits until the first `rows` rows are held, or every row. Raises the
     // read's error when it fails, after the data set has closed.
     void fetchRows(int rows);
@@ -173,13 +170,17 @@ private:
     void removeField(Field* field);
 
     void bindFields(const TableInfo& table);
-    void readSnapshot();
-    void startReading();
-    // Appends the rows that have come, telling the links when `tell`;
-    // raises the read's error, after closing, when it failed.
-    void absorb(SnapshotLoader::Arrival arrival, bool tell);
+    // Reads the table's rows into the snapshot, at once or in the background.
+    void load();
     void takeLoadedRows();  // the reading thread's wake
-    [[noreturn]] void failLoad(const QString& message);
+
+    // TableLoader::Client: the rows being read, passed on to the links.
+    void rowsAboutToBeLoaded(int first, int last) override;
+    void rowsLoaded(int first, int last) override;
+    void loadFinished() override;
+    void loadWaitBegins() override;
+    void loadWaitEnds() override;
+
     void leaveRow();  // stores a modified row, drops an unmodified one
     Value storedValue(int row, int field) const;
     std::int64_t rowKey(int row) const;
@@ -189,6 +190,8 @@ private:
     LaterRows readLaterRows(std::int64_t key, const std::vector<int>& fields) const;
     void setState(State state);
     void beginEditing(State state);
+    // A message as the data set raises it: after its name, when it has one.
+    QString named(const QString& message) const;
     [[noreturn]] void raise(const QString& message) const;
     // Tells every link, in the order they were added: of a change to come,
     // or of one told in one step. notifyDone tells them in the reverse order
@@ -211,9 +214,7 @@ private:
     int keyField_ = -1;  // field holding the row key, or -1 when the store keeps it after the fields
     RowStore store_;
     int current_ = -1;
-    std::unique_ptr<SnapshotLoader> loader_;
-    std::int64_t rowsReceived_ = 0;  // from the loader
-    bool reserved_ = false;          // room reserved from the estimate
+    TableLoader loader_{*this};
 
     std::vector<Value> buffer_;
     std::vector<bool> changed_;
