@@ -358,6 +358,9 @@ void DataSet::setRowFromBuffer(int row)
     }
 }
 
+// A store in three steps: what to write, taken from the edited row; the
+// write, which changes nothing of the data set; and what the database made
+// of it, put into the row and told to the links.
 void DataSet::post()
 {
     if (state_ != State::Edit && state_ != State::Insert)
@@ -369,62 +372,88 @@ void DataSet::post()
     // The read of the snapshot holds the file's shared lock until it ends,
     // which would keep the store from being written.
     fetchAll();
-    Engine& engine = connection_->engine();
-    std::vector<ColumnSpec> columns;
-    std::vector<Value> before, after;
+    RowWrite change;
+    change.kind = state_ == State::Insert ? RowWrite::Kind::Insert : RowWrite::Kind::Update;
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         if (!changed_[i])
             continue;
-        columns.push_back(specs_[i]);
-        after.push_back(buffer_[i]);
-        if (state_ == State::Edit)
-            before.push_back(storedValue(current_, int(i)));
+        change.columns.push_back(specs_[i]);
+        change.after.push_back(buffer_[i]);
+        if (change.kind == RowWrite::Kind::Update)
+            change.before.push_back(storedValue(current_, int(i)));
     }
-    std::int64_t key = 0;
-    auto write = [&] {
-        if (state_ == State::Insert) {
-            key = engine.insertRow(table_, columns, after);
-        } else {
-            key = rowKey(current_);
-            engine.updateRow(table_, key, columns, before, after);
+    if (change.kind == RowWrite::Kind::Update)
+        change.key = rowKey(current_);
+    rowStored(write(change));
+}
+
+DataSet::RowWritten DataSet::write(const RowWrite& change) const
+{
+    Engine& engine = connection_->engine();
+    RowWritten written;
+    written.key = change.key;
+    auto writeRow = [&] {
+        switch (change.kind) {
+            case RowWrite::Kind::Insert:
+                written.key = engine.insertRow(table_, change.columns, change.after);
+                return;
+            case RowWrite::Kind::Update:
+                engine.updateRow(table_, change.key, change.columns, change.before, change.after);
+                return;
+            case RowWrite::Kind::Delete:
+                engine.deleteRow(table_, change.key, change.columns, change.before);
+                return;
         }
     };
-    // What the database made of the row, read in the store's own
-    // transaction; nothing of it reaches the row before that has committed.
     const std::vector<int> computed = computedFields();
-    std::optional<std::vector<Value>> stored;
-    std::optional<LaterRows> later;
     if (computed.empty()) {
-        write();
-    } else {
-        engine.inTransaction([&] {
-            write();
-            stored = readBackRow(engine, table_, specs_, key);
-            const bool changed = stored && std::any_of(computed.begin(), computed.end(), [&](int f) {
-                                     return state_ == State::Insert || (*stored)[std::size_t(f)] != storedValue(current_, f);
-                                 });
-            if (changed)
-                later = readLaterRows(key, computed);
-        });
+        writeRow();
+        return written;
     }
+    // What the database made of the row, read in the change's own
+    // transaction; nothing of it reaches the rows before that has committed.
+    engine.inTransaction([&] {
+        writeRow();
+        if (change.kind == RowWrite::Kind::Delete) {
+            written.later = readLaterRows(change.key, computed);
+            return;
+        }
+        written.stored = readBackRow(engine, table_, specs_, written.key);
+        const bool changed =
+            written.stored && std::any_of(computed.begin(), computed.end(), [&](int f) {
+                return change.kind == RowWrite::Kind::Insert || (*written.stored)[std::size_t(f)] != storedValue(current_, f);
+            });
+        if (changed)
+            written.later = readLaterRows(written.key, computed);
+    });
+    return written;
+}
+
+void DataSet::rowStored(RowWritten written)
+{
     if (state_ == State::Insert) {
         if (keyField_ >= 0)
-            buffer_[std::size_t(keyField_)] = Value::ofNumber(key);
+            buffer_[std::size_t(keyField_)] = Value::ofNumber(written.key);
         else
-            store_.setNumber(int(specs_.size()), current_, key);
+            store_.setNumber(int(specs_.size()), current_, written.key);
     }
-    if (stored)
-        buffer_ = std::move(*stored);
+    if (written.stored)
+        buffer_ = std::move(*written.stored);
     setRowFromBuffer(current_);
     modified_ = false;
     setState(State::Browse);
     const int row = current_;
     notify([row](DataLink& l) { l.rowChanged(row); });
-    if (later && !later->isEmpty()) {
-        later->apply(store_);
-        const int first = later->firstRow(), last = later->lastRow();
-        notify([first, last](DataLink& l) { l.rowsChanged(first, last); });
-    }
+    laterRowsChanged(written.later);
+}
+
+void DataSet::laterRowsChanged(std::optional<LaterRows>& later, int removed)
+{
+    if (!later || later->isEmpty())
+        return;
+    later->apply(store_, removed);
+    const int first = later->firstRow(), last = later->lastRow();
+    notify([first, last](DataLink& l) { l.rowsChanged(first, last); });
 }
 
 std::vector<int> DataSet::computedFields() const
@@ -511,30 +540,18 @@ void DataSet::deleteCurrent()
     if (state_ == State::Edit)
         cancel();
     fetchAll();  // as a store does
-    std::vector<Value> before;
+    RowWrite change;
+    change.kind = RowWrite::Kind::Delete;
+    change.columns = specs_;
     for (std::size_t i = 0; i < fields_.size(); ++i)
-        before.push_back(storedValue(current_, int(i)));
-    Engine& engine = connection_->engine();
-    const std::int64_t key = rowKey(current_);
-    const std::vector<int> computed = computedFields();
-    std::optional<LaterRows> later;
-    if (computed.empty()) {
-        engine.deleteRow(table_, key, specs_, before);
-    } else {
-        engine.inTransaction([&] {
-            engine.deleteRow(table_, key, specs_, before);
-            later = readLaterRows(key, computed);
-        });
-    }
+        change.before.push_back(storedValue(current_, int(i)));
+    change.key = rowKey(current_);
+    RowWritten written = write(change);
     const int row = current_;
     notify([row](DataLink& l) { l.rowAboutToBeRemoved(row); });
     store_.removeRow(row);
     current_ = std::min(row, store_.rowCount() - 1);
     notifyDone([row](DataLink& l) { l.rowRemoved(row); });
-    if (later && !later->isEmpty()) {
-        later->apply(store_, row);
-        const int first = later->firstRow(), last = later->lastRow();
-        notify([first, last](DataLink& l) { l.rowsChanged(first, last); });
-    }
+    laterRowsChanged(written.later, row);
     notify([](DataLink& l) { l.currentRowChanged(); });
 }

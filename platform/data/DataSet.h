@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/data/Connection.h"
 #include "platform/data/Engine.h"
+#include "platform/data/ReadBack.h"
 #include "platform/data/RowStore.h"
 #include "platform/data/TableLoader.h"
 #include "platform/data/Value.h"
@@ -8,11 +10,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <optional>
 #include <vector>
 
-#include "platform/data/Connection.h"
 class Field;
-class LaterRows;
 
 // Told of every change of a data set's rows and state; controls that show a
 // data set implement it.
@@ -181,6 +182,28 @@ private:
     void loadWaitBegins() override;
     void loadWaitEnds() override;
 
+    // A change of one row that the data set writes to its table, and what
+    // the database made of it.
+    struct RowWrite {
+        enum class Kind { Insert, Update, Delete } kind = Kind::Update;
+        std::int64_t key = 0;             // the row's (Update, Delete)
+        std::vector<ColumnSpec> columns;  // written, or (Delete) checked
+        std::vector<Value> before;        // as read (Update, Delete)
+        std::vector<Value> after;         // Insert, Update
+    };
+    struct RowWritten {
+        std::int64_t key = 0;                      // the row's, given by the database to a new one
+        std::optional<std::vector<Value>> stored;  // every field of the row, read back
+        std::optional<LaterRows> later;            // the computed fields of the rows after it
+    };
+    // Writes `change` (with what the database computes across rows, read back
+    // in the same transaction); raises the engine's error, nothing written.
+    RowWritten write(const RowWrite& change) const;
+    // The current row stored as `written` says: its values, Browse state.
+    void rowStored(RowWritten written);
+    // The rows after a stored or deleted row (`removed`, taken out since)
+    // given the values the database computed for them.
+    void laterRowsChanged(std::optional<LaterRows>& later, int removed = -1);
     void leaveRow();  // stores a modified row, drops an unmodified one
     Value storedValue(int row, int field) const;
     std::int64_t rowKey(int row) const;

@@ -54,8 +54,7 @@ public:
     TableLoader& operator=(const TableLoader&) = delete;
 
     // Reads every row of `columns` of `table` into `rows` now, over `engine`.
-    void readAll(Engine& engine, const TableInfo& table, const std::vector<ColumnSpec>& columns, const RowDecoder& decoder,
-                 RowStore& rows);
+    void readAll(Engine& engine, const TableInfo& table, const std::vector<ColumnSpec>& columns, const RowDecoder& decoder, RowStore& rows);
     // Starts reading the rows into `rows` in the background, over an engine
     // that `openEngine` opens on the reading thread, and returns once the
     // first `firstRows` rows are held (all of a small table). `wake` is called
