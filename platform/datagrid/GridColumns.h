@@ -34,7 +34,6 @@ public:
     GridColumn* findByFieldName(const QString& fieldName) const;
 
     // The grid as a whole read-only.
-    bool isGridReadOnly() const { return gridReadOnly_; }
     void setGridReadOnly(bool readOnly) { gridReadOnly_ = readOnly; }
     // Effective read-only: the column's own flag when set; otherwise whether
     // the grid or the field is read-only.
