@@ -385,12 +385,12 @@ int DataGrid::topRowShown() const
     return rowAt(0);
 }
 
-void DataGrid::setOnColumnEnter(Notification n)
+void DataGrid::setOnColumnEnter(const Notification& n)
 {
     cursor_.setOnColumnEnter(n ? GridCursor::Notification([this, n] { n(*this); }) : nullptr);
 }
 
-void DataGrid::setOnColumnExit(Notification n)
+void DataGrid::setOnColumnExit(const Notification& n)
 {
     cursor_.setOnColumnExit(n ? GridCursor::Notification([this, n] { n(*this); }) : nullptr);
 }

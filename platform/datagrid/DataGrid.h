@@ -71,8 +71,8 @@ public:
     // The field of the current column.
     Field* selectedField() const { return cursor_.selectedField(); }
 
-    void setOnColumnEnter(Notification n);
-    void setOnColumnExit(Notification n);
+    void setOnColumnEnter(const Notification& n);
+    void setOnColumnExit(const Notification& n);
 
     // Enter acts as Tab (and Shift+Enter as Shift+Tab).
     void setEnterAsTab(bool on) { keys_.setEnterAsTab(on); }
