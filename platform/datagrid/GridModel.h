@@ -1,10 +1,11 @@
 #pragma once
 
-#include "platform/data/DataSet.h"
+#include "platform/data/DataLink.h"
 
 #include <QAbstractTableModel>
 #include <QPointer>
 
+class DataSet;
 class Field;
 class GridColumns;
 
