@@ -8,33 +8,6 @@
 
 #include <algorithm>
 #include <climits>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
-namespace {
-
-// Rows reserved ahead from an estimate, at most: keys far apart make it far
-// too high, and beyond this the store grows as the rows come (moving pages,
-// not copying them).
-constexpr std::int64_t kMostRowsReserved = std::int64_t(1) << 24;
-
-int rowsToReserve(std::int64_t rows)
-{
-    return int(std::clamp<std::int64_t>(rows, 0, kMostRowsReserved));
-}
-
-// The reading thread's chunks came from a malloc arena of its own, which
-// keeps what they took once they are freed (megabytes at a million rows):
-// give it back to the system.
-void giveBackFreedMemory()
-{
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
-}
-
-}  // namespace
 
 DataSet::DataSet(QObject* owner) : QObject(owner) {}
 
@@ -104,9 +77,22 @@ void DataSet::notify(F f)
         f(*link);
 }
 
+template <typename F>
+void DataSet::notifyDone(F f)
+{
+    const auto links = links_;
+    for (auto link = links.rbegin(); link != links.rend(); ++link)
+        f(**link);
+}
+
+QString DataSet::named(const QString& message) const
+{
+    return objectName().isEmpty() ? message : objectName() + QStringLiteral(": ") + message;
+}
+
 void DataSet::raise(const QString& message) const
 {
-    throw DataError(objectName().isEmpty() ? message : objectName() + QStringLiteral(": ") + message);
+    throw DataError(named(message));
 }
 
 void DataSet::loaded()
@@ -127,18 +113,16 @@ void DataSet::open()
         const TableInfo table = engine.describeTable(tableName_);
         bindFields(table);
         table_ = table;
-        if (readInBackground_)
-            startReading();
-        else
-            readSnapshot();
+        load();
     } catch (const DataError& e) {
-        loader_.reset();
+        loader_.stop();
         store_.clear();
         raise(e.message());
     }
+    notify([](DataLink& l) { l.rowsAboutToBeReset(); });
     current_ = store_.rowCount() > 0 ? 0 : -1;
     state_ = State::Browse;
-    notify([](DataLink& l) { l.dataSetOpened(); });
+    notifyDone([](DataLink& l) { l.dataSetOpened(); });
 }
 
 void DataSet::bindFields(const TableInfo& table)
@@ -154,113 +138,42 @@ void DataSet::bindFields(const TableInfo& table)
     }
 }
 
-void DataSet::readSnapshot()
+void DataSet::load()
 {
     const RowDecoder decoder(specs_, keyField_ < 0);
-    store_ = RowStore(decoder.storeTypes());
-    // Room for every row at once, from the estimate; what it gives too much
-    // goes back once every row is there.
-    connection_->engine().readSnapshot(
-        table_, specs_, [&](std::int64_t rows) { store_.reserve(rowsToReserve(rows)); },
-        [&](const RowReader& r) { decoder.append(store_, r); });
-    store_.fitToRows();
-}
-
-void DataSet::startReading()
-{
-    const RowDecoder decoder(specs_, keyField_ < 0);
-    store_ = RowStore(decoder.storeTypes());
-    rowsReceived_ = 0;
-    reserved_ = false;
-    loader_ = std::make_unique<SnapshotLoader>(connection_->engineFactory(), table_, specs_, decoder, kFirstRows, [this] {
+    if (!readInBackground_) {
+        loader_.readAll(connection_->engine(), table_, specs_, decoder, store_);
+        return;
+    }
+    // The first rows (all of a small table) are there before the data set
+    // counts as open, so that whatever shows it shows them at once.
+    loader_.start(connection_->engineFactory(), table_, specs_, decoder, kFirstRows, store_, [this] {
         QMetaObject::invokeMethod(
             this, [this] { takeLoadedRows(); }, Qt::QueuedConnection);
     });
-    // The first rows (all of a small table) are there before the data set
-    // counts as open, so that whatever shows it shows them at once.
-    while (loader_ && store_.rowCount() == 0) {
-        SnapshotLoader::Arrival arrival = loader_->take(true);
-        if (arrival.failure)
-            throw DataError(*arrival.failure);
-        absorb(std::move(arrival), false);
-    }
 }
 
 int DataSet::rowCount() const
 {
-    if (!loader_)
-        return store_.rowCount();
-    std::optional<std::int64_t> estimate = loader_->estimate();
-    if (!estimate)
-        estimate = loader_->waitForEstimate();
-    if (!estimate)
-        return store_.rowCount();
-    // Until the read has ended another row may come, whatever the estimate
-    // says. An estimate too high shows no row that is not there: rows are
-    // shown once held, and a move to a row waits for it.
-    const std::int64_t coming = std::max<std::int64_t>(*estimate - rowsReceived_, 1);
-    return int(std::min<std::int64_t>(store_.rowCount() + coming, INT_MAX));
+    return loader_.isLoading() ? loader_.rowCount() : store_.rowCount();
 }
 
-void DataSet::absorb(SnapshotLoader::Arrival arrival, bool tell)
-{
-    if (!reserved_) {
-        if (const auto estimate = loader_->estimate()) {
-            // The rest of the rows go where they will stay, without a copy.
-            store_.reserve(rowsToReserve(store_.rowCount() + std::max<std::int64_t>(*estimate - rowsReceived_, 0)));
-            reserved_ = true;
-        }
-    }
-    // The last rows come with the end: once they are in, the row count is
-    // exact, and whatever they tell sees it so.
-    std::unique_ptr<SnapshotLoader> ended;
-    if (arrival.finished)
-        ended = std::move(loader_);
-    for (std::unique_ptr<RowStore>& chunk : arrival.chunks) {
-        const int first = store_.rowCount();
-        const int last = first + chunk->rowCount() - 1;
-        if (last >= first) {
-            if (tell)
-                notify([&](DataLink& l) { l.rowsAboutToBeLoaded(first, last); });
-            store_.append(*chunk);
-            rowsReceived_ += chunk->rowCount();
-            if (tell)
-                notify([&](DataLink& l) { l.rowsLoaded(first, last); });
-        }
-        if (loader_)
-            loader_->recycle(std::move(chunk));
-    }
-    if (arrival.failure)
-        failLoad(*arrival.failure);
-    if (ended) {
-        ended.reset();
-        store_.fitToRows();
-        giveBackFreedMemory();
-        if (tell)
-            notify([](DataLink& l) { l.loadFinished(); });
-    }
-}
-
-void DataSet::failLoad(const QString& message)
-{
-    loader_.reset();
-    const QString text = objectName().isEmpty() ? message : objectName() + QStringLiteral(": ") + message;
-    close();
-    throw DataError(text);
-}
-
+// A read that failed after the data set opened closes it.
 void DataSet::takeLoadedRows()
 {
-    if (!loader_ || !isActive())
+    if (!loader_.isLoading() || !isActive())
         return;
     // Called from the event loop: nothing may be raised through it.
     try {
-        absorb(loader_->take(false), true);
+        loader_.take();
+    } catch (const TableLoader::Failed& e) {
+        close();
+        notify([&](DataLink& l) { l.loadFailed(named(e.message())); });
     } catch (const DataError& e) {
         notify([&](DataLink& l) { l.loadFailed(e.message()); });
     } catch (const std::exception& e) {
         const QString message = QStringLiteral("Holding the table's rows failed: %1").arg(QString::fromLocal8Bit(e.what()));
-        loader_.reset();
+        loader_.stop();
         close();
         notify([&](DataLink& l) { l.loadFailed(message); });
     }
@@ -268,30 +181,37 @@ void DataSet::takeLoadedRows()
 
 void DataSet::fetchRows(int rows)
 {
-    if (!loader_ || store_.rowCount() >= rows)
-        return;
-    bool waited = false;
-    auto endWait = [&] {
-        if (waited)
-            notify([](DataLink& l) { l.loadWaitEnds(); });
-    };
     try {
-        while (loader_ && store_.rowCount() < rows) {
-            SnapshotLoader::Arrival arrival = loader_->take(false);
-            if (arrival.chunks.empty() && !arrival.finished && !arrival.failure) {
-                if (!waited) {
-                    waited = true;
-                    notify([](DataLink& l) { l.loadWaitBegins(); });
-                }
-                arrival = loader_->take(true);
-            }
-            absorb(std::move(arrival), true);
-        }
-    } catch (...) {
-        endWait();
-        throw;
+        loader_.fetchRows(rows);
+    } catch (const TableLoader::Failed& e) {
+        close();
+        raise(e.message());
     }
-    endWait();
+}
+
+void DataSet::rowsAboutToBeLoaded(int first, int last)
+{
+    notify([&](DataLink& l) { l.rowsAboutToBeLoaded(first, last); });
+}
+
+void DataSet::rowsLoaded(int first, int last)
+{
+    notifyDone([&](DataLink& l) { l.rowsLoaded(first, last); });
+}
+
+void DataSet::loadFinished()
+{
+    notify([](DataLink& l) { l.loadFinished(); });
+}
+
+void DataSet::loadWaitBegins()
+{
+    notify([](DataLink& l) { l.loadWaitBegins(); });
+}
+
+void DataSet::loadWaitEnds()
+{
+    notify([](DataLink& l) { l.loadWaitEnds(); });
 }
 
 void DataSet::fetchAll()
@@ -302,16 +222,17 @@ void DataSet::fetchAll()
 void DataSet::close()
 {
     // A read still under way stops; its thread has ended when this returns.
-    loader_.reset();
+    loader_.stop();
     if (!isActive())
         return;
+    notify([](DataLink& l) { l.rowsAboutToBeReset(); });
     state_ = State::Inactive;
     store_ = RowStore();
     buffer_.clear();
     changed_.clear();
     modified_ = false;
     current_ = -1;
-    notify([](DataLink& l) { l.dataSetClosed(); });
+    notifyDone([](DataLink& l) { l.dataSetClosed(); });
 }
 
 Value DataSet::storedValue(int row, int field) const
@@ -404,7 +325,7 @@ void DataSet::insert(Position where)
     if (keyField_ < 0)
         store_.setNumber(int(specs_.size()), at, 0);
     current_ = at;
-    notify([at](DataLink& l) { l.rowInserted(at); });
+    notifyDone([at](DataLink& l) { l.rowInserted(at); });
     beginEditing(State::Insert);
     notify([](DataLink& l) { l.currentRowChanged(); });
 }
@@ -437,6 +358,9 @@ void DataSet::setRowFromBuffer(int row)
     }
 }
 
+// A store in three steps: what to write, taken from the edited row; the
+// write, which changes nothing of the data set; and what the database made
+// of it, put into the row and told to the links.
 void DataSet::post()
 {
     if (state_ != State::Edit && state_ != State::Insert)
@@ -448,62 +372,88 @@ void DataSet::post()
     // The read of the snapshot holds the file's shared lock until it ends,
     // which would keep the store from being written.
     fetchAll();
-    Engine& engine = connection_->engine();
-    std::vector<ColumnSpec> columns;
-    std::vector<Value> before, after;
+    RowWrite change;
+    change.kind = state_ == State::Insert ? RowWrite::Kind::Insert : RowWrite::Kind::Update;
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         if (!changed_[i])
             continue;
-        columns.push_back(specs_[i]);
-        after.push_back(buffer_[i]);
-        if (state_ == State::Edit)
-            before.push_back(storedValue(current_, int(i)));
+        change.columns.push_back(specs_[i]);
+        change.after.push_back(buffer_[i]);
+        if (change.kind == RowWrite::Kind::Update)
+            change.before.push_back(storedValue(current_, int(i)));
     }
-    std::int64_t key = 0;
-    auto write = [&] {
-        if (state_ == State::Insert) {
-            key = engine.insertRow(table_, columns, after);
-        } else {
-            key = rowKey(current_);
-            engine.updateRow(table_, key, columns, before, after);
+    if (change.kind == RowWrite::Kind::Update)
+        change.key = rowKey(current_);
+    rowStored(write(change));
+}
+
+DataSet::RowWritten DataSet::write(const RowWrite& change) const
+{
+    Engine& engine = connection_->engine();
+    RowWritten written;
+    written.key = change.key;
+    auto writeRow = [&] {
+        switch (change.kind) {
+            case RowWrite::Kind::Insert:
+                written.key = engine.insertRow(table_, change.columns, change.after);
+                return;
+            case RowWrite::Kind::Update:
+                engine.updateRow(table_, change.key, change.columns, change.before, change.after);
+                return;
+            case RowWrite::Kind::Delete:
+                engine.deleteRow(table_, change.key, change.columns, change.before);
+                return;
         }
     };
-    // What the database made of the row, read in the store's own
-    // transaction; nothing of it reaches the row before that has committed.
     const std::vector<int> computed = computedFields();
-    std::optional<std::vector<Value>> stored;
-    std::optional<LaterRows> later;
     if (computed.empty()) {
-        write();
-    } else {
-        engine.inTransaction([&] {
-            write();
-            stored = readBackRow(engine, table_, specs_, key);
-            const bool changed = stored && std::any_of(computed.begin(), computed.end(), [&](int f) {
-                                     return state_ == State::Insert || (*stored)[std::size_t(f)] != storedValue(current_, f);
-                                 });
-            if (changed)
-                later = readLaterRows(key, computed);
-        });
+        writeRow();
+        return written;
     }
+    // What the database made of the row, read in the change's own
+    // transaction; nothing of it reaches the rows before that has committed.
+    engine.inTransaction([&] {
+        writeRow();
+        if (change.kind == RowWrite::Kind::Delete) {
+            written.later = readLaterRows(change.key, computed);
+            return;
+        }
+        written.stored = readBackRow(engine, table_, specs_, written.key);
+        const bool changed =
+            written.stored && std::any_of(computed.begin(), computed.end(), [&](int f) {
+                return change.kind == RowWrite::Kind::Insert || (*written.stored)[std::size_t(f)] != storedValue(current_, f);
+            });
+        if (changed)
+            written.later = readLaterRows(written.key, computed);
+    });
+    return written;
+}
+
+void DataSet::rowStored(RowWritten written)
+{
     if (state_ == State::Insert) {
         if (keyField_ >= 0)
-            buffer_[std::size_t(keyField_)] = Value::ofNumber(key);
+            buffer_[std::size_t(keyField_)] = Value::ofNumber(written.key);
         else
-            store_.setNumber(int(specs_.size()), current_, key);
+            store_.setNumber(int(specs_.size()), current_, written.key);
     }
-    if (stored)
-        buffer_ = std::move(*stored);
+    if (written.stored)
+        buffer_ = std::move(*written.stored);
     setRowFromBuffer(current_);
     modified_ = false;
     setState(State::Browse);
     const int row = current_;
     notify([row](DataLink& l) { l.rowChanged(row); });
-    if (later && !later->isEmpty()) {
-        later->apply(store_);
-        const int first = later->firstRow(), last = later->lastRow();
-        notify([first, last](DataLink& l) { l.rowsChanged(first, last); });
-    }
+    laterRowsChanged(written.later);
+}
+
+void DataSet::laterRowsChanged(std::optional<LaterRows>& later, int removed)
+{
+    if (!later || later->isEmpty())
+        return;
+    later->apply(store_, removed);
+    const int first = later->firstRow(), last = later->lastRow();
+    notify([first, last](DataLink& l) { l.rowsChanged(first, last); });
 }
 
 std::vector<int> DataSet::computedFields() const
@@ -545,7 +495,7 @@ void DataSet::cancel()
         notify([row](DataLink& l) { l.rowAboutToBeRemoved(row); });
         store_.removeRow(row);
         current_ = std::min(row, store_.rowCount() - 1);
-        notify([row](DataLink& l) { l.rowRemoved(row); });
+        notifyDone([row](DataLink& l) { l.rowRemoved(row); });
         notify([](DataLink& l) { l.stateChanged(); });
         notify([](DataLink& l) { l.currentRowChanged(); });
     }
@@ -590,30 +540,18 @@ void DataSet::deleteCurrent()
     if (state_ == State::Edit)
         cancel();
     fetchAll();  // as a store does
-    std::vector<Value> before;
+    RowWrite change;
+    change.kind = RowWrite::Kind::Delete;
+    change.columns = specs_;
     for (std::size_t i = 0; i < fields_.size(); ++i)
-        before.push_back(storedValue(current_, int(i)));
-    Engine& engine = connection_->engine();
-    const std::int64_t key = rowKey(current_);
-    const std::vector<int> computed = computedFields();
-    std::optional<LaterRows> later;
-    if (computed.empty()) {
-        engine.deleteRow(table_, key, specs_, before);
-    } else {
-        engine.inTransaction([&] {
-            engine.deleteRow(table_, key, specs_, before);
-            later = readLaterRows(key, computed);
-        });
-    }
+        change.before.push_back(storedValue(current_, int(i)));
+    change.key = rowKey(current_);
+    RowWritten written = write(change);
     const int row = current_;
     notify([row](DataLink& l) { l.rowAboutToBeRemoved(row); });
     store_.removeRow(row);
     current_ = std::min(row, store_.rowCount() - 1);
-    notify([row](DataLink& l) { l.rowRemoved(row); });
-    if (later && !later->isEmpty()) {
-        later->apply(store_, row);
-        const int first = later->firstRow(), last = later->lastRow();
-        notify([first, last](DataLink& l) { l.rowsChanged(first, last); });
-    }
+    notifyDone([row](DataLink& l) { l.rowRemoved(row); });
+    laterRowsChanged(written.later, row);
     notify([](DataLink& l) { l.currentRowChanged(); });
 }

@@ -1,53 +1,20 @@
 #pragma once
 
+#include "platform/data/Connection.h"
+#include "platform/data/DataLink.h"
 #include "platform/data/Engine.h"
+#include "platform/data/ReadBack.h"
 #include "platform/data/RowStore.h"
-#include "platform/data/SnapshotLoader.h"
+#include "platform/data/TableLoader.h"
 #include "platform/data/Value.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <memory>
+#include <optional>
 #include <vector>
 
-#include "platform/data/Connection.h"
 class Field;
-class LaterRows;
-
-// Told of every change of a data set's rows and state; controls that show a
-// data set implement it.
-class DataLink {
-public:
-    virtual ~DataLink() = default;
-    virtual void dataSetOpened() {}
-    virtual void dataSetClosed() {}
-    virtual void rowAboutToBeInserted(int /*row*/) {}
-    virtual void rowInserted(int /*row*/) {}
-    virtual void rowAboutToBeRemoved(int /*row*/) {}
-    virtual void rowRemoved(int /*row*/) {}
-    virtual void rowChanged(int /*row*/) {}
-    // Rows first to last (some of them, or all) changed at once.
-    virtual void rowsChanged(int first, int last)
-    {
-        for (int row = first; row <= last; ++row)
-            rowChanged(row);
-    }
-    virtual void stateChanged() {}
-    virtual void currentRowChanged() {}
-    // Rows of a snapshot still being read have come: `first` to `last`, at
-    // the end of those held.
-    virtual void rowsAboutToBeLoaded(int /*first*/, int /*last*/) {}
-    virtual void rowsLoaded(int /*first*/, int /*last*/) {}
-    // Every row of the snapshot is held.
-    virtual void loadFinished() {}
-    // The data set waits for rows still being read, and is done waiting.
-    virtual void loadWaitBegins() {}
-    virtual void loadWaitEnds() {}
-    // Reading the rest of the snapshot failed while nothing waited for it,
-    // and the data set has closed: `message` is for the user.
-    virtual void loadFailed(const QString& /*message*/) {}
-};
 
 // The rows of one database table, read as a snapshot when the table opens,
 // with one current row that can be edited or newly inserted:
@@ -64,15 +31,13 @@ public:
 // fields again for the rows after it in key order.
 //
 // Read in the background, the snapshot is read on a thread and a connection
-// of its own: the data set opens once the first rows are there and takes the
-// rest as it comes, in the event loop. Until every row is held, its row
-// count is the engine's estimate, taken without reading every row (and never
-// less than one row more than held); a row not yet held is waited for by
-// whatever needs it (a move to it, a search), so that an estimate too high
-// or too low never shows or lands on a wrong row. A store or delete first
-// waits for the whole snapshot, whose read would otherwise keep it from being
+// of its own (TableLoader): the data set opens once the first rows are there
+// and takes the rest as it comes, in the event loop. Until every row is held,
+// its row count is the engine's estimate; a row not yet held is waited for by
+// whatever needs it (a move to it, a search). A store or delete first waits
+// for the whole snapshot, whose read would otherwise keep it from being
 // written.
-class DataSet : public QObject {
+class DataSet : public QObject, private TableLoader::Client {
     Q_OBJECT
 public:
     enum class State { Inactive, Browse, Edit, Insert };
@@ -119,7 +84,7 @@ public:
     // The rows held so far; the others follow them.
     int rowsHeld() const { return store_.rowCount(); }
     // Whether rows are still being read.
-    bool isLoading() const { return loader_ != nullptr; }
+    bool isLoading() const { return loader_.isLoading(); }
     // Waits until the first `rows` rows are held, or every row. Raises the
     // read's error when it fails, after the data set has closed.
     void fetchRows(int rows);
@@ -158,13 +123,39 @@ private:
     void removeField(Field* field);
 
     void bindFields(const TableInfo& table);
-    void readSnapshot();
-    void startReading();
-    // Appends the rows that have come, telling the links when `tell`;
-    // raises the read's error, after closing, when it failed.
-    void absorb(SnapshotLoader::Arrival arrival, bool tell);
+    // Reads the table's rows into the snapshot, at once or in the background.
+    void load();
     void takeLoadedRows();  // the reading thread's wake
-    [[noreturn]] void failLoad(const QString& message);
+
+    // TableLoader::Client: the rows being read, passed on to the links.
+    void rowsAboutToBeLoaded(int first, int last) override;
+    void rowsLoaded(int first, int last) override;
+    void loadFinished() override;
+    void loadWaitBegins() override;
+    void loadWaitEnds() override;
+
+    // A change of one row that the data set writes to its table, and what
+    // the database made of it.
+    struct RowWrite {
+        enum class Kind { Insert, Update, Delete } kind = Kind::Update;
+        std::int64_t key = 0;             // the row's (Update, Delete)
+        std::vector<ColumnSpec> columns;  // written, or (Delete) checked
+        std::vector<Value> before;        // as read (Update, Delete)
+        std::vector<Value> after;         // Insert, Update
+    };
+    struct RowWritten {
+        std::int64_t key = 0;                      // the row's, given by the database to a new one
+        std::optional<std::vector<Value>> stored;  // every field of the row, read back
+        std::optional<LaterRows> later;            // the computed fields of the rows after it
+    };
+    // Writes `change` (with what the database computes across rows, read back
+    // in the same transaction); raises the engine's error, nothing written.
+    RowWritten write(const RowWrite& change) const;
+    // The current row stored as `written` says: its values, Browse state.
+    void rowStored(RowWritten written);
+    // The rows after a stored or deleted row (`removed`, taken out since)
+    // given the values the database computed for them.
+    void laterRowsChanged(std::optional<LaterRows>& later, int removed = -1);
     void leaveRow();  // stores a modified row, drops an unmodified one
     Value storedValue(int row, int field) const;
     std::int64_t rowKey(int row) const;
@@ -174,9 +165,16 @@ private:
     LaterRows readLaterRows(std::int64_t key, const std::vector<int>& fields) const;
     void setState(State state);
     void beginEditing(State state);
+    // A message as the data set raises it: after its name, when it has one.
+    QString named(const QString& message) const;
     [[noreturn]] void raise(const QString& message) const;
+    // Tells every link, in the order they were added: of a change to come,
+    // or of one told in one step. notifyDone tells them in the reverse order
+    // that a change told before has been made (see DataLink).
     template <typename F>
     void notify(F f);
+    template <typename F>
+    void notifyDone(F f);
 
     QPointer<Connection> connection_;
     QString tableName_;
@@ -191,9 +189,7 @@ private:
     int keyField_ = -1;  // field holding the row key, or -1 when the store keeps it after the fields
     RowStore store_;
     int current_ = -1;
-    std::unique_ptr<SnapshotLoader> loader_;
-    std::int64_t rowsReceived_ = 0;  // from the loader
-    bool reserved_ = false;          // room reserved from the estimate
+    TableLoader loader_{*this};
 
     std::vector<Value> buffer_;
     std::vector<bool> changed_;

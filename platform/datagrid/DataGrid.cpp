@@ -124,17 +124,23 @@ void DataGrid::setDataSource(DataSource* source)
     attach();
 }
 
+// The grid's link comes before its model's: a change reaches the grid before
+// the model lets the rows go (the cell editor closes first) and after the
+// model has them again (the cursor is shown on them).
 void DataGrid::attach()
 {
     detach();
     DataSet* dataSet = dataSource_ ? dataSource_->dataSet() : nullptr;
     cursor_.setDataSet(dataSet);
+    if (!dataSet)
+        return;
+    dataSet->addLink(this);
+    const bool open = dataSet->isActive();
+    if (open)
+        rowsAboutToBeReset();
     model_->setDataSet(dataSet);
-    if (dataSet) {
-        dataSet->addLink(this);
-        if (dataSet->isActive())
-            dataSetOpened();
-    }
+    if (open)
+        dataSetOpened();
 }
 
 void DataGrid::detach()
@@ -182,9 +188,8 @@ void DataGrid::applyWidths()
 {
     applyingWidths_ = true;
     for (int i = 0; i < columnCount(); ++i) {
-        const GridColumn& c = *columnAt(i);
+        const GridColumn& c = *columns_.atLogical(i);
         setColumnWidth(i, c.width() ? *c.width() : defaultWidth(c));
-        setColumnHidden(i, !c.isVisible());
     }
     applyingWidths_ = false;
 }
@@ -258,11 +263,17 @@ void DataGrid::showEvent(QShowEvent* event)
 
 // --- Data set changes -------------------------------------------------------
 
-void DataGrid::dataSetOpened()
+// Every row is replaced as the data set opens or closes: the editor closes
+// before the model lets the rows go, and the columns are bound to the fields
+// the data set has then.
+void DataGrid::rowsAboutToBeReset()
 {
     editing_.close();
     columns_.bind(dataSet());
-    model_->reset();
+}
+
+void DataGrid::dataSetOpened()
+{
     takeOrderFromHeader();
     applyWidths();
     layoutColumns();
@@ -274,59 +285,23 @@ void DataGrid::dataSetOpened()
 void DataGrid::dataSetClosed()
 {
     showLoadProgress();
-    editing_.close();
-    model_->reset();
     takeOrderFromHeader();
-    columns_.bind(dataSet());
     layoutColumns();
-}
-
-void DataGrid::rowAboutToBeInserted(int row)
-{
-    model_->aboutToInsert(row);
-}
-
-void DataGrid::rowInserted(int)
-{
-    model_->inserted();
 }
 
 void DataGrid::rowAboutToBeRemoved(int row)
 {
     if (row == cursor_.shownRow())
         editing_.close();
-    model_->aboutToRemove(row);
 }
 
 void DataGrid::rowRemoved(int)
 {
-    model_->removed();
     showCursor();
-}
-
-void DataGrid::rowChanged(int row)
-{
-    model_->rowChanged(row);
-}
-
-void DataGrid::rowsChanged(int first, int last)
-{
-    model_->rowsChanged(first, last);
-}
-
-void DataGrid::stateChanged()
-{
-    repaintIndicators();
-}
-
-void DataGrid::rowsAboutToBeLoaded(int first, int last)
-{
-    model_->aboutToLoad(first, last);
 }
 
 void DataGrid::rowsLoaded(int, int)
 {
-    model_->loaded();
     showLoadProgress();
 }
 
@@ -410,12 +385,12 @@ int DataGrid::topRowShown() const
     return rowAt(0);
 }
 
-void DataGrid::setOnColumnEnter(Notification n)
+void DataGrid::setOnColumnEnter(const Notification& n)
 {
     cursor_.setOnColumnEnter(n ? GridCursor::Notification([this, n] { n(*this); }) : nullptr);
 }
 
-void DataGrid::setOnColumnExit(Notification n)
+void DataGrid::setOnColumnExit(const Notification& n)
 {
     cursor_.setOnColumnExit(n ? GridCursor::Notification([this, n] { n(*this); }) : nullptr);
 }

@@ -44,7 +44,6 @@ enum class KeyPlace {
 class GridKeyMap {
 public:
     // Enter acts as Tab (and Shift+Enter as Shift+Tab).
-    bool enterAsTab() const { return enterAsTab_; }
     void setEnterAsTab(bool on) { enterAsTab_ = on; }
 
     GridAction action(const QKeyEvent& key, KeyPlace place) const;
