@@ -198,6 +198,81 @@ private slots:
         QCOMPARE(QDir(l.dir()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("unfinished")), QStringList());
     }
 
+    // A name of 255 bytes is the most a file system takes (ext4, tmpfs),
+    // while a new file's work file adds 20 bytes to it, and SQLite's journal
+    // beside a database's 8 more: a name with no room for them is refused
+    // before anything is made, saying how long it may be.
+    void aNameTooLongForTheWorkFiles_data()
+    {
+        QTest::addColumn<QString>("command");  // NAME: the new file's name
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("said");  // empty: made
+        auto latin = [](int bytes, const char* extension) { return QString(bytes - 4, u'a') + QLatin1String(extension); };
+        const QString database = QStringLiteral("Here a name may be at most 227 bytes long; this one has %1.");
+        QTest::newRow("create, at the limit") << "create NAME" << latin(227, ".mdb") << QString();
+        QTest::newRow("create, past it") << "create NAME" << latin(228, ".mdb") << database.arg(228);
+        QTest::newRow("demo, no room for the journal") << "demo NAME" << latin(235, ".mdb") << database.arg(235);
+        QTest::newRow("backup, no room for the work file") << "backup LEDGERDB.MDB NAME" << latin(236, ".mdb") << database.arg(236);
+        QTest::newRow("copy") << "copy LEDGERDB.MDB NAME" << latin(230, ".mdb") << database.arg(230);
+        QTest::newRow("import-csv") << "import-csv good.csv NAME" << latin(230, ".mdb") << database.arg(230);
+        QTest::newRow("import-jet") << "import-jet J NAME --table Table1 --columns " + kTable1Columns << latin(230, ".mdb")
+                                    << database.arg(230);
+        QTest::newRow("a name no file system takes") << "create NAME" << latin(300, ".mdb") << database.arg(300);
+        // A CSV file has no journal: its name may be longer.
+        QTest::newRow("export --output, a CSV file's limit") << "export LEDGERDB.MDB --output NAME" << latin(235, ".csv") << QString();
+        QTest::newRow("export --output, past it")
+            << "export LEDGERDB.MDB --output NAME" << latin(236, ".csv") << "Here a name may be at most 235 bytes long; this one has 236.";
+        QTest::newRow("a Chinese name, counted in characters too")
+            << "create NAME" << QString(80, QChar(0x8D26)) + QLatin1String(".mdb")
+            << "Here a name may be at most 227 bytes long in UTF-8, where a Chinese character takes 3 bytes (at most 75 of "
+               "them) and an accented letter 2; this one has 244 bytes for its 84 characters.";
+    }
+    void aNameTooLongForTheWorkFiles()
+    {
+        if (onServer())
+            QSKIP("a file's own matter");
+        QFETCH(QString, command);
+        QFETCH(QString, name);
+        QFETCH(QString, said);
+        if (command.contains(QLatin1String(" J ")))
+            REQUIRE_JET_TESTDATA();
+        TestLedger l(sampleEntries());
+        write(in(l, "good.csv"), kHeader + ",Income,1,,1,x\r\n");
+        QStringList line = command.split(u' ');
+        for (QString& a : line) {
+            if (a == QLatin1String("J"))
+                a = jetFile("testV2003.mdb");
+            else if (a == QLatin1String("NAME"))
+                a = QDir(l.dir()).filePath(name);
+            else if (a.contains(u'.'))
+                a = QDir(l.dir()).filePath(a);
+        }
+        const QByteArray before = fileBytes(l.path());
+        const ToolRun r = ledgerdb(line, {}, briefly());
+        const QStringList files = QDir(l.dir()).entryList(QDir::Files | QDir::Hidden);
+        if (said.isEmpty()) {
+            QVERIFY2(r.status == 0, qPrintable(r.err));
+            QVERIFY(files.contains(name));
+            // Whole, and read again.
+            const QStringList look =
+                command.startsWith(QLatin1String("export"))
+                    ? QStringList{QStringLiteral("import-csv"), QDir(l.dir()).filePath(name), QStringLiteral("--dry-run")}
+                    : QStringList{QStringLiteral("balance"), QDir(l.dir()).filePath(name), QStringLiteral("--fix")};
+            const ToolRun again = ledgerdb(look);
+            QVERIFY2(again.status == 0, qPrintable(again.err));
+        } else {
+            QCOMPARE(r.status, 1);
+            const QString start = QStringLiteral(
+                                      "Cannot create \"%1\": its name is too long for the work files made beside it while "
+                                      "it is written. ")
+                                      .arg(QDir(l.dir()).filePath(name));
+            QVERIFY2(r.err.contains(start + said), qPrintable(r.err));
+            QVERIFY2(!files.contains(name), qPrintable(files.join(u' ')));
+        }
+        QCOMPARE(files.filter(QStringLiteral("unfinished")), QStringList());
+        QCOMPARE(fileBytes(l.path()), before);
+    }
+
     // Qt's decoding drops a byte-order mark at the start of a string; a text
     // must cross every path byte for byte all the same.
     void aLeadingByteOrderMarkSurvivesEveryPath_data()

@@ -1993,6 +1993,18 @@ Close anyway and discard them?</source>
         <source>Cannot create &quot;%1&quot;: %2. Nothing was written.</source>
         <translation>无法创建“%1”：%2。没有写入任何内容.</translation>
     </message>
+    <message>
+        <source>Cannot create &quot;%1&quot;: the file system of its folder takes names of at most %2 bytes, too short for the work files made beside a new file while it is written.</source>
+        <translation>无法创建“%1”：它所在文件夹的文件系统只接受最长 %2 字节的文件名，容不下新文件写入期间放在它旁边的工作文件的名称.</translation>
+    </message>
+    <message>
+        <source>Cannot create &quot;%1&quot;: its name is too long for the work files made beside it while it is written. Here a name may be at most %2 bytes long; this one has %3.</source>
+        <translation>无法创建“%1”：文件名太长，写入期间放在它旁边的工作文件的名称会超出长度限制。在这个文件夹里，文件名最长只能有 %2 字节；这个文件名有 %3 字节.</translation>
+    </message>
+    <message>
+        <source>Cannot create &quot;%1&quot;: its name is too long for the work files made beside it while it is written. Here a name may be at most %2 bytes long in UTF-8, where a Chinese character takes 3 bytes (at most %3 of them) and an accented letter 2; this one has %4 bytes for its %5 characters.</source>
+        <translation>无法创建“%1”：文件名太长，写入期间放在它旁边的工作文件的名称会超出长度限制。在这个文件夹里，文件名按 UTF-8 计最长只能有 %2 字节：一个汉字占 3 字节（即最多 %3 个汉字），一个带重音的字母占 2 字节；这个文件名有 %5 个字符，共 %4 字节.</translation>
+    </message>
 </context>
 <context>
     <name>ledgerdb</name>
