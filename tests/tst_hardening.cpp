@@ -273,6 +273,71 @@ private slots:
         QCOMPARE(fileBytes(l.path()), before);
     }
 
+    // SQLite opens no database whose full path is longer than 504 bytes (its
+    // journal's then passes 512), and changes none whose name leaves no room
+    // for its journal's; it says only "unable to open database file". What
+    // is too long, and how long it may be, is said instead.
+    void aPathTooLongForSqlite_data()
+    {
+        QTest::addColumn<QString>("command");  // DEEP: a folder whose path is longer than that; LONG: a ledger of a long name
+        QTest::addColumn<QString>("file");     // what the message is about
+        QTest::addColumn<QString>("said");     // FILE: its shown path, BYTES: the length of its full path
+        const QString made = QStringLiteral(
+            "Cannot create \"FILE\": its path is too long for SQLite, which opens the work file made "
+            "beside it while it is written. Here its path may be at most 484 bytes long; this one "
+            "has BYTES. Choose a folder with a shorter path.");
+        const QString opened = QStringLiteral(
+            "Cannot open the database \"FILE\": its path is BYTES bytes long, longer than the 504 "
+            "bytes SQLite takes; move it to a folder with a shorter path.");
+        QTest::newRow("create") << "create DEEP/new.mdb"
+                                << "DEEP/new.mdb" << made;
+        QTest::newRow("backup") << "backup LEDGERDB.MDB DEEP/new.mdb"
+                                << "DEEP/new.mdb" << made;
+        QTest::newRow("copy") << "copy LEDGERDB.MDB DEEP/new.mdb"
+                              << "DEEP/new.mdb" << made;
+        QTest::newRow("a ledger there") << "balance DEEP/LEDGERDB.MDB"
+                                        << "DEEP/LEDGERDB.MDB" << opened;
+        QTest::newRow("a ledger there, backed up") << "backup DEEP/LEDGERDB.MDB new.mdb"
+                                                   << "DEEP/LEDGERDB.MDB" << opened;
+        QTest::newRow("a change to a ledger whose name leaves no room for its journal")
+            << "import-csv good.csv LONG"
+            << "LONG"
+            << "Cannot open the database \"FILE\": its name is 248 bytes long and leaves no room for the name of SQLite's journal "
+               "beside it, which is 8 bytes longer: here a name may be at most 247 bytes long; give it a shorter name.";
+    }
+    void aPathTooLongForSqlite()
+    {
+        if (onServer())
+            QSKIP("a file's own matter");
+        QFETCH(QString, command);
+        QFETCH(QString, file);
+        QFETCH(QString, said);
+        TestLedger l(sampleEntries());
+        write(in(l, "good.csv"), kHeader + ",Income,1,,1,x\r\n");
+        // Each name of 250 bytes, and more than 504 in all wherever the test runs.
+        const QString deep = QString(250, u'd') + u'/' + QString(250, u'd');
+        const QString longName = QString(244, u'a') + QStringLiteral(".mdb");
+        QVERIFY(QDir(l.dir()).mkpath(deep));
+        QVERIFY(QFile::copy(l.path(), QDir(l.dir()).filePath(deep + QStringLiteral("/LEDGERDB.MDB"))));
+        QVERIFY(QFile::copy(l.path(), in(l, qPrintable(longName))));
+        auto placed = [&](QString text) {
+            return QDir(l.dir()).filePath(text.replace(QLatin1String("DEEP"), deep).replace(QLatin1String("LONG"), longName));
+        };
+        QStringList line = command.split(u' ');
+        for (qsizetype i = 1; i < line.size(); ++i)
+            line[i] = placed(line[i]);
+        const QString about = placed(file);
+        const QByteArray before = fileBytes(about);
+        const ToolRun r = ledgerdb(line, {}, briefly());
+        QCOMPARE(r.status, 1);
+        const QString full = QFileInfo(QFileInfo(about).absolutePath()).canonicalFilePath() + u'/' + QFileInfo(about).fileName();
+        said.replace(QLatin1String("FILE"), about).replace(QLatin1String("BYTES"), QString::number(QFile::encodeName(full).size()));
+        QVERIFY2(r.err.contains(said), qPrintable(r.err));
+        QCOMPARE(fileBytes(about), before);
+        QVERIFY(!QFile::exists(placed(QStringLiteral("DEEP/new.mdb"))) && !QFile::exists(in(l, "new.mdb")));
+        QCOMPARE(QDir(placed(QStringLiteral("DEEP"))).entryList(QDir::Files | QDir::Hidden), QStringList{"LEDGERDB.MDB"});
+    }
+
     // Qt's decoding drops a byte-order mark at the start of a string; a text
     // must cross every path byte for byte all the same.
     void aLeadingByteOrderMarkSurvivesEveryPath_data()

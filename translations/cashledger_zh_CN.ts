@@ -1932,6 +1932,18 @@ Wrote them as %5%6 to the new ledger %7
         <source>the copy did not pass SQLite&apos;s check</source>
         <translation>副本没有通过 SQLite 的检查</translation>
     </message>
+    <message>
+        <source>its path is %1 bytes long, longer than the %2 bytes SQLite takes; move it to a folder with a shorter path</source>
+        <translation>它的路径长 %1 字节，超过了 SQLite 能接受的 %2 字节；请把它移到路径更短的文件夹中</translation>
+    </message>
+    <message>
+        <source>its name is %1 bytes long and leaves no room for the name of SQLite&apos;s journal beside it, which is %2 bytes longer: here a name may be at most %3 bytes long; give it a shorter name</source>
+        <translation>它的文件名长 %1 字节，放在它旁边的 SQLite 日志文件的名称还要再长 %2 字节，会超出长度限制：在这里文件名最长只能有 %3 字节；请给它改一个更短的名称</translation>
+    </message>
+    <message>
+        <source>Cannot create &quot;%1&quot;: its path is too long for SQLite, which opens the work file made beside it while it is written. Here its path may be at most %2 bytes long; this one has %3. Choose a folder with a shorter path.</source>
+        <translation>无法创建“%1”：路径太长，SQLite 无法打开写入期间放在它旁边的工作文件。在这里它的路径最长只能有 %2 字节；这个路径有 %3 字节。请选择路径更短的文件夹.</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>
