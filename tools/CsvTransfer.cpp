@@ -108,7 +108,7 @@ int runExport(const Arguments& args)
     std::unique_ptr<WorkFile> work;
     const auto output = args.value("--output");
     if (output && *output != QLatin1String("-")) {
-        work = std::make_unique<WorkFile>(*output, ledger::kUnfinishedSuffix);
+        work = std::make_unique<WorkFile>(*output, ledger::kUnfinishedSuffix, WorkFile::Journal::None);
         if (work->removedStale())
             sayRemovedWork(work->path());
     }

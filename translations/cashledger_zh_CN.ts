@@ -1932,6 +1932,18 @@ Wrote them as %5%6 to the new ledger %7
         <source>the copy did not pass SQLite&apos;s check</source>
         <translation>副本没有通过 SQLite 的检查</translation>
     </message>
+    <message>
+        <source>its path is %1 bytes long, longer than the %2 bytes SQLite takes; move it to a folder with a shorter path</source>
+        <translation>它的路径长 %1 字节，超过了 SQLite 能接受的 %2 字节；请把它移到路径更短的文件夹中</translation>
+    </message>
+    <message>
+        <source>its name is %1 bytes long and leaves no room for the name of SQLite&apos;s journal beside it, which is %2 bytes longer: here a name may be at most %3 bytes long; give it a shorter name</source>
+        <translation>它的文件名长 %1 字节，放在它旁边的 SQLite 日志文件的名称还要再长 %2 字节，会超出长度限制：在这里文件名最长只能有 %3 字节；请给它改一个更短的名称</translation>
+    </message>
+    <message>
+        <source>Cannot create &quot;%1&quot;: its path is too long for SQLite, which opens the work file made beside it while it is written. Here its path may be at most %2 bytes long; this one has %3. Choose a folder with a shorter path.</source>
+        <translation>无法创建“%1”：路径太长，SQLite 无法打开写入期间放在它旁边的工作文件。在这里它的路径最长只能有 %2 字节；这个路径有 %3 字节。请选择路径更短的文件夹.</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>
@@ -1992,6 +2004,18 @@ Close anyway and discard them?</source>
     <message>
         <source>Cannot create &quot;%1&quot;: %2. Nothing was written.</source>
         <translation>无法创建“%1”：%2。没有写入任何内容.</translation>
+    </message>
+    <message>
+        <source>Cannot create &quot;%1&quot;: the file system of its folder takes names of at most %2 bytes, too short for the work files made beside a new file while it is written.</source>
+        <translation>无法创建“%1”：它所在文件夹的文件系统只接受最长 %2 字节的文件名，容不下新文件写入期间放在它旁边的工作文件的名称.</translation>
+    </message>
+    <message>
+        <source>Cannot create &quot;%1&quot;: its name is too long for the work files made beside it while it is written. Here a name may be at most %2 bytes long; this one has %3.</source>
+        <translation>无法创建“%1”：文件名太长，写入期间放在它旁边的工作文件的名称会超出长度限制。在这个文件夹里，文件名最长只能有 %2 字节；这个文件名有 %3 字节.</translation>
+    </message>
+    <message>
+        <source>Cannot create &quot;%1&quot;: its name is too long for the work files made beside it while it is written. Here a name may be at most %2 bytes long in UTF-8, where a Chinese character takes 3 bytes (at most %3 of them) and an accented letter 2; this one has %4 bytes for its %5 characters.</source>
+        <translation>无法创建“%1”：文件名太长，写入期间放在它旁边的工作文件的名称会超出长度限制。在这个文件夹里，文件名按 UTF-8 计最长只能有 %2 字节：一个汉字占 3 字节（即最多 %3 个汉字），一个带重音的字母占 2 字节；这个文件名有 %5 个字符，共 %4 字节.</translation>
     </message>
 </context>
 <context>
