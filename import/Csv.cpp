@@ -358,6 +358,12 @@ std::optional<char16_t> detectDelimiter(std::string_view line)
     return commas == most ? u',' : semicolons == most ? u';' : u'\t';
 }
 
+bool isBlank(const RecordView& record)
+{
+    return std::all_of(record.fields.begin(), record.fields.end(),
+                       [](const FieldView& f) { return !f.quoted && f.text.find_first_not_of(" \t") == std::string_view::npos; });
+}
+
 void decodeRecord(const RecordView& view, Record& record)
 {
     record.line = int(view.line);

@@ -28,8 +28,10 @@ EntryReader::EntryReader(Source& source, const ImportOptions& options, Reopen re
 
 bool EntryReader::next(ledger::EntryValues& entry)
 {
-    if (!reader_.next(record_))
-        return false;
+    do {
+        if (!reader_.next(record_))
+            return false;
+    } while (isBlank(record_));
     map_->read(record_, entry);
     if (const Value& id = entry[ledger::kId]; !id.null && !seen_.insert(id.number)) {
         const std::int64_t first = firstLineOf(id.number);

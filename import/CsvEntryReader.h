@@ -28,7 +28,8 @@ public:
     // it does not fit the options.
     explicit EntryReader(Source& source, const ImportOptions& options = {}, Reopen reopen = {});
 
-    // The next entry; false at the end. Raises a LineError for a record that
+    // The next entry; false at the end. Lines of blanks and delimiters only
+    // are passed over (see isBlank). Raises a LineError for a record that
     // is not an entry: its number of fields, a value that does not fit its
     // field, an ID given twice.
     bool next(ledger::EntryValues& entry);

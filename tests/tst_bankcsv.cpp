@@ -161,6 +161,13 @@ private slots:
                           {2, "Outcome", {}, "3.8", {}, "Kaffee ☕ & Brezel"},
                           {3, "Outcome", {}, "1020", {}, "Miete, März"}});
 
+        // A spreadsheet's file with what looks empty in it: a line of
+        // semicolons below the header and one of blanks among the entries.
+        QTest::newRow("lines of blanks and of semicolons among the entries")
+            << QByteArray("Datum;Betrag;Text\r\n;;\r\n01.03.;-1,50;Kaffee\r\n  \t \r\n02.03.;20;Pfand\r\n;;\r\n")
+            << QStringList{"--delimiter=semicolon", "--decimal=comma", "--amount=Betrag", "--name=Datum Text"}
+            << described({{1, "Outcome", {}, "1.5", {}, "01.03. Kaffee"}, {2, "Income", "20", {}, {}, "02.03. Pfand"}});
+
         QTest::newRow("the ledger's own export, saved as UTF-16BE")
             << encoded(crlf(QStringLiteral("ID,TypeName,Income,Outcome,Balance,ActName\n"
                                            "3,Income,10.00,,10.00,午餐\n"
