@@ -21,7 +21,8 @@ namespace csv {
 // on here, so it costs no library the program does not load already.
 //
 // A byte order mark at the very start decides over the name: EF BB BF is
-// UTF-8, FF FE UTF-16LE and FE FF UTF-16BE; the mark itself is not text.
+// UTF-8, FF FE UTF-16LE and FE FF UTF-16BE, FF FE 00 00 UTF-32LE and
+// 00 00 FE FF UTF-32BE, 84 31 95 33 GB18030; the mark itself is not text.
 // UTF-16 or UTF-32 named without their byte order need the mark.
 class Decoder {
 public:
