@@ -85,11 +85,10 @@ const Mark* markOf(std::string_view head)
 
 Decoder::Decoder(const QString& encoding)
 {
-    if (knows(encoding))
-        converter_.reset(open(encoding.trimmed().toLatin1().constData()));
-    if (!converter_)
+    UConverter* converter = knows(encoding) ? open(encoding.trimmed().toLatin1().constData()) : nullptr;
+    if (!converter)
         throw DataError(Text::tr("\"%1\" is not an encoding known here").arg(encoding));
-    name_ = standardName(converter_.get());
+    use(converter);
 }
 
 void Decoder::Close::operator()(UConverter* converter) const
@@ -147,8 +146,7 @@ bool Decoder::start(bool last, QString& text)
     }
     if (!mark)
         return convert(head, last, text);
-    converter_.reset(open(mark->encoding));
-    name_ = standardName(converter_.get());
+    use(open(mark->encoding));
     return convert(QByteArrayView(head).sliced(qsizetype(mark->bytes.size())), last, text);
 }
 
@@ -161,15 +159,28 @@ bool Decoder::convert(QByteArrayView bytes, bool last, QString& text)
         UChar* target = buffer;
         UErrorCode error = U_ZERO_ERROR;
         ucnv_toUnicode(converter_.get(), &target, buffer + std::size(buffer), &source, end, nullptr, last, &error);
-        text.append(reinterpret_cast<const QChar*>(buffer), target - buffer);
-        if (error == U_BUFFER_OVERFLOW_ERROR)
-            continue;
-        if (U_FAILURE(error)) {
+        const UChar* const undefined = legacy_ ? std::find_if(buffer, target, [](UChar c) { return c >= 0x80 && c <= 0x9F; }) : target;
+        text.append(reinterpret_cast<const QChar*>(buffer), undefined - buffer);
+        if (undefined != target || (U_FAILURE(error) && error != U_BUFFER_OVERFLOW_ERROR)) {
             problem_ = Text::tr("the text is not %1").arg(name_);
             return false;
         }
-        return true;
+        if (error != U_BUFFER_OVERFLOW_ERROR)
+            return true;
     }
+}
+
+void Decoder::use(UConverter* converter)
+{
+    converter_.reset(converter);
+    name_ = standardName(converter);
+    // ICU gives the bytes a code page leaves undefined (windows-1252's 0x81,
+    // 0x8D, 0x8F, 0x90 and 0x9D) as the C1 control characters U+0080 to
+    // U+009F, which no text of a code page holds; a Unicode encoding may.
+    UErrorCode error = U_ZERO_ERROR;
+    const char* name = ucnv_getName(converter, &error);
+    legacy_ =
+        !(qstrncmp(name, "UTF-", 4) == 0 || qstrcmp(name, "CESU-8") == 0 || qstrcmp(name, "SCSU") == 0 || qstrcmp(name, "BOCU-1") == 0);
 }
 
 DecodedSource::DecodedSource(Source& bytes, const QString& encoding, std::string ahead)

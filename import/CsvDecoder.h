@@ -41,6 +41,7 @@ public:
     // follow, so that a character cut off at the end counts as bad. Returns
     // false at the first bytes that are no text in the encoding, `text` then
     // ending with what came before them; problem() tells what was wrong.
+    // Bytes a code page leaves undefined are no text in it.
     bool decode(QByteArrayView bytes, bool last, QString& text);
     // "the text is not UTF-8", or why the encoding could not be told.
     QString problem() const { return problem_; }
@@ -52,6 +53,7 @@ public:
 private:
     bool start(bool last, QString& text);
     bool convert(QByteArrayView bytes, bool last, QString& text);
+    void use(UConverter* converter);
 
     QString name_;
     QByteArray head_;  // the first bytes, kept until the byte order mark is known
@@ -60,6 +62,7 @@ private:
     };
     std::unique_ptr<UConverter, Close> converter_;
     bool started_ = false;
+    bool legacy_ = false;  // a code page, not a Unicode encoding
     QString problem_;
 };
 

@@ -174,6 +174,12 @@ private slots:
         QTest::addColumn<csv::Format>("format");
         QTest::addColumn<QString>("error");
         QTest::newRow("a byte ASCII does not have") << QByteArray("a\nb\x81\n") << format("us-ascii") << "line 2: the text is not US-ASCII";
+        // ICU maps the bytes windows-1252 leaves undefined to C1 control
+        // characters, which no text holds.
+        for (const char undefined : {'\x81', '\x8D', '\x8F', '\x90', '\x9D'})
+            QTest::addRow("windows-1252 has no character 0x%02X", unsigned(static_cast<unsigned char>(undefined)))
+                << QByteArray("a\nb") + undefined + "c\n"
+                << format("windows-1252") << "line 2: the text is not windows-1252";
         QTest::newRow("GB18030 cut off at the end") << QByteArray("a\n\n\xCE") << format("GB18030") << "line 3: the text is not GB18030";
         QTest::newRow("UTF-16LE cut off at the end")
             << QByteArray("a\0\n\0b", 5) << format("UTF-16LE") << "line 2: the text is not UTF-16LE";
