@@ -129,6 +129,20 @@ EntryMap::EntryMap(const Record& header, const EntryMapOptions& options, const l
         if (!own.empty())
             columnOf_[std::size_t(f)] = own.front();
     }
+    // One column gives one field: the same amount twice would be both income and outcome.
+    for (int f = 0; f < ledger::kFieldCount; ++f) {
+        const int column = columnOf_[std::size_t(f)];
+        if (column < 0)
+            continue;
+        const QString shown = QString::number(column + 1) + QStringLiteral(" (") + header.fields[std::size_t(column)].text.trimmed() + u')';
+        if (column == amountColumn_)
+            throw LineError(header.line, Text::tr("the amount and %1 both take column %2").arg(ledger::fieldName(f), shown));
+        for (int g = f + 1; g < ledger::kFieldCount; ++g) {
+            if (columnOf_[std::size_t(g)] == column)
+                throw LineError(header.line,
+                                Text::tr("%1 and %2 both take column %3").arg(ledger::fieldName(f), ledger::fieldName(g), shown));
+        }
+    }
     if (amountColumn_ < 0 && columnOf_[ledger::kIncome] < 0 && columnOf_[ledger::kOutcome] < 0)
         throw LineError(header.line, Text::tr("no column gives an amount: name a signed one with --amount COLUMN, "
                                               "or Income and Outcome with --columns"));

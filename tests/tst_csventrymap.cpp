@@ -179,6 +179,15 @@ private slots:
             << QByteArray("Amount,Memo\n1,") + QByteArray(51, 'x') + "\n"
             << QStringList{"--amount=Amount", "--name=Memo"}
             << "line 2: ActName: the text is 51 UTF-16 code units long (an emoji counts two); at most 50 fit. --truncate cuts such texts to 50.";
+        QTest::newRow("one column for two amounts")
+            << QByteArray("Date,Memo,Amount\n1,x,5\n") << QStringList{"--columns", "Income=3,Outcome=3"}
+            << "line 1: Income and Outcome both take column 3 (Amount)";
+        QTest::newRow("one column for two amounts, by name and number")
+            << QByteArray("Date,Memo,Amount\n1,x,5\n") << QStringList{"--columns", "Income=amount,Outcome=3,ActName=Memo"}
+            << "line 1: Income and Outcome both take column 3 (Amount)";
+        QTest::newRow("the signed amount's column for another field")
+            << QByteArray("Date,Memo,Amount\n1,x,5\n") << QStringList{"--amount=Amount", "--columns", "Balance=3"}
+            << "line 1: the amount and Balance both take column 3 (Amount)";
         QTest::newRow("fields missing") << QByteArray("Date,Amount\n1,2\n3\n") << amount << "line 3: 1 fields where the header has 2";
         QTest::newRow("the export's header, unchanged") << QByteArray("ID,TypeName,Income,Outcome,Balance,Memo\n") << QStringList{}
                                                         << "line 1: the header names \"Memo\", which is not a field of a ledger entry";

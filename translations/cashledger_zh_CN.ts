@@ -942,6 +942,14 @@ are taken too. &quot;man Project1&quot; tells more.</source>
         <source>the amount is empty.</source>
         <translation>金额为空。</translation>
     </message>
+    <message>
+        <source>the amount and %1 both take column %2</source>
+        <translation>金额和 %1 用的是同一列：第 %2 列</translation>
+    </message>
+    <message>
+        <source>%1 and %2 both take column %3</source>
+        <translation>%1 和 %2 用的是同一列：第 %3 列</translation>
+    </message>
 </context>
 <context>
     <name>CsvEntryReader</name>
