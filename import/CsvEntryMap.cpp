@@ -134,13 +134,14 @@ EntryMap::EntryMap(const Record& header, const EntryMapOptions& options, const l
         const int column = columnOf_[std::size_t(f)];
         if (column < 0)
             continue;
-        const QString shown = QString::number(column + 1) + QStringLiteral(" (") + header.fields[std::size_t(column)].text.trimmed() + u')';
+        const QString number = QString::number(column + 1);
+        const QString name = header.fields[std::size_t(column)].text.trimmed();
         if (column == amountColumn_)
-            throw LineError(header.line, Text::tr("the amount and %1 both take column %2").arg(ledger::fieldName(f), shown));
+            throw LineError(header.line, Text::tr("the amount and %1 both take column %2 (%3)").arg(ledger::fieldName(f), number, name));
         for (int g = f + 1; g < ledger::kFieldCount; ++g) {
             if (columnOf_[std::size_t(g)] == column)
-                throw LineError(header.line,
-                                Text::tr("%1 and %2 both take column %3").arg(ledger::fieldName(f), ledger::fieldName(g), shown));
+                throw LineError(header.line, Text::tr("%1 and %2 both take column %3 (%4)")
+                                                 .arg(ledger::fieldName(f), ledger::fieldName(g), number, name));
         }
     }
     if (amountColumn_ < 0 && columnOf_[ledger::kIncome] < 0 && columnOf_[ledger::kOutcome] < 0)

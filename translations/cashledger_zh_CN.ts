@@ -943,12 +943,12 @@ are taken too. &quot;man Project1&quot; tells more.</source>
         <translation>金额为空。</translation>
     </message>
     <message>
-        <source>the amount and %1 both take column %2</source>
-        <translation>金额和 %1 用的是同一列：第 %2 列</translation>
+        <source>the amount and %1 both take column %2 (%3)</source>
+        <translation>金额和 %1 用的是同一列：第 %2 列（%3）</translation>
     </message>
     <message>
-        <source>%1 and %2 both take column %3</source>
-        <translation>%1 和 %2 用的是同一列：第 %3 列</translation>
+        <source>%1 and %2 both take column %3 (%4)</source>
+        <translation>%1 和 %2 用的是同一列：第 %3 列（%4）</translation>
     </message>
 </context>
 <context>
