@@ -163,6 +163,7 @@ bool Decoder::convert(QByteArrayView bytes, bool last, QString& text)
         text.append(reinterpret_cast<const QChar*>(buffer), undefined - buffer);
         if (undefined != target || (U_FAILURE(error) && error != U_BUFFER_OVERFLOW_ERROR)) {
             problem_ = Text::tr("the text is not %1").arg(name_);
+            fix_ = Fix{Fix::Kind::Encoding, {}};
             return false;
         }
         if (error != U_BUFFER_OVERFLOW_ERROR)
@@ -192,7 +193,7 @@ std::size_t DecodedSource::read(char* into, std::size_t max)
 {
     while (at_ == utf8_.size()) {
         if (failed_)
-            throw LineError(line_, decoder_.problem());
+            throw LineError(line_, decoder_.problem(), decoder_.fix());
         if (ended_)
             return 0;
         decodeMore();

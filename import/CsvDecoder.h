@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include "import/ContentError.h"
 #include "import/Csv.h"
 
 #include <memory>
@@ -45,6 +46,9 @@ public:
     bool decode(QByteArrayView bytes, bool last, QString& text);
     // "the text is not UTF-8", or why the encoding could not be told.
     QString problem() const { return problem_; }
+    // What would read the bytes: another encoding, or none when the
+    // encoding could not be told.
+    Fix fix() const { return fix_; }
 
     // The encoding being read, as its standard name ("UTF-8", "windows-1252",
     // "GB18030", "UTF-16LE"); the one asked for until the first bytes came.
@@ -64,6 +68,7 @@ private:
     bool started_ = false;
     bool legacy_ = false;  // a code page, not a Unicode encoding
     QString problem_;
+    Fix fix_;
 };
 
 // The text of another source's bytes in an encoding, as UTF-8, decoded a

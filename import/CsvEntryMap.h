@@ -1,5 +1,6 @@
 #pragma once
 
+#include "import/ContentError.h"
 #include "import/Csv.h"
 #include "import/ImportOptions.h"
 #include "ledger/LedgerFields.h"
@@ -24,7 +25,7 @@ struct Entry {
 // Binds the ledger's fields to the columns of a file's header and reads each
 // record into an entry, every value checked as the window checks what is
 // typed. Every error it raises is a LineError naming the line, and the
-// field when a value does not fit it.
+// field when a value does not fit it, with the fix where there is one.
 //
 // Without names the header must name the six fields, each once, in any
 // order, and nothing else; texts are taken exactly as written ("" is an empty
@@ -45,7 +46,8 @@ struct Entry {
 // else is refused as the window refuses it, as is a text too long; read
 // AsWritten, an amount may also have a plus or a minus sign (U+2212), the
 // decimal mark of the options and the other mark between its thousands, and
-// the refusal of a text too long names --truncate.
+// the refusal of a text too long has the fix Truncate, that of an amount
+// that reads with the other decimal mark the fix Decimal.
 class EntryMap {
 public:
     EntryMap(const Record& header, const EntryMapOptions& options, const ledger::EntryFields& fields, Reading reading = Reading::AsWritten);
@@ -62,6 +64,7 @@ private:
     Value amount(int field, std::string_view written) const;
     Value text(int field, QString written, bool quoted) const;
     void signedAmount(ledger::EntryValues& values, const QString& written) const;
+    ValueError notANumber(const QString& field, const QString& written) const;
 
     EntryMapOptions options_;
     bool mapped_;

@@ -7,6 +7,7 @@
 #include "platform/data/Field.h"
 #include "support/ErrorMessage.h"
 #include "tools/CsvImportOptions.h"
+#include "tools/CsvProblems.h"
 #include "tools/CsvTransfer.h"
 #include "tools/EntryTable.h"
 
@@ -49,6 +50,18 @@ QStringList entries(const QByteArray& csv, const QStringList& args)
     for (std::size_t r = 1; r < records.size(); ++r)
         out << shape(map.entry(records[r]));
     return out;
+}
+
+// The refusal that `work` raises, in the words of import-csv.
+template <typename Work>
+QString toolMessage(Work&& work)
+{
+    try {
+        work();
+    } catch (const csv::ContentError& e) {
+        return problemText(e);
+    }
+    return QStringLiteral("nothing was refused");
 }
 
 csv::Entry entry(int line, const QString& type, const char* income, const char* outcome = "")
@@ -197,7 +210,7 @@ private slots:
         QFETCH(QByteArray, csv);
         QFETCH(QStringList, args);
         QFETCH(QString, error);
-        const QString message = errorMessage([&] { entries(csv, args); });
+        const QString message = toolMessage([&] { entries(csv, args); });
         QVERIFY2(message.startsWith(error), qPrintable(message));
     }
 
@@ -232,6 +245,72 @@ private slots:
             QCOMPARE(e.message(), QStringLiteral("line %1: %2").arg(QString::number(line), e.reason()));
             if (!field.isEmpty())
                 QVERIFY2(e.reason().startsWith(field + QStringLiteral(": ")), qPrintable(e.reason()));
+        }
+    }
+
+    // The fix is a part of the refusal, which the reason does not word: the
+    // tool names its option, a dialog its control.
+    void aRefusalCarriesItsFix_data()
+    {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("fix");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("reason");
+        using Kind = csv::Fix::Kind;
+        const QStringList amount{"--amount=Betrag", "--delimiter=;"};
+        QTest::newRow("the other decimal mark") << QByteArray("Betrag\n\"2.850,00\"\n") << amount << int(Kind::Decimal) << "comma"
+                                                << "Betrag: \"2.850,00\" is not a number.";
+        QTest::newRow("a point where a comma is said")
+            << QByteArray("Betrag\n1,234.50\n") << amount + QStringList{"--decimal=comma"} << int(Kind::Decimal) << "point"
+            << "Betrag: \"1,234.50\" is not a number.";
+        QTest::newRow("no number with either mark") << QByteArray("Betrag\n12x\n") << amount << int(Kind::None) << ""
+                                                    << "Betrag: \"12x\" is not a number.";
+        QTest::newRow("no amount") << QByteArray("Betrag\n1\n\"\"\n") << amount << int(Kind::SkipIncomplete) << ""
+                                   << "Betrag: the amount is empty.";
+        QTest::newRow("a text too long") << QByteArray("Betrag;Text\n1;") + QByteArray(51, 'x') + "\n"
+                                         << amount + QStringList{"--name=Text"} << int(Kind::Truncate) << "50"
+                                         << "ActName: the text is 51 UTF-16 code units long (an emoji counts two); at most 50 fit.";
+        QTest::newRow("a name twice") << QByteArray("Betrag;betrag\n") << amount << int(Kind::ColumnNumber) << ""
+                                      << "the header has \"Betrag\" as columns 1 and 2";
+        QTest::newRow("a field's own name twice") << QByteArray("Betrag;Balance;balance\n") << amount << int(Kind::FieldColumn) << "Balance"
+                                                  << "the header names Balance twice";
+        QTest::newRow("no amount named") << QByteArray("Datum;Text\n") << QStringList{"--name=Text", "--delimiter=;"}
+                                         << int(Kind::AmountColumns) << ""
+                                         << "no column gives an amount";
+        QTest::newRow("a bank's file read as the export") << QByteArray("Datum;Betrag\n") << QStringList{} << int(Kind::Options) << ""
+                                                          << "the header names \"Datum;Betrag\", which is not a field of a ledger entry "
+                                                             "(ID, TypeName, Income, Outcome, Balance, ActName)";
+    }
+    void aRefusalCarriesItsFix()
+    {
+        QFETCH(QByteArray, csv);
+        QFETCH(QStringList, args);
+        QFETCH(int, fix);
+        QFETCH(QString, value);
+        QFETCH(QString, reason);
+        try {
+            entries(csv, args);
+            QFAIL("nothing was refused");
+        } catch (const csv::ContentError& e) {
+            QCOMPARE(int(e.fix().kind), fix);
+            QCOMPARE(e.fix().value, value);
+            QCOMPARE(e.reason(), reason);
+        }
+    }
+
+    // The option of the choice that the header does not fit is the tool's to
+    // word: the reason leaves it out.
+    void aRefusalOfTheHeaderCarriesTheChoice()
+    {
+        try {
+            entries("Date,Amount\n", {"--amount=Amount", "--name", "Date Memo"});
+            QFAIL("nothing was refused");
+        } catch (const csv::LineError& e) {
+            QCOMPARE(int(e.choice().kind), int(csv::Choice::Kind::Name));
+            QCOMPARE(e.choice().given, QStringLiteral("Memo"));
+            QCOMPARE(e.reason(), QStringLiteral("the header has no column \"Memo\"; it has Date, Amount"));
+            QCOMPARE(choiceText(e.choice()), QStringLiteral("--name Memo"));
         }
     }
 

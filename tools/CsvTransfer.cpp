@@ -13,6 +13,7 @@
 #include "platform/data/Utf8.h"
 #include "platform/data/WorkFile.h"
 #include "tools/CsvImportOptions.h"
+#include "tools/CsvProblems.h"
 #include "tools/EntryTable.h"
 #include "tools/Keeping.h"
 #include "tools/Output.h"
@@ -332,8 +333,8 @@ int runImportCsv(const Arguments& args)
     } catch (const DataError& e) {
         QString message = e.message();
         // What is wrong with the file's text gets its name in front.
-        if (dynamic_cast<const csv::ContentError*>(&e))
-            message = from + QStringLiteral(": ") + message;
+        if (const auto* problem = dynamic_cast<const csv::ContentError*>(&e))
+            message = from + QStringLiteral(": ") + problemText(*problem);
         throw DataError(sentences(message, Text::tr(" Nothing was imported.")));
     }
     return kOk;

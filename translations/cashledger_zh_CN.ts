@@ -857,10 +857,6 @@ are taken too. &quot;man Project1&quot; tells more.</source>
         <translation>文本不是 UTF-8</translation>
     </message>
     <message>
-        <source>the header holds two of comma, semicolon and tab equally often; say which separates its fields with --delimiter</source>
-        <translation>表头中 comma、semicolon 和 tab 有两种出现得一样多；请用 --delimiter 指明用哪个分隔字段</translation>
-    </message>
-    <message>
         <source>nothing follows the %1 skipped above the header</source>
         <translation>跳过表头上方的%1之后，没有任何内容</translation>
     </message>
@@ -871,6 +867,10 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     <message>
         <source>%1 lines</source>
         <translation> %1 行</translation>
+    </message>
+    <message>
+        <source>the header holds two of comma, semicolon and tab equally often</source>
+        <translation>表头中 comma、semicolon 和 tab 有两种出现得一样多</translation>
     </message>
 </context>
 <context>
@@ -895,18 +895,6 @@ are taken too. &quot;man Project1&quot; tells more.</source>
 <context>
     <name>CsvEntryMap</name>
     <message>
-        <source>%1: the header has no column %2; it has %3 (%4)</source>
-        <translation>%1：表头没有第 %2 列；它有 %3 列（%4）</translation>
-    </message>
-    <message>
-        <source>%1: the header has no column &quot;%2&quot;; it has %3</source>
-        <translation>%1：表头没有列“%2”；它有 %3</translation>
-    </message>
-    <message>
-        <source>%1: the header has &quot;%2&quot; as columns %3 and %4; name the one meant by its number</source>
-        <translation>%1：表头的第 %3 列和第 %4 列都是“%2”；请用序号指明要用哪一列</translation>
-    </message>
-    <message>
         <source>the header names &quot;%1&quot;, which is not a field of a ledger entry (%2)</source>
         <translation>表头中的“%1”不是账本条目的字段（%2）</translation>
     </message>
@@ -919,20 +907,8 @@ are taken too. &quot;man Project1&quot; tells more.</source>
         <translation>表头中没有字段 %1</translation>
     </message>
     <message>
-        <source>the header names %1 twice; say which column it is with --columns</source>
-        <translation>表头中 %1 出现了两次；请用 --columns 指明是哪一列</translation>
-    </message>
-    <message>
-        <source>no column gives an amount: name a signed one with --amount COLUMN, or Income and Outcome with --columns</source>
-        <translation>没有列给出金额：请用 --amount 列 指明带符号的金额列，或用 --columns 指明 Income 和 Outcome</translation>
-    </message>
-    <message>
         <source>%1 fields where the header has %2</source>
         <translation>有 %1 个字段，而表头有 %2 个</translation>
-    </message>
-    <message>
-        <source>%1 --truncate cuts such texts to %2.</source>
-        <translation>%1 --truncate 会把这样的文本截断为 %2 个字符。</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not a number.</source>
@@ -949,6 +925,22 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     <message>
         <source>%1 and %2 both take column %3 (%4)</source>
         <translation>%1 和 %2 用的是同一列：第 %3 列（%4）</translation>
+    </message>
+    <message>
+        <source>the header has no column %1; it has %2 (%3)</source>
+        <translation>表头没有第 %1 列；它有 %2 列（%3）</translation>
+    </message>
+    <message>
+        <source>the header has no column &quot;%1&quot;; it has %2</source>
+        <translation>表头没有列“%1”；它有 %2</translation>
+    </message>
+    <message>
+        <source>the header has &quot;%1&quot; as columns %2 and %3</source>
+        <translation>表头的第 %2 列和第 %3 列都是“%1”</translation>
+    </message>
+    <message>
+        <source>no column gives an amount</source>
+        <translation>没有列给出金额</translation>
     </message>
 </context>
 <context>
@@ -1007,6 +999,53 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     <message>
         <source>--name fills ActName; --columns names it too</source>
         <translation>--name 会填写 ActName；--columns 也指明了它</translation>
+    </message>
+</context>
+<context>
+    <name>CsvProblems</name>
+    <message>
+        <source>%1; say its encoding with --encoding (--encoding %2 reads this file)</source>
+        <translation>%1；请用 --encoding 指明它的编码（--encoding %2 能读这个文件）</translation>
+    </message>
+    <message>
+        <source>%1; say its encoding with --encoding</source>
+        <translation>%1；请用 --encoding 指明它的编码</translation>
+    </message>
+    <message>
+        <source>%1 --decimal %2 reads it.</source>
+        <translation>%1 --decimal %2 能读它。</translation>
+    </message>
+    <message>
+        <source>%1; say which separates its fields with --delimiter</source>
+        <translation>%1；请用 --delimiter 指明用哪个分隔字段</translation>
+    </message>
+    <message>
+        <source>%1 --truncate cuts such texts to %2.</source>
+        <translation>%1 --truncate 会把这样的文本截断为 %2 个字符。</translation>
+    </message>
+    <message>
+        <source>%1 --skip-incomplete leaves out such lines.</source>
+        <translation>%1 --skip-incomplete 会略过这样的行。</translation>
+    </message>
+    <message>
+        <source>%1; name the one meant by its number</source>
+        <translation>%1；请用序号指明要用哪一列</translation>
+    </message>
+    <message>
+        <source>%1; say which column it is with --columns</source>
+        <translation>%1；请用 --columns 指明是哪一列</translation>
+    </message>
+    <message>
+        <source>%1: name a signed one with --amount COLUMN, or Income and Outcome with --columns</source>
+        <translation>%1：请用 --amount 列 指明带符号的金额列，或用 --columns 指明 Income 和 Outcome</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>第 %1 行：%2</translation>
     </message>
 </context>
 <context>
