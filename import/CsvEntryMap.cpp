@@ -154,10 +154,61 @@ EntryMap::EntryMap(const Record& header, const EntryMapOptions& options, const l
     }
     if (amountColumn_ < 0 && columnOf_[ledger::kIncome] < 0 && columnOf_[ledger::kOutcome] < 0)
         throw LineError(header.line, Text::tr("no column gives an amount"), Fix{Fix::Kind::AmountColumns, {}});
+    // Income and Outcome apart, with no word on the type: it is the one that is filled.
+    typeFromAmounts_ = amountColumn_ < 0 && columnOf_[ledger::kIncome] >= 0 && columnOf_[ledger::kOutcome] >= 0 &&
+                       columnOf_[ledger::kTypeName] < 0 && !options.columns[ledger::kTypeName];
+}
+
+// Whether `record` leaves every column of the amount empty, or lacks them.
+bool EntryMap::givesNoAmount(const RecordView& record) const
+{
+    const auto blank = [&](int column) {
+        return column < 0 || std::size_t(column) >= record.fields.size() ||
+               record.fields[std::size_t(column)].text.find_first_not_of(" \t") == std::string_view::npos;
+    };
+    if (amountColumn_ >= 0)
+        return blank(amountColumn_);
+    return blank(columnOf_[ledger::kIncome]) && blank(columnOf_[ledger::kOutcome]);
+}
+
+// A line that gives no amount is no entry: a bank's "Beginning balance",
+// a total. The fix leaves such lines out.
+void EntryMap::refuseNoAmount(const RecordView& record) const
+{
+    const Fix fix{Fix::Kind::SkipIncomplete, {}};
+    if (record.fields.size() < width_)
+        throw LineError(record.line,
+                        Text::tr("%1 fields where the header has %2").arg(QString::number(record.fields.size()), QString::number(width_)),
+                        fix);
+    if (amountColumn_ >= 0)
+        throw LineError(record.line, ValueError(amountName_, Text::tr("the amount is empty."), fix));
+    if (columnOf_[ledger::kIncome] >= 0 && columnOf_[ledger::kOutcome] >= 0)
+        throw LineError(record.line, Text::tr("Income and Outcome are both empty."), fix);
+    const int field = columnOf_[ledger::kIncome] >= 0 ? ledger::kIncome : ledger::kOutcome;
+    throw LineError(record.line, ValueError(ledger::fieldName(field), Text::tr("the amount is empty."), fix));
+}
+
+// The type of an entry whose Income and Outcome come apart: the one that
+// holds an amount; a zero in the other, as some banks write it, is none.
+void EntryMap::typeFromAmounts(ledger::EntryValues& values) const
+{
+    Value& income = values[ledger::kIncome];
+    Value& outcome = values[ledger::kOutcome];
+    if (!income.null && !outcome.null) {
+        if (outcome.number == 0)
+            outcome = Value();
+        else if (income.number == 0)
+            income = Value();
+        else
+            throw ContentError(Text::tr("Income and Outcome both hold an amount, so its TypeName is not known"));
+    }
+    values[ledger::kTypeName] = Value::ofText(ledger::fieldName(income.null ? ledger::kOutcome : ledger::kIncome));
 }
 
 void EntryMap::read(const RecordView& record, ledger::EntryValues& values) const
 {
+    if (mapped_ && givesNoAmount(record))
+        refuseNoAmount(record);
     if (record.fields.size() != width_)
         throw LineError(record.line,
                         Text::tr("%1 fields where the header has %2").arg(QString::number(record.fields.size()), QString::number(width_)));
@@ -193,6 +244,8 @@ void EntryMap::read(const RecordView& record, ledger::EntryValues& values) const
         }
         if (amountColumn_ >= 0)
             signedAmount(values, decoded(record.fields[std::size_t(amountColumn_)].text));
+        if (typeFromAmounts_)
+            typeFromAmounts(values);
     } catch (const DataError& e) {
         throw LineError(record.line, e);
     }

@@ -39,7 +39,12 @@ struct Entry {
 // as a bank pads its fields. The signed amount of --amount goes into "Income"
 // (TypeName "Income") when it is positive or zero and its absolute value into
 // "Outcome" (TypeName "Outcome") when it is negative; the columns of --name
-// are joined by a blank, leaving out empty ones.
+// are joined by a blank, leaving out empty ones. With Income and Outcome in
+// columns of their own and no column for TypeName (none named, and none of
+// that name), the type is the one of the amount that is filled, a zero in
+// the other counting as none; both filled is refused. A line that leaves
+// every column of the amount empty (or lacks them) is no entry: refused with
+// the fix SkipIncomplete.
 //
 // Read AsExported (the export's own file, read without options), an amount
 // is a plain decimal with a point, as the export writes it, and anything
@@ -65,6 +70,9 @@ private:
     Value text(int field, QString written, bool quoted) const;
     void signedAmount(ledger::EntryValues& values, const QString& written) const;
     ValueError notANumber(const QString& field, const QString& written) const;
+    bool givesNoAmount(const RecordView& record) const;
+    [[noreturn]] void refuseNoAmount(const RecordView& record) const;
+    void typeFromAmounts(ledger::EntryValues& values) const;
 
     EntryMapOptions options_;
     bool mapped_;
@@ -74,6 +82,7 @@ private:
     std::size_t width_ = 0;
     std::array<int, ledger::kFieldCount> columnOf_{};  // -1: none
     int amountColumn_ = -1;
+    bool typeFromAmounts_ = false;
     QString amountName_;
     std::vector<int> nameColumns_;
 };

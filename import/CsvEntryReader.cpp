@@ -17,7 +17,7 @@ struct Text {
 namespace csv {
 
 EntryReader::EntryReader(Source& source, const ImportOptions& options, Reopen reopen)
-    : format_(options.format), reader_(source, options.format), reopen_(std::move(reopen))
+    : format_(options.format), reader_(source, options.format), reopen_(std::move(reopen)), skipIncomplete_(options.skipIncomplete)
 {
     if (!reader_.next(record_))
         throw ContentError(Text::tr("the file is empty; it needs at least a header of the six fields"));
@@ -28,11 +28,20 @@ EntryReader::EntryReader(Source& source, const ImportOptions& options, Reopen re
 
 bool EntryReader::next(ledger::EntryValues& entry)
 {
-    do {
+    for (;;) {
         if (!reader_.next(record_))
             return false;
-    } while (isBlank(record_));
-    map_->read(record_, entry);
+        if (isBlank(record_))
+            continue;
+        try {
+            map_->read(record_, entry);
+            break;
+        } catch (const LineError& e) {
+            if (!skipIncomplete_ || e.fix().kind != Fix::Kind::SkipIncomplete)
+                throw;
+            leftOut_.push_back(record_.line);
+        }
+    }
     if (const Value& id = entry[ledger::kId]; !id.null && !seen_.insert(id.number)) {
         const std::int64_t first = firstLineOf(id.number);
         if (first > 0)

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace csv {
 
@@ -29,12 +30,15 @@ public:
     explicit EntryReader(Source& source, const ImportOptions& options = {}, Reopen reopen = {});
 
     // The next entry; false at the end. Lines of blanks and delimiters only
-    // are passed over (see isBlank). Raises a LineError for a record that
-    // is not an entry: its number of fields, a value that does not fit its
-    // field, an ID given twice.
+    // are passed over (see isBlank), and with skipIncomplete the lines that
+    // give no amount. Raises a LineError for a record that is not an entry:
+    // its number of fields, a value that does not fit its field, an ID
+    // given twice.
     bool next(ledger::EntryValues& entry);
     // The line the last entry started on.
     std::int64_t line() const { return record_.line; }
+    // The lines left out so far for giving no amount, in order.
+    const std::vector<std::int64_t>& leftOut() const { return leftOut_; }
 
 private:
     std::int64_t firstLineOf(std::int64_t id) const;
@@ -42,10 +46,12 @@ private:
     Format format_;
     Reader reader_;
     Reopen reopen_;
+    bool skipIncomplete_;
     const ledger::EntryFields fields_;
     std::optional<EntryMap> map_;
     RecordView record_;
     IdSet seen_;
+    std::vector<std::int64_t> leftOut_;
 };
 
 }  // namespace csv

@@ -100,6 +100,19 @@ QByteArray americanBank()
 }
 const QStringList kAmericanOptions{"--amount", "Amount", "--name", "\"Posting Date\" Description"};
 
+// An American bank's export that starts and ends with a balance, which has
+// no amount.
+QByteArray americanBankWithBalances()
+{
+    return QStringLiteral(
+               "Details,Posting Date,Description,Amount,Type,Balance,Check or Slip #\n"
+               ",03/01/2024,Beginning balance as of 03/01/2024,,,\"1,000.00\",\n"
+               "DEBIT,03/02/2024,\"STARBUCKS STORE 1234\",-4.75,DEBIT_CARD,995.25,\n"
+               "CREDIT,03/03/2024,\"ZELLE FROM JANE\",20.00,QUICKPAY_CREDIT,\"1,015.25\",\n"
+               ",03/31/2024,Ending balance as of 03/31/2024,,,\"1,015.25\",\n")
+        .toUtf8();
+}
+
 }  // namespace
 
 class TestBankCsv : public QObject {
@@ -144,9 +157,9 @@ private slots:
                                       "20240305,20:11:47,,\"1,299.00\",\"19,665.50\",网上支付,京东 电器 空气净化器\n"),
                        "GB18030")
             << QStringList{"--skip=2", "--encoding=GB18030", "--columns=Income=收入,Outcome=支出,Balance=余额", "--name=交易日期 交易备注"}
-            << described({{1, {}, {}, "35.5", "8964.5", "20240301 午餐 麦当劳"},
-                          {2, {}, "12000", {}, "20964.5", "20240302 三月工资"},
-                          {3, {}, {}, "1299", "19665.5", "20240305 京东 电器 空气净化器"}});
+            << described({{1, "Outcome", {}, "35.5", "8964.5", "20240301 午餐 麦当劳"},
+                          {2, "Income", "12000", {}, "20964.5", "20240302 三月工资"},
+                          {3, "Outcome", {}, "1299", "19665.5", "20240305 京东 电器 空气净化器"}});
 
         // What a spreadsheet saves as "Unicode text": UTF-16LE with its
         // mark, tabs, CRLF.
@@ -227,7 +240,7 @@ private slots:
         QTest::newRow("decimal comma read as a point")
             << germanBank()
             << QStringList(kGermanOptions).replaceInStrings(QStringLiteral("comma"), QStringLiteral("point")) + QStringList{"--truncate"}
-            << "line 7: Betrag (EUR): \"-54,23\" is not a number.";
+            << "line 7: Betrag (EUR): \"-54,23\" is not a number. --decimal comma reads it.";
         QTest::newRow("windows-1252 read as UTF-8")
             << germanBank() << kGermanOptions.mid(0, 6) + kGermanOptions.mid(8) << "line 4: the text is not UTF-8";
         QTest::newRow("the second name too long")
@@ -238,6 +251,8 @@ private slots:
                "Amount, Type, Balance, Check or Slip #";
         QTest::newRow("an empty amount") << QByteArray("Date,Amount\n03/01,1\n03/02,\n") << QStringList{"--amount=Amount"}
                                          << "line 3: Amount: the amount is empty.";
+        QTest::newRow("a balance without an amount") << americanBankWithBalances() << kAmericanOptions
+                                                     << "line 2: Amount: the amount is empty. --skip-incomplete leaves out such lines.";
     }
     void aBadLineImportsNothing()
     {
@@ -272,6 +287,26 @@ private slots:
         QVERIFY2(r.err.startsWith(QStringLiteral("ledgerdb import-csv: ") + error), qPrintable(r.err));
         QVERIFY2(r.err.contains(QLatin1String("Try 'ledgerdb help import-csv'")), qPrintable(r.err));
         QVERIFY(!dir.exists());
+    }
+
+    // Lines without an amount are left out and listed, in an import and in a
+    // dry run alike.
+    void skipsTheLinesWithoutAnAmount()
+    {
+        TestLedger dir({}, false);
+        writeFile(QStringLiteral("in.csv"), americanBankWithBalances());
+        const QStringList options = QStringList{"import-csv", "in.csv", dir.path(), "--skip-incomplete"} + kAmericanOptions;
+        ToolRun r = ledgerdb(options + QStringList{"--dry-run"});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QVERIFY2(r.outText().endsWith(QLatin1String("\nLeft out 2 lines without an amount (--skip-incomplete): 2, 5\n")),
+                 qPrintable(r.outText()));
+        QVERIFY(!dir.exists());
+        r = ledgerdb(options);
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QVERIFY2(r.outText().endsWith(QLatin1String("\nLeft out 2 lines without an amount (--skip-incomplete): 2, 5\n")),
+                 qPrintable(r.outText()));
+        QCOMPARE(described(dir.rows()), described({{1, "Outcome", {}, "4.75", "995.25", "03/02/2024 STARBUCKS STORE 1234"},
+                                                   {2, "Income", "20", {}, "1015.25", "03/03/2024 ZELLE FROM JANE"}}));
     }
 
     // The first entries as they would be stored and their count; nothing is

@@ -133,7 +133,16 @@ private slots:
         QTest::newRow("columns by name and number, a field by its own name")
             << QByteArray(" Memo ,Credit,Debit,BALANCE,Ref\nRent,,\"1,100.00\",-20.5,X1\nPay,2500,,2479.5,X2\n")
             << QStringList{"--columns", "ActName=memo,Income=2,Outcome=Debit"}
-            << QStringList{"|||1100.00|-20.50|Rent", "||2500.00||2479.50|Pay"};
+            << QStringList{"|Outcome||1100.00|-20.50|Rent", "|Income|2500.00||2479.50|Pay"};
+        QTest::newRow("the type from the amount filled, a zero in the other as none")
+            << QByteArray("Memo;Haben;Soll\nPay;\"2.500,00\";0,00\nRent;0,00;1.100,00\nNothing;0;0\n")
+            << QStringList{"--delimiter=;", "--decimal=comma", "--columns", "Income=Haben,Outcome=Soll,ActName=Memo"}
+            << QStringList{"|Income|2500.00|||Pay", "|Outcome||1100.00||Rent", "|Income|0.00|||Nothing"};
+        QTest::newRow("the type as the file says, apart from the amounts")
+            << QByteArray("Type,In,Out\nOutcome,5,\n,,3\n") << QStringList{"--columns", "TypeName=Type,Income=In,Outcome=Out"}
+            << QStringList{"|Outcome|5.00|||", "|||3.00||"};
+        QTest::newRow("no type when told so") << QByteArray("In,Out\n5,\n") << QStringList{"--columns", "TypeName=,Income=In,Outcome=Out"}
+                                              << QStringList{"||5.00|||"};
         QTest::newRow("a field left empty on purpose")
             << QByteArray("Income,Balance\n1,1\n") << QStringList{"--columns=Balance="} << QStringList{"||1.00|||"};
         QTest::newRow("names joined, padding gone")
@@ -175,7 +184,19 @@ private slots:
                                                   << "line 1: the header names Balance twice; say which column it is with --columns";
         QTest::newRow("no amount") << QByteArray("Date,Memo,Amount\n") << QStringList{"--name", "Date Memo"}
                                    << "line 1: no column gives an amount";
-        QTest::newRow("empty amount") << QByteArray("Date,Amount\n1,5\n2,\n") << amount << "line 3: Amount: the amount is empty.";
+        QTest::newRow("empty amount") << QByteArray("Date,Amount\n1,5\n2,\n") << amount
+                                      << "line 3: Amount: the amount is empty. --skip-incomplete leaves out such lines.";
+        QTest::newRow("neither Income nor Outcome")
+            << QByteArray("Memo,Credit,Debit\nRent,,1\nBeginning balance, , \n") << QStringList{"--columns=Income=Credit,Outcome=Debit"}
+            << "line 3: Income and Outcome are both empty. --skip-incomplete leaves out such lines.";
+        QTest::newRow("no Income where it alone is named") << QByteArray("Memo,Credit\nx,\n") << QStringList{"--columns=Income=Credit"}
+                                                           << "line 2: Income: the amount is empty. --skip-incomplete";
+        QTest::newRow("a short line without the amount")
+            << QByteArray("Date;Memo;Amount\n1;x;5\nTotal;5\n") << QStringList{"--amount=Amount", "--delimiter=;"}
+            << "line 3: 2 fields where the header has 3; --skip-incomplete leaves out such lines";
+        QTest::newRow("both Income and Outcome")
+            << QByteArray("Memo,Credit,Debit\nRent,2,1\n") << QStringList{"--columns=Income=Credit,Outcome=Debit"}
+            << "line 2: Income and Outcome both hold an amount, so its TypeName is not known";
         QTest::newRow("decimal comma taken for a point")
             << QByteArray("Date,Amount\n1,\"12,5\"\n") << amount << "line 2: Amount: \"12,5\" is not a number.";
         QTest::newRow("no number in the signed amount")

@@ -117,6 +117,7 @@ CsvImportOptions csvImportOptions(const Arguments& args)
             throw UsageError(Text::tr("--name fills ActName; --columns names it too"));
     }
     map.truncate = args.has("--truncate");
+    options.skipIncomplete = args.has("--skip-incomplete");
     options.dryRun = args.has("--dry-run");
     return options;
 }

@@ -29,7 +29,9 @@ QString withFix(const QString& reason, const csv::Fix& fix)
         case Kind::Truncate:
             return Text::tr("%1 --truncate cuts such texts to %2.").arg(reason, fix.value);
         case Kind::SkipIncomplete:
-            return Text::tr("%1 --skip-incomplete leaves out such lines.").arg(reason);
+            if (reason.endsWith(u'.'))
+                return Text::tr("%1 --skip-incomplete leaves out such lines.").arg(reason);
+            return Text::tr("%1; --skip-incomplete leaves out such lines").arg(reason);
         case Kind::ColumnNumber:
             return Text::tr("%1; name the one meant by its number").arg(reason);
         case Kind::FieldColumn:
@@ -59,6 +61,25 @@ QString choiceText(const csv::Choice& choice)
             return QStringLiteral("--name %1").arg(choice.given);
     }
     return QString();
+}
+
+QString lineList(const std::vector<std::int64_t>& lines)
+{
+    constexpr int kRuns = 20;
+    QStringList runs;
+    for (std::size_t i = 0; i < lines.size();) {
+        std::size_t last = i;
+        while (last + 1 < lines.size() && lines[last + 1] == lines[last] + 1)
+            ++last;
+        if (runs.size() == kRuns) {
+            runs << QStringLiteral("\u2026");
+            break;
+        }
+        runs << (last == i ? QString::number(lines[i])
+                           : QStringLiteral("%1-%2").arg(QString::number(lines[i]), QString::number(lines[last])));
+        i = last + 1;
+    }
+    return runs.join(QStringLiteral(", "));
 }
 
 QString problemText(const csv::ContentError& problem)

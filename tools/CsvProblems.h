@@ -3,6 +3,8 @@
 #include "import/ContentError.h"
 
 #include <QString>
+#include <cstdint>
+#include <vector>
 
 // What is wrong in a file that import-csv reads, in the words of its command
 // line: the import library words no option, and a dialog words the same
@@ -17,5 +19,9 @@ QString problemText(const csv::ContentError& problem);
 // The option of a choice of a column as it is typed: "--amount Betrag",
 // "--columns ActName=Memo", "--name Date".
 QString choiceText(const csv::Choice& choice);
+
+// Lines as a report lists them: "3, 7-9, 12", runs of neighbours as one;
+// after the first 20 runs, "…".
+QString lineList(const std::vector<std::int64_t>& lines);
 
 }  // namespace tool

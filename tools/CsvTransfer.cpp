@@ -330,6 +330,9 @@ int runImportCsv(const Arguments& args)
             dryRun(entries, from);
         else
             importEntries(entries, where, from, args);
+        if (!entries.leftOut().empty())
+            say(Text::tr("Left out %1 without an amount (--skip-incomplete): %2\n")
+                    .arg(counted(std::int64_t(entries.leftOut().size()), Noun::Line), lineList(entries.leftOut())));
     } catch (const DataError& e) {
         QString message = e.message();
         // What is wrong with the file's text gets its name in front.
@@ -388,7 +391,7 @@ const Command kImportCsvCommand{
     "import-csv FILE [LEDGER] [--columns FIELD=COLUMN,...]\n"
     "                [--amount COLUMN [--negate]] [--name COLUMNS] [--truncate]\n"
     "                [--decimal point|comma] [--delimiter D] [--encoding NAME]\n"
-    "                [--skip N] [--dry-run]",
+    "                [--skip N] [--skip-incomplete] [--dry-run]",
     QT_TRANSLATE_NOOP("Command", "add the entries of a CSV file to a ledger"),
     QT_TRANSLATE_NOOP("Command",
                       "Reads the entries of the CSV file FILE (\"-\" for the standard input) into\n"
@@ -467,6 +470,7 @@ const Command kImportCsvCommand{
      {"--delimiter", true},
      {"--encoding", true},
      {"--skip", true},
+     {"--skip-incomplete", false},
      {"--dry-run", false}},
     1,
     2,

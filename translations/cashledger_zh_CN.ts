@@ -728,6 +728,12 @@ Options:
         <comment>the full stop that ends a sentence</comment>
         <translation>。</translation>
     </message>
+    <message numerus="yes">
+        <source>%n lines</source>
+        <translation>
+            <numerusform>%n 行</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -942,6 +948,14 @@ are taken too. &quot;man Project1&quot; tells more.</source>
         <source>no column gives an amount</source>
         <translation>没有列给出金额</translation>
     </message>
+    <message>
+        <source>Income and Outcome are both empty.</source>
+        <translation>Income 和 Outcome 都为空。</translation>
+    </message>
+    <message>
+        <source>Income and Outcome both hold an amount, so its TypeName is not known</source>
+        <translation>Income 和 Outcome 都有金额，所以不知道它的 TypeName</translation>
+    </message>
 </context>
 <context>
     <name>CsvEntryReader</name>
@@ -1047,6 +1061,10 @@ are taken too. &quot;man Project1&quot; tells more.</source>
         <source>line %1: %2</source>
         <translation>第 %1 行：%2</translation>
     </message>
+    <message>
+        <source>%1; --skip-incomplete leaves out such lines</source>
+        <translation>%1；--skip-incomplete 会略过这样的行</translation>
+    </message>
 </context>
 <context>
     <name>CsvTransfer</name>
@@ -1129,6 +1147,12 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     <message>
         <source>%1 is too large for this ledger, which numbers its entries up to %2.</source>
         <translation>%1 对这个账本太大，它的条目编号最大为 %2。</translation>
+    </message>
+    <message>
+        <source>Left out %1 without an amount (--skip-incomplete): %2
+</source>
+        <translation>略过了没有金额的 %1（--skip-incomplete）：%2
+</translation>
     </message>
 </context>
 <context>
