@@ -289,6 +289,64 @@ private slots:
         QVERIFY(!dir.exists());
     }
 
+    // A statement imported again, overlapping the last: the entries in the
+    // ledger already are left out, counted (two like coffees in the file and
+    // one in the ledger bring in one), and said so; --keep-duplicates takes
+    // them all; --dry-run marks them.
+    void leavesOutTheEntriesAlreadyThere()
+    {
+        TestLedger dir({}, false);
+        writeFile(QStringLiteral("march.csv"), americanBank());
+        ToolRun r = ledgerdb(QStringList{"import-csv", "march.csv", dir.path(), "--truncate"} + kAmericanOptions);
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        const QByteArray april = QStringLiteral(
+                                     "Details,Posting Date,Description,Amount,Type,Balance,Check or Slip #\n"
+                                     "DEBIT,04/01/2024,\"COFFEE\",-3.50,DEBIT_CARD,\"1,996.50\",\n"
+                                     "DEBIT,04/01/2024,\"COFFEE\",-3.50,DEBIT_CARD,\"1,996.50\",\n"
+                                     "DEBIT,03/25/2024,\"ZELLE PAYMENT TO JOHN SMITH JPM99ABCDEFG\",-1000.00,QUICKPAY_DEBIT,\"1,000.00\",\n"
+                                     "CHECK,03/20/2024,\"CHECK 1042\",-85.10,CHECK_PAID,\"2,000.00\",1042\n")
+                                     .toUtf8();
+        writeFile(QStringLiteral("april.csv"), april);
+        const QStringList aprilOptions = kAmericanOptions + QStringList{"--truncate"};
+        // March's two last entries are in the ledger already, and one of the two coffees.
+        dir.exec(
+            QStringLiteral("INSERT INTO AList (TypeName, Outcome, Balance, ActName) VALUES ('Outcome', 3.5, 1996.5, '04/01/2024 COFFEE')"));
+        const QStringList before = described(dir.rows());
+
+        r = ledgerdb(QStringList{"import-csv", "april.csv", dir.path(), "--dry-run"} + aprilOptions);
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        const QStringList lines = r.outText().split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 8);
+        QVERIFY2(lines[1].startsWith(QLatin1String("   2* ")), qPrintable(lines[1]));
+        QVERIFY2(lines[2].startsWith(QLatin1String("   3  ")), qPrintable(lines[2]));
+        QVERIFY2(lines[3].startsWith(QLatin1String("   4* ")) && lines[4].startsWith(QLatin1String("   5* ")), qPrintable(r.outText()));
+        QCOMPARE(lines[5], QStringLiteral("* in %1 already").arg(dir.path()));
+        QCOMPARE(lines[7],
+                 QStringLiteral("Left out 3 entries already in %1 (lines 2, 4-5; --keep-duplicates adds them too)").arg(dir.path()));
+        QCOMPARE(described(dir.rows()), before);
+
+        r = ledgerdb(QStringList{"import-csv", "april.csv", dir.path()} + aprilOptions);
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QCOMPARE(r.outText(), QStringLiteral("Added 1 entry from %1 to %2 with the new IDs 6 to 6\n"
+                                             "Left out 3 entries already in %2 (lines 2, 4-5; --keep-duplicates adds them too)\n")
+                                  .arg(QDir(dir.dir()).filePath(QStringLiteral("april.csv")), dir.path()));
+        QCOMPARE(described(dir.rows()), before + described({{6, "Outcome", {}, "3.5", "1996.5", "04/01/2024 COFFEE"}}));
+
+        // Again: every entry is there now.
+        r = ledgerdb(QStringList{"import-csv", "april.csv", dir.path()} + aprilOptions);
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QVERIFY2(r.outText().startsWith(QStringLiteral("Every entry of %1 is in %2 already; it was left as it is\n")
+                                            .arg(QDir(dir.dir()).filePath(QStringLiteral("april.csv")), dir.path())),
+                 qPrintable(r.outText()));
+        QCOMPARE(dir.rows().size(), std::size_t(6));
+
+        r = ledgerdb(QStringList{"import-csv", "april.csv", dir.path(), "--keep-duplicates"} + aprilOptions);
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QVERIFY2(r.outText() == QStringLiteral("Added 4 entries from %1 to %2 with the new IDs 7 to 10\n")
+                                    .arg(QDir(dir.dir()).filePath(QStringLiteral("april.csv")), dir.path()),
+                 qPrintable(r.outText()));
+    }
+
     // Lines without an amount are left out and listed, in an import and in a
     // dry run alike.
     void skipsTheLinesWithoutAnAmount()

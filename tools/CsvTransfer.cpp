@@ -3,6 +3,7 @@
 #include "import/ContentError.h"
 #include "import/Csv.h"
 #include "import/CsvEntryReader.h"
+#include "import/KnownEntries.h"
 #include "ledger/BalanceKeeping.h"
 #include "ledger/BalanceWalk.h"
 #include "ledger/LedgerFile.h"
@@ -197,18 +198,26 @@ void openInput(const QString& path, Input& in)
     }
 }
 
+// "Left out 2 entries already in LEDGER (lines 3-4; ...)".
+QString duplicatesNote(const std::vector<std::int64_t>& lines, const QString& ledgerName)
+{
+    return Text::tr("Left out %1 already in %2 (lines %3; --keep-duplicates adds them too)\n")
+        .arg(counted(std::int64_t(lines.size()), Noun::Entry), ledgerName, lineList(lines));
+}
+
 // What an import stored: how many entries, and the IDs they were given; with
 // their own IDs, how many of their balances do not follow the rule, when the
 // entries came in ID order (see ledger::IncomingBalances).
 struct Imported {
     std::int64_t entries = 0;
+    std::vector<std::int64_t> duplicates;  // the lines of the entries left out as in the ledger already
     std::optional<std::pair<std::int64_t, std::int64_t>> ids;
     std::optional<std::int64_t> wrongBalances;
 };
 
-// Reads every entry and adds it, in the ledger's transaction; nothing of it
-// stays unless the caller commits.
-Imported addEntries(csv::EntryReader& entries, ledger::LedgerFile& file, bool keepIds)
+// Reads every entry and adds it, in the ledger's transaction, leaving out
+// those `known` holds already; nothing of it stays unless the caller commits.
+Imported addEntries(csv::EntryReader& entries, ledger::LedgerFile& file, bool keepIds, csv::KnownEntries* known = nullptr)
 {
     const std::int64_t largestId = file.largestId();
     const std::optional<std::int64_t> before = file.highestId();
@@ -220,6 +229,10 @@ Imported addEntries(csv::EntryReader& entries, ledger::LedgerFile& file, bool ke
     ledger::IncomingBalances balances;
     EntryValues entry;
     while (entries.next(entry)) {
+        if (known && known->take(entry)) {
+            imported.duplicates.push_back(entries.line());
+            continue;
+        }
         const Value& id = entry[ledger::kId];
         if (keepIds && !id.null && id.number > largestId)
             throw csv::LineError(entries.line(), FieldError(ledger::fieldName(ledger::kId),
@@ -243,8 +256,10 @@ Imported addEntries(csv::EntryReader& entries, ledger::LedgerFile& file, bool ke
     } else {
         imported.ids = file.engine().keysAbove(file.table(), before.value_or(std::numeric_limits<std::int64_t>::min()));
     }
+    // With no entry added (all in the ledger already), no balance to give:
+    // the first ID after the highest, which a server's integer holds too.
     if (kept)
-        kept->finish(imported.ids ? imported.ids->first : std::numeric_limits<std::int64_t>::max());
+        kept->finish(imported.ids ? imported.ids->first : std::min(before.value_or(0), largestId - 1) + 1);
     return imported;
 }
 
@@ -272,18 +287,24 @@ void importEntries(csv::EntryReader& entries, const ledger::Location& where, con
     file.engine().inTransaction([&] {
         file.engine().lockTable(file.table());
         keepIds = !file.highestId();
+        // The entries the ledger holds already are left out, read once.
+        std::optional<csv::KnownEntries> known;
+        if (!keepIds && !args.has("--keep-duplicates"))
+            known = csv::KnownEntries::of(file);
         // Into an empty ledger the entries come with their balances, as
         // into a new one; a ledger with entries that keeps its balance
         // gives the new ones theirs.
         std::optional<ledger::KeepingPause> keeping;
         if (keepIds)
             keeping.emplace(file);
-        imported = addEntries(entries, file, keepIds);
+        imported = addEntries(entries, file, keepIds, known ? &*known : nullptr);
         if (keeping)
             wrongBalances = keeping->resume(imported.wrongBalances);
     });
     changeMade();
-    if (imported.entries == 0)
+    if (imported.entries == 0 && !imported.duplicates.empty())
+        say(Text::tr("Every entry of %1 is in %2 already; it was left as it is\n").arg(from, file.name()));
+    else if (imported.entries == 0)
         say(Text::tr("%1 holds no entries; %2 was left as it is\n").arg(from, file.name()));
     else if (keepIds)
         say(Text::tr("Imported %1 from %2 into the empty ledger %3, keeping their IDs\n")
@@ -292,26 +313,52 @@ void importEntries(csv::EntryReader& entries, const ledger::Location& where, con
         say(Text::tr("Added %1 from %2 to %3 with the new IDs %4 to %5\n")
                 .arg(counted(imported.entries, Noun::Entry), from, file.name(), QString::number(imported.ids ? imported.ids->first : 0),
                      QString::number(imported.ids ? imported.ids->second : 0)));
+    if (!imported.duplicates.empty())
+        say(duplicatesNote(imported.duplicates, file.name()));
     if (wrongBalances > 0)
         say(notKeptNote(wrongBalances, args.operand(1, ledger::kFileName)));
 }
 
-// --dry-run: every record read and checked, the first few shown, nothing stored.
-void dryRun(csv::EntryReader& entries, const QString& from)
+// --dry-run: every record read and checked, the first few shown, those the
+// ledger holds already (`known`, of the ledger `ledgerName`) marked, nothing stored.
+void dryRun(csv::EntryReader& entries, const QString& from, csv::KnownEntries* known, const QString& ledgerName)
 {
     constexpr std::size_t kShown = 10;
     std::vector<csv::Entry> shownRows;
+    std::vector<bool> marked;
+    std::vector<std::int64_t> duplicates;
     std::int64_t count = 0;
     EntryValues entry;
     while (entries.next(entry)) {
-        if (shownRows.size() < kShown)
+        const bool duplicate = known && known->take(entry);
+        if (duplicate)
+            duplicates.push_back(entries.line());
+        if (shownRows.size() < kShown) {
             shownRows.push_back(csv::Entry{entry, int(entries.line())});
+            marked.push_back(duplicate);
+        }
         ++count;
     }
-    say(entryTable(shownRows, kShown));
+    say(entryTable(shownRows, kShown, marked));
+    if (std::find(marked.begin(), marked.end(), true) != marked.end())
+        say(Text::tr("* in %1 already\n").arg(ledgerName));
     say(Text::tr("%1 read from %2%3; nothing was written (--dry-run)\n")
             .arg(counted(count, Noun::Entry), from,
                  count > std::int64_t(kShown) ? Text::tr(", the first %1 shown above").arg(kShown) : QString()));
+    if (!duplicates.empty())
+        say(duplicatesNote(duplicates, ledgerName));
+}
+
+// The ledger's entries and its name, for a dry run to mark those the file
+// adds again; nothing when there is no such ledger or it holds no entries.
+std::optional<std::pair<csv::KnownEntries, QString>> knownEntries(const ledger::Location& where)
+{
+    if (!ledger::exists(where))
+        return std::nullopt;
+    ledger::LedgerFile file(where);
+    if (!file.highestId())
+        return std::nullopt;
+    return std::pair(csv::KnownEntries::of(file), file.name());
 }
 
 int runImportCsv(const Arguments& args)
@@ -326,9 +373,10 @@ int runImportCsv(const Arguments& args)
         from = input.name;
         csv::FileSource file(input.fd, input.name);
         csv::EntryReader entries(file, options, input.reopen);
-        if (options.dryRun)
-            dryRun(entries, from);
-        else
+        if (options.dryRun) {
+            auto known = args.has("--keep-duplicates") ? std::nullopt : knownEntries(where);
+            dryRun(entries, from, known ? &known->first : nullptr, known ? known->second : QString());
+        } else
             importEntries(entries, where, from, args);
         if (!entries.leftOut().empty())
             say(Text::tr("Left out %1 without an amount (--skip-incomplete): %2\n")
@@ -391,7 +439,7 @@ const Command kImportCsvCommand{
     "import-csv FILE [LEDGER] [--columns FIELD=COLUMN,...]\n"
     "                [--amount COLUMN [--negate]] [--name COLUMNS] [--truncate]\n"
     "                [--decimal point|comma] [--delimiter D] [--encoding NAME]\n"
-    "                [--skip N] [--skip-incomplete] [--dry-run]",
+    "                [--skip N] [--skip-incomplete] [--keep-duplicates] [--dry-run]",
     QT_TRANSLATE_NOOP("Command", "add the entries of a CSV file to a ledger"),
     QT_TRANSLATE_NOOP("Command",
                       "Reads the entries of the CSV file FILE (\"-\" for the standard input) into\n"
@@ -471,6 +519,7 @@ const Command kImportCsvCommand{
      {"--encoding", true},
      {"--skip", true},
      {"--skip-incomplete", false},
+     {"--keep-duplicates", false},
      {"--dry-run", false}},
     1,
     2,

@@ -1154,6 +1154,24 @@ are taken too. &quot;man Project1&quot; tells more.</source>
         <translation>略过了没有金额的 %1（--skip-incomplete）：%2
 </translation>
     </message>
+    <message>
+        <source>Left out %1 already in %2 (lines %3; --keep-duplicates adds them too)
+</source>
+        <translation>略过了 %2 中已有的 %1（第 %3 行；--keep-duplicates 会把它们也加进去）
+</translation>
+    </message>
+    <message>
+        <source>Every entry of %1 is in %2 already; it was left as it is
+</source>
+        <translation>%1 的每个条目 %2 中都已经有了；账本保持原样
+</translation>
+    </message>
+    <message>
+        <source>* in %1 already
+</source>
+        <translation>* %1 中已经有了
+</translation>
+    </message>
 </context>
 <context>
     <name>DataError</name>
