@@ -143,10 +143,10 @@ private slots:
                                    "03/21/2024,AUTOPAY PAYMENT - THANK YOU,J SMITH,-41004,-500.00\n"
                                    "03/19/2024,\"DELTA AIR LINES, ATLANTA\",J SMITH,-41004,\"1,284.60\"\n"))
                    .toUtf8()
-            << QStringList{"--delimiter", "auto", "--amount", "Amount", "--negate", "--columns", "ActName=Description"}
-            << described({{1, "Outcome", {}, "18.45", {}, "UBER *TRIP HELP.UBER.COM"},
-                          {2, "Income", "500", {}, {}, "AUTOPAY PAYMENT - THANK YOU"},
-                          {3, "Outcome", {}, "1284.6", {}, "DELTA AIR LINES, ATLANTA"}});
+            << QStringList{"--delimiter", "auto", "--amount", "Amount", "--negate", "--name", "Date Description"}
+            << described({{1, "Outcome", {}, "18.45", {}, "03/28/2024 UBER *TRIP HELP.UBER.COM"},
+                          {2, "Income", "500", {}, {}, "03/21/2024 AUTOPAY PAYMENT - THANK YOU"},
+                          {3, "Outcome", {}, "1284.6", {}, "03/19/2024 DELTA AIR LINES, ATLANTA"}});
 
         QTest::newRow("Chinese bank, GB18030, income and outcome apart")
             << encoded(QStringLiteral("招商银行交易明细\n"
@@ -169,10 +169,10 @@ private slots:
                                            "2024-03-02\tOutcome\t\t3.80\tKaffee ☕ & Brezel\n"
                                            "2024-03-03\tOutcome\t\t1,020.00\tMiete, März\n")),
                        "UTF-16LE", "\xFF\xFE")
-            << QStringList{"--delimiter=auto", "--columns", "TypeName=Type,Income=In,Outcome=Out,ActName=Note"}
-            << described({{1, "Income", "150", {}, {}, "Flohmarkt 😀"},
-                          {2, "Outcome", {}, "3.8", {}, "Kaffee ☕ & Brezel"},
-                          {3, "Outcome", {}, "1020", {}, "Miete, März"}});
+            << QStringList{"--delimiter=auto", "--columns", "TypeName=Type,Income=In,Outcome=Out", "--name=Date Note"}
+            << described({{1, "Income", "150", {}, {}, "2024-03-01 Flohmarkt 😀"},
+                          {2, "Outcome", {}, "3.8", {}, "2024-03-02 Kaffee ☕ & Brezel"},
+                          {3, "Outcome", {}, "1020", {}, "2024-03-03 Miete, März"}});
 
         // A spreadsheet's file with what looks empty in it: a line of
         // semicolons below the header and one of blanks among the entries.
@@ -212,6 +212,64 @@ private slots:
         QCOMPARE(described(dir.rows()), ledger);
     }
 
+    // What --guess prints for each of those files, run as it is printed, with
+    // no option given by hand, imports the same ledger as the options above.
+    void theGuessedCommandImportsTheSame_data() { importsTheFile_data(); }
+    void theGuessedCommandImportsTheSame()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, ledger);
+        TestLedger dir({}, /*create=*/false);
+        writeFile(QStringLiteral("in.csv"), bytes);
+        const ToolRun guessed = ledgerdb({"import-csv", "in.csv", dir.path(), "--guess"});
+        QVERIFY2(guessed.status == 0, qPrintable(guessed.err));
+        QVERIFY2(guessed.outText().startsWith(QStringLiteral("ledgerdb import-csv in.csv %1").arg(dir.path())),
+                 qPrintable(guessed.outText()));
+        QVERIFY(!dir.exists());
+        const ToolRun r = shellRun(guessed.outText());
+        QVERIFY2(r.status == 0, qPrintable(guessed.outText() + r.err));
+        QCOMPARE(described(dir.rows()), ledger);
+    }
+
+    // The example of a German bank's file is the same in the README, the
+    // help and the man pages, is what --guess prints for that file, and
+    // imports it.
+    void theExamplesAreTheSameAndImport()
+    {
+        // A command as one line: breaks after a backslash undone, blanks as one.
+        const auto oneLine = [](QString text) { return text.replace(QLatin1String("\\\n"), QLatin1String(" ")).simplified(); };
+        const auto source = [](const char* path) {
+            QFile f(QStringLiteral(LEDGER_SOURCE_DIR "/") + QLatin1String(path));
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        };
+        const QString start = QStringLiteral("ledgerdb import-csv umsaetze.csv --encoding");
+        const QString help = ledgerdb({"help", "import-csv"}).outText();
+        const qsizetype inHelp = help.indexOf(start);
+        QVERIFY(inHelp > 0);
+        const QString example = oneLine(help.mid(inHelp, help.indexOf(QLatin1String("\n\n"), inHelp) - inHelp));
+        const QString readme = source("README.md");
+        const qsizetype inReadme = readme.indexOf(QStringLiteral("    ") + start);
+        QVERIFY(inReadme > 0);
+        QCOMPARE(oneLine(readme.mid(inReadme, readme.indexOf(QLatin1String("\n    #"), inReadme) - inReadme)), example);
+        for (const char* page : {"doc/ledgerdb.1", "doc/zh_CN/ledgerdb.1"}) {
+            QString man = source(page);
+            man.replace(QLatin1String("\\-"), QLatin1String("-")).replace(QLatin1String("\\(aq"), QLatin1String("'"));
+            man.replace(QLatin1String("\\e\n"), QLatin1String(" \n"));
+            const qsizetype at = man.indexOf(start);
+            QVERIFY2(at > 0, page);
+            QCOMPARE(oneLine(man.mid(at, man.indexOf(QLatin1String("--truncate"), at) + 10 - at)), example);
+        }
+
+        TestLedger dir({}, false);
+        writeFile(QStringLiteral("umsaetze.csv"), germanBank());
+        const ToolRun guessed = ledgerdb({"import-csv", "umsaetze.csv", "--guess"});
+        QCOMPARE(guessed.outText().section(u'\n', 0, 0), example);
+        QVERIFY(!QFile::exists(QStringLiteral("LEDGERDB.MDB")));
+        const ToolRun r = shellRun(example);
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QVERIFY2(r.outText().startsWith(QLatin1String("Imported 3 entries from ")), qPrintable(r.outText()));
+    }
+
     // Into a ledger with entries the file's entries are added, as any file's.
     void addsToALedgerWithEntries()
     {
@@ -242,7 +300,12 @@ private slots:
             << QStringList(kGermanOptions).replaceInStrings(QStringLiteral("comma"), QStringLiteral("point")) + QStringList{"--truncate"}
             << "line 7: Betrag (EUR): \"-54,23\" is not a number. --decimal comma reads it.";
         QTest::newRow("windows-1252 read as UTF-8")
-            << germanBank() << kGermanOptions.mid(0, 6) + kGermanOptions.mid(8) << "line 4: the text is not UTF-8";
+            << germanBank() << kGermanOptions.mid(0, 6) + kGermanOptions.mid(8)
+            << "line 4: the text is not UTF-8; say its encoding with --encoding (--encoding windows-1252 reads this file)";
+        QTest::newRow("a bank's file read as the export")
+            << americanBank() << QStringList{}
+            << "line 1: the header names \"Details\", which is not a field of a ledger entry (ID, TypeName, Income, Outcome, "
+               "Balance, ActName); for a bank's file, --guess shows the options that read it";
         QTest::newRow("the second name too long")
             << americanBank() << kAmericanOptions << "line 4: ActName: the text is 51 UTF-16 code units long";
         QTest::newRow("a column that is not there")

@@ -380,6 +380,62 @@ private slots:
         QVERIFY(!plain.dryRun);
     }
 
+    // The options of a guess as a command line read back to the same options.
+    void optionArgumentsReadBack_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("none") << QStringList{};
+        QTest::newRow("a German bank's") << QStringList{"--encoding=windows-1252",
+                                                        "--delimiter=semicolon",
+                                                        "--skip=5",
+                                                        "--decimal=comma",
+                                                        "--amount=Betrag (EUR)",
+                                                        "--name",
+                                                        "Buchungstag \"Auftraggeber / Begünstigter\" Verwendungszweck",
+                                                        "--truncate"};
+        QTest::newRow("columns apart, one left empty")
+            << QStringList{"--columns=ID=,Income=收入,Outcome=支出,Balance=余额", "--name=3 交易备注", "--skip-incomplete"};
+        QTest::newRow("a signed amount turned, a bar, detected") << QStringList{"--amount=4", "--negate", "--delimiter=|"};
+        QTest::newRow("detected delimiter") << QStringList{"--delimiter=auto", "--columns=TypeName=Type"};
+    }
+    void optionArgumentsReadBack()
+    {
+        QFETCH(QStringList, args);
+        const CsvImportOptions given = optionsOf(args);
+        const QStringList words = optionArguments(given);
+        const CsvImportOptions back = optionsOf(words);
+        QCOMPARE(optionArguments(back), words);
+        QCOMPARE(back.format.encoding, given.format.encoding);
+        QCOMPARE(back.format.delimiter, given.format.delimiter);
+        QCOMPARE(back.format.skip, given.format.skip);
+        QCOMPARE(back.map.columns, given.map.columns);
+        QCOMPARE(back.map.amount, given.map.amount);
+        QCOMPARE(back.map.name, given.map.name);
+        QCOMPARE(back.map.negate, given.map.negate);
+        QCOMPARE(int(back.map.decimal), int(given.map.decimal));
+        QCOMPARE(back.map.truncate, given.map.truncate);
+        QCOMPARE(back.skipIncomplete, given.skipIncomplete);
+    }
+
+    void shellLine_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("plain") << QStringList{"ledgerdb", "import-csv", "in.csv", "--skip", "5"} << "ledgerdb import-csv in.csv --skip 5";
+        QTest::newRow("blanks and quotes") << QStringList{"--name", "Date \"Payee name\""} << "--name 'Date \"Payee name\"'";
+        QTest::newRow("a single quote") << QStringList{"it's"} << "'it'\\''s'";
+        QTest::newRow("what a shell expands") << QStringList{"$HOME", "*", "a;b", "~x", "(EUR)"} << "'$HOME' '*' 'a;b' '~x' '(EUR)'";
+        QTest::newRow("letters beyond ASCII") << QStringList{"Income=收入,Outcome=支出", "Begünstigter"}
+                                              << "Income=收入,Outcome=支出 Begünstigter";
+        QTest::newRow("empty") << QStringList{"ID=", ""} << "ID= ''";
+    }
+    void shellLine()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(QString, line);
+        QCOMPARE(tool::shellLine(words), line);
+    }
+
     void columnList_data()
     {
         QTest::addColumn<QString>("text");

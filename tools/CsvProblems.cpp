@@ -39,7 +39,7 @@ QString withFix(const QString& reason, const csv::Fix& fix)
         case Kind::AmountColumns:
             return Text::tr("%1: name a signed one with --amount COLUMN, or Income and Outcome with --columns").arg(reason);
         case Kind::Options:
-            break;
+            return Text::tr("%1; for a bank's file, --guess shows the options that read it").arg(reason);
     }
     return reason;
 }
@@ -84,11 +84,16 @@ QString lineList(const std::vector<std::int64_t>& lines)
 
 QString problemText(const csv::ContentError& problem)
 {
+    return problemText(problem, problem.fix());
+}
+
+QString problemText(const csv::ContentError& problem, const csv::Fix& fix)
+{
     const auto* line = dynamic_cast<const csv::LineError*>(&problem);
     QString text = problem.reason();
     if (line && line->choice().kind != csv::Choice::Kind::None)
         text = Text::tr("%1: %2").arg(choiceText(line->choice()), text);
-    text = withFix(text, problem.fix());
+    text = withFix(text, fix);
     if (line)
         text = Text::tr("line %1: %2").arg(QString::number(line->line()), text);
     return text;

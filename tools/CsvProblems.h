@@ -15,6 +15,8 @@ namespace tool {
 // it.": the line, the option of the column choice the header does not fit,
 // the reason and the option that would read the file.
 QString problemText(const csv::ContentError& problem);
+// The same with another fix: one that names what the problem could not.
+QString problemText(const csv::ContentError& problem, const csv::Fix& fix);
 
 // The option of a choice of a column as it is typed: "--amount Betrag",
 // "--columns ActName=Memo", "--name Date".
