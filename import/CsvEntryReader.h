@@ -40,6 +40,15 @@ public:
     // The lines left out so far for giving no amount, in order.
     const std::vector<std::int64_t>& leftOut() const { return leftOut_; }
 
+    // The next line, as next() reads it, but a line that is not an entry is
+    // handed back in `refusal` rather than raised, and the reading goes on
+    // after it; none is left out. What is wrong with the text itself (a
+    // quote never closed, bytes not in the encoding) still raises: nothing
+    // after it can be read. False at the end.
+    bool nextLine(ledger::EntryValues& entry, std::optional<LineError>& refusal);
+
+    const Record& header() const { return header_; }
+
 private:
     std::int64_t firstLineOf(std::int64_t id) const;
 
@@ -48,6 +57,7 @@ private:
     Reopen reopen_;
     bool skipIncomplete_;
     const ledger::EntryFields fields_;
+    Record header_;
     std::optional<EntryMap> map_;
     RecordView record_;
     IdSet seen_;
