@@ -3,35 +3,38 @@
 #include "ledger/LedgerFile.h"
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
-#include <string>
 
 namespace csv {
 
 namespace {
 
-void appendAmount(std::string& key, const Value& amount)
+// SplitMix64's finalizer: every bit of the input moves about half of the
+// output's, so that the values' hashes combine without a pattern.
+std::uint64_t mixed(std::uint64_t x)
 {
-    char bytes[1 + sizeof amount.number] = {amount.null ? '\0' : '\1'};
-    std::memcpy(bytes + 1, &amount.number, sizeof amount.number);
-    key.append(bytes, sizeof bytes);
+    x += 0x9E3779B97F4A7C15u;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9u;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBu;
+    return x ^ (x >> 31);
+}
+
+// An amount as a number of its own: no value apart from every amount.
+std::uint64_t amountBits(const Value& amount)
+{
+    return amount.null ? 0 : (std::uint64_t(amount.number) << 1) | 1;
 }
 
 }  // namespace
 
 KnownEntries::Key KnownEntries::keyOf(std::string_view type, const Value& income, const Value& outcome, std::string_view name)
 {
-    // The type's length first, so that no two sets of texts run together alike.
-    std::string key;
-    key.reserve(type.size() + name.size() + 32);
-    const std::size_t typeLength = type.size();
-    key.append(reinterpret_cast<const char*>(&typeLength), sizeof typeLength);
-    key.append(type);
-    appendAmount(key, income);
-    appendAmount(key, outcome);
-    key.append(name);
-    return std::hash<std::string_view>{}(key);
+    // The values one after another, each mixed in, none copied.
+    const std::hash<std::string_view> text;
+    Key key = mixed(text(type));
+    key = mixed(key ^ amountBits(income));
+    key = mixed(key ^ amountBits(outcome));
+    return mixed(key ^ text(name));
 }
 
 KnownEntries::Key KnownEntries::keyOf(const ledger::EntryValues& entry)
