@@ -207,9 +207,8 @@ ColumnContent contentOf(const std::vector<const Line*>& rows, int column)
         if (value.compare(ledger::fieldName(ledger::kIncome), Qt::CaseInsensitive) == 0 ||
             value.compare(ledger::fieldName(ledger::kOutcome), Qt::CaseInsensitive) == 0)
             ++content.types;
-        const bool dateLike = std::all_of(value.begin(), value.end(), [](QChar ch) {
-            return (ch >= u'0' && ch <= u'9') || ch == u'.' || ch == u'/' || ch == u'-';
-        });
+        const bool dateLike = std::all_of(value.begin(), value.end(),
+                                          [](QChar ch) { return (ch >= u'0' && ch <= u'9') || ch == u'.' || ch == u'/' || ch == u'-'; });
         if (dateLike && (value.contains(u'.') || value.contains(u'/') || value.contains(u'-')) && !isNumber(value))
             ++content.dates;
     }
@@ -323,9 +322,7 @@ Columns columnsOf(const Record& header, const std::vector<const Line*>& rows)
 
     // Amounts by content: columns of numbers that show a mark or a sign, and
     // differ from row to row (an account's number does not).
-    const auto free = [&](int c) {
-        return roles[std::size_t(c)] == ColumnRole::None && c != columns.type && c != columns.balance;
-    };
+    const auto free = [&](int c) { return roles[std::size_t(c)] == ColumnRole::None && c != columns.type && c != columns.balance; };
     if (!columns.amountByHeader) {
         std::vector<int> amounts;
         for (int c = 0; c < width; ++c) {
@@ -377,7 +374,8 @@ Columns columnsOf(const Record& header, const std::vector<const Line*>& rows)
         std::size_t longestLength = 0;
         for (int c = 0; c < width; ++c) {
             const ColumnContent& content = contents[std::size_t(c)];
-            const bool taken = c == columns.amount || c == columns.income || c == columns.outcome || c == columns.balance || c == columns.type;
+            const bool taken =
+                c == columns.amount || c == columns.income || c == columns.outcome || c == columns.balance || c == columns.type;
             if (!taken && free(c) && content.filled > content.numbers + content.dates && content.textLength > longestLength) {
                 longest = c;
                 longestLength = content.textLength;

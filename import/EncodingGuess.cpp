@@ -20,12 +20,9 @@ struct Mark {
 
 // As Decoder reads them: UTF-32LE's before UTF-16LE's, which starts alike.
 const Mark kMarks[] = {
-    {QByteArrayView("\xFF\xFE\0\0", 4), "UTF-32LE"},
-    {QByteArrayView("\0\0\xFE\xFF", 4), "UTF-32BE"},
-    {QByteArrayView("\x84\x31\x95\x33"), "GB18030"},
-    {QByteArrayView("\xEF\xBB\xBF"), "UTF-8"},
-    {QByteArrayView("\xFF\xFE"), "UTF-16LE"},
-    {QByteArrayView("\xFE\xFF"), "UTF-16BE"},
+    {QByteArrayView("\xFF\xFE\0\0", 4), "UTF-32LE"}, {QByteArrayView("\0\0\xFE\xFF", 4), "UTF-32BE"},
+    {QByteArrayView("\x84\x31\x95\x33"), "GB18030"}, {QByteArrayView("\xEF\xBB\xBF"), "UTF-8"},
+    {QByteArrayView("\xFF\xFE"), "UTF-16LE"},        {QByteArrayView("\xFE\xFF"), "UTF-16BE"},
 };
 
 // The bytes without a character cut off at their end, when more follow.

@@ -78,28 +78,53 @@ private slots:
         QTest::addColumn<QString>("encoding");
         QTest::addColumn<bool>("certain");
         const QString german = QStringLiteral("Buchungstag;Empfänger;Betrag\n01.03.;Bäckerei Müller;-3,50\n02.03.;Gehalt März;2.850,00\n");
-        const QString chinese = QStringLiteral("交易日期,交易备注,金额\n20240301,午餐 麦当劳,-35.50\n20240302,三月工资,12000.00\n"
-                                               "20240305,京东 电器 空气净化器,-1299.00\n");
-        QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF" "a,b\n") << true << "C" << "UTF-8" << true;
-        QTest::newRow("UTF-16LE mark") << QByteArray("\xFF\xFE" "a\0", 4) << true << "C" << "UTF-16LE" << true;
-        QTest::newRow("UTF-32LE mark") << QByteArray("\xFF\xFE\0\0" "a\0\0\0", 8) << true << "C" << "UTF-32LE" << true;
-        QTest::newRow("GB18030 mark") << QByteArray("\x84\x31\x95\x33\xCE\xE7") << true << "C" << "GB18030" << true;
-        QTest::newRow("UTF-8 beyond ASCII") << german.toUtf8() << false << "C" << "UTF-8" << true;
-        QTest::newRow("ASCII, all of it") << QByteArray("a,b\n1,2\n") << true << "de_DE" << "UTF-8" << true;
-        QTest::newRow("ASCII, its start only") << QByteArray("a,b\n1,2\n") << false << "de_DE" << "UTF-8" << false;
-        QTest::newRow("UTF-8 cut inside a character at the end of the start")
-            << QByteArray("a,\xC3\xA4\n\xE5\x8D") << false << "C" << "UTF-8" << true;
-        QTest::newRow("windows-1252 for a German user") << encoded(german, "WINDOWS-1252") << true << "de_DE" << "windows-1252" << true;
-        QTest::newRow("windows-1252 in the C locale") << encoded(german, "WINDOWS-1252") << true << "C" << "windows-1252" << true;
-        QTest::newRow("windows-1252 for a Chinese user") << encoded(german, "WINDOWS-1252") << true << "zh_CN" << "windows-1252" << false;
-        QTest::newRow("GB18030 for a Chinese user") << encoded(chinese, "GB18030") << true << "zh_CN" << "GB18030" << true;
-        QTest::newRow("GB18030 in the C locale") << encoded(chinese, "GB18030") << true << "C" << "GB18030" << true;
+        const QString chinese = QStringLiteral(
+            "交易日期,交易备注,金额\n20240301,午餐 麦当劳,-35.50\n20240302,三月工资,12000.00\n"
+            "20240305,京东 电器 空气净化器,-1299.00\n");
+        QTest::newRow("UTF-8 mark") << QByteArray(
+                                           "\xEF\xBB\xBF"
+                                           "a,b\n")
+                                    << true << "C"
+                                    << "UTF-8" << true;
+        QTest::newRow("UTF-16LE mark") << QByteArray(
+                                              "\xFF\xFE"
+                                              "a\0",
+                                              4)
+                                       << true << "C"
+                                       << "UTF-16LE" << true;
+        QTest::newRow("UTF-32LE mark") << QByteArray(
+                                              "\xFF\xFE\0\0"
+                                              "a\0\0\0",
+                                              8)
+                                       << true << "C"
+                                       << "UTF-32LE" << true;
+        QTest::newRow("GB18030 mark") << QByteArray("\x84\x31\x95\x33\xCE\xE7") << true << "C"
+                                      << "GB18030" << true;
+        QTest::newRow("UTF-8 beyond ASCII") << german.toUtf8() << false << "C"
+                                            << "UTF-8" << true;
+        QTest::newRow("ASCII, all of it") << QByteArray("a,b\n1,2\n") << true << "de_DE"
+                                          << "UTF-8" << true;
+        QTest::newRow("ASCII, its start only") << QByteArray("a,b\n1,2\n") << false << "de_DE"
+                                               << "UTF-8" << false;
+        QTest::newRow("UTF-8 cut inside a character at the end of the start") << QByteArray("a,\xC3\xA4\n\xE5\x8D") << false << "C"
+                                                                              << "UTF-8" << true;
+        QTest::newRow("windows-1252 for a German user") << encoded(german, "WINDOWS-1252") << true << "de_DE"
+                                                        << "windows-1252" << true;
+        QTest::newRow("windows-1252 in the C locale") << encoded(german, "WINDOWS-1252") << true << "C"
+                                                      << "windows-1252" << true;
+        QTest::newRow("windows-1252 for a Chinese user") << encoded(german, "WINDOWS-1252") << true << "zh_CN"
+                                                         << "windows-1252" << false;
+        QTest::newRow("GB18030 for a Chinese user") << encoded(chinese, "GB18030") << true << "zh_CN"
+                                                    << "GB18030" << true;
+        QTest::newRow("GB18030 in the C locale") << encoded(chinese, "GB18030") << true << "C"
+                                                 << "GB18030" << true;
         QTest::newRow("windows-1251 for a Russian user")
             << encoded(QStringLiteral("Дата;Сумма;Описание\n01.02.2024;-100,00;Магазин продукты\n"), "WINDOWS-1251") << true << "ru_RU"
             << "windows-1251" << true;
         // Bytes windows-1252 leaves undefined rule it out.
         QTest::newRow("not windows-1252 when it leaves a byte undefined")
-            << QByteArray("Name;Betrag\nM\xFCller \x8D;1\n") << true << "de_DE" << "windows-1250" << false;
+            << QByteArray("Name;Betrag\nM\xFCller \x8D;1\n") << true << "de_DE"
+            << "windows-1250" << false;
     }
     void guessesTheEncoding()
     {
@@ -121,11 +146,16 @@ private slots:
         QTest::addColumn<QString>("first");
         for (const char* western : {"C", "en_US", "de_DE", "fr_FR", "es_ES"})
             QTest::newRow(western) << western << "windows-1252";
-        QTest::newRow("Simplified Chinese") << "zh_CN" << "GB18030";
-        QTest::newRow("Traditional Chinese") << "zh_TW" << "Big5";
-        QTest::newRow("Japanese") << "ja_JP" << "Shift_JIS";
-        QTest::newRow("Polish") << "pl_PL" << "windows-1250";
-        QTest::newRow("Russian") << "ru_RU" << "windows-1251";
+        QTest::newRow("Simplified Chinese") << "zh_CN"
+                                            << "GB18030";
+        QTest::newRow("Traditional Chinese") << "zh_TW"
+                                             << "Big5";
+        QTest::newRow("Japanese") << "ja_JP"
+                                  << "Shift_JIS";
+        QTest::newRow("Polish") << "pl_PL"
+                                << "windows-1250";
+        QTest::newRow("Russian") << "ru_RU"
+                                 << "windows-1251";
     }
     void codePagesOfTheLanguage()
     {
@@ -141,21 +171,51 @@ private slots:
         QTest::addColumn<int>("role");
         using R = csv::ColumnRole;
         const std::pair<const char*, R> names[] = {
-            {"Amount", R::Amount},       {"Betrag (EUR)", R::Amount},       {"Montant", R::Amount},
-            {"Importe", R::Amount},      {"金额", R::Amount},               {"交易金额（元）", R::Amount},
-            {"Credit", R::Income},       {"Haben", R::Income},              {"Crédit", R::Income},
-            {"Abono", R::Income},        {"收入", R::Income},               {"Paid in", R::Income},
-            {"Debit", R::Outcome},       {"Soll", R::Outcome},              {"Débit", R::Outcome},
-            {"Cargo", R::Outcome},       {"支出", R::Outcome},              {"Paid out", R::Outcome},
-            {"Balance", R::Balance},     {"Saldo", R::Balance},             {"Solde", R::Balance},
-            {"余额", R::Balance},        {"Posting Date", R::Date},         {"Buchungstag", R::Date},
-            {"Date", R::Date},           {"Fecha", R::Date},                {"交易日期", R::Date},
-            {"Payee", R::Payee},         {"Auftraggeber / Begünstigter", R::Payee}, {"Bénéficiaire", R::Payee},
-            {"对方户名", R::Payee},      {"Description", R::Memo},          {"Verwendungszweck", R::Memo},
-            {"Libellé", R::Memo},        {"Concepto", R::Memo},             {"交易备注", R::Memo},
-            {"  MEMO: ", R::Memo},       {"TypeName", R::Type},             {"Details", R::None},
-            {"Buchungstext", R::None},   {"Kundenreferenz", R::None},       {"Type", R::None},
-            {"Check or Slip #", R::None}, {"交易类型", R::None},            {"", R::None},
+            {"Amount", R::Amount},
+            {"Betrag (EUR)", R::Amount},
+            {"Montant", R::Amount},
+            {"Importe", R::Amount},
+            {"金额", R::Amount},
+            {"交易金额（元）", R::Amount},
+            {"Credit", R::Income},
+            {"Haben", R::Income},
+            {"Crédit", R::Income},
+            {"Abono", R::Income},
+            {"收入", R::Income},
+            {"Paid in", R::Income},
+            {"Debit", R::Outcome},
+            {"Soll", R::Outcome},
+            {"Débit", R::Outcome},
+            {"Cargo", R::Outcome},
+            {"支出", R::Outcome},
+            {"Paid out", R::Outcome},
+            {"Balance", R::Balance},
+            {"Saldo", R::Balance},
+            {"Solde", R::Balance},
+            {"余额", R::Balance},
+            {"Posting Date", R::Date},
+            {"Buchungstag", R::Date},
+            {"Date", R::Date},
+            {"Fecha", R::Date},
+            {"交易日期", R::Date},
+            {"Payee", R::Payee},
+            {"Auftraggeber / Begünstigter", R::Payee},
+            {"Bénéficiaire", R::Payee},
+            {"对方户名", R::Payee},
+            {"Description", R::Memo},
+            {"Verwendungszweck", R::Memo},
+            {"Libellé", R::Memo},
+            {"Concepto", R::Memo},
+            {"交易备注", R::Memo},
+            {"  MEMO: ", R::Memo},
+            {"TypeName", R::Type},
+            {"Details", R::None},
+            {"Buchungstext", R::None},
+            {"Kundenreferenz", R::None},
+            {"Type", R::None},
+            {"Check or Slip #", R::None},
+            {"交易类型", R::None},
+            {"", R::None},
         };
         for (const auto& [name, role] : names)
             QTest::newRow(name[0] ? name : "empty") << QString::fromUtf8(name) << int(role);
@@ -172,42 +232,48 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("options");
-        QTest::newRow("the ledger's own export") << QByteArray("ID,TypeName,Income,Outcome,Balance,ActName\n1,Income,5.00,,5.00,x\n")
-                                                 << "";
+        QTest::newRow("the ledger's own export") << QByteArray("ID,TypeName,Income,Outcome,Balance,ActName\n1,Income,5.00,,5.00,x\n") << "";
         QTest::newRow("the export with decimal commas and a long name")
             << QByteArray("ID,TypeName,Income,Outcome,Balance,ActName\n1,Income,\"1,50\",,\"1,50\",") + QByteArray(51, 'x') + "\n"
             << "decimal=comma truncate";
         QTest::newRow("French, semicolons, a title above")
-            << QByteArray("Relev\xC3\xA9 de compte\n\nDate;Libell\xC3\xA9;D\xC3\xA9" "bit;Cr\xC3\xA9" "dit;Solde\n"
-                          "02/03/2024;CB CARREFOUR;12,30;;1 234,00\n03/03/2024;VIR SALAIRE;;2 100,00;3 334,00\n")
+            << QByteArray(
+                   "Relev\xC3\xA9 de compte\n\nDate;Libell\xC3\xA9;D\xC3\xA9"
+                   "bit;Cr\xC3\xA9"
+                   "dit;Solde\n"
+                   "02/03/2024;CB CARREFOUR;12,30;;1 234,00\n03/03/2024;VIR SALAIRE;;2 100,00;3 334,00\n")
             << "delimiter=semicolon skip=2 decimal=comma Income=Crédit Outcome=Débit Balance=Solde name=Date|Libellé";
         QTest::newRow("Spanish, one signed amount")
-            << QByteArray("Fecha;Concepto;Importe;Saldo\n01/03/2024;Compra supermercado;-45,20;1.954,80\n"
-                          "02/03/2024;N\xC3\xB3mina;1.800,00;3.754,80\n03/03/2024;Recibo luz;-60,10;3.694,70\n")
+            << QByteArray(
+                   "Fecha;Concepto;Importe;Saldo\n01/03/2024;Compra supermercado;-45,20;1.954,80\n"
+                   "02/03/2024;N\xC3\xB3mina;1.800,00;3.754,80\n03/03/2024;Recibo luz;-60,10;3.694,70\n")
             << "delimiter=semicolon decimal=comma Balance=Saldo amount=Importe name=Fecha|Concepto";
         QTest::newRow("English, tabs, a bank's ID and a payee")
-            << QByteArray("ID\tDate\tPayee\tMemo\tAmount\n9001\t2024-03-01\tCorner Shop\tmilk\t-2.10\n"
-                          "9002\t2024-03-02\tACME\tsalary\t1000.00\n9003\t2024-03-03\tRail\tticket\t-12.00\n")
+            << QByteArray(
+                   "ID\tDate\tPayee\tMemo\tAmount\n9001\t2024-03-01\tCorner Shop\tmilk\t-2.10\n"
+                   "9002\t2024-03-02\tACME\tsalary\t1000.00\n9003\t2024-03-03\tRail\tticket\t-12.00\n")
             << "delimiter=tab ID= amount=Amount name=Date|Payee|Memo";
         QTest::newRow("a header that names nothing: the amount and the memo by their values")
-            << QByteArray("A,B,C,D\n2024-03-01,-41004,Coffee at the corner,-3.50\n2024-03-02,-41004,Salary for March,1250.00\n"
-                          "2024-03-04,-41004,Rent,-700.00\n")
+            << QByteArray(
+                   "A,B,C,D\n2024-03-01,-41004,Coffee at the corner,-3.50\n2024-03-02,-41004,Salary for March,1250.00\n"
+                   "2024-03-04,-41004,Rent,-700.00\n")
             << "amount=D name=C";
         QTest::newRow("unnamed income and outcome apart, and a balance")
-            << QByteArray("Col1;Col2;Col3;Col4;Col5\n01.03.;Kaffee;3,50;;96,50\n02.03.;Lohn;;1.200,00;1.296,50\n"
-                          "03.03.;Miete;700,00;;596,50\n")
+            << QByteArray(
+                   "Col1;Col2;Col3;Col4;Col5\n01.03.;Kaffee;3,50;;96,50\n02.03.;Lohn;;1.200,00;1.296,50\n"
+                   "03.03.;Miete;700,00;;596,50\n")
             << "delimiter=semicolon decimal=comma Income=Col3 Outcome=Col4 name=Col2";
         QTest::newRow("a signed amount beside its running balance, unnamed")
-            << QByteArray("x,y,z\nCoffee,-3.50,96.50\nPay,100.00,196.50\nRent,-50.00,146.50\n")
-            << "Balance=z amount=y name=x";
-        QTest::newRow("a card's charges positive") << QByteArray("Date,Description,Amount\n03/01,Coffee,3.50\n03/02,Payment,-100.00\n"
-                                                                 "03/03,Books,24.00\n")
+            << QByteArray("x,y,z\nCoffee,-3.50,96.50\nPay,100.00,196.50\nRent,-50.00,146.50\n") << "Balance=z amount=y name=x";
+        QTest::newRow("a card's charges positive") << QByteArray(
+                                                          "Date,Description,Amount\n03/01,Coffee,3.50\n03/02,Payment,-100.00\n"
+                                                          "03/03,Books,24.00\n")
                                                    << "amount=Amount negate name=Date|Description";
         QTest::newRow("a line without an amount, a header named twice")
             << QByteArray("Date,Description,Description,Amount\n03/01,Opening balance,,\n03/02,Coffee,x,-3.50\n")
             << "amount=Amount name=Date|2|3 skip-incomplete";
-        QTest::newRow("thousands alone tell the mark") << QByteArray("Memo;Amount\nRent;-1.000\nPay;2.000\n")
-                                                       << "delimiter=semicolon decimal=comma amount=Amount name=Memo";
+        QTest::newRow("thousands alone tell the mark")
+            << QByteArray("Memo;Amount\nRent;-1.000\nPay;2.000\n") << "delimiter=semicolon decimal=comma amount=Amount name=Memo";
     }
     void guessesTheOptions()
     {

@@ -106,8 +106,8 @@ private slots:
         o.skipIncomplete = true;
         csv::BytesSource source(kBank);
         const csv::Preview p = csv::preview(source, o, 3, &known, 1000);
-        QCOMPARE(shape(p).mid(1, 3),
-                 QStringList({"3 duplicate Outcome||3.50|96.50|Coffee", "4 entry Outcome||3.50|6.50|Coffee", "6 entry Income|1000.00||1006.50|Salary"}));
+        QCOMPARE(shape(p).mid(1, 3), QStringList({"3 duplicate Outcome||3.50|96.50|Coffee", "4 entry Outcome||3.50|6.50|Coffee",
+                                                  "6 entry Income|1000.00||1006.50|Salary"}));
     }
 
     // What stops the reading is said, with the lines before it.
