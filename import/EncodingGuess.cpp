@@ -41,6 +41,25 @@ QByteArrayView wholeCharacters(QByteArrayView bytes)
     return bytes.first(end);
 }
 
+// UTF-16 without its mark: text of the Latin alphabets has a zero byte in
+// every other place, as no code page has.
+const char* utf16Order(QByteArrayView bytes)
+{
+    qsizetype evenZeros = 0, oddZeros = 0;
+    const qsizetype n = std::min<qsizetype>(bytes.size(), 4096) & ~qsizetype(1);
+    for (qsizetype i = 0; i < n; i += 2) {
+        evenZeros += bytes[i] == '\0';
+        oddZeros += bytes[i + 1] == '\0';
+    }
+    if (n == 0)
+        return nullptr;
+    if (oddZeros * 3 > n && evenZeros * 20 < n)
+        return "UTF-16LE";
+    if (evenZeros * 3 > n && oddZeros * 20 < n)
+        return "UTF-16BE";
+    return nullptr;
+}
+
 bool isAscii(QByteArrayView bytes)
 {
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -185,6 +204,8 @@ EncodingGuess guessEncoding(QByteArrayView bytes, bool whole, const QLocale& loc
         if (bytes.startsWith(mark.bytes))
             return EncodingGuess{QString::fromLatin1(mark.encoding), true, true};
     }
+    if (const char* order = utf16Order(bytes); order && readsAs(bytes, QString::fromLatin1(order), whole))
+        return EncodingGuess{QString::fromLatin1(order), false, false};
     const QByteArrayView checked = whole ? bytes : wholeCharacters(bytes);
     if (utf8::isValid(std::string_view(checked.data(), std::size_t(checked.size()))))
         return EncodingGuess{QStringLiteral("UTF-8"), whole || !isAscii(checked), false};

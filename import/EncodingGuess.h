@@ -16,7 +16,8 @@ struct EncodingGuess {
 };
 
 // The encoding of a file that starts with `bytes` (all of it when `whole`):
-// its byte order mark, else UTF-8 when the bytes are well-formed UTF-8, else
+// its byte order mark, else UTF-16LE or UTF-16BE when every other byte is
+// zero, else UTF-8 when the bytes are well-formed UTF-8, else
 // the legacy code page that reads them without a byte it leaves undefined
 // and that fits them best, as ICU's charset detector rates them, the code
 // pages of the language of `locale` first among near equals. Certain with

@@ -100,6 +100,10 @@ private slots:
                                        << "UTF-32LE" << true;
         QTest::newRow("GB18030 mark") << QByteArray("\x84\x31\x95\x33\xCE\xE7") << true << "C"
                                       << "GB18030" << true;
+        QTest::newRow("UTF-16LE without its mark") << QByteArray("D\0a\0t\0e\0,\0\xE4\0\n\0", 14) << true << "C"
+                                                   << "UTF-16LE" << false;
+        QTest::newRow("UTF-16BE without its mark") << QByteArray("\0D\0a\0t\0e\0,\0\xE4\0\n", 14) << true << "C"
+                                                   << "UTF-16BE" << false;
         QTest::newRow("UTF-8 beyond ASCII") << german.toUtf8() << false << "C"
                                             << "UTF-8" << true;
         QTest::newRow("ASCII, all of it") << QByteArray("a,b\n1,2\n") << true << "de_DE"
