@@ -599,7 +599,8 @@ Guess guessOptions(QByteArrayView start, bool whole, const QLocale& locale, cons
             guess.certain.amount = false;
     }
     map.truncate = anyNameTooLong(rows, nameColumns);
-    guess.options.skipIncomplete = !isExportHeader(header) && std::any_of(rows.begin(), rows.end(), givesNoAmount);
+    guess.options.skipIncomplete =
+        !isExportHeader(header) && !amountColumns.empty() && std::any_of(rows.begin(), rows.end(), givesNoAmount);
     return guess;
 }
 

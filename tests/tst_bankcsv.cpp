@@ -231,6 +231,28 @@ private slots:
         QCOMPARE(described(dir.rows()), ledger);
     }
 
+    // What --guess cannot tell it says: a file of nothing fails, a file
+    // without an amount gets a command and the word that one is missing; the
+    // options given with it stand.
+    void theGuessSaysWhatItCannotTell()
+    {
+        TestLedger dir({}, false);
+        ToolRun r = ledgerdb({"import-csv", "-", "--guess"});
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.err, QStringLiteral("ledgerdb import-csv: the standard input: it holds no lines to tell how it is written from.\n"));
+        r = ledgerdb({"import-csv", "-", "--guess"}, "Name;Note\nAnna;x\n");
+        QCOMPARE(r.status, 0);
+        QCOMPARE(
+            r.outText().section(u'\n', 0, 1),
+            QStringLiteral(
+                "ledgerdb import-csv - --delimiter semicolon --name 'Name Note'\n# No column looks like an amount: name a signed one with "
+                "--amount COLUMN, or Income and Outcome with --columns."));
+        r = ledgerdb({"import-csv", "-", "--guess", "--encoding=ISO-8859-15", "--amount=2", "--dry-run"}, "Name;Betrag\nAnna;1,50\n");
+        QCOMPARE(r.outText().section(u'\n', 0, 0),
+                 QStringLiteral("ledgerdb import-csv - --encoding ISO-8859-15 --delimiter semicolon --decimal comma --amount 2 --dry-run"));
+        QVERIFY(!dir.exists());
+    }
+
     // The example of a German bank's file is the same in the README, the
     // help and the man pages, is what --guess prints for that file, and
     // imports it.

@@ -452,7 +452,13 @@ void guess(const Arguments& args, const CsvImportOptions& given, csv::Source& so
         for (int n = 0; n < 50 && entries.next(entry); ++n) {
         }
     } catch (const csv::ContentError& e) {
-        say(Text::tr("# Read with these options: %1\n").arg(problemText(e)));
+        // Not the export, and no column that looks like an amount.
+        if (e.fix().kind == csv::Fix::Kind::Options || e.fix().kind == csv::Fix::Kind::AmountColumns)
+            say(
+                Text::tr("# No column looks like an amount: name a signed one with --amount COLUMN, or Income and Outcome with "
+                         "--columns.\n"));
+        else
+            say(Text::tr("# Read with these options: %1\n").arg(problemText(e)));
     }
     if (doubtful.isEmpty())
         say(Text::tr("# --dry-run shows the first entries as they would be stored.\n"));
@@ -490,7 +496,7 @@ int runImportCsv(const Arguments& args)
         // What is wrong with the file's text gets its name in front.
         if (const auto* problem = dynamic_cast<const csv::ContentError*>(&e))
             message = from + QStringLiteral(": ") + problemText(*problem, withEncoding(problem->fix(), input, options));
-        throw DataError(sentences(message, Text::tr(" Nothing was imported.")));
+        throw DataError(args.has("--guess") ? sentences(message, QString()) : sentences(message, Text::tr(" Nothing was imported.")));
     }
     return kOk;
 }

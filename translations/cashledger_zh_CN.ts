@@ -1253,6 +1253,12 @@ are taken too. &quot;man Project1&quot; tells more.</source>
         <translation># 用这些选项读取：%1
 </translation>
     </message>
+    <message>
+        <source># No column looks like an amount: name a signed one with --amount COLUMN, or Income and Outcome with --columns.
+</source>
+        <translation># 没有一列像是金额：请用 --amount 列 指明带符号的金额列，或用 --columns 指明 Income 和 Outcome。
+</translation>
+    </message>
 </context>
 <context>
     <name>DataError</name>
