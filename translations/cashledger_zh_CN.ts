@@ -1264,10 +1264,6 @@ are taken too. &quot;man Project1&quot; tells more.</source>
         <translation>数据库拒绝了这一行：%1%2.</translation>
     </message>
     <message>
-        <source>The row was changed or deleted by another program after it was read; %1. Open the ledger again to see the row as it is now.</source>
-        <translation>这一行在读取之后被另一个程序修改或删除了，%1。请重新打开账本，查看这一行现在的内容.</translation>
-    </message>
-    <message>
         <source>it was not deleted</source>
         <translation>它没有被删除</translation>
     </message>
@@ -1302,6 +1298,14 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     <message>
         <source>The table &quot;%1&quot; in the database %2 has the key &quot;%3&quot;, but the database does not number new rows by it (it is declared DESC or the table WITHOUT ROWID), so a new row would get no ID. Make &quot;%3&quot; a plain INTEGER PRIMARY KEY.%4</source>
         <translation>数据库 %2 中的表“%1”以“%3”为键，但数据库不按它为新行编号（它被声明为 DESC，或表为 WITHOUT ROWID），新行将没有 ID。请把“%3”改为普通的 INTEGER PRIMARY KEY。%4</translation>
+    </message>
+    <message>
+        <source>The row was changed or deleted by another program after it was read; %1. %2</source>
+        <translation>这一行在读取之后被另一个程序修改或删除了，%1。%2</translation>
+    </message>
+    <message>
+        <source>Open the ledger again to see the row as it is now.</source>
+        <translation>请重新打开账本，查看这一行现在的内容.</translation>
     </message>
 </context>
 <context>
