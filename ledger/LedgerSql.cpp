@@ -10,6 +10,7 @@ namespace ledger {
 
 const char* const LedgerSql::kTooLarge = "a balance would be more than an amount can hold (99999999.99 either way)";
 const char* const LedgerSql::kIdChanges = "the ledger keeps its balance, so the ID of an entry cannot change";
+const char* const LedgerSql::kChangeChannel = "cash_ledger_changes";
 
 LedgerNames LedgerNames::standard()
 {

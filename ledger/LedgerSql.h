@@ -63,6 +63,18 @@ public:
     // The triggers keeping puts on `table`: it keeps its balance when every
     // one of them is there.
     virtual QStringList keepingTriggers(const QString& table) const = 0;
+    // The trigger with which keeping makes the database announce every
+    // change of an entry on kChangeChannel (see ChangeNotice), not among the
+    // keeping triggers: a ledger kept before it came keeps its balance
+    // without it, and gets it when it is kept again. Empty where the engine
+    // needs none (a file's readers notice changes by its own counter).
+    virtual QString announcingTrigger(const QString& table) const
+    {
+        (void)table;
+        return {};
+    }
+    static const char* const kChangeChannel;
+
     // Whether the balance work is exact in the amount column `column`.
     virtual bool keepsExactBalanceIn(const ColumnInfo& column) const = 0;
     // A query of one row and column: how many entries hold a balance that

@@ -44,7 +44,12 @@ public:
     explicit KeptBalanceWatch(DataSet& table) : QObject(&table), table_(table) { table.addLink(this); }
 
 private:
-    void dataSetOpened() override
+    void dataSetOpened() override { takeKeeping(); }
+    // The ledger may have been made to keep its balance, or to stop, since
+    // the table was read.
+    void rowsReloaded() override { takeKeeping(); }
+
+    void takeKeeping()
     {
         Field* balance = table_.findField(fieldName(kBalance));
         if (!balance)
@@ -90,6 +95,8 @@ void designTable(DataSet& table, Connection& connection)
     table.setTableName(kTableName);
     table.setActiveAtLoad(true);
     new KeptBalanceWatch(table);
+    // The window says when others changed the ledger since it was read.
+    table.watchChanges([](Engine& engine, const TableInfo& info) { return changeNotice(engine, info); });
     // The window shows the first rows at once and takes the rest as they
     // come: a large ledger opens as fast as a small one.
     table.setReadInBackground(true);

@@ -1113,6 +1113,14 @@ are taken too. &quot;man Project1&quot; tells more.</source>
         <source>Reading rows: %1 of about %2</source>
         <translation>正在读取行：已读 %1 行，共约 %2 行</translation>
     </message>
+    <message>
+        <source>The ledger was changed by another program. F5 shows it.</source>
+        <translation>账本已被另一个程序修改。按 F5 即可看到。</translation>
+    </message>
+    <message>
+        <source>F5 opens the table again and shows the row as it is now.</source>
+        <translation>按 F5 重新打开表，即可看到这一行现在的内容.</translation>
+    </message>
 </context>
 <context>
     <name>DataSet</name>

@@ -71,10 +71,10 @@ std::int64_t PostgresChangeWatch::counted()
 {
     PostgresSession& session = engine_.session();
     session.ensureConnected(false, Operation::Read);
-    const PostgresResult result = session.execParams(
-        QStringLiteral("SELECT pg_catalog.pg_stat_get_tuples_inserted($1) + pg_catalog.pg_stat_get_tuples_updated($1)"
-                       " + pg_catalog.pg_stat_get_tuples_deleted($1)"),
-        {table_.constData()}, Operation::Read);
+    const PostgresResult result =
+        session.execParams(QStringLiteral("SELECT pg_catalog.pg_stat_get_tuples_inserted($1) + pg_catalog.pg_stat_get_tuples_updated($1)"
+                                          " + pg_catalog.pg_stat_get_tuples_deleted($1)"),
+                           {table_.constData()}, Operation::Read);
     return integerOf(result.value(0, 0));
 }
 

@@ -32,11 +32,11 @@ private:
     bool countedElsewhere();
 
     PostgresEngine& engine_;
-    QByteArray channel_;  // empty: counted
-    QByteArray table_;    // its oid, as text
-    int listening_ = 0;   // the backend that listens
-    std::int64_t start_ = 0;      // the count when the watch began counting
-    std::int64_t ownAtStart_ = 0; // the engine's own writes then
-    std::int64_t last_ = 0;       // the count last read
-    std::int64_t others_ = 0;     // others' rows told so far
+    QByteArray channel_;           // empty: counted
+    QByteArray table_;             // its oid, as text
+    int listening_ = 0;            // the backend that listens
+    std::int64_t start_ = 0;       // the count when the watch began counting
+    std::int64_t ownAtStart_ = 0;  // the engine's own writes then
+    std::int64_t last_ = 0;        // the count last read
+    std::int64_t others_ = 0;      // others' rows told so far
 };
