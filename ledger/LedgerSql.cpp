@@ -101,6 +101,12 @@ QString LedgerSql::changes(const QString& table, Changes which) const
     return QStringLiteral("SELECT %1 FROM %2%3 ORDER BY \"Change\" DESC").arg(columns, sqlIdentifier(historyTable(table)), where);
 }
 
+QString LedgerSql::changesOfThisTransaction(const QString& table) const
+{
+    return QStringLiteral("SELECT \"Change\" FROM %1 WHERE \"Change\" > %2%3 ORDER BY \"Change\"")
+        .arg(sqlIdentifier(historyTable(table)), dialect_.parameter(1), recordedByThisTransaction());
+}
+
 SqlStatement LedgerSql::prune(const QString& table, const QDateTime& before) const
 {
     return SqlStatement{

@@ -109,6 +109,10 @@ public:
     QString historyCount(const QString& table) const;
     QString lastChange(const QString& table) const;
     QString changes(const QString& table, Changes which) const;
+    // The numbers of the changes the open transaction has recorded, oldest
+    // first, above the number parameter 1 gives (the latest one before its
+    // own changes, read in the same transaction).
+    QString changesOfThisTransaction(const QString& table) const;
     SqlStatement prune(const QString& table, const QDateTime& before) const;
 
     // What the database says when a balance would not fit an amount, and when
@@ -118,6 +122,12 @@ public:
 
 protected:
     explicit LedgerSql(const SqlDialect& dialect) : dialect_(dialect) {}
+
+    // What tells the history's rows that the open transaction recorded from
+    // those others did, as a condition added to a WHERE; empty where
+    // nothing needs to (a file's write transaction keeps every other writer
+    // out until it ends).
+    virtual QString recordedByThisTransaction() const { return {}; }
 
     // An amount as the balance work computes with it (whole cents in a
     // file, numeric on a server), and the largest balance so computed.

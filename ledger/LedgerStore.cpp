@@ -2,6 +2,7 @@
 
 #include "ledger/BalanceKeeping.h"
 #include "ledger/LedgerSchema.h"
+#include "ledger/OwnLedgerChanges.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataError.h"
 #include "platform/data/DataSet.h"
@@ -95,6 +96,8 @@ void designTable(DataSet& table, Connection& connection)
     table.setTableName(kTableName);
     table.setActiveAtLoad(true);
     new KeptBalanceWatch(table);
+    // Ctrl+Z and Ctrl+Y undo and redo the window's own stored changes.
+    new OwnLedgerChanges(table);
     // The window says when others changed the ledger since it was read.
     table.watchChanges([](Engine& engine, const TableInfo& info) { return changeNotice(engine, info); });
     // The window shows the first rows at once and takes the rest as they

@@ -140,6 +140,13 @@ public:
     }
 
 protected:
+    // The rows the open transaction wrote carry its own transaction number
+    // (the recording is never done in a subtransaction).
+    QString recordedByThisTransaction() const override
+    {
+        return QStringLiteral(" AND xmin::text = (pg_catalog.txid_current() % 4294967296)::text");
+    }
+
     QString worked(const QString& amount) const override { return amount + QStringLiteral("::numeric"); }
     QString workedLimit() const override { return amountLimit(); }
 

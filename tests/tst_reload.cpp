@@ -163,8 +163,10 @@ private slots:
     {
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("the cell editor open") << "type:Tram" << "Tram";
-        QTest::newRow("the editor closed") << "C-Quote" << "Lunch";
+        QTest::newRow("the cell editor open") << "type:Tram"
+                                              << "Tram";
+        QTest::newRow("the editor closed") << "C-Quote"
+                                           << "Lunch";
     }
     void aChangedRowIsStoredFirst()
     {
@@ -192,8 +194,9 @@ private slots:
         auto w = window();
         placeCursor(*w, 2, 5);
         play(*w, QStringLiteral("type:Tram"));
-        w->file().exec(QStringLiteral("UPDATE \"AList\" SET \"ActName\" = 'Coach' WHERE \"ID\" = 3;"
-                                      " INSERT INTO \"AList\" (\"ActName\") VALUES ('theirs')"));
+        w->file().exec(
+            QStringLiteral("UPDATE \"AList\" SET \"ActName\" = 'Coach' WHERE \"ID\" = 3;"
+                           " INSERT INTO \"AList\" (\"ActName\") VALUES ('theirs')"));
         const std::vector<Entry> stored = w->file().rows();
         play(*w, QStringLiteral("F5"));
         QCOMPARE(w->boxes().errors().size(), 1);
@@ -222,8 +225,9 @@ private slots:
         QVERIFY(t.isLoading());
         placeCursor(*w, 10, 5);
         if (onServer()) {
-            w->file().exec(QStringLiteral("DELETE FROM \"AList\" WHERE \"ID\" = 5; UPDATE \"AList\" SET \"ActName\" = 'theirs' WHERE \"ID\" = 11;"
-                                          " DELETE FROM \"AList\" WHERE \"ID\" = 2999"));
+            w->file().exec(
+                QStringLiteral("DELETE FROM \"AList\" WHERE \"ID\" = 5; UPDATE \"AList\" SET \"ActName\" = 'theirs' WHERE \"ID\" = 11;"
+                               " DELETE FROM \"AList\" WHERE \"ID\" = 2999"));
         }
         play(*w, QStringLiteral("F5"));
         QVERIFY(t.isLoading());

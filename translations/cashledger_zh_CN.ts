@@ -1140,6 +1140,14 @@ are taken too. &quot;man Project1&quot; tells more.</source>
         <source>Field &apos;%1&apos; cannot be modified.</source>
         <translation>字段“%1”不能修改.</translation>
     </message>
+    <message>
+        <source>There is nothing to undo.</source>
+        <translation>没有可以撤销的更改.</translation>
+    </message>
+    <message>
+        <source>There is nothing to redo.</source>
+        <translation>没有可以重做的更改.</translation>
+    </message>
 </context>
 <context>
     <name>DecimalField</name>
@@ -1698,6 +1706,33 @@ Wrote them as %5%6 to the new ledger %7
 </source>
         <translation>%1: 已完成，但报告失败：%2
 </translation>
+    </message>
+</context>
+<context>
+    <name>OwnLedgerChanges</name>
+    <message>
+        <source>There is nothing to undo: this ledger does not keep its balance, so it records no changes that could be undone. &quot;ledgerdb balance --keep&quot; makes it keep its balance and record every change from then on.</source>
+        <translation>没有可以撤销的更改：这个账本不自行维护余额，因此不记录可以撤销的更改。&quot;ledgerdb balance --keep&quot; 可使它自行维护余额，并从此记录每一次更改.</translation>
+    </message>
+    <message>
+        <source>There is nothing to undo.</source>
+        <translation>没有可以撤销的更改.</translation>
+    </message>
+    <message>
+        <source>There is nothing to redo.</source>
+        <translation>没有可以重做的更改.</translation>
+    </message>
+    <message>
+        <source>The ledger&apos;s history no longer holds change %1 (it was pruned), so it cannot be undone.</source>
+        <translation>账本的更改历史中已没有更改 %1（已被清理），因此无法撤销.</translation>
+    </message>
+    <message>
+        <source>The entry with ID %1 was changed by another program since; it was not undone. F5 shows it as it is now.</source>
+        <translation>ID 为 %1 的条目此后已被另一个程序修改，没有撤销。按 F5 可看到它现在的内容.</translation>
+    </message>
+    <message>
+        <source>The entry with ID %1 was changed by another program since; it was not changed again. F5 shows it as it is now.</source>
+        <translation>ID 为 %1 的条目此后已被另一个程序修改，没有重做。按 F5 可看到它现在的内容.</translation>
     </message>
 </context>
 <context>

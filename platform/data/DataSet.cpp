@@ -545,27 +545,146 @@ DataSet::RowWritten DataSet::writeThrough(const RowWrite& change) const
         }
     };
     const std::vector<int> computed = computedFields();
-    if (computed.empty()) {
+    const bool recorded = own_ && own_->recordsWrites();
+    if (computed.empty() && !recorded) {
         writeRow();
         return written;
     }
     // What the database made of the row, read in the change's own
     // transaction; nothing of it reaches the rows before that has committed.
-    engine.inTransaction([&] {
-        writeRow();
-        if (change.kind == RowWrite::Kind::Delete) {
-            written.later = readLaterRows(change.key, computed);
-            return;
-        }
-        written.stored = readBackRow(engine, table_, specs_, written.key);
-        const bool changed =
-            written.stored && std::any_of(computed.begin(), computed.end(), [&](int f) {
-                return change.kind == RowWrite::Kind::Insert || (*written.stored)[std::size_t(f)] != storedValue(current_, f);
-            });
-        if (changed)
-            written.later = readLaterRows(written.key, computed);
-    });
+    // What undoes it finds there what the database recorded of it.
+    try {
+        engine.inTransaction([&] {
+            if (recorded)
+                own_->writing(engine);
+            writeRow();
+            if (recorded)
+                own_->written(engine, written.key);
+            if (computed.empty())
+                return;
+            if (change.kind == RowWrite::Kind::Delete) {
+                written.later = readLaterRows(change.key, computed, current_);
+                return;
+            }
+            written.stored = readBackRow(engine, table_, specs_, written.key);
+            const bool changed =
+                written.stored && std::any_of(computed.begin(), computed.end(), [&](int f) {
+                    return change.kind == RowWrite::Kind::Insert || (*written.stored)[std::size_t(f)] != storedValue(current_, f);
+                });
+            if (changed)
+                written.later = readLaterRows(written.key, computed, current_);
+        });
+    } catch (...) {
+        if (recorded)
+            own_->ended(false);
+        throw;
+    }
+    if (recorded)
+        own_->ended(true);
     return written;
+}
+
+void DataSet::changeOwn(OwnChanges::Direction direction)
+{
+    if (!isActive())
+        return;
+    if (!own_)
+        raise(direction == OwnChanges::Direction::Undo ? tr("There is nothing to undo.") : tr("There is nothing to redo."));
+    leaveRow();
+    own_->requireChange(direction);
+    // As a store: the read of the snapshot would keep it from being written.
+    fetchAll();
+    ownChangeMade(writeOwnChange(direction));
+}
+
+DataSet::OwnChanged DataSet::writeOwnChange(OwnChanges::Direction direction)
+{
+    Engine& engine = connection_->engine();
+    OwnChanged changed;
+    try {
+        engine.inTransaction([&] {
+            const std::vector<std::int64_t> keys = own_->change(engine, direction);
+            for (const std::int64_t key : keys)
+                changed.rows.push_back(OwnChanged::Row{key, readBackRow(engine, table_, specs_, key)});
+            const std::vector<int> computed = computedFields();
+            if (!keys.empty() && !computed.empty())
+                changed.later = readLaterRows(*std::min_element(keys.begin(), keys.end()), computed, -1);
+        });
+    } catch (...) {
+        own_->ended(false);
+        throw;
+    }
+    own_->ended(true);
+    return changed;
+}
+
+int DataSet::rowOf(std::int64_t key) const
+{
+    const int keyColumn = keyField_ >= 0 ? keyField_ : int(specs_.size());
+    for (int row = 0; row < store_->rowCount(); ++row) {
+        if (!store_->isNull(keyColumn, row) && store_->number(keyColumn, row) == key)
+            return row;
+    }
+    return -1;
+}
+
+void DataSet::setRowValues(int row, const std::vector<Value>& values)
+{
+    for (std::size_t i = 0; i < specs_.size() && i < values.size(); ++i) {
+        const Value& v = values[i];
+        if (v.null)
+            store_->setNull(int(i), row);
+        else if (specs_[i].type == ValueType::Text)
+            store_->setText(int(i), row, v.text.toStdString());
+        else
+            store_->setNumber(int(i), row, v.number);
+    }
+}
+
+// The later rows first, while the snapshot's rows stand where they were
+// read; then each changed row, put in, changed or taken out.
+void DataSet::ownChangeMade(OwnChanged changed)
+{
+    laterRowsChanged(changed.later);
+    int gone = -1;  // where the row it is about stood, when it is gone
+    for (std::size_t i = 0; i < changed.rows.size(); ++i) {
+        const OwnChanged::Row& r = changed.rows[i];
+        int row = rowOf(r.key);
+        if (r.values && row >= 0) {
+            setRowValues(row, *r.values);
+            notify([row](DataLink& l) { l.rowChanged(row); });
+        } else if (r.values) {
+            // Back in its place by key, before the first row with a later key.
+            const int keyColumn = keyField_ >= 0 ? keyField_ : int(specs_.size());
+            row = 0;
+            while (row < store_->rowCount() && (store_->isNull(keyColumn, row) || store_->number(keyColumn, row) < r.key))
+                ++row;
+            notify([row](DataLink& l) { l.rowAboutToBeInserted(row); });
+            store_->insertRow(row);
+            if (keyField_ < 0)
+                store_->setNumber(keyColumn, row, r.key);
+            setRowValues(row, *r.values);
+            if (current_ >= row)
+                ++current_;
+            notifyDone([row](DataLink& l) { l.rowInserted(row); });
+        } else if (row >= 0) {
+            notify([row](DataLink& l) { l.rowAboutToBeRemoved(row); });
+            store_->removeRow(row);
+            if (current_ > row)
+                --current_;
+            current_ = std::min(current_, store_->rowCount() - 1);
+            notifyDone([row](DataLink& l) { l.rowRemoved(row); });
+            if (i == 0)
+                gone = row;
+        }
+    }
+    int current = changed.rows.empty() ? current_ : rowOf(changed.rows.front().key);
+    if (current < 0)
+        current = std::min(std::max(gone, 0), store_->rowCount() - 1);
+    if (current != current_) {
+        current_ = current;
+        notify([](DataLink& l) { l.currentRowChanged(); });
+    }
 }
 
 void DataSet::rowStored(RowWritten written)
@@ -605,7 +724,7 @@ std::vector<int> DataSet::computedFields() const
     return computed;
 }
 
-LaterRows DataSet::readLaterRows(std::int64_t key, const std::vector<int>& fields) const
+LaterRows DataSet::readLaterRows(std::int64_t key, const std::vector<int>& fields, int passOver) const
 {
     std::vector<ColumnSpec> columns;
     for (int f : fields)
@@ -614,7 +733,7 @@ LaterRows DataSet::readLaterRows(std::int64_t key, const std::vector<int>& field
     return LaterRows::read(connection_->engine(), table_, columns, fields, key, store_->rowCount(),
                            [&](int row) -> std::optional<std::int64_t> {
                                // The row being stored has no key in the snapshot yet, or has `key`.
-                               if (row == current_ || store_->isNull(keyColumn, row))
+                               if (row == passOver || store_->isNull(keyColumn, row))
                                    return std::nullopt;
                                return store_->number(keyColumn, row);
                            });

@@ -3,6 +3,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DataLink.h"
 #include "platform/data/Engine.h"
+#include "platform/data/OwnChanges.h"
 #include "platform/data/ReadBack.h"
 #include "platform/data/RowStore.h"
 #include "platform/data/TableLoader.h"
@@ -107,6 +108,19 @@ public:
     // How often checkForChanges is called.
     static constexpr std::chrono::milliseconds kChangeCheckInterval{1000};
 
+    // What undoes this data set's stored changes (see OwnChanges); it lives
+    // at least as long as the data set. Without it there is nothing to undo.
+    void setOwnChanges(OwnChanges* own) { own_ = own; }
+    // Undoes the latest of this data set's stored changes not undone yet (a
+    // store, an insert or a delete), or does the latest undone one again, as
+    // a change of its own: a modified current row is stored first, as a move
+    // stores it. The rows it changed show what the database holds now, the
+    // rows after them their computed fields, and the row it was about is
+    // current (the one after it when it is gone). Raises a DataError that
+    // says why when there is none, or it cannot be undone; nothing changed.
+    void undo() { changeOwn(OwnChanges::Direction::Undo); }
+    void redo() { changeOwn(OwnChanges::Direction::Redo); }
+
     // The words added to a store's or delete's conflict (the row changed or
     // deleted by another program since it was read) in place of the generic
     // "open the ledger again", to say how this data set's user sees the row
@@ -203,6 +217,23 @@ private:
     RowWritten writeThrough(const RowWrite& change) const;
     // The current row stored as `written` says: its values, Browse state.
     void rowStored(RowWritten written);
+
+    // An undo or a redo in two steps, as a store: the database's work and
+    // what it made of the rows, then that put into the snapshot.
+    struct OwnChanged {
+        struct Row {
+            std::int64_t key = 0;
+            std::optional<std::vector<Value>> values;  // nothing: the row is gone
+        };
+        std::vector<Row> rows;  // the one it is about first
+        std::optional<LaterRows> later;
+    };
+    void changeOwn(OwnChanges::Direction direction);
+    OwnChanged writeOwnChange(OwnChanges::Direction direction);
+    void ownChangeMade(OwnChanged changed);
+    // The row holding `key`, or -1.
+    int rowOf(std::int64_t key) const;
+    void setRowValues(int row, const std::vector<Value>& values);
     // The rows after a stored or deleted row (`removed`, taken out since)
     // given the values the database computed for them.
     void laterRowsChanged(std::optional<LaterRows>& later, int removed = -1);
@@ -212,7 +243,9 @@ private:
     void setRowFromBuffer(int row);
     // The fields the database computes across rows.
     std::vector<int> computedFields() const;
-    LaterRows readLaterRows(std::int64_t key, const std::vector<int>& fields) const;
+    // The computed fields of the rows after `key`; the row `passOver` (a row
+    // being stored, whose key the snapshot may not hold yet) is left out.
+    LaterRows readLaterRows(std::int64_t key, const std::vector<int>& fields, int passOver) const;
     void setState(State state);
     void beginEditing(State state);
     // A message as the data set raises it: after its name, when it has one.
@@ -229,6 +262,7 @@ private:
     QPointer<Connection> connection_;
     QString tableName_;
     QString conflictAdvice_;
+    OwnChanges* own_ = nullptr;
     std::vector<Field*> fields_;
     std::vector<DataLink*> links_;
     bool activeAtLoad_ = false;

@@ -537,6 +537,12 @@ void DataGrid::perform(GridAction action, const QKeyEvent& key)
             case GridAction::Reload:
                 reload();
                 return;
+            case GridAction::Undo:
+                dataSet()->undo();
+                return;
+            case GridAction::Redo:
+                dataSet()->redo();
+                return;
             default:
                 cursor_.perform(action);
                 return;
