@@ -60,9 +60,10 @@ void OwnLedgerChanges::written(Engine& engine, std::int64_t)
 void OwnLedgerChanges::requireChange(Direction direction) const
 {
     if (!recordsWrites()) {
-        throw DataError(Text::tr("There is nothing to undo: this ledger does not keep its balance, so it records no changes that "
-                                 "could be undone. \"ledgerdb balance --keep\" makes it keep its balance and record every change "
-                                 "from then on."));
+        throw DataError(
+            Text::tr("There is nothing to undo: this ledger does not keep its balance, so it records no changes that "
+                     "could be undone. \"ledgerdb balance --keep\" makes it keep its balance and record every change "
+                     "from then on."));
     }
     const std::vector<Step>& steps = direction == Direction::Undo ? done_ : undone_;
     if (steps.empty())

@@ -42,8 +42,8 @@ private:
     std::vector<Step>& stack(Direction direction) { return direction == Direction::Undo ? done_ : undone_; }
 
     DataSet& table_;
-    std::vector<Step> done_;    // undone by the next undo, last first
-    std::vector<Step> undone_;  // done again by the next redo
+    std::vector<Step> done_;      // undone by the next undo, last first
+    std::vector<Step> undone_;    // done again by the next redo
     std::set<std::int64_t> own_;  // every change this window recorded
 
     // The transaction under way.

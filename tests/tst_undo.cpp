@@ -59,12 +59,13 @@ class TestUndo : public BothEngines {
 
     std::unique_ptr<LedgerWindow> window(bool kept = true) const
     {
-        return std::make_unique<LedgerWindow>(sampleEntries(), true, false,
-                                              [kept](TestLedger& ledger) {
-                                                  if (kept)
-                                                      ledger.keepBalance();
-                                              },
-                                              backend());
+        return std::make_unique<LedgerWindow>(
+            sampleEntries(), true, false,
+            [kept](TestLedger& ledger) {
+                if (kept)
+                    ledger.keepBalance();
+            },
+            backend());
     }
 
 private slots:
@@ -175,15 +176,20 @@ private slots:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("error");
-        QTest::newRow("undo") << "C-Z" << "UPDATE \"AList\" SET \"ActName\" = 'Coach' WHERE \"ID\" = 2"
+        QTest::newRow("undo") << "C-Z"
+                              << "UPDATE \"AList\" SET \"ActName\" = 'Coach' WHERE \"ID\" = 2"
                               << "The entry with ID 2 was changed by another program since; it was not undone. F5 shows it as it is now.";
-        QTest::newRow("undo of a delete") << "click:3,5 C-Del C-Z" << "INSERT INTO \"AList\" (\"ID\", \"ActName\") VALUES (4, 'theirs')"
+        QTest::newRow("undo of a delete") << "click:3,5 C-Del C-Z"
+                                          << "INSERT INTO \"AList\" (\"ID\", \"ActName\") VALUES (4, 'theirs')"
                                           << "The entry with ID 4 was changed by another program since; it was not undone. F5 shows it "
                                              "as it is now.";
-        QTest::newRow("redo") << "C-Z C-Y" << "UPDATE \"AList\" SET \"Outcome\" = 3 WHERE \"ID\" = 2"
+        QTest::newRow("redo") << "C-Z C-Y"
+                              << "UPDATE \"AList\" SET \"Outcome\" = 3 WHERE \"ID\" = 2"
                               << "The entry with ID 2 was changed by another program since; it was not changed again. F5 shows it as "
                                  "it is now.";
-        QTest::newRow("another entry changed") << "C-Z" << "UPDATE \"AList\" SET \"Outcome\" = 3 WHERE \"ID\" = 3" << "";
+        QTest::newRow("another entry changed") << "C-Z"
+                                               << "UPDATE \"AList\" SET \"Outcome\" = 3 WHERE \"ID\" = 3"
+                                               << "";
     }
     void anotherProgramsChangeOfTheEntryStandsInTheWay()
     {
@@ -219,8 +225,10 @@ private slots:
         QTest::addColumn<bool>("kept");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("error");
-        QTest::newRow("nothing stored yet") << true << "C-Z" << "There is nothing to undo.";
-        QTest::newRow("nothing undone yet") << true << "click:1,3 type:20 Down C-Y" << "There is nothing to redo.";
+        QTest::newRow("nothing stored yet") << true << "C-Z"
+                                            << "There is nothing to undo.";
+        QTest::newRow("nothing undone yet") << true << "click:1,3 type:20 Down C-Y"
+                                            << "There is nothing to redo.";
         const QString notKept = QStringLiteral(
             "There is nothing to undo: this ledger does not keep its balance, so it records no changes that could be undone. "
             "\"ledgerdb balance --keep\" makes it keep its balance and record every change from then on.");

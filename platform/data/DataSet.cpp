@@ -6,6 +6,7 @@
 #include "platform/data/ReadBack.h"
 #include "platform/data/RowDecoder.h"
 
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <climits>
@@ -132,9 +133,18 @@ void DataSet::open()
     current_ = store_->rowCount() > 0 ? 0 : -1;
     state_ = State::Browse;
     changedElsewhere_ = false;
-    if (watch_)
-        changeTimer_->start();
+    startChangeChecks();
     notifyDone([](DataLink& l) { l.dataSetOpened(); });
+}
+
+// A data set used on a thread without an event loop (a worker's own) is
+// not asked; it can still be asked by checkForChanges.
+void DataSet::startChangeChecks()
+{
+    if (watch_ && thread()->eventDispatcher())
+        changeTimer_->start();
+    else
+        changeTimer_->stop();
 }
 
 std::unique_ptr<TableLoader> DataSet::newLoader()
@@ -206,10 +216,7 @@ void DataSet::reload()
     current_ = row;
     watch_ = std::move(watch);
     changedElsewhere_ = false;
-    if (watch_)
-        changeTimer_->start();
-    else
-        changeTimer_->stop();
+    startChangeChecks();
     notifyDone([](DataLink& l) { l.rowsReloaded(); });
     // The reading thread may have woken the data set before its rows were
     // the shown ones; they are taken in now.

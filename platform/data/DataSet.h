@@ -185,6 +185,7 @@ private:
     // does not watch or the engine cannot give one.
     std::unique_ptr<ChangeWatch> newWatch();
     std::unique_ptr<TableLoader> newLoader();
+    void startChangeChecks();
     // The row of `rows` (read by `loader`, in key order) with the key `key`,
     // or the next one; waits for rows still being read as far as needed.
     int rowOfKey(TableLoader& loader, const RowStore& rows, std::optional<std::int64_t> key);
