@@ -333,6 +333,16 @@ private slots:
         QVERIFY(mark->isHidden());
         QCOMPARE(description(*w), QString());
         QCOMPARE(w->cell(2, 5), QStringLiteral("Coach"));
+        // What F5 showed is no change since, also when F5 came before the
+        // mark. (A server's statistics may count a change after F5 read it:
+        // there the mark can come for it after all.)
+        if (kept || !onServer()) {
+            w->file().exec(QStringLiteral("UPDATE \"AList\" SET \"ActName\" = 'Coins' WHERE \"ID\" = 4"));
+            play(*w, QStringLiteral("F5"));
+            QCOMPARE(w->cell(3, 5), QStringLiteral("Coins"));
+            t.checkForChanges();
+            QVERIFY(mark->isHidden());
+        }
         // And it comes again for the next change.
         w->file().exec(QStringLiteral("DELETE FROM \"AList\" WHERE \"ID\" = 1"));
         QTRY_VERIFY_WITH_TIMEOUT(mark->isVisible(), 20000);

@@ -29,6 +29,9 @@ PostgresChangeWatch::PostgresChangeWatch(PostgresEngine& engine, const TableInfo
     table_ = QByteArray(text.data(), qsizetype(text.size()));
     if (!channel_.isEmpty()) {
         listen();
+        // What was announced before the watch began is in what the reader
+        // reads next, not a change since.
+        announced();
         return;
     }
     start_ = last_ = counted();
