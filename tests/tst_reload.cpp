@@ -213,6 +213,23 @@ private slots:
         QCOMPARE(w->cell(2, 5), QStringLiteral("Coach"));
     }
 
+    // A read that fails says why in its box and leaves the rows as they
+    // were, the cursor where it was.
+    void aFailedReadLeavesTheRowsAsTheyWere()
+    {
+        auto w = window();
+        placeCursor(*w, 2, 5);
+        const QStringList before = shownRows(*w);
+        w->file().exec(QStringLiteral("DROP TABLE \"AList\""));
+        play(*w, QStringLiteral("F5"));
+        QCOMPARE(w->boxes().errors().size(), 1);
+        QVERIFY2(w->boxes().errors().first().contains(QLatin1String("AList")), qPrintable(w->boxes().errors().first()));
+        QCOMPARE(shownRows(*w), before);
+        QCOMPARE(w->row(), 2);
+        QCOMPARE(w->column(), 5);
+        QVERIFY(w->form().ADOTable1->isActive());
+    }
+
     // F5 while the rows are still being read: the rows as the ledger holds
     // them now, read as the first open read them, the cursor on its entry.
     // (A file's read keeps other programs from writing to it until it ends:

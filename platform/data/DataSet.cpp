@@ -199,16 +199,20 @@ void DataSet::reload()
     std::unique_ptr<TableLoader> freshLoader = newLoader();
     int row = -1;
     std::unique_ptr<ChangeWatch> watch;
-    holdingLoadedRows_ = true;
-    try {
-        watch = newWatch();  // before the read, as open() begins it
-        load(*freshLoader, *fresh);
-        row = rowOfKey(*freshLoader, *fresh, key);
-    } catch (const DataError& e) {
-        holdingLoadedRows_ = false;
-        raise(e.message());
+    {
+        struct Holding {
+            bool& on;
+            explicit Holding(bool& flag) : on(flag) { on = true; }
+            ~Holding() { on = false; }
+        } holding(holdingLoadedRows_);
+        try {
+            watch = newWatch();  // before the read, as open() begins it
+            load(*freshLoader, *fresh);
+            row = rowOfKey(*freshLoader, *fresh, key);
+        } catch (const DataError& e) {
+            raise(e.message());
+        }
     }
-    holdingLoadedRows_ = false;
     notify([](DataLink& l) { l.rowsAboutToBeReset(); });
     // The loader of the rows shown so far stops with them.
     loader_ = std::move(freshLoader);
