@@ -261,7 +261,7 @@ private slots:
         QCOMPARE(w->boxes().texts(), QStringList());
     }
 
-    // What the user met: after another program brought a deleted
+    // What a user met before F5: after another program brought a deleted
     // entry back (and after keeping was switched on), the window's own store
     // showed later balances that did not add up with the rows above. After
     // F5 they do.
