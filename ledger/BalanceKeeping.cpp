@@ -20,22 +20,35 @@ struct Text {
 
 namespace ledger {
 
-KeepingForm keepingForm(Engine& engine, const TableInfo& table)
+namespace {
+
+QStringList triggersOn(Engine& engine, const TableInfo& table)
 {
     QStringList found;
     engine.query(engine.dialect().triggersOn(table.name), [&](const RowReader& r) {
         const std::string_view t = r.text(0);
         found << QString::fromUtf8(t.data(), qsizetype(t.size()));
     });
+    return found;
+}
+
+KeepingForm formOf(const LedgerSql& sql, const TableInfo& table, const QStringList& found)
+{
     auto all = [&](const QStringList& triggers) {
         return std::all_of(triggers.begin(), triggers.end(), [&](const QString& t) { return found.contains(t, Qt::CaseInsensitive); });
     };
-    const auto sql = LedgerSql::of(engine);
-    if (all(sql->keepingTriggers(table.name)))
+    if (all(sql.keepingTriggers(table.name)))
         return KeepingForm::Current;
-    if (all(sql->olderKeepingTriggers(table.name)))
+    if (all(sql.olderKeepingTriggers(table.name)))
         return KeepingForm::Older;
     return KeepingForm::None;
+}
+
+}  // namespace
+
+KeepingForm keepingForm(Engine& engine, const TableInfo& table)
+{
+    return formOf(*LedgerSql::of(engine), table, triggersOn(engine, table));
 }
 
 KeepingForm keepingForm(LedgerFile& ledger)
@@ -46,6 +59,20 @@ KeepingForm keepingForm(LedgerFile& ledger)
 bool keepsBalance(Engine& engine, const TableInfo& table)
 {
     return keepingForm(engine, table) != KeepingForm::None;
+}
+
+// A ledger kept in the older form announces its changes when the version
+// that kept it made the announcing trigger too.
+ChangeNotice changeNotice(Engine& engine, const TableInfo& table)
+{
+    const auto sql = LedgerSql::of(engine);
+    const QStringList triggers = triggersOn(engine, table);
+    ChangeNotice notice;
+    notice.writesReachFurther = formOf(*sql, table, triggers) != KeepingForm::None;
+    const QString announcing = sql->announcingTrigger(table.name);
+    if (notice.writesReachFurther && !announcing.isEmpty() && triggers.contains(announcing, Qt::CaseInsensitive))
+        notice.channel = QLatin1String(LedgerSql::kChangeChannel);
+    return notice;
 }
 
 bool keepsBalance(LedgerFile& ledger)

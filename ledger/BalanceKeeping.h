@@ -18,7 +18,8 @@
 //
 // In a file that is eight triggers on the table, its history table
 // "AList_history" and a one-row table "AList_keeping" the triggers work in;
-// on a server, nine triggers and six functions, and the history table.
+// on a server, ten triggers and seven functions (one of each announces the
+// changes to the windows that show the ledger), and the history table.
 // The balance work is exact (whole cents in the file, numeric on a server),
 // and a balance that would not fit an amount makes the change fail whole.
 // On a server it is serialized: two writers never compute from the same
@@ -54,6 +55,11 @@ bool keepsBalance(LedgerFile& ledger);
 // to be what its source is); or one for the ledger to give the entry (an
 // import: a bank's file brings none).
 enum class EmptyBalance { Wrong, Computed };
+
+// How others' changes of the table can be noticed: a ledger that keeps its
+// balance changes later balances with each write, and announces its changes
+// where its triggers do (see LedgerSql::announcingTrigger).
+ChangeNotice changeNotice(Engine& engine, const TableInfo& table);
 
 // How many entries hold a balance that does not follow the rule, or that
 // does not fit an amount; counted by the database in one pass.

@@ -23,6 +23,7 @@ const char* const LedgerSql::kReplaced =
 const char* const LedgerSql::kTruncated =
     "the ledger keeps its balance and records every change, so TRUNCATE is refused: DELETE FROM \"AList\" removes the "
     "entries and records them, or stop keeping first (ledgerdb balance --stop-keeping)";
+const char* const LedgerSql::kChangeChannel = "cash_ledger_changes";
 
 LedgerNames LedgerNames::standard()
 {
@@ -127,6 +128,12 @@ QString LedgerSql::changes(const QString& table, Changes which) const
     else if (which == Changes::Numbered)
         where = QStringLiteral(" WHERE \"Change\" = %1").arg(dialect_.parameter(1));
     return QStringLiteral("SELECT %1 FROM %2%3 ORDER BY \"Change\" DESC").arg(columns, sqlIdentifier(historyTable(table)), where);
+}
+
+QString LedgerSql::changesOfThisTransaction(const QString& table) const
+{
+    return QStringLiteral("SELECT \"Change\" FROM %1 WHERE \"Change\" > %2%3 ORDER BY \"Change\"")
+        .arg(sqlIdentifier(historyTable(table)), dialect_.parameter(1), recordedByThisTransaction());
 }
 
 SqlStatement LedgerSql::prune(const QString& table, const QDateTime& before) const

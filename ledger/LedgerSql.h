@@ -68,6 +68,18 @@ public:
     // refuse or keep (see FileLedgerSql and ServerLedgerSql); keeping made
     // again ("ledgerdb balance --keep") puts today's in their place.
     virtual QStringList olderKeepingTriggers(const QString& table) const = 0;
+    // The trigger with which keeping makes the database announce every
+    // change of an entry on kChangeChannel (see ChangeNotice), among today's
+    // keeping triggers: a ledger kept in the older form may have it or not,
+    // and gets it when it is kept again. Empty where the engine needs none
+    // (a file's readers notice changes by its own counter).
+    virtual QString announcingTrigger(const QString& table) const
+    {
+        (void)table;
+        return {};
+    }
+    static const char* const kChangeChannel;
+
     // Whether the balance work is exact in the amount column `column`.
     virtual bool keepsExactBalanceIn(const ColumnInfo& column) const = 0;
     // A query of one row and column: how many entries hold a balance that
@@ -119,6 +131,10 @@ public:
     // parameter 1; with `ofEntry` only those of the entry parameter 2: one
     // page of a history read a page at a time.
     QString changesBefore(const QString& table, bool ofEntry, int limit) const;
+    // The numbers of the changes the open transaction has recorded, oldest
+    // first, above the number parameter 1 gives (the latest one before its
+    // own changes, read in the same transaction).
+    QString changesOfThisTransaction(const QString& table) const;
     SqlStatement prune(const QString& table, const QDateTime& before) const;
 
     // What the database says when a balance would not fit an amount, when a
@@ -134,6 +150,12 @@ public:
 
 protected:
     explicit LedgerSql(const SqlDialect& dialect) : dialect_(dialect) {}
+
+    // What tells the history's rows that the open transaction recorded from
+    // those others did, as a condition added to a WHERE; empty where
+    // nothing needs to (a file's write transaction keeps every other writer
+    // out until it ends).
+    virtual QString recordedByThisTransaction() const { return {}; }
 
     // An amount as the balance work computes with it (whole cents in a
     // file, numeric on a server), and the largest balance so computed.
