@@ -85,23 +85,39 @@ public:
             QStringLiteral(
                 "CREATE OR REPLACE FUNCTION %1() %2BEGIN\n  RAISE EXCEPTION USING ERRCODE = 'object_in_use', MESSAGE = '%3';\nEND $body$;\n")
                 .arg(s.object("_keep_truncate"), QLatin1String(function), quoted(kTruncated));
-        // Moves the counter of new IDs to the highest ID, never back. It runs as
-        // the table's owner: a writer needs no right on the counter to insert,
-        // and has none to move it. Whoever calls it can do no more than that.
-        sql += QStringLiteral(
-                   "CREATE OR REPLACE FUNCTION %1() RETURNS void LANGUAGE sql SECURITY DEFINER SET search_path FROM CURRENT AS $body$\n"
-                   "  SELECT pg_catalog.setval(s, m) FROM (SELECT pg_catalog.pg_get_serial_sequence('%2', '%3') AS s,"
-                   " (SELECT max(%4) FROM %5) AS m) AS q\n"
-                   "  WHERE s IS NOT NULL AND m > coalesce(pg_catalog.pg_sequence_last_value(s::regclass), 0);\n$body$;\n")
-                   .arg(s.object("_keep_numbering"), quotedText(t), quotedText(names.columns[kId]), id, t);
+        // Moves the counter of new IDs to `top`, or without it to the highest
+        // ID, never back. It runs as the table's owner: a writer needs no
+        // right on the counter to insert, and has none to move it. Whoever
+        // calls it can do no more than that. The counter is found once, as
+        // keeping starts (a table without one gets a function that does
+        // nothing): looking it up by name for every insert would cost more
+        // than the rest of the insert's balance work.
+        {
+            // Made by format() with the counter's name (%L), so that a percent
+            // sign of the table's or the column's name is format's own %%.
+            auto formatted = [](QString text) { return text.replace(u'%', QStringLiteral("%%")); };
+            const QString counter = QStringLiteral("%L::regclass");
+            sql += QStringLiteral("DO $do$\nDECLARE\n  c text := pg_catalog.pg_get_serial_sequence('") + quotedText(t) +
+                   QStringLiteral("', '") + quotedText(names.columns[kId]) +
+                   QStringLiteral("');\nBEGIN\n  EXECUTE pg_catalog.format($f$CREATE OR REPLACE FUNCTION ") +
+                   formatted(s.object("_keep_numbering")) +
+                   QStringLiteral(
+                       "(top bigint) RETURNS void LANGUAGE plpgsql SECURITY DEFINER SET search_path FROM CURRENT AS $body$\nBEGIN\n"
+                       "  IF ") +
+                   counter + QStringLiteral(" IS NULL THEN\n    RETURN;\n  END IF;\n  top := coalesce(top, (SELECT max(") + formatted(id) +
+                   QStringLiteral(") FROM ") + formatted(t) +
+                   QStringLiteral("));\n  IF top > coalesce(pg_catalog.pg_sequence_last_value(") + counter +
+                   QStringLiteral("), 0) THEN\n    PERFORM pg_catalog.setval(") + counter +
+                   QStringLiteral(", top);\n  END IF;\nEND $body$$f$, c, c, c);\nEND $do$;\n");
+        }
         sql +=
             QStringLiteral(
-                "CREATE OR REPLACE FUNCTION %1() %2DECLARE\n  changed bigint;\n  first bigint;\n  own numeric;\n  shift numeric;\nBEGIN\n"
+                "CREATE OR REPLACE FUNCTION %1() %2DECLARE\n  changed bigint;\n  first bigint;\n  top bigint;\n  own numeric;\n  shift numeric;\nBEGIN\n"
                 "  %3\n"
                 "  IF TG_OP = 'INSERT' THEN\n"
                 "    %4\n"
-                "    SELECT count(*), min(%5), sum(%6) INTO changed, first, shift FROM new_rows;\n"
-                "    PERFORM %7();\n"
+                "    SELECT count(*), min(%5), max(%5), sum(%6) INTO changed, first, top, shift FROM new_rows;\n"
+                "    PERFORM %7(top);\n"
                 "    own := shift;\n"
                 "  ELSIF TG_OP = 'DELETE' THEN\n"
                 "    SELECT count(*), min(%5), -sum(%6) INTO changed, first, shift FROM old_rows WHERE %6 <> 0;\n"
@@ -113,23 +129,27 @@ public:
                 "  END IF;\n"
                 "  IF first IS NULL THEN\n    RETURN NULL;\n  END IF;\n"
                 "  PERFORM pg_catalog.set_config('cashledger.keeping', pg_catalog.pg_trigger_depth()::text, true);\n"
-                "  BEGIN\n"
-                "    IF changed = 1 THEN\n"
-                "      -- One entry: its own balance, and every later one moved by the change.\n"
-                "      IF TG_OP <> 'DELETE' THEN\n"
-                "        own := %13 + own;\n"
-                "        IF abs(own) > %14 THEN\n          %15\n        END IF;\n"
-                "        UPDATE %16 SET %12 = own WHERE %5 = first AND %12 IS DISTINCT FROM own;\n"
-                "      END IF;\n"
-                "      IF shift <> 0 THEN\n"
+                "  IF changed = 1 THEN\n"
+                "    -- One entry: its own balance, and every later one moved by the change.\n"
+                "    IF TG_OP <> 'DELETE' THEN\n"
+                "      own := %13 + own;\n"
+                "      IF abs(own) > %14 THEN\n        %15\n      END IF;\n"
+                "      UPDATE %16 SET %12 = own WHERE %5 = first AND %12 IS DISTINCT FROM own;\n"
+                "    END IF;\n"
+                "    -- (The block that words an overflow costs a subtransaction:\n"
+                "    -- not for an entry that has none after it.)\n"
+                "    IF shift <> 0 AND EXISTS (SELECT FROM %16 WHERE %5 > first) THEN\n"
+                "      BEGIN\n"
                 "        UPDATE %16 SET %12 = %12::numeric + shift WHERE %5 > first;\n"
-                "      END IF;\n"
-                "    ELSE\n"
-                "      -- Several: every balance from the first changed entry on, once.\n"
+                "      EXCEPTION WHEN numeric_value_out_of_range THEN\n        %15\n      END;\n"
+                "    END IF;\n"
+                "  ELSE\n"
+                "    -- Several: every balance from the first changed entry on, once.\n"
+                "    BEGIN\n"
                 "      UPDATE %16 AS a SET %12 = w.b FROM (SELECT %5, %13 + sum(%6) OVER (ORDER BY %5 ROWS UNBOUNDED PRECEDING) AS b\n"
                 "        FROM %16 WHERE %5 >= first) AS w WHERE a.%5 = w.%5 AND a.%12 IS DISTINCT FROM w.b;\n"
-                "    END IF;\n"
-                "  EXCEPTION WHEN numeric_value_out_of_range THEN\n    %15\n  END;\n"
+                "    EXCEPTION WHEN numeric_value_out_of_range THEN\n      %15\n    END;\n"
+                "  END IF;\n"
                 "  PERFORM pg_catalog.set_config('cashledger.keeping', '', true);\n"
                 "  RETURN NULL;\nEND $body$;\n")
                 .arg(s.object("_keep_balance"), QLatin1String(function), ownWrite, notAnAmount, id, delta(QString()),
@@ -183,7 +203,7 @@ public:
             sql += QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2;\n").arg(sqlIdentifier(trigger), sqlIdentifier(table));
         for (const char* f : {"_keep_balance", "_keep_balance_lock", "_keep_ids", "_record_change", "_keep_truncate"})
             sql += QStringLiteral("DROP FUNCTION IF EXISTS %1();\n").arg(sqlIdentifier(named(table, f)));
-        sql += QStringLiteral("DROP FUNCTION IF EXISTS %1();\n").arg(sqlIdentifier(named(table, "_keep_numbering")));
+        sql += QStringLiteral("DROP FUNCTION IF EXISTS %1(bigint);\n").arg(sqlIdentifier(named(table, "_keep_numbering")));
         sql += stopAnnouncing(table);
         return sql;
     }
@@ -228,7 +248,7 @@ public:
 
     std::optional<QString> numbering(const LedgerNames& names) const override
     {
-        return QStringLiteral("SELECT %1()").arg(Script(names).object("_keep_numbering"));
+        return QStringLiteral("SELECT %1(NULL)").arg(Script(names).object("_keep_numbering"));
     }
 
 protected:
