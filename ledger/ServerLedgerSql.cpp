@@ -265,16 +265,26 @@ protected:
 private:
     // Every change of an entry announced to the windows that show the
     // ledger (LISTEN), with the table's oid, once its transaction commits:
-    // the entries a statement names, not those the balance work moves
-    // (that would be one call for each later entry). A window tells its own
-    // announcements by the backend that sent them.
+    // once for each statement of a writer's own that changed entries, not
+    // for the balances the balance work moves, and not for each entry (a
+    // row trigger's call for every entry of a large statement cost half
+    // again the DELETE of all of 1,000,000 entries). Whether the statement
+    // changed any is what the transaction has changed of the table so far
+    // (an earlier statement's announcement is the same one, and PostgreSQL
+    // sends it once). A window tells its own announcements by the backend
+    // that sent them.
     static QString announcing(const Script& s)
     {
         const QString announce = s.object("_announce_change");
         return QStringLiteral(
                    "CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $body$\n"
-                   "BEGIN\n  PERFORM pg_catalog.pg_notify('%2', TG_RELID::text);\n  RETURN NULL;\nEND $body$;\n"
-                   "CREATE TRIGGER %1 AFTER INSERT OR UPDATE OR DELETE ON %3 FOR EACH ROW"
+                   "BEGIN\n"
+                   "  IF pg_catalog.pg_stat_get_xact_tuples_inserted(TG_RELID) + pg_catalog.pg_stat_get_xact_tuples_updated(TG_RELID)"
+                   " + pg_catalog.pg_stat_get_xact_tuples_deleted(TG_RELID) > 0 THEN\n"
+                   "    PERFORM pg_catalog.pg_notify('%2', TG_RELID::text);\n"
+                   "  END IF;\n"
+                   "  RETURN NULL;\nEND $body$;\n"
+                   "CREATE TRIGGER %1 AFTER INSERT OR UPDATE OR DELETE ON %3 FOR EACH STATEMENT"
                    " WHEN (pg_catalog.pg_trigger_depth() < 1) EXECUTE FUNCTION %1();\n")
             .arg(announce, QLatin1String(kChangeChannel), s.table());
     }
