@@ -32,4 +32,28 @@
         </translation>
     </message>
 </context>
+<context>
+    <name>ImportDialog</name>
+    <message numerus="yes">
+        <source>%n entries will be imported.</source>
+        <translation>
+            <numerusform>%n entry will be imported.</numerusform>
+            <numerusform>%n entries will be imported.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n in the ledger already are left out unless ticked.</source>
+        <translation>
+            <numerusform>%n in the ledger already is left out unless ticked.</numerusform>
+            <numerusform>%n in the ledger already are left out unless ticked.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n lines without an amount are left out.</source>
+        <translation>
+            <numerusform>%n line without an amount is left out.</numerusform>
+            <numerusform>%n lines without an amount are left out.</numerusform>
+        </translation>
+    </message>
+</context>
 </TS>

@@ -1071,6 +1071,149 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     </message>
 </context>
 <context>
+    <name>CsvImportPanel</name>
+    <message>
+        <source>Cannot read &quot;%1&quot;: %2.</source>
+        <translation>无法读取“%1”：%2。</translation>
+    </message>
+    <message>
+        <source>column %1</source>
+        <translation>第 %1 列</translation>
+    </message>
+    <message>
+        <source>%1 (column %2)</source>
+        <translation>%1（第 %2 列）</translation>
+    </message>
+    <message>
+        <source>it holds no lines to import</source>
+        <translation>其中没有可导入的行</translation>
+    </message>
+    <message>
+        <source>comma ,</source>
+        <translation>逗号 ,</translation>
+    </message>
+    <message>
+        <source>semicolon ;</source>
+        <translation>分号 ;</translation>
+    </message>
+    <message>
+        <source>tab</source>
+        <translation>制表符</translation>
+    </message>
+    <message>
+        <source>vertical bar |</source>
+        <translation>竖线 |</translation>
+    </message>
+    <message>
+        <source>point: 1,234.50</source>
+        <translation>小数点：1,234.50</translation>
+    </message>
+    <message>
+        <source>comma: 1.234,50</source>
+        <translation>逗号：1.234,50</translation>
+    </message>
+    <message>
+        <source>one signed column</source>
+        <translation>一列带正负号的金额</translation>
+    </message>
+    <message>
+        <source>income and outcome apart</source>
+        <translation>收入和支出分列</translation>
+    </message>
+    <message>
+        <source>Positive amounts are money &amp;going out</source>
+        <translation>正数金额表示支出(&amp;G)</translation>
+    </message>
+    <message>
+        <source>C&amp;ut longer names to %1 characters</source>
+        <translation>把过长的名称截短到 %1 个字符(&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;Encoding:</source>
+        <translation>编码(&amp;E)：</translation>
+    </message>
+    <message>
+        <source>&amp;Delimiter:</source>
+        <translation>分隔符(&amp;D)：</translation>
+    </message>
+    <message>
+        <source>&amp;Lines above the header:</source>
+        <translation>表头上方的行数(&amp;L)：</translation>
+    </message>
+    <message>
+        <source>Decimal &amp;separator:</source>
+        <translation>小数分隔符(&amp;S)：</translation>
+    </message>
+    <message>
+        <source>&amp;Amount:</source>
+        <translation>金额(&amp;A)：</translation>
+    </message>
+    <message>
+        <source>&amp;Column:</source>
+        <translation>列(&amp;C)：</translation>
+    </message>
+    <message>
+        <source>Inco&amp;me:</source>
+        <translation>收入(&amp;M)：</translation>
+    </message>
+    <message>
+        <source>&amp;Outcome:</source>
+        <translation>支出(&amp;O)：</translation>
+    </message>
+    <message>
+        <source>&amp;Name:</source>
+        <translation>名称(&amp;N)：</translation>
+    </message>
+    <message>
+        <source>Lines above the header</source>
+        <translation>表头上方的行数</translation>
+    </message>
+    <message>
+        <source>Column of the signed amount</source>
+        <translation>带正负号金额所在的列</translation>
+    </message>
+    <message>
+        <source>Column of the income</source>
+        <translation>收入所在的列</translation>
+    </message>
+    <message>
+        <source>Column of the outcome</source>
+        <translation>支出所在的列</translation>
+    </message>
+    <message>
+        <source>The columns joined into the name of each entry, in this order: tick them with Space.</source>
+        <translation>按此顺序拼接成每个条目名称的列：用空格键勾选。</translation>
+    </message>
+    <message>
+        <source>Guessed without certainty: check it.</source>
+        <translation>这是没有把握的推测：请检查。</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>（无）</translation>
+    </message>
+    <message>
+        <source>The file starts with a byte order mark, which says its encoding.</source>
+        <translation>文件以字节顺序标记开头，它说明了文件的编码。</translation>
+    </message>
+    <message>
+        <source>The file is a ledger&apos;s own export: its columns are the ledger&apos;s fields.</source>
+        <translation>这是账本自己导出的文件：它的列就是账本的字段。</translation>
+    </message>
+    <message>
+        <source>Read as the last file with this header was.</source>
+        <translation>按上一个相同表头的文件的方式读取。</translation>
+    </message>
+    <message>
+        <source>Guessed from the file; the guesses in bold are not certain: check them.</source>
+        <translation>根据文件推测；粗体的推测没有把握：请检查。</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>行</translation>
+    </message>
+</context>
+<context>
     <name>CsvProblems</name>
     <message>
         <source>%1; say its encoding with --encoding (--encoding %2 reads this file)</source>
@@ -1576,6 +1719,188 @@ are taken too. &quot;man Project1&quot; tells more.</source>
 </source>
         <translation>本地时钟上没有出现过 %1（它从 %2 直接跳到了 %3）；按 %3 计算。
 </translation>
+    </message>
+</context>
+<context>
+    <name>ImportDialog</name>
+    <message>
+        <source>Import %1</source>
+        <translation>导入 %1</translation>
+    </message>
+    <message>
+        <source>The entries as they will be stored</source>
+        <translation>将要存入的条目</translation>
+    </message>
+    <message>
+        <source>Entries in the ledger already are left out unless ticked: tick one with Space. Lines without an amount are left out.</source>
+        <translation>账本中已有的条目除非勾选，否则不导入：用空格键勾选。没有金额的行不导入。</translation>
+    </message>
+    <message>
+        <source>P&amp;review:</source>
+        <translation>预览(&amp;R)：</translation>
+    </message>
+    <message>
+        <source>&amp;Import</source>
+        <translation>导入(&amp;I)</translation>
+    </message>
+    <message>
+        <source>Nothing can be imported as the file is read now.</source>
+        <translation>按目前的读取方式，没有可导入的内容。</translation>
+    </message>
+    <message>
+        <source>The first %1 entries are shown; the file holds more, which are imported too, those in the ledger already left out.</source>
+        <translation>只显示了前 %1 个条目；文件中还有更多条目，也会一并导入，账本中已有的除外。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n entries will be imported.</source>
+        <translation>
+            <numerusform>将导入 %n 个条目。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n in the ledger already are left out unless ticked.</source>
+        <translation>
+            <numerusform>%n 个账本中已有的条目除非勾选，否则不导入。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n lines without an amount are left out.</source>
+        <translation>
+            <numerusform>%n 行没有金额，不导入。</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>ImportLayouts</name>
+    <message>
+        <source>The choices for this kind of file could not be remembered in %1.</source>
+        <translation>无法在 %1 中记住这类文件的选择。</translation>
+    </message>
+</context>
+<context>
+    <name>ImportPreviewModel</name>
+    <message>
+        <source>Line</source>
+        <translation>行</translation>
+    </message>
+    <message>
+        <source>In the ledger already; imported as ticked</source>
+        <translation>账本中已有；已勾选，将导入</translation>
+    </message>
+    <message>
+        <source>In the ledger already; left out unless ticked</source>
+        <translation>账本中已有；除非勾选，否则不导入</translation>
+    </message>
+    <message>
+        <source>No amount; left out</source>
+        <translation>没有金额；不导入</translation>
+    </message>
+    <message>
+        <source>Imported</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>Left out</source>
+        <translation>不导入</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>说明</translation>
+    </message>
+</context>
+<context>
+    <name>ImportProblems</name>
+    <message>
+        <source>column %1</source>
+        <translation>第 %1 列</translation>
+    </message>
+    <message>
+        <source>column %1 (%2)</source>
+        <translation>第 %1 列（%2）</translation>
+    </message>
+    <message>
+        <source>Encoding</source>
+        <translation>编码</translation>
+    </message>
+    <message>
+        <source>Delimiter</source>
+        <translation>分隔符</translation>
+    </message>
+    <message>
+        <source>Decimal separator</source>
+        <translation>小数分隔符</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>金额</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>comma</source>
+        <translation>逗号</translation>
+    </message>
+    <message>
+        <source>point</source>
+        <translation>小数点</translation>
+    </message>
+    <message>
+        <source>Choose its encoding under &quot;%1&quot;: %2 reads this file.</source>
+        <translation>请在“%1”中选择文件的编码：%2 能读取此文件。</translation>
+    </message>
+    <message>
+        <source>Choose its encoding under &quot;%1&quot;.</source>
+        <translation>请在“%1”中选择文件的编码。</translation>
+    </message>
+    <message>
+        <source>Choose %1 under &quot;%2&quot;.</source>
+        <translation>请在“%2”中选择%1。</translation>
+    </message>
+    <message>
+        <source>Choose what separates its fields under &quot;%1&quot;.</source>
+        <translation>请在“%1”中选择分隔字段的字符。</translation>
+    </message>
+    <message>
+        <source>Choose the column meant among those of that name.</source>
+        <translation>请在同名的列中选择要用的那一列。</translation>
+    </message>
+    <message>
+        <source>The dialog cannot tell them apart: rename one of them in the file, or import it with &quot;ledgerdb import-csv --columns&quot;.</source>
+        <translation>对话框无法区分它们：请在文件中给其中一列改名，或者用“ledgerdb import-csv --columns”导入。</translation>
+    </message>
+    <message>
+        <source>Choose the column of the amount under &quot;%1&quot;.</source>
+        <translation>请在“%1”中选择金额所在的列。</translation>
+    </message>
+    <message>
+        <source>Choose the columns of the amount and the name.</source>
+        <translation>请选择金额和名称所在的列。</translation>
+    </message>
+    <message>
+        <source>%1 of %2: %3</source>
+        <translation>为 %2 选择的%1：%3</translation>
+    </message>
+    <message>
+        <source>%1 of &quot;%2&quot;: %3</source>
+        <translation>为“%2”选择的%1：%3</translation>
+    </message>
+    <message>
+        <source>Line %1: %2</source>
+        <translation>第 %1 行：%2</translation>
+    </message>
+    <message>
+        <source>Cut longer names to %1 characters</source>
+        <translation>把过长的名称截短到 %1 个字符</translation>
+    </message>
+    <message>
+        <source>Tick &quot;%1&quot;.</source>
+        <translation>请勾选“%1”。</translation>
     </message>
 </context>
 <context>
