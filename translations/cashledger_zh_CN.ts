@@ -1432,6 +1432,14 @@ are taken too. &quot;man Project1&quot; tells more.</source>
         <source>Reading rows: %1 of about %2</source>
         <translation>正在读取行：已读 %1 行，共约 %2 行</translation>
     </message>
+    <message>
+        <source>The ledger was changed by another program. F5 shows it.</source>
+        <translation>账本已被另一个程序修改。按 F5 即可看到。</translation>
+    </message>
+    <message>
+        <source>F5 opens the table again and shows the row as it is now.</source>
+        <translation>按 F5 重新打开表，即可看到这一行现在的内容.</translation>
+    </message>
 </context>
 <context>
     <name>DataSet</name>
@@ -1450,6 +1458,14 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     <message>
         <source>Field &apos;%1&apos; cannot be modified.</source>
         <translation>字段“%1”不能修改.</translation>
+    </message>
+    <message>
+        <source>There is nothing to undo.</source>
+        <translation>没有可以撤销的更改.</translation>
+    </message>
+    <message>
+        <source>There is nothing to redo.</source>
+        <translation>没有可以重做的更改.</translation>
     </message>
 </context>
 <context>
@@ -1583,10 +1599,6 @@ are taken too. &quot;man Project1&quot; tells more.</source>
         <translation>数据库拒绝了这一行：%1%2.</translation>
     </message>
     <message>
-        <source>The row was changed or deleted by another program after it was read; %1. Open the ledger again to see the row as it is now.</source>
-        <translation>这一行在读取之后被另一个程序修改或删除了，%1。请重新打开账本，查看这一行现在的内容.</translation>
-    </message>
-    <message>
         <source>it was not deleted</source>
         <translation>它没有被删除</translation>
     </message>
@@ -1621,6 +1633,14 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     <message>
         <source>The table &quot;%1&quot; in the database %2 has the key &quot;%3&quot;, but the database does not number new rows by it (it is declared DESC or the table WITHOUT ROWID), so a new row would get no ID. Make &quot;%3&quot; a plain INTEGER PRIMARY KEY.%4</source>
         <translation>数据库 %2 中的表“%1”以“%3”为键，但数据库不按它为新行编号（它被声明为 DESC，或表为 WITHOUT ROWID），新行将没有 ID。请把“%3”改为普通的 INTEGER PRIMARY KEY。%4</translation>
+    </message>
+    <message>
+        <source>The row was changed or deleted by another program after it was read; %1. %2</source>
+        <translation>这一行在读取之后被另一个程序修改或删除了，%1。%2</translation>
+    </message>
+    <message>
+        <source>Open the ledger again to see the row as it is now.</source>
+        <translation>请重新打开账本，查看这一行现在的内容.</translation>
     </message>
 </context>
 <context>
@@ -2187,6 +2207,33 @@ Wrote them as %5%6 to the new ledger %7
 </source>
         <translation>%1: 已完成，但报告失败：%2
 </translation>
+    </message>
+</context>
+<context>
+    <name>OwnLedgerChanges</name>
+    <message>
+        <source>There is nothing to undo: this ledger does not keep its balance, so it records no changes that could be undone. &quot;ledgerdb balance --keep&quot; makes it keep its balance and record every change from then on.</source>
+        <translation>没有可以撤销的更改：这个账本不自行维护余额，因此不记录可以撤销的更改。&quot;ledgerdb balance --keep&quot; 可使它自行维护余额，并从此记录每一次更改.</translation>
+    </message>
+    <message>
+        <source>There is nothing to undo.</source>
+        <translation>没有可以撤销的更改.</translation>
+    </message>
+    <message>
+        <source>There is nothing to redo.</source>
+        <translation>没有可以重做的更改.</translation>
+    </message>
+    <message>
+        <source>The ledger&apos;s history no longer holds change %1 (it was pruned), so it cannot be undone.</source>
+        <translation>账本的更改历史中已没有更改 %1（已被清理），因此无法撤销.</translation>
+    </message>
+    <message>
+        <source>The entry with ID %1 was changed by another program since; it was not undone. F5 shows it as it is now.</source>
+        <translation>ID 为 %1 的条目此后已被另一个程序修改，没有撤销。按 F5 可看到它现在的内容.</translation>
+    </message>
+    <message>
+        <source>The entry with ID %1 was changed by another program since; it was not changed again. F5 shows it as it is now.</source>
+        <translation>ID 为 %1 的条目此后已被另一个程序修改，没有重做。按 F5 可看到它现在的内容.</translation>
     </message>
 </context>
 <context>

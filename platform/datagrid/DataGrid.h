@@ -16,6 +16,7 @@
 class CellDelegate;
 class Field;
 class GridModel;
+class QLabel;
 class QProgressBar;
 
 // A grid that shows the rows of a data set and edits them in place.
@@ -35,6 +36,12 @@ class QProgressBar;
 // holds, its scroll bar counts them all, and a bar in the corner above the
 // row indicator fills as they come. Scrolling to rows not yet held, as any
 // move to them, waits for them with a busy cursor.
+//
+// F5 takes the data set's snapshot again (DataSet::reload): the cursor stays
+// on its row (by key) and in its column, the view where it was as far as it
+// can be; no column notification is raised. When the data set notices that
+// another program changed the table since, a quiet mark in that corner says
+// so, and the grid's description says it to a screen reader.
 class DataGrid : public QTableView, private DataLink, private GridCursor::View, private CellEditorSession::Host {
     Q_OBJECT
 public:
@@ -81,6 +88,9 @@ public:
     void setConfirmDeleteTexts(const QString& title, const QString& question);
     void setSearchDialogTexts(const SearchDialogTexts& texts);
 
+    // What the mark in the corner says.
+    static QString changedElsewhereText();
+
     bool isEditing() const;
     QWidget* cellEditor() const;
     // Writes the cell editor's text into the row and closes the editor;
@@ -116,6 +126,8 @@ private:
     void rowsAboutToBeReset() override;
     void dataSetOpened() override;
     void dataSetClosed() override;
+    void rowsReloaded() override;
+    void tableChangedElsewhere() override;
     void rowsLoaded(int first, int last) override;
     void loadFinished() override;
     void loadWaitBegins() override;
@@ -144,7 +156,10 @@ private:
     void layoutColumns();
     int defaultWidth(const GridColumn& column) const;
     void repaintIndicators();
+    // The corner above the row indicator, and the grid's description: how
+    // far the read is, or that others changed the table since.
     void showLoadProgress();
+    void reload();
 
     bool takesKeys() const;
     // A key's action, with the errors it raises shown.
@@ -160,6 +175,10 @@ private:
     CellEditorSession editing_;
     GridCursor cursor_;
     QProgressBar* loadProgress_;
+    QLabel* changedMark_;
+    // Where the view was scrolled to as the rows were replaced.
+    int shownTop_ = 0;
+    int shownLeft_ = 0;
     bool confirmDelete_ = true;
     QString confirmTitle_ = QStringLiteral("Confirm");
     QString confirmQuestion_ = QStringLiteral("Delete record?");

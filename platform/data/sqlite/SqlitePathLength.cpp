@@ -47,16 +47,18 @@ QString sqliteWhyTooLong(const QString& path)
 {
     const qsizetype longest = longestPath(), bytes = fullPathBytes(path);
     if (longest > 0 && bytes > longest) {
-        return Text::tr("its path is %1 bytes long, longer than the %2 bytes SQLite takes; move it to a folder with a "
-                        "shorter path")
+        return Text::tr(
+                   "its path is %1 bytes long, longer than the %2 bytes SQLite takes; move it to a folder with a "
+                   "shorter path")
             .arg(QString::number(bytes), QString::number(longest));
     }
     const QFileInfo info(path);
     const long longestName = pathconf(QFile::encodeName(info.absolutePath()).constData(), _PC_NAME_MAX);
     const qsizetype name = QFile::encodeName(info.fileName()).size(), allowed = qsizetype(longestName) - qsizetype(std::strlen(kJournal));
     if (longestName > 0 && name > allowed) {
-        return Text::tr("its name is %1 bytes long and leaves no room for the name of SQLite's journal beside it, which is "
-                        "%2 bytes longer: here a name may be at most %3 bytes long; give it a shorter name")
+        return Text::tr(
+                   "its name is %1 bytes long and leaves no room for the name of SQLite's journal beside it, which is "
+                   "%2 bytes longer: here a name may be at most %3 bytes long; give it a shorter name")
             .arg(QString::number(name), QString::number(std::strlen(kJournal)), QString::number(allowed));
     }
     return {};
@@ -69,8 +71,9 @@ QString sqliteWhyTooLongToMake(const QString& target, const QString& work)
         return {};
     // The work file's path is as much longer as its name.
     const qsizetype targetBytes = fullPathBytes(target);
-    return Text::tr("Cannot create \"%1\": its path is too long for SQLite, which opens the work file made beside it "
-                    "while it is written. Here its path may be at most %2 bytes long; this one has %3. Choose a folder "
-                    "with a shorter path.")
+    return Text::tr(
+               "Cannot create \"%1\": its path is too long for SQLite, which opens the work file made beside it "
+               "while it is written. Here its path may be at most %2 bytes long; this one has %3. Choose a folder "
+               "with a shorter path.")
         .arg(shownPath(target), QString::number(longest - (bytes - targetBytes)), QString::number(targetBytes));
 }
