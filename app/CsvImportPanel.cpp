@@ -413,6 +413,11 @@ csv::Preview CsvImportPanel::preview(csv::KnownEntries* known, std::size_t entri
     return shown;
 }
 
+std::unique_ptr<csv::Source> CsvImportPanel::open() const
+{
+    return std::make_unique<FileBytes>(path_);
+}
+
 QString CsvImportPanel::lineTitle() const
 {
     return tr("Line");

@@ -4,6 +4,8 @@
 #include "app/ImportLayouts.h"
 #include "app/ImportPanel.h"
 
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -37,6 +39,8 @@ public:
     bool remembered() const { return remembered_; }
     // The path of the file.
     QString path() const { return path_; }
+    // The file's bytes from its start. Raises a DataError when it cannot be read.
+    std::unique_ptr<csv::Source> open() const;
 
     // The controls, in the order Tab visits them.
     QComboBox* encodingList() const { return encoding_; }
