@@ -56,8 +56,9 @@ Imported addEntries(EntrySource& entries, ledger::LedgerFile& file, bool keepIds
         }
         const Value& id = entry[ledger::kId];
         if (keepIds && !id.null && id.number > largestId)
-            entries.refuse(FieldError(ledger::fieldName(ledger::kId), Text::tr("%1 is too large for this ledger, which numbers its entries up to %2.")
-                                                                         .arg(QString::number(id.number), QString::number(largestId))));
+            entries.refuse(
+                FieldError(ledger::fieldName(ledger::kId), Text::tr("%1 is too large for this ledger, which numbers its entries up to %2.")
+                                                               .arg(QString::number(id.number), QString::number(largestId))));
         try {
             appender->add(entry);
         } catch (const DataError& e) {

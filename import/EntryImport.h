@@ -53,7 +53,7 @@ private:
 
 // Which entries like those the ledger holds are added all the same.
 struct Duplicates {
-    bool keepAll = false;                            // every one: none is left out
+    bool keepAll = false;                             // every one: none is left out
     std::function<bool(std::int64_t line)> keepLine;  // those of the lines the user chose
 };
 
