@@ -60,10 +60,11 @@ std::optional<std::int64_t> importCsv(Engine& engine, CsvImportPanel& panel, con
         dialogs::Box box;
         box.owner = panel.window();
         box.title = Application::title();
-        box.text = Text::tr("The balances of %n entries do not follow the running balance, so they were stored as the file gives "
-                            "them and the ledger does not keep its balance itself; \"ledgerdb balance --keep\" corrects them and "
-                            "makes it do so.",
-                            nullptr, int(*imported.wrongBalances));
+        box.text = Text::tr(
+            "The balances of %n entries do not follow the running balance, so they were stored as the file gives "
+            "them and the ledger does not keep its balance itself; \"ledgerdb balance --keep\" corrects them and "
+            "makes it do so.",
+            nullptr, int(*imported.wrongBalances));
         box.icon = dialogs::Icon::Information;
         dialogs::show(box);
     }
@@ -101,8 +102,9 @@ Kind kindOf(const QString& path)
 std::optional<std::int64_t> run(QWidget* owner, Engine& engine, const QString& path)
 {
     if (kindOf(path) == Kind::Access)
-        throw DataError(Text::tr("\"%1\" is an Access database; the window imports CSV files only so far: \"ledgerdb import-jet\" reads it.")
-                            .arg(shownPath(path)));
+        throw DataError(
+            Text::tr("\"%1\" is an Access database; the window imports CSV files only so far: \"ledgerdb import-jet\" reads it.")
+                .arg(shownPath(path)));
     ImportDialog::Ledger state;
     {
         ledger::LedgerFile file(engine);
@@ -123,7 +125,9 @@ std::optional<std::int64_t> run(QWidget* owner, Engine& engine, const QString& p
     auto* panel = new CsvImportPanel(path, ImportLayouts());
     ImportDialog dialog(
         QFileInfo(path).fileName(), panel, std::move(state),
-        [&engine](ImportPanel& p, const std::set<std::int64_t>& ticked) { return importCsv(engine, static_cast<CsvImportPanel&>(p), ticked); },
+        [&engine](ImportPanel& p, const std::set<std::int64_t>& ticked) {
+            return importCsv(engine, static_cast<CsvImportPanel&>(p), ticked);
+        },
         owner);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

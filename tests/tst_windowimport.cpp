@@ -151,7 +151,11 @@ std::vector<Entry> overlapped()
     return {
         {1, QStringLiteral("Income"), QStringLiteral("100"), {}, QStringLiteral("100"), QStringLiteral("Salary")},
         {2, QStringLiteral("Outcome"), {}, QStringLiteral("85.1"), QStringLiteral("14.9"), QStringLiteral("03/20/2024 CHECK 1042")},
-        {3, QStringLiteral("Outcome"), {}, QStringLiteral("23.99"), QStringLiteral("-9.09"),
+        {3,
+         QStringLiteral("Outcome"),
+         {},
+         QStringLiteral("23.99"),
+         QStringLiteral("-9.09"),
          QStringLiteral("03/28/2024 AMAZON MKTPLACE PMTS AMZN.COM/BILL WA")},
     };
 }
@@ -160,8 +164,9 @@ std::vector<Entry> overlapped()
 void refuseInserts(const TestLedger& ledger)
 {
     if (ledger.backend() == Backend::Server)
-        ledger.exec(QStringLiteral("CREATE FUNCTION no_new() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN RAISE EXCEPTION 'no new entries'; END$$;"
-                                   " CREATE TRIGGER no_new BEFORE INSERT ON \"AList\" FOR EACH ROW EXECUTE FUNCTION no_new()"));
+        ledger.exec(
+            QStringLiteral("CREATE FUNCTION no_new() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN RAISE EXCEPTION 'no new entries'; END$$;"
+                           " CREATE TRIGGER no_new BEFORE INSERT ON \"AList\" FOR EACH ROW EXECUTE FUNCTION no_new()"));
     else
         ledger.exec(QStringLiteral("CREATE TRIGGER no_new BEFORE INSERT ON \"AList\" BEGIN SELECT RAISE(ABORT, 'no new entries'); END"));
 }
@@ -293,8 +298,7 @@ private slots:
         const auto w = window(overlapped(), true);
         writeIn(w->file(), QStringLiteral("chase.csv"), americanBank());
         // Named as from a terminal in the ledger's folder, the working directory.
-        const CommandLine line =
-            readCommandLine({QStringLiteral("Project1"), QStringLiteral("--import"), QStringLiteral("chase.csv")});
+        const CommandLine line = readCommandLine({QStringLiteral("Project1"), QStringLiteral("--import"), QStringLiteral("chase.csv")});
         QCOMPARE(line.importFile, std::optional(QDir(w->file().dir()).filePath(QStringLiteral("chase.csv"))));
 
         QStringList leftOut;
@@ -354,7 +358,8 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");  // nothing: no such file; "/": a folder
         QTest::addColumn<QString>("message");
         QTest::newRow("no such file") << "gone.csv" << QByteArray() << "There is no file \"%1/gone.csv\" to import.";
-        QTest::newRow("a folder") << "statements" << QByteArray("/") << "\"%1/statements\" is a folder; a CSV file or an Access database can be imported.";
+        QTest::newRow("a folder") << "statements" << QByteArray("/")
+                                  << "\"%1/statements\" is a folder; a CSV file or an Access database can be imported.";
         QTest::newRow("an empty file") << "empty.csv" << QByteArray("") << "\"%1/empty.csv\" is empty: there is nothing to import.";
         QTest::newRow("a picture") << "scan.png" << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)
                                    << "\"%1/scan.png\" is neither a CSV file nor an Access database (it is PNG image); the window imports "
