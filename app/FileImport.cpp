@@ -103,7 +103,8 @@ std::optional<std::int64_t> run(QWidget* owner, Engine& engine, const QString& p
 {
     if (kindOf(path) == Kind::Access)
         throw DataError(
-            Text::tr("\"%1\" is an Access database; the window imports CSV files only so far: \"ledgerdb import-jet\" reads it.")
+            Text::tr("\"%1\" is an Access database, which the window does not import yet; \"ledgerdb import-jet\" copies its entries "
+                     "into a new ledger.")
                 .arg(shownPath(path)));
     ImportDialog::Ledger state;
     {
@@ -122,7 +123,13 @@ std::optional<std::int64_t> run(QWidget* owner, Engine& engine, const QString& p
             state.balance = last;
         }
     }
-    auto* panel = new CsvImportPanel(path, ImportLayouts());
+    CsvImportPanel* panel = nullptr;
+    try {
+        panel = new CsvImportPanel(path, ImportLayouts());
+    } catch (const csv::ContentError& e) {
+        // A file with nothing to show: said with its name.
+        throw DataError(Text::tr("\"%1\": %2").arg(shownPath(path), importproblems::text(e)));
+    }
     ImportDialog dialog(
         QFileInfo(path).fileName(), panel, std::move(state),
         [&engine](ImportPanel& p, const std::set<std::int64_t>& ticked) {

@@ -364,6 +364,11 @@ private slots:
         QTest::newRow("a picture") << "scan.png" << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)
                                    << "\"%1/scan.png\" is neither a CSV file nor an Access database (it is PNG image); the window imports "
                                       "those two kinds.";
+        QTest::newRow("an Access database") << "old.mdb" << QByteArray("\0\1\0\0Standard Jet DB\0\1\0\0\0", 24)
+                                            << "\"%1/old.mdb\" is an Access database, which the window does not import yet; \"ledgerdb "
+                                               "import-jet\" copies its entries into a new ledger.";
+        QTest::newRow("a file of blanks") << "blank.csv" << QByteArray("\r\n  \r\n;;\r\n")
+                                          << "\"%1/blank.csv\": it holds no lines to import.";
     }
     void aFileThatCannotBeImportedIsSaid()
     {

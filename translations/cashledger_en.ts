@@ -33,6 +33,16 @@
     </message>
 </context>
 <context>
+    <name>FileImport</name>
+    <message numerus="yes">
+        <source>The balances of %n entries do not follow the running balance, so they were stored as the file gives them and the ledger does not keep its balance itself; &quot;ledgerdb balance --keep&quot; corrects them and makes it do so.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>ImportDialog</name>
     <message numerus="yes">
         <source>%n entries will be imported.</source>

@@ -832,8 +832,24 @@ are taken too. &quot;man Project1&quot; tells more.</source>
         <translation>第 %1 个</translation>
     </message>
     <message>
-        <source>Unknown command-line argument %1. The program takes --database followed by a server&apos;s connection string or service; &quot;Project1 --help&quot; tells more.</source>
-        <translation>未知的命令行参数 %1。本程序接受 --database 加服务器的连接字符串或服务名；详见 &quot;Project1 --help&quot;.</translation>
+        <source>Open the import dialog for FILE over the window: a bank&apos;s or a spreadsheet&apos;s CSV file, or an old ledger in a Microsoft Access file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FILE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--import needs the file to import, for example --import statement.csv.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown command-line argument %1. The program takes --database followed by a server&apos;s connection string or service, and --import followed by a file to import; &quot;Project1 --help&quot; tells more.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--import takes one file; drop more on the window to import them one after another.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1305,10 +1321,6 @@ are taken too. &quot;man Project1&quot; tells more.</source>
         <translation>无法读取 &quot;%1&quot;：%2。</translation>
     </message>
     <message>
-        <source>the ledger took %1 of the %2 entries</source>
-        <translation>账本只接收了 %2 个条目中的 %1 个</translation>
-    </message>
-    <message>
         <source>Imported %1 from %2 into the new ledger %3, keeping their IDs
 </source>
         <translation>已把 %1从 %2 导入新账本 %3，保留了它们的 ID
@@ -1345,10 +1357,6 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     <message>
         <source> Nothing was imported.</source>
         <translation>什么也没有导入。</translation>
-    </message>
-    <message>
-        <source>%1 is too large for this ledger, which numbers its entries up to %2.</source>
-        <translation>%1 对这个账本太大，它的条目编号最大为 %2。</translation>
     </message>
     <message>
         <source>Left out %1 without an amount (--skip-incomplete): %2
@@ -1507,6 +1515,17 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     </message>
 </context>
 <context>
+    <name>EntryImport</name>
+    <message>
+        <source>%1 is too large for this ledger, which numbers its entries up to %2.</source>
+        <translation type="unfinished">%1 对这个账本太大，它的条目编号最大为 %2。</translation>
+    </message>
+    <message>
+        <source>the ledger took %1 of the %2 entries</source>
+        <translation type="unfinished">账本只接收了 %2 个条目中的 %1 个</translation>
+    </message>
+</context>
+<context>
     <name>EntryTable</name>
     <message>
         <source>Line</source>
@@ -1648,6 +1667,44 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     <message>
         <source>%1: the field belongs to no table.</source>
         <translation>%1：该字段不属于任何表.</translation>
+    </message>
+</context>
+<context>
+    <name>FileImport</name>
+    <message>
+        <source>%1
+Nothing was imported.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>The balances of %n entries do not follow the running balance, so they were stored as the file gives them and the ledger does not keep its balance itself; &quot;ledgerdb balance --keep&quot; corrects them and makes it do so.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>There is no file &quot;%1&quot; to import.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a folder; a CSV file or an Access database can be imported.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot read &quot;%1&quot;: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is empty: there is nothing to import.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is neither a CSV file nor an Access database (it is %2); the window imports those two kinds.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is an Access database; the window imports CSV files only so far: &quot;ledgerdb import-jet&quot; reads it.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2502,6 +2559,10 @@ Close anyway and discard them?</source>
         <translation>当前行的更改无法保存。
 
 仍然关闭并放弃这些更改吗？</translation>
+    </message>
+    <message>
+        <source>The ledger is not open, so nothing can be imported into it.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
