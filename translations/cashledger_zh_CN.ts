@@ -832,24 +832,24 @@ are taken too. &quot;man Project1&quot; tells more.</source>
         <translation>第 %1 个</translation>
     </message>
     <message>
-        <source>Open the import dialog for FILE over the window: a bank&apos;s or a spreadsheet&apos;s CSV file, or an old ledger in a Microsoft Access file.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>FILE</source>
-        <translation type="unfinished"></translation>
+        <translation>文件</translation>
     </message>
     <message>
         <source>--import needs the file to import, for example --import statement.csv.</source>
-        <translation type="unfinished"></translation>
+        <translation>--import 需要要导入的文件，例如 --import statement.csv.</translation>
     </message>
     <message>
         <source>Unknown command-line argument %1. The program takes --database followed by a server&apos;s connection string or service, and --import followed by a file to import; &quot;Project1 --help&quot; tells more.</source>
-        <translation type="unfinished"></translation>
+        <translation>未知的命令行参数 %1。本程序接受 --database 加服务器的连接字符串或服务名，以及 --import 加要导入的文件；详见 &quot;Project1 --help&quot;.</translation>
     </message>
     <message>
         <source>--import takes one file; drop more on the window to import them one after another.</source>
-        <translation type="unfinished"></translation>
+        <translation>--import 只接受一个文件；要导入多个文件，请把它们拖放到窗口上，程序会逐个导入.</translation>
+    </message>
+    <message>
+        <source>Open the import dialog for FILE, a bank&apos;s or a spreadsheet&apos;s CSV file, over the window.</source>
+        <translation>在窗口上打开 FILE 的导入对话框：FILE 是银行或电子表格导出的 CSV 文件。</translation>
     </message>
 </context>
 <context>
@@ -1518,11 +1518,11 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     <name>EntryImport</name>
     <message>
         <source>%1 is too large for this ledger, which numbers its entries up to %2.</source>
-        <translation type="unfinished">%1 对这个账本太大，它的条目编号最大为 %2。</translation>
+        <translation>%1 对这个账本太大，它的条目编号最大为 %2。</translation>
     </message>
     <message>
         <source>the ledger took %1 of the %2 entries</source>
-        <translation type="unfinished">账本只接收了 %2 个条目中的 %1 个</translation>
+        <translation>账本只接收了 %2 个条目中的 %1 个</translation>
     </message>
 </context>
 <context>
@@ -1674,37 +1674,42 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     <message>
         <source>%1
 Nothing was imported.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1
+什么也没有导入.</translation>
     </message>
     <message numerus="yes">
         <source>The balances of %n entries do not follow the running balance, so they were stored as the file gives them and the ledger does not keep its balance itself; &quot;ledgerdb balance --keep&quot; corrects them and makes it do so.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>有 %n 个条目的余额不符合滚动余额，因此按文件中的余额存入，账本也不再自行维护余额；&quot;ledgerdb balance --keep&quot; 会更正这些余额并让账本重新维护余额.</numerusform>
         </translation>
     </message>
     <message>
         <source>There is no file &quot;%1&quot; to import.</source>
-        <translation type="unfinished"></translation>
+        <translation>没有要导入的文件 &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is a folder; a CSV file or an Access database can be imported.</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; 是文件夹；可以导入的是 CSV 文件或 Access 数据库.</translation>
     </message>
     <message>
         <source>Cannot read &quot;%1&quot;: %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>无法读取 &quot;%1&quot;：%2.</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is empty: there is nothing to import.</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; 是空文件：没有可导入的内容.</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is neither a CSV file nor an Access database (it is %2); the window imports those two kinds.</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; 既不是 CSV 文件也不是 Access 数据库（它是 %2）；窗口只导入这两种文件.</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; is an Access database; the window imports CSV files only so far: &quot;ledgerdb import-jet&quot; reads it.</source>
-        <translation type="unfinished"></translation>
+        <source>&quot;%1&quot; is an Access database, which the window does not import yet; &quot;ledgerdb import-jet&quot; copies its entries into a new ledger.</source>
+        <translation>&quot;%1&quot; 是 Access 数据库，窗口暂时还不能导入它；&quot;ledgerdb import-jet&quot; 可以把其中的条目复制到一个新账本中.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: %2</source>
+        <translation>&quot;%1&quot;：%2</translation>
     </message>
 </context>
 <context>
@@ -2562,7 +2567,7 @@ Close anyway and discard them?</source>
     </message>
     <message>
         <source>The ledger is not open, so nothing can be imported into it.</source>
-        <translation type="unfinished"></translation>
+        <translation>账本没有打开，因此无法向其中导入任何内容.</translation>
     </message>
 </context>
 <context>
