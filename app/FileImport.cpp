@@ -99,6 +99,27 @@ Kind kindOf(const QString& path)
                         .arg(shownPath(path), type.comment()));
 }
 
+ImportDialog::Ledger ledgerState(Engine& engine)
+{
+    ImportDialog::Ledger state;
+    ledger::LedgerFile file(engine);
+    // Into an empty ledger the entries come with the balances the file
+    // gives; a ledger with entries that keeps its balance gives the new
+    // ones theirs, from the last entry's as the database holds it now.
+    if (!file.highestId())
+        return state;
+    state.known = csv::KnownEntries::of(file);
+    if (ledger::keepsBalance(file)) {
+        std::int64_t last = 0;
+        file.forEachEntry({ledger::kBalance}, [&last](const ledger::EntryRow& row) {
+            const Value& balance = row.amount(ledger::kBalance);
+            last = balance.null ? 0 : balance.number;
+        });
+        state.balance = last;
+    }
+    return state;
+}
+
 std::optional<std::int64_t> run(QWidget* owner, Engine& engine, const QString& path)
 {
     if (kindOf(path) == Kind::Access)
@@ -106,23 +127,7 @@ std::optional<std::int64_t> run(QWidget* owner, Engine& engine, const QString& p
             Text::tr("\"%1\" is an Access database, which the window does not import yet; \"ledgerdb import-jet\" copies its entries "
                      "into a new ledger.")
                 .arg(shownPath(path)));
-    ImportDialog::Ledger state;
-    {
-        ledger::LedgerFile file(engine);
-        // Into an empty ledger the entries come with the balances the file
-        // gives; a ledger with entries that keeps its balance gives the new
-        // ones theirs, from the last entry's as the database holds it now.
-        if (file.highestId())
-            state.known = csv::KnownEntries::of(file);
-        if (file.highestId() && ledger::keepsBalance(file)) {
-            std::int64_t last = 0;
-            file.forEachEntry({ledger::kBalance}, [&last](const ledger::EntryRow& row) {
-                const Value& balance = row.amount(ledger::kBalance);
-                last = balance.null ? 0 : balance.number;
-            });
-            state.balance = last;
-        }
-    }
+    ImportDialog::Ledger state = ledgerState(engine);
     CsvImportPanel* panel = nullptr;
     try {
         panel = new CsvImportPanel(path, ImportLayouts());

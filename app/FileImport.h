@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ImportDialog.h"
+
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -19,6 +21,11 @@ enum class Kind { Csv, Access };
 // a DataError that says why nothing can be imported from it: it is not
 // there, is a folder, cannot be read, is empty, or is neither kind.
 Kind kindOf(const QString& path);
+
+// What the import dialog is told of the ledger on `engine`: the entries it
+// holds, to find those a file brings again, and the balance before the
+// first new entry where the ledger gives the new ones theirs.
+ImportDialog::Ledger ledgerState(Engine& engine);
 
 // Opens the import dialog for the file at `path` over `owner`, for the
 // ledger on `engine`, the window's own connection (so that the window does
