@@ -25,9 +25,11 @@ struct Options {
                                        Text::tr("Say in a box that the ledger in the working directory was "
                                                 "just made, and where it is (cash-ledger gives it the first "
                                                 "time).")};
-    QCommandLineOption importFile{QStringLiteral("import"),
-                                  Text::tr("Open the import dialog for FILE, a bank's or a spreadsheet's CSV file, over the window."),
-                                  Text::tr("FILE")};
+    QCommandLineOption importFile{
+        QStringLiteral("import"),
+        Text::tr("Open the import dialog for FILE over the window: a bank's or a spreadsheet's CSV file, or an old "
+                 "ledger in a Microsoft Access file."),
+        Text::tr("FILE")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, Text::tr("Show this help and exit.")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}, Text::tr("Show the version and exit.")};
 };

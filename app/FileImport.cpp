@@ -1,10 +1,12 @@
 #include "app/FileImport.h"
 
+#include "app/AccessImportPanel.h"
 #include "app/CsvImportPanel.h"
 #include "app/ImportDialog.h"
 #include "app/ImportProblems.h"
 #include "import/CsvEntryReader.h"
 #include "import/EntryImport.h"
+#include "import/JetEntries.h"
 #include "ledger/BalanceKeeping.h"
 #include "ledger/LedgerFile.h"
 #include "platform/data/DataError.h"
@@ -37,28 +39,17 @@ bool isJetFile(const QByteArray& start)
     return start.size() >= 19 && (start.mid(4, 15) == "Standard Jet DB" || start.mid(4, 15) == "Standard ACE DB");
 }
 
-// The CSV file's entries added to the ledger, as the dialog shows them.
-std::optional<std::int64_t> importCsv(Engine& engine, CsvImportPanel& panel, const std::set<std::int64_t>& ticked)
+// What the window says of an import done: into an empty ledger the entries
+// came with the file's balances; when they do not follow the rule, the
+// ledger no longer keeps its balance. Returns the first ID of the entries
+// added (the lowest there is when they kept their IDs).
+std::optional<std::int64_t> done(const imports::Imported& imported, QWidget* dialog)
 {
-    ledger::LedgerFile file(engine);
-    imports::Imported imported;
-    try {
-        const std::unique_ptr<csv::Source> source = panel.open();
-        csv::EntryReader reader(*source, panel.options(), [&panel] { return panel.open(); });
-        imports::CsvEntries entries(reader);
-        imports::Duplicates duplicates;
-        duplicates.keepLine = [&ticked](std::int64_t line) { return ticked.count(line) > 0; };
-        imported = imports::addToLedger(entries, file, duplicates);
-    } catch (const csv::ContentError& e) {
-        throw DataError(Text::tr("%1\nNothing was imported.").arg(importproblems::text(e, panel.header())));
-    }
     if (imported.entries == 0)
         return std::nullopt;
-    // Into an empty ledger the entries came with the file's balances; when
-    // they do not follow the rule, the ledger no longer keeps its balance.
     if (imported.wrongBalances.value_or(0) > 0) {
         dialogs::Box box;
-        box.owner = panel.window();
+        box.owner = dialog;
         box.title = Application::title();
         box.text = Text::tr(
             "The balances of %n entries do not follow the running balance, so they were stored as the file gives "
@@ -71,6 +62,43 @@ std::optional<std::int64_t> importCsv(Engine& engine, CsvImportPanel& panel, con
     if (imported.keptIds)
         return std::numeric_limits<std::int64_t>::min();
     return imported.ids ? std::optional(imported.ids->first) : std::nullopt;
+}
+
+imports::Duplicates duplicatesOf(const std::set<std::int64_t>& ticked)
+{
+    imports::Duplicates duplicates;
+    duplicates.keepLine = [&ticked](std::int64_t line) { return ticked.count(line) > 0; };
+    return duplicates;
+}
+
+// The CSV file's entries added to the ledger, as the dialog shows them.
+std::optional<std::int64_t> importCsv(Engine& engine, CsvImportPanel& panel, const std::set<std::int64_t>& ticked)
+{
+    ledger::LedgerFile file(engine);
+    imports::Imported imported;
+    try {
+        const std::unique_ptr<csv::Source> source = panel.open();
+        csv::EntryReader reader(*source, panel.options(), [&panel] { return panel.open(); });
+        imports::CsvEntries entries(reader);
+        imported = imports::addToLedger(entries, file, duplicatesOf(ticked));
+    } catch (const csv::ContentError& e) {
+        throw DataError(Text::tr("%1\nNothing was imported.").arg(panel.problemText(e)));
+    }
+    return done(imported, panel.window());
+}
+
+// The Access table's rows added to the ledger, as the dialog shows them.
+std::optional<std::int64_t> importAccess(Engine& engine, AccessImportPanel& panel, const std::set<std::int64_t>& ticked)
+{
+    ledger::LedgerFile file(engine);
+    imports::Imported imported;
+    try {
+        imports::JetEntries entries(panel.rows());
+        imported = imports::addToLedger(entries, file, duplicatesOf(ticked));
+    } catch (const csv::ContentError& e) {
+        throw DataError(Text::tr("%1\nNothing was imported.").arg(panel.problemText(e)));
+    }
+    return done(imported, panel.window());
 }
 
 }  // namespace
@@ -122,22 +150,23 @@ ImportDialog::Ledger ledgerState(Engine& engine)
 
 std::optional<std::int64_t> run(QWidget* owner, Engine& engine, const QString& path)
 {
-    if (kindOf(path) == Kind::Access)
-        throw DataError(
-            Text::tr("\"%1\" is an Access database, which the window does not import yet; \"ledgerdb import-jet\" copies its entries "
-                     "into a new ledger.")
-                .arg(shownPath(path)));
     ImportDialog::Ledger state = ledgerState(engine);
-    CsvImportPanel* panel = nullptr;
+    const Kind kind = kindOf(path);
+    ImportPanel* panel = nullptr;
     try {
-        panel = new CsvImportPanel(path, ImportLayouts());
+        if (kind == Kind::Access)
+            panel = new AccessImportPanel(path);
+        else
+            panel = new CsvImportPanel(path, ImportLayouts());
     } catch (const csv::ContentError& e) {
         // A file with nothing to show: said with its name.
         throw DataError(Text::tr("\"%1\": %2").arg(shownPath(path), importproblems::text(e)));
     }
     ImportDialog dialog(
         QFileInfo(path).fileName(), panel, std::move(state),
-        [&engine](ImportPanel& p, const std::set<std::int64_t>& ticked) {
+        [&engine, kind](ImportPanel& p, const std::set<std::int64_t>& ticked) {
+            if (kind == Kind::Access)
+                return importAccess(engine, static_cast<AccessImportPanel&>(p), ticked);
             return importCsv(engine, static_cast<CsvImportPanel&>(p), ticked);
         },
         owner);

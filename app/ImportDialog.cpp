@@ -1,7 +1,6 @@
 #include "app/ImportDialog.h"
 
 #include "app/ImportPreviewModel.h"
-#include "app/ImportProblems.h"
 #include "platform/data/DataError.h"
 #include "platform/shell/ErrorBox.h"
 
@@ -88,15 +87,14 @@ void ImportDialog::readLines()
         csv::KnownEntries known = ledger_.known;
         csv::Preview preview = panel_->preview(&known, kShownEntries);
         more_ = preview.more;
-        const csv::Record header = panel_->header();
         if (preview.failed) {
-            problem = importproblems::text(*preview.failed, header);
+            problem = panel_->problemText(*preview.failed);
         } else if (preview.stopped) {
-            problem = importproblems::text(*preview.stopped, header);
+            problem = panel_->problemText(*preview.stopped);
         } else {
             for (const csv::PreviewLine& line : preview.lines) {
                 if (line.kind == csv::PreviewLine::Kind::Refused && line.problem) {
-                    problem = importproblems::text(*line.problem, header);
+                    problem = panel_->problemText(*line.problem);
                     break;
                 }
             }

@@ -22,6 +22,9 @@ public:
     virtual QString lineTitle() const = 0;
     // The header that the choices name columns of, for the messages.
     virtual csv::Record header() const { return {}; }
+    // What is wrong in the file, in the words of these choices: the line
+    // (or row), the reason and the control that mends it.
+    virtual QString problemText(const csv::ContentError& problem) const;
     // The entries of the file were imported with these choices.
     virtual void imported() {}
 

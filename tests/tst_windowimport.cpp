@@ -3,6 +3,7 @@
 // user drives it, and then what the grid shows and the ledger holds; on the
 // file and on the test server. The dialog's own choices are in
 // tst_importdialog.cpp, the launcher that passes a file on in tst_launcher.cpp.
+#include "app/AccessImportPanel.h"
 #include "app/CommandLine.h"
 #include "app/ImportDialog.h"
 #include "app/ImportPreviewModel.h"
@@ -10,10 +11,12 @@
 #include "platform/datagrid/DataGrid.h"
 #include "support/BankFiles.h"
 #include "support/BothEngines.h"
+#include "support/JetFiles.h"
 #include "support/LedgerWindow.h"
 #include "translations/Translations.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QLabel>
@@ -364,9 +367,9 @@ private slots:
         QTest::newRow("a picture") << "scan.png" << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)
                                    << "\"%1/scan.png\" is neither a CSV file nor an Access database (it is PNG image); the window imports "
                                       "those two kinds.";
-        QTest::newRow("an Access database") << "old.mdb" << QByteArray("\0\1\0\0Standard Jet DB\0\1\0\0\0", 24)
-                                            << "\"%1/old.mdb\" is an Access database, which the window does not import yet; \"ledgerdb "
-                                               "import-jet\" copies its entries into a new ledger.";
+        QTest::newRow("a damaged Access database")
+            << "old.mdb" << QByteArray("\0\1\0\0Standard Jet DB\0\1\0\0\0", 24)
+            << "\"%1/old.mdb\" cannot be read: its list of tables can't be read. The file may be damaged.";
         QTest::newRow("a file of blanks") << "blank.csv" << QByteArray("\r\n  \r\n;;\r\n")
                                           << "\"%1/blank.csv\": it holds no lines to import.";
     }
@@ -433,6 +436,68 @@ private slots:
         QCOMPARE(stored.size(), 8);
         QCOMPARE(stored.value(1), QStringLiteral("2|Outcome||12.50|87.50|Lunch out"));
         QCOMPARE(shownRows(*w), stored);
+    }
+
+    // An old ledger in an Access file: its table and the column of each
+    // field chosen with keys, its rows shown as they will be stored, and
+    // imported as a CSV file is.
+    void anAccessTableIsImported()
+    {
+        REQUIRE_JET_TESTDATA();
+        const auto w = window(sampleEntries(), true);
+        const QStringList before = storedRows(w->file());
+        QString table;
+        QStringList columns;
+        QStringList preview;
+        QString lineTitle;
+        WhenDialogShows dialog([&](ImportDialog& d) {
+            auto& panel = static_cast<AccessImportPanel&>(*d.panel());
+            table = panel.tableList()->currentText();
+            for (int f = 0; f < ledger::kFieldCount; ++f)
+                columns << panel.columnList(f)->currentText();
+            lineTitle = d.previewModel()->headerData(ImportPreviewModel::Line, Qt::Horizontal, Qt::DisplayRole).toString();
+            // Table, ID, then TypeName: its column A; Income: H; ActName: B.
+            press(d, Qt::Key_Tab);
+            press(d, Qt::Key_Tab);
+            press(d, Qt::Key_Down);
+            press(d, Qt::Key_Tab);
+            for (int i = 0; i < 8; ++i)
+                press(d, Qt::Key_Down);
+            press(d, Qt::Key_Tab);
+            press(d, Qt::Key_Tab);
+            press(d, Qt::Key_Tab);
+            press(d, Qt::Key_Down);
+            press(d, Qt::Key_Down);
+            preview = previewRows(d);
+            press(d, Qt::Key_Return);
+        });
+        QVERIFY(drop(*w, {jetFile("testV1997.mdb")}));
+        QTRY_VERIFY(dialog.shown() && dialogGone());
+        QCOMPARE(table, QStringLiteral("Table1"));
+        QCOMPARE(columns, QStringList(6, QStringLiteral("(none)")));  // no column named as a field
+        QCOMPARE(lineTitle, QStringLiteral("Row"));
+        QCOMPARE(preview, (QStringList{"1 ✓ a|0.00||100.24|b", "2 ✓ abcdefg|3.50||103.74|hijklmnop"}));
+        QCOMPARE(w->boxes().texts(), QStringList());
+        const QStringList added{"5|a|0.00||100.24|b", "6|abcdefg|3.50||103.74|hijklmnop"};
+        QCOMPARE(storedRows(w->file()), before + added);
+        QCOMPARE(shownRows(*w), before + added);
+        QCOMPARE(w->row(), 4);
+
+        // A column that cannot give its field is said, and nothing imported.
+        QString problem;
+        bool canImport = true;
+        WhenDialogShows again([&](ImportDialog& d) {
+            press(d, Qt::Key_Tab);
+            press(d, Qt::Key_Down);  // ID from the text column A
+            problem = d.problemLabel()->text();
+            canImport = d.importButton()->isEnabled();
+            press(d, Qt::Key_Escape);
+        });
+        QVERIFY(drop(*w, {jetFile("testV1997.mdb")}));
+        QTRY_VERIFY(again.shown() && dialogGone());
+        QVERIFY2(problem.startsWith(QLatin1String("Type mismatch for field 'ID'")), qPrintable(problem));
+        QVERIFY(!canImport);
+        QCOMPARE(storedRows(w->file()), before + added);
     }
 
     // What is dragged over the window and is no local file is not taken.

@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>AccessImportPanel</name>
+    <message>
+        <source>&quot;%1&quot; holds no table to import.</source>
+        <translation>&quot;%1&quot; 中没有可导入的表.</translation>
+    </message>
+    <message>
+        <source>The rows of a table of an Access database, each column of the ledger from the column chosen for it.</source>
+        <translation>Access 数据库中一个表的各行；账本的每个字段取自为它选择的列。</translation>
+    </message>
+    <message>
+        <source>&amp;Table:</source>
+        <translation>表(&amp;T)：</translation>
+    </message>
+    <message>
+        <source>Column of %1</source>
+        <translation>%1 所取的列</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>（无）</translation>
+    </message>
+    <message>
+        <source>Row</source>
+        <translation>行</translation>
+    </message>
+    <message>
+        <source>Row %1: %2</source>
+        <translation>第 %1 行：%2</translation>
+    </message>
+</context>
+<context>
     <name>Backup</name>
     <message>
         <source>a backup is a file; &quot;ledgerdb copy&quot; puts a ledger on a server</source>
@@ -848,8 +879,8 @@ are taken too. &quot;man Project1&quot; tells more.</source>
         <translation>--import 只接受一个文件；要导入多个文件，请把它们拖放到窗口上，程序会逐个导入.</translation>
     </message>
     <message>
-        <source>Open the import dialog for FILE, a bank&apos;s or a spreadsheet&apos;s CSV file, over the window.</source>
-        <translation>在窗口上打开 FILE 的导入对话框：FILE 是银行或电子表格导出的 CSV 文件。</translation>
+        <source>Open the import dialog for FILE over the window: a bank&apos;s or a spreadsheet&apos;s CSV file, or an old ledger in a Microsoft Access file.</source>
+        <translation>在窗口上打开 FILE 的导入对话框：FILE 是银行或电子表格导出的 CSV 文件，或 Microsoft Access 文件中的旧账本。</translation>
     </message>
 </context>
 <context>
@@ -1702,10 +1733,6 @@ Nothing was imported.</source>
     <message>
         <source>&quot;%1&quot; is neither a CSV file nor an Access database (it is %2); the window imports those two kinds.</source>
         <translation>&quot;%1&quot; 既不是 CSV 文件也不是 Access 数据库（它是 %2）；窗口只导入这两种文件.</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; is an Access database, which the window does not import yet; &quot;ledgerdb import-jet&quot; copies its entries into a new ledger.</source>
-        <translation>&quot;%1&quot; 是 Access 数据库，窗口暂时还不能导入它；&quot;ledgerdb import-jet&quot; 可以把其中的条目复制到一个新账本中.</translation>
     </message>
     <message>
         <source>&quot;%1&quot;: %2</source>
