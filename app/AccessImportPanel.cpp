@@ -8,8 +8,7 @@
 #include <QGridLayout>
 #include <QLabel>
 
-AccessImportPanel::AccessImportPanel(const QString& path, QWidget* parent)
-    : ImportPanel(parent), file_(std::make_unique<jet::File>(path))
+AccessImportPanel::AccessImportPanel(const QString& path, QWidget* parent) : ImportPanel(parent), file_(std::make_unique<jet::File>(path))
 {
     const QStringList tables = file_->tableNames();
     if (tables.isEmpty())
@@ -24,7 +23,8 @@ AccessImportPanel::AccessImportPanel(const QString& path, QWidget* parent)
     }
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* legend = new QLabel(tr("The rows of a table of an Access database, each column of the ledger from the column chosen for it."), this);
+    auto* legend =
+        new QLabel(tr("The rows of a table of an Access database, each column of the ledger from the column chosen for it."), this);
     legend->setWordWrap(true);
     layout->addWidget(legend, 0, 0, 1, 4);
     auto* tableLabel = new QLabel(tr("&Table:"), this);

@@ -485,18 +485,30 @@ private slots:
 
         // A column that cannot give its field is said, and nothing imported.
         QString problem;
+        QString refused;
         bool canImport = true;
+        bool refusedCanImport = true;
         WhenDialogShows again([&](ImportDialog& d) {
             press(d, Qt::Key_Tab);
             press(d, Qt::Key_Down);  // ID from the text column A
             problem = d.problemLabel()->text();
             canImport = d.importButton()->isEnabled();
+            // A value the ledger refuses is said with its row.
+            press(d, Qt::Key_Up);
+            press(d, Qt::Key_Tab);
+            press(d, Qt::Key_Tab);
+            for (int i = 0; i < 6; ++i)
+                press(d, Qt::Key_Down);  // Income from the Double column F
+            refused = d.problemLabel()->text();
+            refusedCanImport = d.importButton()->isEnabled();
             press(d, Qt::Key_Escape);
         });
         QVERIFY(drop(*w, {jetFile("testV1997.mdb")}));
         QTRY_VERIFY(again.shown() && dialogGone());
         QVERIFY2(problem.startsWith(QLatin1String("Type mismatch for field 'ID'")), qPrintable(problem));
         QVERIFY(!canImport);
+        QCOMPARE(refused, QStringLiteral("Row 2: Income: 444.555 has more than 2 decimal places."));
+        QVERIFY(!refusedCanImport);
         QCOMPARE(storedRows(w->file()), before + added);
     }
 
