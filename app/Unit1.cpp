@@ -183,11 +183,11 @@ void TForm1::importLater(const QStringList& files)
 void TForm1::importFile(const QString& path)
 {
     errorbox::guarded([&] {
+        if (!ADOTable1->isActive())
+            throw DataError(tr("The ledger is not open, so nothing can be imported into it."));
         // What the user typed is stored first, as leaving the row would.
         DBGridEh1->commitCell();
         ADOTable1->post();
-        if (!ADOTable1->isActive())
-            throw DataError(tr("The ledger is not open, so nothing can be imported into it."));
         // Every row held, so that no read of the table stands in the import's way.
         ADOTable1->fetchAll();
         const std::optional<std::int64_t> first = fileimport::run(this, ADOConnection1->engine(), path);

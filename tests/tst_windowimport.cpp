@@ -512,6 +512,18 @@ private slots:
         QCOMPARE(storedRows(w->file()), before + added);
     }
 
+    // A window whose ledger could not be opened imports nothing, and says so.
+    void aWindowWithoutItsLedgerImportsNothing()
+    {
+        LedgerWindow w({}, /*createFile=*/false, false, {}, backend());
+        const QString path = writeIn(w.file(), QStringLiteral("chase.csv"), americanBank());
+        w.boxes().clear();
+        WhenDialogShows dialog([](ImportDialog& d) { press(d, Qt::Key_Escape); });
+        QVERIFY(drop(w, {path}));
+        QTRY_COMPARE(w.boxes().errors(), QStringList{"The ledger is not open, so nothing can be imported into it."});
+        QVERIFY(!dialog.shown());
+    }
+
     // What is dragged over the window and is no local file is not taken.
     void onlyLocalFilesAreTaken()
     {
