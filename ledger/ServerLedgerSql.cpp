@@ -37,6 +37,13 @@ QString amountLimit()
 // other's rows in a circle. The functions keep the search path they were made
 // with, so that they find the table whatever path the writing program has.
 //
+// The history is written by triggers of its own, after the balance work and
+// never inside the EXCEPTION block that words its overflow: a subtransaction
+// would give the history's rows another transaction number (xmin), by which
+// a window finds the changes of its own stores (OwnLedgerChanges). A
+// statement trigger announces each writer's statement that changed entries
+// to the windows that show the ledger (see announcing).
+//
 // An entry's ID cannot change (a row trigger refuses it, as before);
 // TRUNCATE, which runs no row's triggers and could not be recorded with
 // RESTART IDENTITY, is refused; an insert that brought IDs above the counter
