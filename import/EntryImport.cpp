@@ -107,6 +107,7 @@ Imported addToLedger(EntrySource& entries, ledger::LedgerFile& file, const Dupli
         if (keeping) {
             imported.wrongBalances = keeping->resume(imported.wrongBalances);
             imported.computedBalances = keeping->computed();
+            imported.balanceTooLarge = keeping->tooLarge();
         }
     });
     return imported;

@@ -71,6 +71,9 @@ struct Imported {
     // Into an empty ledger (addToLedger): how many entries that brought no
     // balance the ledger gave theirs (see ledger::EmptyBalance).
     std::int64_t computedBalances = 0;
+    // And whether those that do not follow the rule are counted because the
+    // running balance would not fit an amount.
+    bool balanceTooLarge = false;
 };
 
 // Reads every entry and adds it in the ledger's transaction, leaving out

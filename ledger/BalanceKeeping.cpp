@@ -168,8 +168,15 @@ std::int64_t KeepingPause::resume(std::optional<std::int64_t> counted)
     if (!keep_)
         return 0;
     const std::int64_t wrong = counted ? *counted : wrongBalanceCount(ledger_, empty_);
-    if (wrong != 0)
+    if (wrong != 0) {
+        // Counted among them: a running balance that would not fit an amount,
+        // which no balance the entries bring could mend.
+        const auto sql = LedgerSql::of(ledger_.engine());
+        ledger_.engine().query(
+            SqlStatement{sql->tooLargeFrom(LedgerNames::of(ledger_)), {idParameter(std::numeric_limits<std::int64_t>::min())}},
+            [&](const RowReader& r) { tooLarge_ = r.text(0) == "t" || r.text(0) == "1"; });
         return wrong;
+    }
     if (empty_ == EmptyBalance::Computed) {
         // Every balance brought follows the rule, and none would not fit:
         // the empty ones are the only ones the rule changes.

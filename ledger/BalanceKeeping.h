@@ -101,6 +101,10 @@ public:
     bool keeps() const { return keeps_; }
     // How many empty balances resume() gave their entries.
     std::int64_t computed() const { return computed_; }
+    // Whether the balances did not follow the rule because the running
+    // balance would be more than an amount can hold somewhere (then no
+    // balance brought or computed could be right).
+    bool tooLarge() const { return tooLarge_; }
 
 private:
     LedgerFile& ledger_;
@@ -108,6 +112,7 @@ private:
     EmptyBalance empty_;
     bool keeps_ = false;
     std::int64_t computed_ = 0;
+    bool tooLarge_ = false;
 };
 
 // Adds many entries at once to a ledger that keeps its balance, each

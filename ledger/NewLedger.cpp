@@ -60,6 +60,7 @@ void NewLedger::publish(std::optional<std::int64_t> wrongBalances)
     wrongBalances_ = keeping_->resume(wrongBalances);
     keepsBalance_ = keeping_->keeps();
     computedBalances_ = keeping_->computed();
+    balanceTooLarge_ = keeping_->tooLarge();
     keeping_.reset();
     file_.reset();
     made_->publish();

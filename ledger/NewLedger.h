@@ -63,6 +63,9 @@ public:
     bool keepsBalance() const { return keepsBalance_; }
     std::int64_t wrongBalances() const { return wrongBalances_; }
     std::int64_t computedBalances() const { return computedBalances_; }
+    // Whether they did not because the running balance would not fit an
+    // amount (see KeepingPause::tooLarge).
+    bool balanceTooLarge() const { return balanceTooLarge_; }
 
 private:
     void discard();
@@ -76,6 +79,7 @@ private:
     bool keepsBalance_ = false;
     std::int64_t wrongBalances_ = 0;
     std::int64_t computedBalances_ = 0;
+    bool balanceTooLarge_ = false;
 };
 
 }  // namespace ledger

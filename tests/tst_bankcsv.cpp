@@ -515,6 +515,36 @@ private slots:
         QVERIFY(!QFile::exists(fresh));
     }
 
+    // A file without balances whose running balance would not fit an amount:
+    // the dry run and the import say that, not that balances it brought are
+    // wrong, and the ledger does not keep its balance.
+    void aRunningBalanceTooLargeIsSaidSo()
+    {
+        TestLedger dir({}, /*create=*/false);
+        const QByteArray file = "Amount\n99999999.99\n0.01\n";
+        const QString in = QDir(dir.dir()).filePath(QStringLiteral("in.csv"));
+        writeFile(in, file);
+        ToolRun r = ledgerdb({"import-csv", in, dir.path(), "--amount=Amount", "--dry-run"});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QVERIFY2(r.outText().endsWith(QStringLiteral("Balance: as %1 brings it. The running balance would be more than an amount can hold "
+                                                     "(99999999.99 either way), so the ledger will hold every balance as it comes "
+                                                     "and will not keep its balance itself.\n")
+                                          .arg(in)),
+                 qPrintable(r.outText()));
+        r = ledgerdb({"import-csv", in, dir.path(), "--amount=Amount"});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QVERIFY2(r.outText().endsWith(QStringLiteral("The running balance of the entries %1 brought (the balance before plus Income minus "
+                                                     "Outcome) would be more than an amount can hold (99999999.99 either way), so "
+                                                     "every balance was kept as the file brought it and the ledger does not keep its "
+                                                     "balance itself.\n")
+                                          .arg(in)),
+                 qPrintable(r.outText()));
+        QCOMPARE(described(dir.rows()), described({{1, "Income", "99999999.99", {}, {}, {}}, {2, "Income", "0.01", {}, {}, {}}}));
+        const ToolRun checked = ledgerdb({"balance", dir.path()});
+        QVERIFY2(checked.status == 1 && checked.err.contains(QLatin1String("would be 100000000.00, more than an amount can hold")),
+                 qPrintable(checked.err));
+    }
+
     // A bad line fails a dry run as it fails the import.
     void dryRunChecksEveryLine()
     {

@@ -221,7 +221,8 @@ void importEntries(csv::EntryReader& entries, const ledger::Location& where, con
         changeMade();
         say(Text::tr("Imported %1 from %2 into the new ledger %3, keeping their IDs\n")
                 .arg(counted(imported.entries, Noun::Entry), from, ledger.name()));
-        say(importedBalancesNote(ledger.wrongBalances(), ledger.computedBalances(), from, args.operand(1, ledger::kFileName)));
+        say(importedBalancesNote(ledger.wrongBalances(), ledger.computedBalances(), ledger.balanceTooLarge(), from,
+                                 args.operand(1, ledger::kFileName)));
         return;
     }
     ledger::LedgerFile file(where);
@@ -246,7 +247,7 @@ void importEntries(csv::EntryReader& entries, const ledger::Location& where, con
                      QString::number(imported.ids ? imported.ids->second : 0)));
     if (!imported.duplicates.empty())
         say(duplicatesNote(imported.duplicates, file.name()));
-    say(importedBalancesNote(wrongBalances, computedBalances, from, args.operand(1, ledger::kFileName)));
+    say(importedBalancesNote(wrongBalances, computedBalances, imported.balanceTooLarge, from, args.operand(1, ledger::kFileName)));
 }
 
 // --dry-run: every record read and checked, the first few shown with the

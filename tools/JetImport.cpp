@@ -355,8 +355,8 @@ int importJet(const QString& oldPath, const ledger::Location& target, const QStr
                  "Wrote them as %5%6 to the new ledger %7\n")
             .arg(counted(rowCount, Noun::Row), table->name(), shown(oldPath), file->format(), counted(rowCount, Noun::Entry),
                  columnOf[ledger::kId] >= 0 ? Text::tr(", keeping their IDs,") : Text::tr(" numbered from 1"), ledger.name()));
-    say(importedBalancesNote(ledger.wrongBalances(), ledger.computedBalances(), QStringLiteral("\"%1\"").arg(table->name()),
-                             target.word()));
+    say(importedBalancesNote(ledger.wrongBalances(), ledger.computedBalances(), ledger.balanceTooLarge(),
+                             QStringLiteral("\"%1\"").arg(table->name()), target.word()));
     return kOk;
 }
 

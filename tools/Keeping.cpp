@@ -46,8 +46,14 @@ QString notKeptNote(std::int64_t wrong, const QString& ledger)
         .arg(wrong == 1 ? Text::tr("The balance of 1 entry does") : Text::tr("The balances of %1 entries do").arg(wrong), ledger);
 }
 
-QString importedBalancesNote(std::int64_t wrong, std::int64_t computed, const QString& from, const QString& ledger)
+QString importedBalancesNote(std::int64_t wrong, std::int64_t computed, bool tooLarge, const QString& from, const QString& ledger)
 {
+    if (wrong > 0 && tooLarge)
+        return Text::tr(
+                   "The running balance of the entries %1 brought (the balance before plus Income minus Outcome) would be "
+                   "more than an amount can hold (99999999.99 either way), so every balance was kept as the file brought "
+                   "it and the ledger does not keep its balance itself.\n")
+            .arg(from);
     if (wrong == 1)
         return Text::tr(
                    "The balance %1 brought for 1 entry does not follow the running balance (the balance before plus Income "

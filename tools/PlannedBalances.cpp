@@ -70,7 +70,9 @@ void PlannedBalances::add(const ledger::EntryValues& entry)
     inOrder_ = inOrder_ && (!highest_ || id > *highest_);
     highest_ = highest_ ? std::max(*highest_, id) : id;
     if (inOrder_)
-        walk_.step(entry[ledger::kIncome], entry[ledger::kOutcome], entry[ledger::kBalance]);
+        tooLarge_ =
+            walk_.step(entry[ledger::kIncome], entry[ledger::kOutcome], entry[ledger::kBalance]) == ledger::BalanceWalk::Step::TooLarge ||
+            tooLarge_;
     // The rule's balance of each entry shown is the sum of the amounts of the
     // entries up to its ID, wherever they stand in the file.
     for (Shown& s : shown_) {
@@ -126,6 +128,11 @@ QString PlannedBalances::note(const QString& from) const
                    "own balances follow the running balance is found as they are stored.\n")
             .arg(from);
     const std::int64_t broken = walk_.wrong() - walk_.empty();
+    if (broken > 0 && tooLarge_)
+        return Text::tr(
+                   "Balance: as %1 brings it. The running balance would be more than an amount can hold (99999999.99 "
+                   "either way), so the ledger will hold every balance as it comes and will not keep its balance itself.\n")
+            .arg(from);
     if (broken == 1)
         return Text::tr(
                    "Balance: as %1 brings it. The balance it brings for 1 entry does not follow the running balance, "

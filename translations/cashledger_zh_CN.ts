@@ -1771,6 +1771,10 @@ Nothing was imported.</source>
         <source>&quot;%1&quot;: %2</source>
         <translation>&quot;%1&quot;：%2</translation>
     </message>
+    <message>
+        <source>The running balance of the entries would be more than an amount can hold (99999999.99 either way), so the balances were stored as the file gives them and the ledger does not keep its balance itself.</source>
+        <translation>这些条目的累计余额会超出金额所能容纳的范围（正负 99999999.99），因此余额按文件给出的样子存储，账本不自行维护余额。</translation>
+    </message>
 </context>
 <context>
     <name>GridModel</name>
@@ -2240,6 +2244,12 @@ Wrote them as %5%6 to the new ledger %7
         <translation>%1 没有给出 %2的余额：账本已算出这些余额，并自行维护余额。
 </translation>
     </message>
+    <message>
+        <source>The running balance of the entries %1 brought (the balance before plus Income minus Outcome) would be more than an amount can hold (99999999.99 either way), so every balance was kept as the file brought it and the ledger does not keep its balance itself.
+</source>
+        <translation>%1 带来的条目的累计余额（上一个余额加上 Income 减去 Outcome）会超出金额所能容纳的范围（正负 99999999.99），因此每个余额都按文件给出的样子保留，账本不自行维护余额。
+</translation>
+    </message>
 </context>
 <context>
     <name>LedgerBackup</name>
@@ -2428,6 +2438,12 @@ Wrote them as %5%6 to the new ledger %7
         <source>Balance: what the ledger will hold, each the balance before it plus its Income minus its Outcome; the ledger keeps its balance itself.
 </source>
         <translation>Balance：账本将存有的余额，每个都是上一个余额加上本条的 Income 减去本条的 Outcome；账本自行维护余额。
+</translation>
+    </message>
+    <message>
+        <source>Balance: as %1 brings it. The running balance would be more than an amount can hold (99999999.99 either way), so the ledger will hold every balance as it comes and will not keep its balance itself.
+</source>
+        <translation>Balance：按 %1 给出的原样。累计余额会超出金额所能容纳的范围（正负 99999999.99），因此账本将按原样存储每个余额，并且不会自行维护余额。
 </translation>
     </message>
 </context>
