@@ -218,6 +218,13 @@ public:
     // whose rows a caller copies instead).
     virtual DatabaseBackup* backup() { return nullptr; }
 
+    // A number that moves whenever another connection commits a change to
+    // the database, as the transaction that is open sees it (or, with none
+    // open, as the database is now): two equal numbers say that nobody else
+    // has committed in between. This connection's own commits never move it.
+    // Nothing when the engine cannot tell.
+    virtual std::optional<std::int64_t> commitsByOthers() { return std::nullopt; }
+
     // The lowest and the highest key greater than `above`; nothing when the
     // table holds none.
     virtual std::optional<std::pair<std::int64_t, std::int64_t>> keysAbove(const TableInfo& table, std::int64_t above) = 0;

@@ -329,3 +329,12 @@ std::optional<std::pair<std::int64_t, std::int64_t>> SqliteEngine::keysAbove(con
         return std::nullopt;
     return std::pair{sqlite3_column_int64(range.get(), 0), sqlite3_column_int64(range.get(), 1)};
 }
+
+std::optional<std::int64_t> SqliteEngine::commitsByOthers()
+{
+    SqliteStatement version(session_, QStringLiteral("PRAGMA data_version"), Operation::Read);
+    const int rc = sqlite3_step(version.get());
+    if (rc != SQLITE_ROW)
+        session_.fail(rc, Operation::Read);
+    return sqlite3_column_int64(version.get(), 0);
+}

@@ -58,6 +58,9 @@ public:
     void updateRows(const TableInfo& table, const std::vector<ColumnSpec>& columns, const std::vector<RowChange>& changes) override;
     std::unique_ptr<RowAppender> appendRows(const TableInfo& table, const std::vector<ColumnSpec>& columns) override;
     std::optional<std::pair<std::int64_t, std::int64_t>> keysAbove(const TableInfo& table, std::int64_t above) override;
+    // PRAGMA data_version: it moves when any other connection, of this
+    // process or another, commits to the file.
+    std::optional<std::int64_t> commitsByOthers() override;
     std::optional<std::int64_t> copyRows(Engine& source, const TableInfo& from, const std::vector<ColumnSpec>& fromColumns,
                                          const TableInfo& table, const std::vector<ColumnSpec>& columns,
                                          const std::function<void(const RowReader&)>& eachRow) override;
