@@ -140,6 +140,9 @@ void DataSet::bindFields(const TableInfo& table)
 
 void DataSet::load()
 {
+    // Before the snapshot's read begins: whatever others commit from now on
+    // moves it.
+    commitsAtSnapshot_ = connection_->engine().commitsByOthers();
     const RowDecoder decoder(specs_, keyField_ < 0);
     if (!readInBackground_) {
         loader_.readAll(connection_->engine(), table_, specs_, decoder, store_);
@@ -228,6 +231,7 @@ void DataSet::close()
     notify([](DataLink& l) { l.rowsAboutToBeReset(); });
     state_ = State::Inactive;
     store_ = RowStore();
+    commitsAtSnapshot_.reset();
     buffer_.clear();
     changed_.clear();
     modified_ = false;
@@ -413,9 +417,13 @@ DataSet::RowWritten DataSet::write(const RowWrite& change) const
     // What the database made of the row, read in the change's own
     // transaction; nothing of it reaches the rows before that has committed.
     engine.inTransaction([&] {
+        // Nobody else has written since the snapshot was read: the database
+        // holds the rows the snapshot does, and running totals need not be
+        // read again to be known.
+        const bool asHeld = commitsAtSnapshot_ && engine.commitsByOthers() == commitsAtSnapshot_;
         writeRow();
         if (change.kind == RowWrite::Kind::Delete) {
-            written.later = readLaterRows(change.key, computed);
+            written.later = readLaterRows(change.key, computed, asHeld ? laterShifts(change, written, computed) : std::nullopt);
             return;
         }
         written.stored = readBackRow(engine, table_, specs_, written.key);
@@ -424,7 +432,7 @@ DataSet::RowWritten DataSet::write(const RowWrite& change) const
                 return change.kind == RowWrite::Kind::Insert || (*written.stored)[std::size_t(f)] != storedValue(current_, f);
             });
         if (changed)
-            written.later = readLaterRows(written.key, computed);
+            written.later = readLaterRows(written.key, computed, asHeld ? laterShifts(change, written, computed) : std::nullopt);
     });
     return written;
 }
@@ -466,19 +474,75 @@ std::vector<int> DataSet::computedFields() const
     return computed;
 }
 
-LaterRows DataSet::readLaterRows(std::int64_t key, const std::vector<int>& fields) const
+LaterRows DataSet::readLaterRows(std::int64_t key, const std::vector<int>& fields,
+                                 const std::optional<std::vector<std::int64_t>>& shifts) const
 {
     std::vector<ColumnSpec> columns;
     for (int f : fields)
         columns.push_back(specs_[std::size_t(f)]);
+    // The row being stored has no key in the snapshot yet, or has `key`.
+    const SnapshotRows snapshot{store_, keyField_ >= 0 ? keyField_ : int(specs_.size()), current_};
+    Engine& engine = connection_->engine();
+    if (shifts) {
+        if (std::optional<LaterRows> later = LaterRows::shifted(engine, table_, columns, fields, key, snapshot, *shifts))
+            return std::move(*later);
+    }
+    return LaterRows::read(engine, table_, columns, fields, key, snapshot);
+}
+
+// How far a change moves the running totals of the rows after it: by as much
+// as the row's own moved (a row not there counts as the one before it, or
+// zero); nothing when a computed field is no running total, or a value
+// needed is not a number.
+std::optional<std::vector<std::int64_t>> DataSet::laterShifts(const RowWrite& change, const RowWritten& written,
+                                                              const std::vector<int>& computed) const
+{
+    std::vector<std::int64_t> shifts;
+    for (int f : computed) {
+        if (!fields_[std::size_t(f)]->isRunningTotal() || specs_[std::size_t(f)].type == ValueType::Text)
+            return std::nullopt;
+        auto number = [](const Value& v) { return v.null ? std::nullopt : std::optional<std::int64_t>(v.number); };
+        std::optional<std::int64_t> before, after;
+        switch (change.kind) {
+            case RowWrite::Kind::Update:
+                before = number(storedValue(current_, f));
+                after = written.stored ? number((*written.stored)[std::size_t(f)]) : std::nullopt;
+                break;
+            case RowWrite::Kind::Insert:
+                before = valueBefore(written.key, f);
+                after = written.stored ? number((*written.stored)[std::size_t(f)]) : std::nullopt;
+                break;
+            case RowWrite::Kind::Delete:
+                before = number(storedValue(current_, f));
+                after = valueBefore(change.key, f);
+                break;
+        }
+        std::int64_t shift = 0;
+        if (!before || !after || __builtin_sub_overflow(*after, *before, &shift))
+            return std::nullopt;
+        shifts.push_back(shift);
+    }
+    return shifts;
+}
+
+// The value of `field` in the row before `key` in key order (the current row
+// left out), zero when there is none; nothing when it is not a number.
+std::optional<std::int64_t> DataSet::valueBefore(std::int64_t key, int field) const
+{
     const int keyColumn = keyField_ >= 0 ? keyField_ : int(specs_.size());
-    return LaterRows::read(connection_->engine(), table_, columns, fields, key, store_.rowCount(),
-                           [&](int row) -> std::optional<std::int64_t> {
-                               // The row being stored has no key in the snapshot yet, or has `key`.
-                               if (row == current_ || store_.isNull(keyColumn, row))
-                                   return std::nullopt;
-                               return store_.number(keyColumn, row);
-                           });
+    int before = -1;
+    for (int row = 0; row < store_.rowCount(); ++row) {
+        if (row == current_ || store_.isNull(keyColumn, row))
+            continue;
+        const std::int64_t k = store_.number(keyColumn, row);
+        if (k < key && (before < 0 || k > store_.number(keyColumn, before)))
+            before = row;
+    }
+    if (before < 0)
+        return 0;
+    if (store_.isNull(field, before))
+        return std::nullopt;
+    return store_.number(field, before);
 }
 
 void DataSet::cancel()

@@ -28,7 +28,10 @@ class Field;
 // When the database computes fields across rows (Field::isComputedAcrossRows),
 // a store reads the stored row back in its transaction, and a store that
 // changed the row's computed values, an insert or a delete also reads those
-// fields again for the rows after it in key order.
+// fields again for the rows after it in key order. Running totals
+// (Field::isRunningTotal) are moved instead, by as much as the change moved
+// the row's own, when nobody else has written since the snapshot was read
+// (Engine::commitsByOthers) and a sample of the later rows read back agrees.
 //
 // Read in the background, the snapshot is read on a thread and a connection
 // of its own (TableLoader): the data set opens once the first rows are there
@@ -162,7 +165,12 @@ private:
     void setRowFromBuffer(int row);
     // The fields the database computes across rows.
     std::vector<int> computedFields() const;
-    LaterRows readLaterRows(std::int64_t key, const std::vector<int>& fields) const;
+    // The computed fields of the rows after `key`: moved by `shifts` when
+    // they are known to be (see LaterRows::shifted), else read.
+    LaterRows readLaterRows(std::int64_t key, const std::vector<int>& fields, const std::optional<std::vector<std::int64_t>>& shifts) const;
+    std::optional<std::vector<std::int64_t>> laterShifts(const RowWrite& change, const RowWritten& written,
+                                                         const std::vector<int>& computed) const;
+    std::optional<std::int64_t> valueBefore(std::int64_t key, int field) const;
     void setState(State state);
     void beginEditing(State state);
     // A message as the data set raises it: after its name, when it has one.
@@ -188,6 +196,8 @@ private:
     std::vector<ColumnSpec> specs_;
     int keyField_ = -1;  // field holding the row key, or -1 when the store keeps it after the fields
     RowStore store_;
+    // The engine's count of others' commits when the snapshot's read began.
+    std::optional<std::int64_t> commitsAtSnapshot_;
     int current_ = -1;
     TableLoader loader_{*this};
 
