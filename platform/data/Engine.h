@@ -70,6 +70,20 @@ public:
     virtual std::string_view text(int column) const = 0;
 };
 
+// Reads made meanwhile of the snapshot that Engine::readSnapshot is reading:
+// rows of the same moment as those it reads, read on its thread, from within
+// its eachRow, until it returns.
+class SnapshotReads {
+public:
+    // The first `limit` rows whose key lies in `range` or, `fromEnd`, the
+    // last `limit` of them; in key order either way, each read as
+    // readSnapshot reads its rows.
+    virtual void readRange(const KeyRange& range, bool fromEnd, int limit, const std::function<void(const RowReader&)>& eachRow) = 0;
+
+protected:
+    ~SnapshotReads() = default;
+};
+
 // Adds rows to a table as part of the engine's transaction (it begins one
 // when none is open): nothing of them is stored unless finish() is reached
 // and the transaction is committed; an appender destroyed before finish()
@@ -159,9 +173,13 @@ public:
     // `estimated` is told about how many rows there are, in that same
     // transaction, without reading them all: from the span of the keys, which
     // is too high where rows were deleted or keys lie far apart. A table
-    // without a key of its own is counted.
+    // without a key of its own is counted. Where the engine can read other
+    // rows of the snapshot meanwhile (SnapshotReads), in a read of its own
+    // transaction, of a table with a key, `meanwhile` is told how, before the
+    // first row.
     virtual void readSnapshot(const TableInfo& table, const std::vector<ColumnSpec>& columns,
-                              const std::function<void(std::int64_t)>& estimated, const std::function<void(const RowReader&)>& eachRow) = 0;
+                              const std::function<void(std::int64_t)>& estimated, const std::function<void(const RowReader&)>& eachRow,
+                              const std::function<void(SnapshotReads&)>& meanwhile) = 0;
 
     // Stores a new row and returns its key, given by the database.
     virtual std::int64_t insertRow(const TableInfo& table, const std::vector<ColumnSpec>& columns, const std::vector<Value>& values) = 0;

@@ -45,7 +45,7 @@ void TableLoader::readAll(Engine& engine, const TableInfo& table, const std::vec
     // goes back once every row is there.
     engine.readSnapshot(
         table, columns, [&](std::int64_t estimate) { rows.reserve(rowsToReserve(estimate)); },
-        [&](const RowReader& r) { decoder.append(rows, r); });
+        [&](const RowReader& r) { decoder.append(rows, r); }, {});
     rows.fitToRows();
 }
 

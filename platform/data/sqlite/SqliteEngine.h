@@ -46,8 +46,10 @@ public:
     void query(const SqlStatement& statement, const std::function<void(const RowReader&)>& eachRow) override;
     std::int64_t execute(const SqlStatement& statement, Operation operation) override;
     void runScript(const QString& sql, Operation operation) override;
+    // Other rows of the snapshot are read meanwhile on the same connection,
+    // in the same read transaction: of the same moment whatever the journal.
     void readSnapshot(const TableInfo& table, const std::vector<ColumnSpec>& columns, const std::function<void(std::int64_t)>& estimated,
-                      const std::function<void(const RowReader&)>& eachRow) override;
+                      const std::function<void(const RowReader&)>& eachRow, const std::function<void(SnapshotReads&)>& meanwhile) override;
     std::int64_t insertRow(const TableInfo& table, const std::vector<ColumnSpec>& columns, const std::vector<Value>& values) override;
     void updateRow(const TableInfo& table, std::int64_t key, const std::vector<ColumnSpec>& columns, const std::vector<Value>& before,
                    const std::vector<Value>& after) override;
