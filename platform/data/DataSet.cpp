@@ -150,7 +150,8 @@ void DataSet::load()
     }
     // The first rows (all of a small table) are there before the data set
     // counts as open, so that whatever shows it shows them at once.
-    loader_.start(connection_->engineFactory(), table_, specs_, decoder, kFirstRows, store_, [this] {
+    const int keyColumn = table_.key.isEmpty() ? -1 : keyField_ >= 0 ? keyField_ : int(specs_.size());
+    loader_.start(connection_->engineFactory(), table_, specs_, decoder, keyColumn, kFirstRows, store_, [this] {
         QMetaObject::invokeMethod(
             this, [this] { takeLoadedRows(); }, Qt::QueuedConnection);
     });
@@ -182,14 +183,39 @@ void DataSet::takeLoadedRows()
     }
 }
 
-void DataSet::fetchRows(int rows)
+template <typename F>
+auto DataSet::loading(F f)
 {
     try {
-        loader_.fetchRows(rows);
+        return f();
     } catch (const TableLoader::Failed& e) {
         close();
         raise(e.message());
     }
+}
+
+void DataSet::fetchRows(int rows)
+{
+    loading([&] { loader_.fetchRows(rows); });
+}
+
+int DataSet::holdRow(int row)
+{
+    if (!loader_.isLoading() || row < store_.rowCount())
+        return row;
+    return loading([&] { return loader_.holdRow(row); });
+}
+
+void DataSet::holdRows(int first, int last)
+{
+    if (loader_.isLoading() && last >= store_.rowCount())
+        loading([&] { loader_.holdRows(first, last); });
+}
+
+void DataSet::fetchEnd()
+{
+    if (loader_.isLoading())
+        loading([&] { loader_.fetchEnd(); });
 }
 
 void DataSet::rowsAboutToBeLoaded(int first, int last)
@@ -197,9 +223,35 @@ void DataSet::rowsAboutToBeLoaded(int first, int last)
     notify([&](DataLink& l) { l.rowsAboutToBeLoaded(first, last); });
 }
 
+// Rows that come before the current row (or a move's target) move it on.
 void DataSet::rowsLoaded(int first, int last)
 {
+    const int rows = last - first + 1;
+    if (current_ >= first)
+        current_ += rows;
+    if (moveTarget_ >= first)
+        moveTarget_ += rows;
     notifyDone([&](DataLink& l) { l.rowsLoaded(first, last); });
+}
+
+void DataSet::rowsFilled(int first, int last)
+{
+    notify([&](DataLink& l) { l.rowsFilled(first, last); });
+}
+
+void DataSet::rowsAboutToBeDropped(int first, int last)
+{
+    notify([&](DataLink& l) { l.rowsAboutToBeDropped(first, last); });
+}
+
+void DataSet::rowsDropped(int first, int last)
+{
+    const int rows = last - first + 1;
+    if (current_ > last)
+        current_ -= rows;
+    if (moveTarget_ > last)
+        moveTarget_ -= rows;
+    notifyDone([&](DataLink& l) { l.rowsDropped(first, last); });
 }
 
 void DataSet::loadFinished()
@@ -241,20 +293,23 @@ void DataSet::close()
 
 Value DataSet::storedValue(int row, int field) const
 {
-    if (store_.isNull(field, row))
+    // Rows further on, while rows are read, are the loader's.
+    int at = row;
+    const RowStore* rows = row < store_.rowCount() ? &store_ : loader_.isLoading() ? loader_.rowsAt(row, at) : nullptr;
+    if (!rows || rows->isNull(field, at))
         return {};
     if (specs_[std::size_t(field)].type == ValueType::Text) {
-        const std::string_view t = store_.text(field, row);
+        const std::string_view t = rows->text(field, at);
         return Value::ofText(QString::fromUtf8(t.data(), qsizetype(t.size())));
     }
-    return Value::ofNumber(store_.number(field, row));
+    return Value::ofNumber(rows->number(field, at));
 }
 
 Value DataSet::value(int row, int field) const
 {
     if (row == current_ && (state_ == State::Edit || state_ == State::Insert))
         return buffer_[std::size_t(field)];
-    if (row < 0 || row >= store_.rowCount() || field < 0 || field >= int(specs_.size()))
+    if (row < 0 || row >= rowsShown() || field < 0 || field >= int(specs_.size()))
         return {};
     return storedValue(row, field);
 }
@@ -321,8 +376,10 @@ void DataSet::insert(Position where)
         raise(tr("Cannot perform this operation on a closed table."));
     // Leaving the row may drop it: the place is known only afterwards.
     leaveRow();
-    if (where == Position::AtEnd)
-        fetchAll();  // the end is after the last row still being read
+    // The end is after the last row still being read; a row further on than
+    // those held from the first is one of a few read ahead.
+    if (where == Position::AtEnd || current_ >= store_.rowCount())
+        fetchAll();
     const int at = where == Position::AtEnd ? store_.rowCount() : std::max(current_, 0);
     notify([at](DataLink& l) { l.rowAboutToBeInserted(at); });
     store_.insertRow(at);
@@ -579,13 +636,24 @@ void DataSet::moveTo(int row)
         return;
     if (row == current_)
         return;
-    // A row still being read is waited for: the move lands on it, never on
-    // another one.
-    fetchRows(row < INT_MAX ? row + 1 : row);
+    // A row still being read is read first, or waited for: the move lands on
+    // it, never on another one.
+    row = holdRow(row);
+    if (row == current_)
+        return;
     // Dropping an unmodified new row above the target moves the target up.
     if (state_ == State::Insert && !modified_ && row > current_)
         --row;
-    leaveRow();
+    // Storing the row waits for every row, which may move the target.
+    moveTarget_ = row;
+    try {
+        leaveRow();
+    } catch (...) {
+        moveTarget_ = -1;
+        throw;
+    }
+    row = moveTarget_;
+    moveTarget_ = -1;
     row = std::clamp(row, 0, rowCount() - 1);
     if (row == current_)
         return;

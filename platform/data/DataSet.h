@@ -36,10 +36,12 @@ class Field;
 // Read in the background, the snapshot is read on a thread and a connection
 // of its own (TableLoader): the data set opens once the first rows are there
 // and takes the rest as it comes, in the event loop. Until every row is held,
-// its row count is the engine's estimate; a row not yet held is waited for by
-// whatever needs it (a move to it, a search). A store or delete first waits
-// for the whole snapshot, whose read would otherwise keep it from being
-// written.
+// its row count is the engine's estimate. Rows further on that something
+// needs (a move to them, the view that shows them) are read at once by key in
+// the same snapshot, where the engine can, and stand where the estimate puts
+// them, the rows between shown empty until they come; otherwise they are
+// waited for. A store or delete first waits for the whole snapshot, whose
+// read would otherwise keep it from being written.
 class DataSet : public QObject, private TableLoader::Client {
     Q_OBJECT
 public:
@@ -84,14 +86,29 @@ public:
     // it waits for it).
     int rowCount() const;
     int currentRow() const { return current_; }
-    // The rows held so far; the others follow them.
+    // The rows held so far from the first one on, in store(); the others
+    // follow them.
     int rowsHeld() const { return store_.rowCount(); }
+    // The rows shown while rows are read: those held, wherever they stand,
+    // and the rows not read yet between them (empty until they come).
+    int rowsShown() const { return loader_.isLoading() ? loader_.rowsShown() : store_.rowCount(); }
+    // The rows read so far, wherever they stand.
+    int rowsRead() const { return loader_.isLoading() ? loader_.rowsHeld() : store_.rowCount(); }
     // Whether rows are still being read.
     bool isLoading() const { return loader_.isLoading(); }
     // Waits until the first `rows` rows are held, or every row. Raises the
     // read's error when it fails, after the data set has closed.
     void fetchRows(int rows);
     void fetchAll();
+    // Holds row `row` while rows are read, reading it at once where the
+    // engine can; returns where it stands then (rows before it may have come
+    // or gone meanwhile), the last row when there are fewer. Raises as
+    // fetchRows.
+    int holdRow(int row);
+    // The same for rows first to last, as far as there are rows.
+    void holdRows(int first, int last);
+    // Holds the last rows, so that the row count ends with them.
+    void fetchEnd();
 
     // Makes `row` current, first storing a modified current row (or dropping
     // an unmodified one). Raises the store's error and stays where it was.
@@ -133,6 +150,12 @@ private:
     // TableLoader::Client: the rows being read, passed on to the links.
     void rowsAboutToBeLoaded(int first, int last) override;
     void rowsLoaded(int first, int last) override;
+    void rowsFilled(int first, int last) override;
+    void rowsAboutToBeDropped(int first, int last) override;
+    void rowsDropped(int first, int last) override;
+    // Runs a call of the loader, raising its failure as fetchRows does.
+    template <typename F>
+    auto loading(F f);
     void loadFinished() override;
     void loadWaitBegins() override;
     void loadWaitEnds() override;
@@ -199,6 +222,9 @@ private:
     // The engine's count of others' commits when the snapshot's read began.
     std::optional<std::int64_t> commitsAtSnapshot_;
     int current_ = -1;
+    // The row a move goes to, kept where it stands while the move stores
+    // the row it leaves (rows being read may come before it meanwhile).
+    int moveTarget_ = -1;
     TableLoader loader_{*this};
 
     std::vector<Value> buffer_;

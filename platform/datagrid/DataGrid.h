@@ -34,7 +34,8 @@ class QProgressBar;
 // While the data set is still reading its rows, the grid shows those it
 // holds, its scroll bar counts them all, and a bar in the corner above the
 // row indicator fills as they come. Scrolling to rows not yet held, as any
-// move to them, waits for them with a busy cursor.
+// move to them, holds them first: read at once where the engine can, waited
+// for with a busy cursor where it cannot.
 class DataGrid : public QTableView, private DataLink, private GridCursor::View, private CellEditorSession::Host {
     Q_OBJECT
 public:
@@ -116,7 +117,11 @@ private:
     void rowsAboutToBeReset() override;
     void dataSetOpened() override;
     void dataSetClosed() override;
+    void rowsAboutToBeLoaded(int first, int last) override;
     void rowsLoaded(int first, int last) override;
+    void rowsFilled(int first, int last) override;
+    void rowsAboutToBeDropped(int first, int last) override;
+    void rowsDropped(int first, int last) override;
     void loadFinished() override;
     void loadWaitBegins() override;
     void loadWaitEnds() override;
@@ -145,6 +150,8 @@ private:
     int defaultWidth(const GridColumn& column) const;
     void repaintIndicators();
     void showLoadProgress();
+    // Scrolls by as many rows as came or went above the top row.
+    void keepViewOnItsRows();
 
     bool takesKeys() const;
     // A key's action, with the errors it raises shown.
@@ -167,6 +174,16 @@ private:
     bool applyingWidths_ = false;
     bool laidOutOnShow_ = false;
     bool updatingGeometries_ = false;
+    int viewShift_ = 0;  // rows coming or going above the top row
+    // Set while a scroll holds the rows it is to show.
+    bool holdingRows_ = false;
+    struct Holding {
+        explicit Holding(bool& flag) : flag_(flag) { flag_ = true; }
+        ~Holding() { flag_ = false; }
+        Holding(const Holding&) = delete;
+        Holding& operator=(const Holding&) = delete;
+        bool& flag_;
+    };
     SearchDialogTexts searchTexts_;
     std::unique_ptr<SearchDialog> searchDialog_;
 };
