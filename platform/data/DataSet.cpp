@@ -140,9 +140,9 @@ void DataSet::bindFields(const TableInfo& table)
 
 void DataSet::load()
 {
-    // Before the snapshot's read begins: whatever others commit from now on
+    // Before the snapshot's read begins: whatever is written from now on
     // moves it.
-    commitsAtSnapshot_ = connection_->engine().commitsByOthers();
+    heldAsOf_ = connection_->engine().writeMark();
     const RowDecoder decoder(specs_, keyField_ < 0);
     if (!readInBackground_) {
         loader_.readAll(connection_->engine(), table_, specs_, decoder, store_);
@@ -283,7 +283,7 @@ void DataSet::close()
     notify([](DataLink& l) { l.rowsAboutToBeReset(); });
     state_ = State::Inactive;
     store_ = RowStore();
-    commitsAtSnapshot_.reset();
+    heldAsOf_.reset();
     buffer_.clear();
     changed_.clear();
     modified_ = false;
@@ -474,22 +474,34 @@ DataSet::RowWritten DataSet::write(const RowWrite& change) const
     // What the database made of the row, read in the change's own
     // transaction; nothing of it reaches the rows before that has committed.
     engine.inTransaction([&] {
-        // Nobody else has written since the snapshot was read: the database
-        // holds the rows the snapshot does, and running totals need not be
-        // read again to be known.
-        const bool asHeld = commitsAtSnapshot_ && engine.commitsByOthers() == commitsAtSnapshot_;
+        // Nothing has been written since the snapshot was read but by this
+        // data set, which made of its rows what it wrote: the database holds
+        // the rows the snapshot does, and running totals need not be read
+        // again to be known. Written through the same connection past the
+        // data set, by another program or by a change of the schema, the
+        // mark has moved.
+        const bool asHeld = heldAsOf_ && engine.writeMark() == heldAsOf_;
         writeRow();
+        // Still so after the change once its later rows are known without
+        // being read (their shift bears it out), or it moved none.
+        bool stillHeld = asHeld;
         if (change.kind == RowWrite::Kind::Delete) {
             written.later = readLaterRows(change.key, computed, asHeld ? laterShifts(change, written, computed) : std::nullopt);
-            return;
+            stillHeld = asHeld && written.later->isShifted();
+        } else {
+            written.stored = readBackRow(engine, table_, specs_, written.key);
+            const bool changed =
+                written.stored && std::any_of(computed.begin(), computed.end(), [&](int f) {
+                    return change.kind == RowWrite::Kind::Insert || (*written.stored)[std::size_t(f)] != storedValue(current_, f);
+                });
+            if (changed) {
+                written.later = readLaterRows(written.key, computed, asHeld ? laterShifts(change, written, computed) : std::nullopt);
+                stillHeld = asHeld && written.later->isShifted();
+            }
         }
-        written.stored = readBackRow(engine, table_, specs_, written.key);
-        const bool changed =
-            written.stored && std::any_of(computed.begin(), computed.end(), [&](int f) {
-                return change.kind == RowWrite::Kind::Insert || (*written.stored)[std::size_t(f)] != storedValue(current_, f);
-            });
-        if (changed)
-            written.later = readLaterRows(written.key, computed, asHeld ? laterShifts(change, written, computed) : std::nullopt);
+        // The last thing in the transaction: what it wrote is in the mark.
+        if (stillHeld)
+            written.heldAsOf = engine.writeMark();
     });
     return written;
 }
@@ -504,6 +516,7 @@ void DataSet::rowStored(RowWritten written)
     }
     if (written.stored)
         buffer_ = std::move(*written.stored);
+    heldAsOf_ = written.heldAsOf;
     setRowFromBuffer(current_);
     modified_ = false;
     setState(State::Browse);
@@ -679,6 +692,7 @@ void DataSet::deleteCurrent()
         change.before.push_back(storedValue(current_, int(i)));
     change.key = rowKey(current_);
     RowWritten written = write(change);
+    heldAsOf_ = written.heldAsOf;
     const int row = current_;
     notify([row](DataLink& l) { l.rowAboutToBeRemoved(row); });
     store_.removeRow(row);

@@ -30,8 +30,9 @@ class Field;
 // changed the row's computed values, an insert or a delete also reads those
 // fields again for the rows after it in key order. Running totals
 // (Field::isRunningTotal) are moved instead, by as much as the change moved
-// the row's own, when nobody else has written since the snapshot was read
-// (Engine::commitsByOthers) and a sample of the later rows read back agrees.
+// the row's own, when nothing but the data set's own changes has been
+// written since the snapshot was read (Engine::writeMark), every later row
+// holds a value, and a sample of the later rows read back agrees.
 //
 // Read in the background, the snapshot is read on a thread and a connection
 // of its own (TableLoader): the data set opens once the first rows are there
@@ -173,6 +174,9 @@ private:
         std::int64_t key = 0;                      // the row's, given by the database to a new one
         std::optional<std::vector<Value>> stored;  // every field of the row, read back
         std::optional<LaterRows> later;            // the computed fields of the rows after it
+        // The database's mark after the change, when the snapshot still
+        // holds what the database does once the change is in it.
+        std::optional<WriteMark> heldAsOf;
     };
     // Writes `change` (with what the database computes across rows, read back
     // in the same transaction); raises the engine's error, nothing written.
@@ -219,8 +223,10 @@ private:
     std::vector<ColumnSpec> specs_;
     int keyField_ = -1;  // field holding the row key, or -1 when the store keeps it after the fields
     RowStore store_;
-    // The engine's count of others' commits when the snapshot's read began.
-    std::optional<std::int64_t> commitsAtSnapshot_;
+    // The database's mark (Engine::writeMark) as of which the snapshot holds
+    // what the database does: when its read began, then after each change of
+    // this data set made while it still did; nothing once it may not.
+    std::optional<WriteMark> heldAsOf_;
     int current_ = -1;
     // The row a move goes to, kept where it stands while the move stores
     // the row it leaves (rows being read may come before it meanwhile).

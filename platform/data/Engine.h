@@ -122,6 +122,14 @@ protected:
     ~DatabaseBackup() = default;
 };
 
+// See Engine::writeMark.
+struct WriteMark {
+    std::int64_t byOthers = 0;  // others' commits
+    std::int64_t own = 0;       // this connection's own changes
+    std::int64_t schema = 0;    // changes of the schema, anyone's
+    bool operator==(const WriteMark&) const = default;
+};
+
 // How long a change waits for another program's lock, unless told otherwise.
 inline constexpr std::chrono::milliseconds kDefaultLockTimeout{3000};
 
@@ -236,12 +244,14 @@ public:
     // whose rows a caller copies instead).
     virtual DatabaseBackup* backup() { return nullptr; }
 
-    // A number that moves whenever another connection commits a change to
-    // the database, as the transaction that is open sees it (or, with none
-    // open, as the database is now): two equal numbers say that nobody else
-    // has committed in between. This connection's own commits never move it.
-    // Nothing when the engine cannot tell.
-    virtual std::optional<std::int64_t> commitsByOthers() { return std::nullopt; }
+    // Where the database stands as this connection sees it, in the
+    // transaction that is open (or, with none open, as it is now): a mark
+    // that moves whenever anything is written to it, committed by another
+    // connection or done by this one (its own writes count as they are made,
+    // whatever becomes of them; a change of the schema counts too). Two equal
+    // marks say that nothing was written in between. Nothing when the engine
+    // cannot tell.
+    virtual std::optional<WriteMark> writeMark() { return std::nullopt; }
 
     // The lowest and the highest key greater than `above`; nothing when the
     // table holds none.

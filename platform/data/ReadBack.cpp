@@ -189,6 +189,10 @@ std::optional<LaterRows> LaterRows::shifted(Engine& engine, const TableInfo& tab
             if (first < 0)
                 first = row;
             last = row;
+            for (int field : fields) {
+                if (rows.isNull(field, row))
+                    return std::nullopt;
+            }
         }
     }
     LaterRows later;

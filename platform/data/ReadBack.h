@@ -45,13 +45,16 @@ public:
     // was read): its later rows are not read, only a sample of them (those
     // right after the row, spread through the rest, and the last ones), to
     // check that the database made of them what the shift says. Nothing when
-    // a row of the sample differs, or the snapshot is not in key order: then
-    // read() is what the database holds.
+    // a row of the sample differs, a later row holds no value (the snapshot
+    // may not have known what to make of the database's), or the snapshot is
+    // not in key order: then read() is what the database holds.
     static std::optional<LaterRows> shifted(Engine& engine, const TableInfo& table, const std::vector<ColumnSpec>& columns,
                                             const std::vector<int>& fields, std::int64_t key, const SnapshotRows& snapshot,
                                             const std::vector<std::int64_t>& shifts);
 
     bool isEmpty() const { return rowCount() == 0; }
+    // Whether it came from shifted().
+    bool isShifted() const { return !shifts_.empty(); }
     // The first and last snapshot row that apply() changes.
     int firstRow() const;
     int lastRow() const;

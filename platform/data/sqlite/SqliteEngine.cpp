@@ -358,11 +358,18 @@ std::optional<std::pair<std::int64_t, std::int64_t>> SqliteEngine::keysAbove(con
     return std::pair{sqlite3_column_int64(range.get(), 0), sqlite3_column_int64(range.get(), 1)};
 }
 
-std::optional<std::int64_t> SqliteEngine::commitsByOthers()
+std::optional<WriteMark> SqliteEngine::writeMark()
 {
-    SqliteStatement version(session_, QStringLiteral("PRAGMA data_version"), Operation::Read);
-    const int rc = sqlite3_step(version.get());
-    if (rc != SQLITE_ROW)
-        session_.fail(rc, Operation::Read);
-    return sqlite3_column_int64(version.get(), 0);
+    auto pragma = [&](const char* name) {
+        SqliteStatement statement(session_, QString::fromLatin1(name), Operation::Read);
+        const int rc = sqlite3_step(statement.get());
+        if (rc != SQLITE_ROW)
+            session_.fail(rc, Operation::Read);
+        return sqlite3_column_int64(statement.get(), 0);
+    };
+    WriteMark mark;
+    mark.byOthers = pragma("PRAGMA data_version");
+    mark.own = sqlite3_total_changes64(session_.handle());
+    mark.schema = pragma("PRAGMA schema_version");
+    return mark;
 }

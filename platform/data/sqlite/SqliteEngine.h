@@ -60,9 +60,10 @@ public:
     void updateRows(const TableInfo& table, const std::vector<ColumnSpec>& columns, const std::vector<RowChange>& changes) override;
     std::unique_ptr<RowAppender> appendRows(const TableInfo& table, const std::vector<ColumnSpec>& columns) override;
     std::optional<std::pair<std::int64_t, std::int64_t>> keysAbove(const TableInfo& table, std::int64_t above) override;
-    // PRAGMA data_version: it moves when any other connection, of this
-    // process or another, commits to the file.
-    std::optional<std::int64_t> commitsByOthers() override;
+    // PRAGMA data_version (it moves when any other connection, of this
+    // process or another, commits to the file), the rows this connection has
+    // changed (its triggers' too), and PRAGMA schema_version.
+    std::optional<WriteMark> writeMark() override;
     std::optional<std::int64_t> copyRows(Engine& source, const TableInfo& from, const std::vector<ColumnSpec>& fromColumns,
                                          const TableInfo& table, const std::vector<ColumnSpec>& columns,
                                          const std::function<void(const RowReader&)>& eachRow) override;
