@@ -58,6 +58,12 @@ QString actionName(GridAction action)
             return QStringLiteral("ShowPickList");
         case GridAction::HidePickList:
             return QStringLiteral("HidePickList");
+        case GridAction::Reload:
+            return QStringLiteral("Reload");
+        case GridAction::Undo:
+            return QStringLiteral("Undo");
+        case GridAction::Redo:
+            return QStringLiteral("Redo");
     }
     return QStringLiteral("?");
 }
@@ -126,7 +132,13 @@ private slots:
         row("grid Shift+A typed", grid, Qt::Key_A, kShift, "TypeIntoCell", "A");
         row("grid Ctrl+A is the window's", grid, Qt::Key_A, kCtrl, "Ignore", "\x01");
         row("grid Alt+A is the window's", grid, Qt::Key_A, kAlt, "Ignore", "a");
-        row("grid F5 is the window's", grid, Qt::Key_F5, kNone, "Ignore");
+        row("grid F5 opens the table again", grid, Qt::Key_F5, kNone, "Reload");
+        row("grid Ctrl+F5 is the window's", grid, Qt::Key_F5, kCtrl, "Ignore");
+        row("grid Ctrl+Z undoes", grid, Qt::Key_Z, kCtrl, "Undo", "\x1a");
+        row("grid Ctrl+Y redoes", grid, Qt::Key_Y, kCtrl, "Redo", "\x19");
+        row("grid Ctrl+Shift+Z redoes", grid, Qt::Key_Z, kCtrl | kShift, "Redo", "\x1a");
+        row("grid Ctrl+Alt+Z is the window's", grid, Qt::Key_Z, kCtrl | kAlt, "Ignore");
+        row("grid z typed", grid, Qt::Key_Z, kNone, "TypeIntoCell", "z");
         row("grid control character", grid, Qt::Key_Backspace, kNone, "Ignore", "\x08");
 
         // In an open cell editor.
@@ -153,12 +165,19 @@ private slots:
         row("editor Ctrl+Quote", editor, Qt::Key_Apostrophe, kCtrl, "CopyFromAbove");
         row("editor a typed goes in", editor, Qt::Key_A, kNone, "Ignore", "a");
         row("editor Ctrl+A selects", editor, Qt::Key_A, kCtrl, "Ignore", "\x01");
+        row("editor F5 opens the table again", editor, Qt::Key_F5, kNone, "Reload");
+        row("editor Ctrl+Z is the editor's undo", editor, Qt::Key_Z, kCtrl, "Ignore", "\x1a");
+        row("editor Ctrl+Y is the editor's redo", editor, Qt::Key_Y, kCtrl, "Ignore", "\x19");
+        row("editor Ctrl+Shift+Z is the editor's redo", editor, Qt::Key_Z, kCtrl | kShift, "Ignore", "\x1a");
 
         // A pick list, closed and open.
         row("pick list Alt+Down opens", pickList, Qt::Key_Down, kAlt, "ShowPickList");
         row("pick list Alt+Up closes", pickList, Qt::Key_Up, kAlt, "HidePickList");
         row("pick list Down", pickList, Qt::Key_Down, kNone, "RowDown");
         row("pick list Tab", pickList, Qt::Key_Tab, kNone, "NextTabStop");
+        row("pick list F5", pickList, Qt::Key_F5, kNone, "Reload");
+        row("pick list Ctrl+Z is the editor's undo", pickList, Qt::Key_Z, kCtrl, "Ignore", "\x1a");
+        row("open list F5 is the list's", openList, Qt::Key_F5, kNone, "Ignore");
         row("open list Alt+Up closes", openList, Qt::Key_Up, kAlt, "HidePickList");
         row("open list Alt+Down closes", openList, Qt::Key_Down, kAlt, "HidePickList");
         row("open list Down is the list's", openList, Qt::Key_Down, kNone, "Ignore");

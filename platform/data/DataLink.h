@@ -18,6 +18,12 @@ public:
     virtual void rowsAboutToBeReset() {}
     virtual void dataSetOpened() {}
     virtual void dataSetClosed() {}
+    // The snapshot was taken again (DataSet::reload) and replaces the rows
+    // held; the current row is where it was, by key, and nothing else of the
+    // data set changed.
+    virtual void rowsReloaded() {}
+    // Another program has changed the table since the snapshot was taken.
+    virtual void tableChangedElsewhere() {}
 
     // The snapshot being read: rows `first` to `last` come, before the row
     // that stood at `first` (at the end of those shown when none did); rows

@@ -6,10 +6,16 @@
 #include "platform/data/ReadBack.h"
 #include "platform/data/RowDecoder.h"
 
+#include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <climits>
 
-DataSet::DataSet(QObject* owner) : QObject(owner) {}
+DataSet::DataSet(QObject* owner) : QObject(owner), loader_(newLoader()), changeTimer_(new QTimer(this))
+{
+    changeTimer_->setInterval(kChangeCheckInterval);
+    connect(changeTimer_, &QTimer::timeout, this, &DataSet::checkForChanges);
+}
 
 DataSet::~DataSet()
 {
@@ -113,16 +119,148 @@ void DataSet::open()
         const TableInfo table = engine.describeTable(tableName_);
         bindFields(table);
         table_ = table;
-        load();
+        // Begun before the read: a change committed while the rows are read
+        // may be in them and still be told, rather than be missed.
+        watch_ = newWatch();
+        heldAsOf_ = load(*loader_, *store_);
     } catch (const DataError& e) {
-        loader_.stop();
-        store_.clear();
+        loader_->stop();
+        store_->clear();
+        watch_.reset();
         raise(e.message());
     }
     notify([](DataLink& l) { l.rowsAboutToBeReset(); });
-    current_ = store_.rowCount() > 0 ? 0 : -1;
+    current_ = store_->rowCount() > 0 ? 0 : -1;
     state_ = State::Browse;
+    changedElsewhere_ = false;
+    startChangeChecks();
     notifyDone([](DataLink& l) { l.dataSetOpened(); });
+}
+
+// A data set used on a thread without an event loop (a worker's own) is
+// not asked; it can still be asked by checkForChanges.
+void DataSet::startChangeChecks()
+{
+    if (watch_ && thread()->eventDispatcher())
+        changeTimer_->start();
+    else
+        changeTimer_->stop();
+}
+
+std::unique_ptr<TableLoader> DataSet::newLoader()
+{
+    TableLoader::Client& client = *this;
+    return std::make_unique<TableLoader>(client);
+}
+
+std::unique_ptr<ChangeWatch> DataSet::newWatch()
+{
+    if (!noticeOf_)
+        return nullptr;
+    try {
+        Engine& engine = connection_->engine();
+        return engine.watchChanges(table_, noticeOf_(engine, table_));
+    } catch (const DataError&) {
+        // A database that cannot say leaves the table unwatched, as before.
+        return nullptr;
+    }
+}
+
+void DataSet::checkForChanges()
+{
+    if (!isActive() || !watch_ || !connection_ || !connection_->isConnected() || connection_->engine().transactionOpen())
+        return;
+    // Called from the event loop: nothing may be raised through it. A watch
+    // that cannot ask now asks again next time.
+    bool changed = false;
+    try {
+        changed = watch_->changedElsewhere();
+    } catch (const DataError&) {
+        return;
+    }
+    if (!changed || changedElsewhere_)
+        return;
+    changedElsewhere_ = true;
+    notify([](DataLink& l) { l.tableChangedElsewhere(); });
+}
+
+void DataSet::reload()
+{
+    if (!isActive())
+        return;
+    if (!connection_)
+        raise(tr("Missing connection."));
+    leaveRow();
+    // The current row may be one read ahead, further on than those held.
+    std::optional<std::int64_t> key;
+    int at = current_;
+    if (const RowStore* rows = current_ < 0                    ? nullptr
+                               : current_ < store_->rowCount() ? store_.get()
+                               : loader_->isLoading()          ? loader_->rowsAt(current_, at)
+                                                               : nullptr)
+        key = keyOf(*rows, at);
+    // The rows are read into a store of their own while the shown ones stay
+    // as they are; their loader's news is not the shown rows' (see the
+    // TableLoader::Client functions).
+    auto fresh = std::make_unique<RowStore>();
+    std::unique_ptr<TableLoader> freshLoader = newLoader();
+    int row = -1;
+    std::unique_ptr<ChangeWatch> watch;
+    std::optional<WriteMark> mark;
+    {
+        struct Holding {
+            bool& on;
+            explicit Holding(bool& flag) : on(flag) { on = true; }
+            ~Holding() { on = false; }
+        } holding(holdingLoadedRows_);
+        try {
+            watch = newWatch();  // before the read, as open() begins it
+            mark = load(*freshLoader, *fresh);
+            row = rowOfKey(*freshLoader, *fresh, key);
+        } catch (const DataError& e) {
+            raise(e.message());
+        }
+    }
+    notify([](DataLink& l) { l.rowsAboutToBeReset(); });
+    // The loader of the rows shown so far stops with them.
+    loader_ = std::move(freshLoader);
+    store_ = std::move(fresh);
+    current_ = row;
+    heldAsOf_ = mark;
+    watch_ = std::move(watch);
+    changedElsewhere_ = false;
+    startChangeChecks();
+    notifyDone([](DataLink& l) { l.rowsReloaded(); });
+    // The reading thread may have woken the data set before its rows were
+    // the shown ones; they are taken in now.
+    if (loader_->isLoading())
+        QMetaObject::invokeMethod(
+            this, [this] { takeLoadedRows(); }, Qt::QueuedConnection);
+}
+
+std::int64_t DataSet::keyOf(const RowStore& rows, int row) const
+{
+    return rows.number(keyField_ >= 0 ? keyField_ : int(specs_.size()), row);
+}
+
+int DataSet::rowOfKey(TableLoader& loader, const RowStore& rows, std::optional<std::int64_t> key)
+{
+    if (!key) {
+        loader.fetchRows(1);
+        return rows.rowCount() > 0 ? 0 : -1;
+    }
+    // The rows come in key order: read as far as the key, or to the end.
+    while (loader.isLoading() && (rows.rowCount() == 0 || keyOf(rows, rows.rowCount() - 1) < *key))
+        loader.fetchRows(rows.rowCount() + 1);
+    int low = 0, high = rows.rowCount();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (keyOf(rows, middle) < *key)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return std::min(low, rows.rowCount() - 1);
 }
 
 void DataSet::bindFields(const TableInfo& table)
@@ -138,38 +276,39 @@ void DataSet::bindFields(const TableInfo& table)
     }
 }
 
-void DataSet::load()
+std::optional<WriteMark> DataSet::load(TableLoader& loader, RowStore& rows)
 {
     // Before the snapshot's read begins: whatever is written from now on
     // moves it.
-    heldAsOf_ = connection_->engine().writeMark();
+    const std::optional<WriteMark> mark = connection_->engine().writeMark();
     const RowDecoder decoder(specs_, keyField_ < 0);
     if (!readInBackground_) {
-        loader_.readAll(connection_->engine(), table_, specs_, decoder, store_);
-        return;
+        loader.readAll(connection_->engine(), table_, specs_, decoder, rows);
+        return mark;
     }
     // The first rows (all of a small table) are there before the data set
     // counts as open, so that whatever shows it shows them at once.
     const int keyColumn = table_.key.isEmpty() ? -1 : keyField_ >= 0 ? keyField_ : int(specs_.size());
-    loader_.start(connection_->engineFactory(), table_, specs_, decoder, keyColumn, kFirstRows, store_, [this] {
+    loader.start(connection_->engineFactory(), table_, specs_, decoder, keyColumn, kFirstRows, rows, [this] {
         QMetaObject::invokeMethod(
             this, [this] { takeLoadedRows(); }, Qt::QueuedConnection);
     });
+    return mark;
 }
 
 int DataSet::rowCount() const
 {
-    return loader_.isLoading() ? loader_.rowCount() : store_.rowCount();
+    return loader_->isLoading() ? loader_->rowCount() : store_->rowCount();
 }
 
 // A read that failed after the data set opened closes it.
 void DataSet::takeLoadedRows()
 {
-    if (!loader_.isLoading() || !isActive())
+    if (!loader_->isLoading() || !isActive())
         return;
     // Called from the event loop: nothing may be raised through it.
     try {
-        loader_.take();
+        loader_->take();
     } catch (const TableLoader::Failed& e) {
         close();
         notify([&](DataLink& l) { l.loadFailed(named(e.message())); });
@@ -177,7 +316,7 @@ void DataSet::takeLoadedRows()
         notify([&](DataLink& l) { l.loadFailed(e.message()); });
     } catch (const std::exception& e) {
         const QString message = QStringLiteral("Holding the table's rows failed: %1").arg(QString::fromLocal8Bit(e.what()));
-        loader_.stop();
+        loader_->stop();
         close();
         notify([&](DataLink& l) { l.loadFailed(message); });
     }
@@ -196,36 +335,41 @@ auto DataSet::loading(F f)
 
 void DataSet::fetchRows(int rows)
 {
-    loading([&] { loader_.fetchRows(rows); });
+    loading([&] { loader_->fetchRows(rows); });
 }
 
 int DataSet::holdRow(int row)
 {
-    if (!loader_.isLoading() || row < store_.rowCount())
+    if (!loader_->isLoading() || row < store_->rowCount())
         return row;
-    return loading([&] { return loader_.holdRow(row); });
+    return loading([&] { return loader_->holdRow(row); });
 }
 
 void DataSet::holdRows(int first, int last)
 {
-    if (loader_.isLoading() && last >= store_.rowCount())
-        loading([&] { loader_.holdRows(first, last); });
+    if (loader_->isLoading() && last >= store_->rowCount())
+        loading([&] { loader_->holdRows(first, last); });
 }
 
 void DataSet::fetchEnd()
 {
-    if (loader_.isLoading())
-        loading([&] { loader_.fetchEnd(); });
+    if (loader_->isLoading())
+        loading([&] { loader_->fetchEnd(); });
 }
 
+// While a snapshot is read anew its rows are not the shown ones: the links
+// hear of them as a whole once they are (rowsReloaded).
 void DataSet::rowsAboutToBeLoaded(int first, int last)
 {
-    notify([&](DataLink& l) { l.rowsAboutToBeLoaded(first, last); });
+    if (!holdingLoadedRows_)
+        notify([&](DataLink& l) { l.rowsAboutToBeLoaded(first, last); });
 }
 
 // Rows that come before the current row (or a move's target) move it on.
 void DataSet::rowsLoaded(int first, int last)
 {
+    if (holdingLoadedRows_)
+        return;
     const int rows = last - first + 1;
     if (current_ >= first)
         current_ += rows;
@@ -236,16 +380,20 @@ void DataSet::rowsLoaded(int first, int last)
 
 void DataSet::rowsFilled(int first, int last)
 {
-    notify([&](DataLink& l) { l.rowsFilled(first, last); });
+    if (!holdingLoadedRows_)
+        notify([&](DataLink& l) { l.rowsFilled(first, last); });
 }
 
 void DataSet::rowsAboutToBeDropped(int first, int last)
 {
-    notify([&](DataLink& l) { l.rowsAboutToBeDropped(first, last); });
+    if (!holdingLoadedRows_)
+        notify([&](DataLink& l) { l.rowsAboutToBeDropped(first, last); });
 }
 
 void DataSet::rowsDropped(int first, int last)
 {
+    if (holdingLoadedRows_)
+        return;
     const int rows = last - first + 1;
     if (current_ > last)
         current_ -= rows;
@@ -256,7 +404,8 @@ void DataSet::rowsDropped(int first, int last)
 
 void DataSet::loadFinished()
 {
-    notify([](DataLink& l) { l.loadFinished(); });
+    if (!holdingLoadedRows_)
+        notify([](DataLink& l) { l.loadFinished(); });
 }
 
 void DataSet::loadWaitBegins()
@@ -277,12 +426,15 @@ void DataSet::fetchAll()
 void DataSet::close()
 {
     // A read still under way stops; its thread has ended when this returns.
-    loader_.stop();
+    loader_->stop();
     if (!isActive())
         return;
     notify([](DataLink& l) { l.rowsAboutToBeReset(); });
     state_ = State::Inactive;
-    store_ = RowStore();
+    changeTimer_->stop();
+    watch_.reset();
+    changedElsewhere_ = false;
+    store_ = std::make_unique<RowStore>();
     heldAsOf_.reset();
     buffer_.clear();
     changed_.clear();
@@ -295,7 +447,7 @@ Value DataSet::storedValue(int row, int field) const
 {
     // Rows further on, while rows are read, are the loader's.
     int at = row;
-    const RowStore* rows = row < store_.rowCount() ? &store_ : loader_.isLoading() ? loader_.rowsAt(row, at) : nullptr;
+    const RowStore* rows = row < store_->rowCount() ? store_.get() : loader_->isLoading() ? loader_->rowsAt(row, at) : nullptr;
     if (!rows || rows->isNull(field, at))
         return {};
     if (specs_[std::size_t(field)].type == ValueType::Text) {
@@ -334,7 +486,7 @@ Value DataSet::currentValue(const Field& field) const
 
 std::int64_t DataSet::rowKey(int row) const
 {
-    return store_.number(keyField_ >= 0 ? keyField_ : int(specs_.size()), row);
+    return store_->number(keyField_ >= 0 ? keyField_ : int(specs_.size()), row);
 }
 
 void DataSet::setState(State state)
@@ -378,13 +530,13 @@ void DataSet::insert(Position where)
     leaveRow();
     // The end is after the last row still being read; a row further on than
     // those held from the first is one of a few read ahead.
-    if (where == Position::AtEnd || current_ >= store_.rowCount())
+    if (where == Position::AtEnd || current_ >= store_->rowCount())
         fetchAll();
-    const int at = where == Position::AtEnd ? store_.rowCount() : std::max(current_, 0);
+    const int at = where == Position::AtEnd ? store_->rowCount() : std::max(current_, 0);
     notify([at](DataLink& l) { l.rowAboutToBeInserted(at); });
-    store_.insertRow(at);
+    store_->insertRow(at);
     if (keyField_ < 0)
-        store_.setNumber(int(specs_.size()), at, 0);
+        store_->setNumber(int(specs_.size()), at, 0);
     current_ = at;
     notifyDone([at](DataLink& l) { l.rowInserted(at); });
     beginEditing(State::Insert);
@@ -411,11 +563,11 @@ void DataSet::setRowFromBuffer(int row)
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         const Value& v = buffer_[i];
         if (v.null)
-            store_.setNull(int(i), row);
+            store_->setNull(int(i), row);
         else if (specs_[i].type == ValueType::Text)
-            store_.setText(int(i), row, v.text.toStdString());
+            store_->setText(int(i), row, v.text.toStdString());
         else
-            store_.setNumber(int(i), row, v.number);
+            store_->setNumber(int(i), row, v.number);
     }
 }
 
@@ -450,6 +602,19 @@ void DataSet::post()
 
 DataSet::RowWritten DataSet::write(const RowWrite& change) const
 {
+    try {
+        return writeThrough(change);
+    } catch (const ConflictError&) {
+        if (conflictAdvice_.isEmpty())
+            throw;
+        if (change.kind == RowWrite::Kind::Delete)
+            throw ConflictError::onDelete(conflictAdvice_);
+        throw ConflictError::onStore(conflictAdvice_);
+    }
+}
+
+DataSet::RowWritten DataSet::writeThrough(const RowWrite& change) const
+{
     Engine& engine = connection_->engine();
     RowWritten written;
     written.key = change.key;
@@ -467,43 +632,168 @@ DataSet::RowWritten DataSet::write(const RowWrite& change) const
         }
     };
     const std::vector<int> computed = computedFields();
-    if (computed.empty()) {
+    const bool recorded = own_ && own_->recordsWrites();
+    if (computed.empty() && !recorded) {
         writeRow();
         return written;
     }
     // What the database made of the row, read in the change's own
     // transaction; nothing of it reaches the rows before that has committed.
-    engine.inTransaction([&] {
-        // Nothing has been written since the snapshot was read but by this
-        // data set, which made of its rows what it wrote: the database holds
-        // the rows the snapshot does, and running totals need not be read
-        // again to be known. Written through the same connection past the
-        // data set, by another program or by a change of the schema, the
-        // mark has moved.
-        const bool asHeld = heldAsOf_ && engine.writeMark() == heldAsOf_;
-        writeRow();
-        // Still so after the change once its later rows are known without
-        // being read (their shift bears it out), or it moved none.
-        bool stillHeld = asHeld;
-        if (change.kind == RowWrite::Kind::Delete) {
-            written.later = readLaterRows(change.key, computed, asHeld ? laterShifts(change, written, computed) : std::nullopt);
-            stillHeld = asHeld && written.later->isShifted();
-        } else {
+    // What undoes it finds there what the database recorded of it.
+    try {
+        engine.inTransaction([&] {
+            // Nothing has been written since the snapshot was read but by
+            // this data set, which made of its rows what it wrote: the
+            // database holds the rows the snapshot does, and running totals
+            // need not be read again to be known. Written through the same
+            // connection past the data set, by another program or by a
+            // change of the schema, the mark has moved.
+            const bool asHeld = heldAsOf_ && engine.writeMark() == heldAsOf_;
+            if (recorded)
+                own_->writing(engine);
+            writeRow();
+            if (recorded)
+                own_->written(engine, written.key);
+            if (computed.empty())
+                return;
+            // Still so after the change once its later rows are known without
+            // being read (their shift bears it out), or it moved none.
+            bool stillHeld = asHeld;
+            // The last thing in the transaction: what it wrote is in the mark.
+            auto markHeld = [&] {
+                if (stillHeld)
+                    written.heldAsOf = engine.writeMark();
+            };
+            if (change.kind == RowWrite::Kind::Delete) {
+                written.later =
+                    readLaterRows(change.key, computed, current_, asHeld ? laterShifts(change, written, computed) : std::nullopt);
+                stillHeld = asHeld && written.later->isShifted();
+                markHeld();
+                return;
+            }
             written.stored = readBackRow(engine, table_, specs_, written.key);
             const bool changed =
                 written.stored && std::any_of(computed.begin(), computed.end(), [&](int f) {
                     return change.kind == RowWrite::Kind::Insert || (*written.stored)[std::size_t(f)] != storedValue(current_, f);
                 });
             if (changed) {
-                written.later = readLaterRows(written.key, computed, asHeld ? laterShifts(change, written, computed) : std::nullopt);
+                written.later =
+                    readLaterRows(written.key, computed, current_, asHeld ? laterShifts(change, written, computed) : std::nullopt);
                 stillHeld = asHeld && written.later->isShifted();
             }
-        }
-        // The last thing in the transaction: what it wrote is in the mark.
-        if (stillHeld)
-            written.heldAsOf = engine.writeMark();
-    });
+            markHeld();
+        });
+    } catch (...) {
+        if (recorded)
+            own_->ended(false);
+        throw;
+    }
+    if (recorded)
+        own_->ended(true);
     return written;
+}
+
+void DataSet::changeOwn(OwnChanges::Direction direction)
+{
+    if (!isActive())
+        return;
+    if (!own_)
+        raise(direction == OwnChanges::Direction::Undo ? tr("There is nothing to undo.") : tr("There is nothing to redo."));
+    leaveRow();
+    own_->requireChange(direction);
+    // As a store: the read of the snapshot would keep it from being written.
+    fetchAll();
+    ownChangeMade(writeOwnChange(direction));
+}
+
+DataSet::OwnChanged DataSet::writeOwnChange(OwnChanges::Direction direction)
+{
+    Engine& engine = connection_->engine();
+    OwnChanged changed;
+    try {
+        engine.inTransaction([&] {
+            const std::vector<std::int64_t> keys = own_->change(engine, direction);
+            for (const std::int64_t key : keys)
+                changed.rows.push_back(OwnChanged::Row{key, readBackRow(engine, table_, specs_, key)});
+            const std::vector<int> computed = computedFields();
+            if (!keys.empty() && !computed.empty())
+                changed.later = readLaterRows(*std::min_element(keys.begin(), keys.end()), computed, -1);
+        });
+    } catch (...) {
+        own_->ended(false);
+        throw;
+    }
+    own_->ended(true);
+    return changed;
+}
+
+int DataSet::rowOf(std::int64_t key) const
+{
+    const int keyColumn = keyField_ >= 0 ? keyField_ : int(specs_.size());
+    for (int row = 0; row < store_->rowCount(); ++row) {
+        if (!store_->isNull(keyColumn, row) && store_->number(keyColumn, row) == key)
+            return row;
+    }
+    return -1;
+}
+
+void DataSet::setRowValues(int row, const std::vector<Value>& values)
+{
+    for (std::size_t i = 0; i < specs_.size() && i < values.size(); ++i) {
+        const Value& v = values[i];
+        if (v.null)
+            store_->setNull(int(i), row);
+        else if (specs_[i].type == ValueType::Text)
+            store_->setText(int(i), row, v.text.toStdString());
+        else
+            store_->setNumber(int(i), row, v.number);
+    }
+}
+
+// The later rows first, while the snapshot's rows stand where they were
+// read; then each changed row, put in, changed or taken out.
+void DataSet::ownChangeMade(OwnChanged changed)
+{
+    laterRowsChanged(changed.later);
+    int gone = -1;  // where the row it is about stood, when it is gone
+    for (std::size_t i = 0; i < changed.rows.size(); ++i) {
+        const OwnChanged::Row& r = changed.rows[i];
+        int row = rowOf(r.key);
+        if (r.values && row >= 0) {
+            setRowValues(row, *r.values);
+            notify([row](DataLink& l) { l.rowChanged(row); });
+        } else if (r.values) {
+            // Back in its place by key, before the first row with a later key.
+            const int keyColumn = keyField_ >= 0 ? keyField_ : int(specs_.size());
+            row = 0;
+            while (row < store_->rowCount() && (store_->isNull(keyColumn, row) || store_->number(keyColumn, row) < r.key))
+                ++row;
+            notify([row](DataLink& l) { l.rowAboutToBeInserted(row); });
+            store_->insertRow(row);
+            if (keyField_ < 0)
+                store_->setNumber(keyColumn, row, r.key);
+            setRowValues(row, *r.values);
+            if (current_ >= row)
+                ++current_;
+            notifyDone([row](DataLink& l) { l.rowInserted(row); });
+        } else if (row >= 0) {
+            notify([row](DataLink& l) { l.rowAboutToBeRemoved(row); });
+            store_->removeRow(row);
+            if (current_ > row)
+                --current_;
+            current_ = std::min(current_, store_->rowCount() - 1);
+            notifyDone([row](DataLink& l) { l.rowRemoved(row); });
+            if (i == 0)
+                gone = row;
+        }
+    }
+    int current = changed.rows.empty() ? current_ : rowOf(changed.rows.front().key);
+    if (current < 0)
+        current = std::min(std::max(gone, 0), store_->rowCount() - 1);
+    if (current != current_) {
+        current_ = current;
+        notify([](DataLink& l) { l.currentRowChanged(); });
+    }
 }
 
 void DataSet::rowStored(RowWritten written)
@@ -512,7 +802,7 @@ void DataSet::rowStored(RowWritten written)
         if (keyField_ >= 0)
             buffer_[std::size_t(keyField_)] = Value::ofNumber(written.key);
         else
-            store_.setNumber(int(specs_.size()), current_, written.key);
+            store_->setNumber(int(specs_.size()), current_, written.key);
     }
     if (written.stored)
         buffer_ = std::move(*written.stored);
@@ -529,7 +819,7 @@ void DataSet::laterRowsChanged(std::optional<LaterRows>& later, int removed)
 {
     if (!later || later->isEmpty())
         return;
-    later->apply(store_, removed);
+    later->apply(*store_, removed);
     const int first = later->firstRow(), last = later->lastRow();
     notify([first, last](DataLink& l) { l.rowsChanged(first, last); });
 }
@@ -544,14 +834,14 @@ std::vector<int> DataSet::computedFields() const
     return computed;
 }
 
-LaterRows DataSet::readLaterRows(std::int64_t key, const std::vector<int>& fields,
+LaterRows DataSet::readLaterRows(std::int64_t key, const std::vector<int>& fields, int passOver,
                                  const std::optional<std::vector<std::int64_t>>& shifts) const
 {
     std::vector<ColumnSpec> columns;
     for (int f : fields)
         columns.push_back(specs_[std::size_t(f)]);
     // The row being stored has no key in the snapshot yet, or has `key`.
-    const SnapshotRows snapshot{store_, keyField_ >= 0 ? keyField_ : int(specs_.size()), current_};
+    const SnapshotRows snapshot{*store_, keyField_ >= 0 ? keyField_ : int(specs_.size()), passOver};
     Engine& engine = connection_->engine();
     if (shifts) {
         if (std::optional<LaterRows> later = LaterRows::shifted(engine, table_, columns, fields, key, snapshot, *shifts))
@@ -601,18 +891,18 @@ std::optional<std::int64_t> DataSet::valueBefore(std::int64_t key, int field) co
 {
     const int keyColumn = keyField_ >= 0 ? keyField_ : int(specs_.size());
     int before = -1;
-    for (int row = 0; row < store_.rowCount(); ++row) {
-        if (row == current_ || store_.isNull(keyColumn, row))
+    for (int row = 0; row < store_->rowCount(); ++row) {
+        if (row == current_ || store_->isNull(keyColumn, row))
             continue;
-        const std::int64_t k = store_.number(keyColumn, row);
-        if (k < key && (before < 0 || k > store_.number(keyColumn, before)))
+        const std::int64_t k = store_->number(keyColumn, row);
+        if (k < key && (before < 0 || k > store_->number(keyColumn, before)))
             before = row;
     }
     if (before < 0)
         return 0;
-    if (store_.isNull(field, before))
+    if (store_->isNull(field, before))
         return std::nullopt;
-    return store_.number(field, before);
+    return store_->number(field, before);
 }
 
 void DataSet::cancel()
@@ -627,8 +917,8 @@ void DataSet::cancel()
         modified_ = false;
         state_ = State::Browse;
         notify([row](DataLink& l) { l.rowAboutToBeRemoved(row); });
-        store_.removeRow(row);
-        current_ = std::min(row, store_.rowCount() - 1);
+        store_->removeRow(row);
+        current_ = std::min(row, store_->rowCount() - 1);
         notifyDone([row](DataLink& l) { l.rowRemoved(row); });
         notify([](DataLink& l) { l.stateChanged(); });
         notify([](DataLink& l) { l.currentRowChanged(); });
@@ -695,8 +985,8 @@ void DataSet::deleteCurrent()
     heldAsOf_ = written.heldAsOf;
     const int row = current_;
     notify([row](DataLink& l) { l.rowAboutToBeRemoved(row); });
-    store_.removeRow(row);
-    current_ = std::min(row, store_.rowCount() - 1);
+    store_->removeRow(row);
+    current_ = std::min(row, store_->rowCount() - 1);
     notifyDone([row](DataLink& l) { l.rowRemoved(row); });
     laterRowsChanged(written.later, row);
     notify([](DataLink& l) { l.currentRowChanged(); });

@@ -3,6 +3,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DataLink.h"
 #include "platform/data/Engine.h"
+#include "platform/data/OwnChanges.h"
 #include "platform/data/ReadBack.h"
 #include "platform/data/RowStore.h"
 #include "platform/data/TableLoader.h"
@@ -11,8 +12,13 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
+
+class QTimer;
 
 class Field;
 
@@ -43,6 +49,13 @@ class Field;
 // them, the rows between shown empty until they come; otherwise they are
 // waited for. A store or delete first waits for the whole snapshot, whose
 // read would otherwise keep it from being written.
+//
+// The snapshot is taken again on request (reload): the rows as the database
+// holds them now, read as the first open read them, while the rows held stay
+// as they are until the new ones replace them. Watching for changes (see
+// watchChanges), the data set asks its engine about once a second, in the
+// event loop, whether other programs have changed the table since the
+// snapshot was taken, and tells its links once they have.
 class DataSet : public QObject, private TableLoader::Client {
     Q_OBJECT
 public:
@@ -78,6 +91,47 @@ public:
     bool isActive() const { return state_ != State::Inactive; }
     void open();
     void close();
+    // Takes the snapshot again, as open() took it, keeping the current row on
+    // the same row by key (the next one when the row has gone; the last when
+    // no row follows). A modified current row is stored first, as a move
+    // stores it: when that fails, or the read does, the error is raised and
+    // the rows stay as they were. Tells the links rowsAboutToBeReset and then
+    // rowsReloaded.
+    void reload();
+
+    // How the table's changes by others can be noticed, asked each time the
+    // snapshot is taken (see ChangeNotice). Set, the data set watches for
+    // them while it is open; by default it does not.
+    using ChangeNoticeOf = std::function<ChangeNotice(Engine& engine, const TableInfo& table)>;
+    void watchChanges(ChangeNoticeOf noticeOf) { noticeOf_ = std::move(noticeOf); }
+    // Whether another program has changed the table since the snapshot was
+    // taken, as far as the engine can tell; its own stores never count.
+    bool isChangedElsewhere() const { return changedElsewhere_; }
+    // Asks the engine whether another program has changed the table, and
+    // tells the links when it first has. Called about once a second while
+    // the data set is open and watches; nothing while a transaction is open.
+    void checkForChanges();
+    // How often checkForChanges is called.
+    static constexpr std::chrono::milliseconds kChangeCheckInterval{1000};
+
+    // What undoes this data set's stored changes (see OwnChanges); it lives
+    // at least as long as the data set. Without it there is nothing to undo.
+    void setOwnChanges(OwnChanges* own) { own_ = own; }
+    // Undoes the latest of this data set's stored changes not undone yet (a
+    // store, an insert or a delete), or does the latest undone one again, as
+    // a change of its own: a modified current row is stored first, as a move
+    // stores it. The rows it changed show what the database holds now, the
+    // rows after them their computed fields, and the row it was about is
+    // current (the one after it when it is gone). Raises a DataError that
+    // says why when there is none, or it cannot be undone; nothing changed.
+    void undo() { changeOwn(OwnChanges::Direction::Undo); }
+    void redo() { changeOwn(OwnChanges::Direction::Redo); }
+
+    // The words added to a store's or delete's conflict (the row changed or
+    // deleted by another program since it was read) in place of the generic
+    // "open the ledger again", to say how this data set's user sees the row
+    // as it is now; empty: the generic words.
+    void setConflictAdvice(const QString& advice) { conflictAdvice_ = advice; }
 
     State state() const { return state_; }
     bool isModified() const { return modified_; }
@@ -89,14 +143,14 @@ public:
     int currentRow() const { return current_; }
     // The rows held so far from the first one on, in store(); the others
     // follow them.
-    int rowsHeld() const { return store_.rowCount(); }
+    int rowsHeld() const { return store_->rowCount(); }
     // The rows shown while rows are read: those held, wherever they stand,
     // and the rows not read yet between them (empty until they come).
-    int rowsShown() const { return loader_.isLoading() ? loader_.rowsShown() : store_.rowCount(); }
+    int rowsShown() const { return loader_->isLoading() ? loader_->rowsShown() : store_->rowCount(); }
     // The rows read so far, wherever they stand.
-    int rowsRead() const { return loader_.isLoading() ? loader_.rowsHeld() : store_.rowCount(); }
+    int rowsRead() const { return loader_->isLoading() ? loader_->rowsHeld() : store_->rowCount(); }
     // Whether rows are still being read.
-    bool isLoading() const { return loader_.isLoading(); }
+    bool isLoading() const { return loader_->isLoading(); }
     // Waits until the first `rows` rows are held, or every row. Raises the
     // read's error when it fails, after the data set has closed.
     void fetchRows(int rows);
@@ -133,7 +187,7 @@ public:
 
     // The snapshot as held, for fast scans; pending edits are not in it, nor
     // the rows still being read.
-    const RowStore& store() const { return store_; }
+    const RowStore& store() const { return *store_; }
 
     void addLink(DataLink* link);
     void removeLink(DataLink* link);
@@ -144,9 +198,20 @@ private:
     void removeField(Field* field);
 
     void bindFields(const TableInfo& table);
-    // Reads the table's rows into the snapshot, at once or in the background.
-    void load();
+    // Reads the table's rows into `rows` by `loader`, at once or in the
+    // background (the first rows there when it returns).
+    // Returns the database's mark as the read began (Engine::writeMark).
+    std::optional<WriteMark> load(TableLoader& loader, RowStore& rows);
     void takeLoadedRows();  // the reading thread's wake
+    // A watch over others' changes from now on; nothing when the data set
+    // does not watch or the engine cannot give one.
+    std::unique_ptr<ChangeWatch> newWatch();
+    std::unique_ptr<TableLoader> newLoader();
+    void startChangeChecks();
+    // The row of `rows` (read by `loader`, in key order) with the key `key`,
+    // or the next one; waits for rows still being read as far as needed.
+    int rowOfKey(TableLoader& loader, const RowStore& rows, std::optional<std::int64_t> key);
+    std::int64_t keyOf(const RowStore& rows, int row) const;
 
     // TableLoader::Client: the rows being read, passed on to the links.
     void rowsAboutToBeLoaded(int first, int last) override;
@@ -181,8 +246,26 @@ private:
     // Writes `change` (with what the database computes across rows, read back
     // in the same transaction); raises the engine's error, nothing written.
     RowWritten write(const RowWrite& change) const;
+    RowWritten writeThrough(const RowWrite& change) const;
     // The current row stored as `written` says: its values, Browse state.
     void rowStored(RowWritten written);
+
+    // An undo or a redo in two steps, as a store: the database's work and
+    // what it made of the rows, then that put into the snapshot.
+    struct OwnChanged {
+        struct Row {
+            std::int64_t key = 0;
+            std::optional<std::vector<Value>> values;  // nothing: the row is gone
+        };
+        std::vector<Row> rows;  // the one it is about first
+        std::optional<LaterRows> later;
+    };
+    void changeOwn(OwnChanges::Direction direction);
+    OwnChanged writeOwnChange(OwnChanges::Direction direction);
+    void ownChangeMade(OwnChanged changed);
+    // The row holding `key`, or -1.
+    int rowOf(std::int64_t key) const;
+    void setRowValues(int row, const std::vector<Value>& values);
     // The rows after a stored or deleted row (`removed`, taken out since)
     // given the values the database computed for them.
     void laterRowsChanged(std::optional<LaterRows>& later, int removed = -1);
@@ -193,8 +276,11 @@ private:
     // The fields the database computes across rows.
     std::vector<int> computedFields() const;
     // The computed fields of the rows after `key`: moved by `shifts` when
-    // they are known to be (see LaterRows::shifted), else read.
-    LaterRows readLaterRows(std::int64_t key, const std::vector<int>& fields, const std::optional<std::vector<std::int64_t>>& shifts) const;
+    // they are known to be (see LaterRows::shifted), else read. The row
+    // `passOver` (a row being stored, whose key the snapshot may not hold
+    // yet) is left out.
+    LaterRows readLaterRows(std::int64_t key, const std::vector<int>& fields, int passOver,
+                            const std::optional<std::vector<std::int64_t>>& shifts = std::nullopt) const;
     std::optional<std::vector<std::int64_t>> laterShifts(const RowWrite& change, const RowWritten& written,
                                                          const std::vector<int>& computed) const;
     std::optional<std::int64_t> valueBefore(std::int64_t key, int field) const;
@@ -213,6 +299,8 @@ private:
 
     QPointer<Connection> connection_;
     QString tableName_;
+    QString conflictAdvice_;
+    OwnChanges* own_ = nullptr;
     std::vector<Field*> fields_;
     std::vector<DataLink*> links_;
     bool activeAtLoad_ = false;
@@ -222,7 +310,9 @@ private:
     TableInfo table_;
     std::vector<ColumnSpec> specs_;
     int keyField_ = -1;  // field holding the row key, or -1 when the store keeps it after the fields
-    RowStore store_;
+    // Held by pointer: a loader fills the store it was given, which stays
+    // where it is when a store read anew replaces the shown one.
+    std::unique_ptr<RowStore> store_ = std::make_unique<RowStore>();
     // The database's mark (Engine::writeMark) as of which the snapshot holds
     // what the database does: when its read began, then after each change of
     // this data set made while it still did; nothing once it may not.
@@ -231,7 +321,14 @@ private:
     // The row a move goes to, kept where it stands while the move stores
     // the row it leaves (rows being read may come before it meanwhile).
     int moveTarget_ = -1;
-    TableLoader loader_{*this};
+    std::unique_ptr<TableLoader> loader_;
+    // While a snapshot is read anew, its loader's rows are not the shown ones.
+    bool holdingLoadedRows_ = false;
+
+    ChangeNoticeOf noticeOf_;
+    std::unique_ptr<ChangeWatch> watch_;
+    QTimer* changeTimer_;
+    bool changedElsewhere_ = false;
 
     std::vector<Value> buffer_;
     std::vector<bool> changed_;

@@ -16,6 +16,7 @@
 class CellDelegate;
 class Field;
 class GridModel;
+class QLabel;
 class QProgressBar;
 
 // A grid that shows the rows of a data set and edits them in place.
@@ -36,6 +37,12 @@ class QProgressBar;
 // row indicator fills as they come. Scrolling to rows not yet held, as any
 // move to them, holds them first: read at once where the engine can, waited
 // for with a busy cursor where it cannot.
+//
+// F5 takes the data set's snapshot again (DataSet::reload): the cursor stays
+// on its row (by key) and in its column, the view where it was as far as it
+// can be; no column notification is raised. When the data set notices that
+// another program changed the table since, a quiet mark in that corner says
+// so, and the grid's description says it to a screen reader.
 class DataGrid : public QTableView, private DataLink, private GridCursor::View, private CellEditorSession::Host {
     Q_OBJECT
 public:
@@ -82,6 +89,9 @@ public:
     void setConfirmDeleteTexts(const QString& title, const QString& question);
     void setSearchDialogTexts(const SearchDialogTexts& texts);
 
+    // What the mark in the corner says.
+    static QString changedElsewhereText();
+
     bool isEditing() const;
     QWidget* cellEditor() const;
     // Writes the cell editor's text into the row and closes the editor;
@@ -118,6 +128,8 @@ private:
     void dataSetOpened() override;
     void dataSetClosed() override;
     void rowsAboutToBeLoaded(int first, int last) override;
+    void rowsReloaded() override;
+    void tableChangedElsewhere() override;
     void rowsLoaded(int first, int last) override;
     void rowsFilled(int first, int last) override;
     void rowsAboutToBeDropped(int first, int last) override;
@@ -149,9 +161,12 @@ private:
     void layoutColumns();
     int defaultWidth(const GridColumn& column) const;
     void repaintIndicators();
+    // The corner above the row indicator, and the grid's description: how
+    // far the read is, or that others changed the table since.
     void showLoadProgress();
     // Scrolls by as many rows as came or went above the top row.
     void keepViewOnItsRows();
+    void reload();
 
     bool takesKeys() const;
     // A key's action, with the errors it raises shown.
@@ -167,6 +182,10 @@ private:
     CellEditorSession editing_;
     GridCursor cursor_;
     QProgressBar* loadProgress_;
+    QLabel* changedMark_;
+    // Where the view was scrolled to as the rows were replaced.
+    int shownTop_ = 0;
+    int shownLeft_ = 0;
     bool confirmDelete_ = true;
     QString confirmTitle_ = QStringLiteral("Confirm");
     QString confirmQuestion_ = QStringLiteral("Delete record?");

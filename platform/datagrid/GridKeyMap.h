@@ -28,6 +28,9 @@ enum class GridAction {
     Search,
     ShowPickList,
     HidePickList,
+    Reload,  // F5: the table read again
+    Undo,    // the last stored change undone, with no cell editor open
+    Redo,
 };
 
 // Where a key is pressed.

@@ -167,6 +167,11 @@ void GridModel::dataSetClosed()
     endResetModel();
 }
 
+void GridModel::rowsReloaded()
+{
+    endResetModel();
+}
+
 // The empty row shown for a data set without rows becomes the first new row,
 // and comes back when the last row goes.
 void GridModel::rowAboutToBeInserted(int row)

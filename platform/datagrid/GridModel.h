@@ -54,6 +54,7 @@ private:
     void rowsAboutToBeReset() override;
     void dataSetOpened() override;
     void dataSetClosed() override;
+    void rowsReloaded() override;
     void rowsAboutToBeLoaded(int first, int last) override;
     void rowsLoaded(int first, int last) override;
     void rowsFilled(int first, int last) override;

@@ -64,6 +64,9 @@ public:
     // process or another, commits to the file), the rows this connection has
     // changed (its triggers' too), and PRAGMA schema_version.
     std::optional<WriteMark> writeMark() override;
+    // The file's own counter of other connections' commits (SqliteChangeWatch):
+    // it needs nothing of the table, nor of `notice`.
+    std::unique_ptr<ChangeWatch> watchChanges(const TableInfo& table, const ChangeNotice& notice) override;
     std::optional<std::int64_t> copyRows(Engine& source, const TableInfo& from, const std::vector<ColumnSpec>& fromColumns,
                                          const TableInfo& table, const std::vector<ColumnSpec>& columns,
                                          const std::function<void(const RowReader&)>& eachRow) override;

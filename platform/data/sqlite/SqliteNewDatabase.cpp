@@ -3,6 +3,7 @@
 #include "platform/data/DataError.h"
 #include "platform/data/ShownPath.h"
 #include "platform/data/sqlite/SqliteEngine.h"
+#include "platform/data/sqlite/SqlitePathLength.h"
 
 SqliteNewDatabase::SqliteNewDatabase(const QString& path, const QString& workSuffix, std::chrono::milliseconds busyTimeout)
     : work_(path, workSuffix)
@@ -10,6 +11,9 @@ SqliteNewDatabase::SqliteNewDatabase(const QString& path, const QString& workSuf
     try {
         engine_ = SqliteEngine::open(work_.path(), busyTimeout);
     } catch (const DataError& e) {
+        // Said of the new file: how long its own path may be.
+        if (const QString why = sqliteWhyTooLongToMake(work_.target(), work_.path()); !why.isEmpty())
+            throw DataError(why);
         throw DataError(aboutDatabase(e.message()));
     }
 }
