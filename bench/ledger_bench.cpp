@@ -411,6 +411,29 @@ void bareShift(benchmark::State& state)
     sqlite3_close(db);
 }
 
+// What the triggers themselves cost: the first amount of the kept ledger
+// changed by one bare UPDATE, committed, as the sqlite3 shell runs it; the
+// triggers move every later balance and record the change.
+void keptStatement(benchmark::State& state)
+{
+    const QByteArray path = QFile::encodeName(QDir(keptFolderFor(int(state.range(0)))).filePath(QStringLiteral("LEDGERDB.MDB")));
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+    int i = 0;
+    for (auto _ : state) {
+        sqlite3_exec(db,
+                     i % 2 == 0 ? "UPDATE AList SET Outcome = Outcome + 0.01 WHERE ID = 1"
+                                : "UPDATE AList SET Outcome = Outcome - 0.01 WHERE ID = 1",
+                     nullptr, nullptr, nullptr);
+        ++i;
+    }
+    // Back as it was.
+    if (i % 2 == 1)
+        sqlite3_exec(db, "UPDATE AList SET Outcome = Outcome - 0.01 WHERE ID = 1", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
 void searchMissing(benchmark::State& state)
 {
     InFolder in(int(state.range(0)));
@@ -612,10 +635,12 @@ void printTable(const Collector& c)
     }
     std::printf(
         "\nChanging the first amount of a ledger that keeps its balance (triggers and the window's read-back)\n"
-        "\n| rows | change ms | x bare UPDATE of one row | x bare UPDATE of every later balance |\n|---:|---:|---:|---:|\n");
+        "\n| rows | change ms | x bare UPDATE of one row | x bare UPDATE of every later balance | x the same UPDATE with the triggers "
+        "|\n|---:|---:|---:|---:|---:|\n");
     for (int rows : kSizes) {
         const double kept = t("keptFirstAmount", rows);
-        std::printf("| %d | %.1f | %.0f | %.2f |\n", rows, kept * 1e3, kept / t("bareUpdate", rows), kept / t("bareShift", rows));
+        std::printf("| %d | %.1f | %.0f | %.2f | %.2f |\n", rows, kept * 1e3, kept / t("bareUpdate", rows), kept / t("bareShift", rows),
+                    kept / t("keptStatement", rows));
     }
     std::printf(
         "\nF5 with the cursor on the middle entry: until the window shows it, and until every row is read again\n"
@@ -907,6 +932,7 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("bareUpdate", bareUpdate)->Arg(rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
         benchmark::RegisterBenchmark("keptFirstAmount", keptFirstAmount)->Arg(rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
         benchmark::RegisterBenchmark("bareShift", bareShift)->Arg(rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+        benchmark::RegisterBenchmark("keptStatement", keptStatement)->Arg(rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
         benchmark::RegisterBenchmark("searchMissing", searchMissing)->Arg(rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
     }
     for (int rows : {1000, 1000000})
