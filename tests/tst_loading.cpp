@@ -327,23 +327,41 @@ private slots:
     }
 
     // A store, an insert or a delete waits for the read: never "locked by
-    // another program" because of it.
+    // another program" because of it. On the last row, read ahead of the
+    // rest by Ctrl+End, it changes that entry and no other, though the rows
+    // before it come meanwhile.
     void changesWaitForTheRead_data()
     {
         QTest::addColumn<QString>("change");
-        QTest::newRow("store") << "store";
-        QTest::newRow("insert") << "insert";
-        QTest::newRow("delete") << "delete";
-        QTest::newRow("store on closing") << "close";
+        QTest::addColumn<bool>("onTheLast");
+        for (const bool last : {false, true}) {
+            const char* where = last ? "the last row, read ahead" : "a row held";
+            QTest::addRow("store on %s", where) << "store" << last;
+            QTest::addRow("insert on %s", where) << "insert" << last;
+            QTest::addRow("delete on %s", where) << "delete" << last;
+            QTest::addRow("store on closing on %s", where) << "close" << last;
+        }
     }
     void changesWaitForTheRead()
     {
         QFETCH(QString, change);
+        QFETCH(bool, onTheLast);
         ReadGate gate;
         auto w = window();
         DataSet& t = table(*w);
+        if (onTheLast) {
+            w->key(Qt::Key_End, Qt::ControlModifier);
+            QVERIFY(t.isLoading());
+            QCOMPARE(w->cell(w->row(), 5), nameOf(kRows - 1));
+            QCOMPARE(gate.waits(), 0);
+        }
         gate.openOnWait(t);
-        w->click(1, 5);
+        // The entry changed: the second, or the last.
+        const int entry = onTheLast ? kRows - 1 : 1;
+        if (!onTheLast)
+            w->click(1, 5);
+        else
+            w->grid().setSelectedIndex(5);
         if (change == QLatin1String("insert"))
             w->key(Qt::Key_Insert);
         if (change == QLatin1String("delete")) {
@@ -353,20 +371,34 @@ private slots:
             if (change == QLatin1String("close"))
                 w->form().close();
             else
-                w->key(Qt::Key_Down);
+                w->key(onTheLast ? Qt::Key_Up : Qt::Key_Down);
         }
         QCOMPARE(w->boxes().errors(), QStringList());
         QCOMPARE(gate.waits(), 1);
         const std::vector<Entry> rows = w->file().rows();
         if (change == QLatin1String("delete")) {
             QCOMPARE(int(rows.size()), kRows - 1);
-            QCOMPARE(rows[1].name, nameOf(2));
+            for (int i = 0; i < kRows - 1; ++i)
+                QCOMPARE(rows[std::size_t(i)].name, nameOf(i < entry ? i : i + 1));
         } else if (change == QLatin1String("insert")) {
             QCOMPARE(int(rows.size()), kRows + 1);
             QCOMPARE(rows.back().name, QStringLiteral("Changed"));
             QCOMPARE(*rows.back().id, kRows + 1);
+            for (int i = 0; i < kRows; ++i)
+                QCOMPARE(rows[std::size_t(i)].name, nameOf(i));
         } else {
-            QCOMPARE(rows[1].name, QStringLiteral("Changed"));
+            QCOMPARE(int(rows.size()), kRows);
+            for (int i = 0; i < kRows; ++i)
+                QCOMPARE(rows[std::size_t(i)].name, i == entry ? QStringLiteral("Changed") : nameOf(i));
+        }
+        if (change == QLatin1String("close") || change == QLatin1String("insert"))
+            return;  // a new row stands where it was typed, not in ID order
+        // The window shows what the ledger holds, around the entry too.
+        QTRY_VERIFY(!t.isLoading());
+        QCOMPARE(t.rowCount(), int(rows.size()));
+        for (int row : {0, entry - 1, entry, int(rows.size()) - 1}) {
+            if (row >= 0 && row < int(rows.size()))
+                QCOMPARE(w->cell(row, 5), rows[std::size_t(row)].name);
         }
     }
 
