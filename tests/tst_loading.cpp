@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -247,6 +248,62 @@ private slots:
         w->key(Qt::Key_Down);  // past the last row: a new one
         QCOMPARE(t.state(), DataSet::State::Insert);
         QCOMPARE(t.rowCount(), rows + 1);
+    }
+
+    // The scroll bar's handle dragged into the rows not read yet shows a
+    // screenful of entries there at once, one after the other in ID order,
+    // none empty and none left out; the view stays on them while the rows
+    // before them come, until every row is held. Halfway the rows up to
+    // them are read; nine tenths of the way, far from those held, the read
+    // begins at a key as far between.
+    void theScrollBarsMiddleShowsItsRowsAtOnce_data()
+    {
+        QTest::addColumn<bool>("deleted");
+        QTest::addColumn<int>("tenths");
+        for (const int tenths : {5, 9}) {
+            QTest::addRow("%d tenths, every ID", tenths) << false << tenths;
+            QTest::addRow("%d tenths, a thousand IDs deleted in the middle", tenths) << true << tenths;
+        }
+    }
+    void theScrollBarsMiddleShowsItsRowsAtOnce()
+    {
+        QFETCH(bool, deleted);
+        QFETCH(int, tenths);
+        ReadGate gate;
+        auto w = window([&](TestLedger& ledger) {
+            if (deleted)
+                ledger.exec(QStringLiteral("DELETE FROM \"AList\" WHERE \"ID\" BETWEEN 1001 AND 2000"));
+        });
+        std::vector<QString> names;  // every entry's, in ID order
+        for (int row = 0; row < kRows; ++row) {
+            if (!deleted || row < 1000 || row >= 2000)
+                names.push_back(nameOf(row));
+        }
+        DataGrid& g = w->grid();
+        DataSet& t = table(*w);
+        QVERIFY(t.isLoading());
+        QScrollBar* bar = g.verticalScrollBar();
+        bar->setValue(bar->maximum() / 10 * tenths);
+        QVERIFY(t.isLoading());
+        QCOMPARE(gate.waits(), 0);
+        auto shown = [&] {
+            QStringList rows;
+            for (int row = g.rowAt(0); row <= g.rowAt(g.viewport()->height() - 1); ++row)
+                rows << g.model()->index(row, 5).data().toString();
+            return rows;
+        };
+        const QStringList before = shown();
+        QVERIFY(before.size() > 5);
+        const auto first = std::find(names.begin(), names.end(), before.front());
+        QVERIFY2(first != names.end(), qPrintable(before.front()));
+        QVERIFY(first - names.begin() > DataSet::kFirstRows);
+        for (int i = 0; i < before.size(); ++i)
+            QCOMPARE(before[i], first[i]);
+        gate.open();
+        QTRY_VERIFY(!t.isLoading());
+        QCOMPARE(t.rowCount(), int(names.size()));
+        QCOMPARE(shown(), before);
+        QCOMPARE(w->boxes().errors(), QStringList());
     }
 
     // Keys at both ends of the 64-bit range: the estimate is as high as it

@@ -362,8 +362,12 @@ void DataGrid::rowRemoved(int)
 // where they are, would move what the user looks at: the view moves with it.
 void DataGrid::rowsAboutToBeLoaded(int first, int last)
 {
+    // Rows added after the last one shown fill the view scrolled past it,
+    // where the scroll bar counted them already: they move nothing.
+    const DataSet* set = dataSet();
+    const bool before = set && first < set->rowsShown();
     const int top = verticalScrollBar()->value();
-    viewShift_ = first <= top ? last - first + 1 : 0;
+    viewShift_ = before && first <= top ? last - first + 1 : 0;
 }
 
 void DataGrid::rowsLoaded(int, int)
