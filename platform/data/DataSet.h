@@ -6,6 +6,7 @@
 #include "platform/data/OwnChanges.h"
 #include "platform/data/ReadBack.h"
 #include "platform/data/RowStore.h"
+#include "platform/data/StepRunner.h"
 #include "platform/data/TableLoader.h"
 #include "platform/data/Value.h"
 
@@ -50,6 +51,14 @@ class Field;
 // watchChanges), the data set asks its engine about once a second, in the
 // event loop, whether other programs have changed the table since the
 // snapshot was taken, and tells its links once they have.
+//
+// The database's part of a store, a delete, an undo or a redo and a reload
+// runs off the data set's thread (StepRunner), which meanwhile goes on
+// painting but holds user input back; what the outcome makes of the rows is
+// done on the data set's thread once it has come, and the input after it.
+// A step that takes long is told to the links (workWaitBegins). While a step
+// runs, nothing else of the data set's starts; closing it waits for the
+// step's work. It is never destroyed while a step runs.
 class DataSet : public QObject, private TableLoader::Client {
     Q_OBJECT
 public:
@@ -129,6 +138,9 @@ public:
 
     State state() const { return state_; }
     bool isModified() const { return modified_; }
+    // Whether a store, delete, undo, redo or reload is under way: its
+    // database work running, and the data set waiting for it.
+    bool isWorking() const { return steps_.isRunning(); }
 
     // Every row: exact once every row is held; while rows are read, about
     // as many as the engine estimates (asked before the estimate has come,
@@ -170,6 +182,11 @@ public:
 
     void addLink(DataLink* link);
     void removeLink(DataLink* link);
+
+signals:
+    // A store, delete, undo, redo or reload has ended, and what it made of
+    // the rows is done.
+    void workEnded();
 
 private:
     friend class Field;
@@ -247,6 +264,10 @@ private:
     // The computed fields of the rows after `key`; the row `passOver` (a row
     // being stored, whose key the snapshot may not hold yet) is left out.
     LaterRows readLaterRows(std::int64_t key, const std::vector<int>& fields, int passOver) const;
+    // Runs `work`, the database's part of a change or a reload, as one step
+    // (see StepRunner) and returns what it returns.
+    template <typename F>
+    auto databaseStep(F&& work);
     void setState(State state);
     void beginEditing(State state);
     // A message as the data set raises it: after its name, when it has one.
@@ -289,4 +310,6 @@ private:
     std::vector<Value> buffer_;
     std::vector<bool> changed_;
     bool modified_ = false;
+
+    StepRunner steps_;
 };

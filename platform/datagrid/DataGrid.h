@@ -37,6 +37,10 @@ class QProgressBar;
 // row indicator fills as they come. Scrolling to rows not yet held, as any
 // move to them, waits for them with a busy cursor.
 //
+// A store, delete, undo or F5 that takes long keeps the grid painting with
+// a busy cursor; the keys and clicks given meanwhile are handled afterwards,
+// in order (see DataSet).
+//
 // F5 takes the data set's snapshot again (DataSet::reload): the cursor stays
 // on its row (by key) and in its column, the view where it was as far as it
 // can be; no column notification is raised. When the data set notices that
@@ -132,6 +136,8 @@ private:
     void loadFinished() override;
     void loadWaitBegins() override;
     void loadWaitEnds() override;
+    void workWaitBegins() override;
+    void workWaitEnds() override;
     void loadFailed(const QString& message) override;
     void rowAboutToBeRemoved(int row) override;
     void rowRemoved(int row) override;
