@@ -6,80 +6,19 @@
 // (StepRunner's hook) until the test has seen the window wait; the input is
 // given as the platform gives it, through the window system's queue.
 #include "platform/data/DataSet.h"
-#include "platform/data/StepRunner.h"
 #include "platform/datagrid/DataGrid.h"
 #include "support/BothEngines.h"
 #include "support/KeyScript.h"
 #include "support/LedgerWindow.h"
+#include "support/StepGate.h"
 
 #include <qpa/qwindowsysteminterface.h>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
-#include <condition_variable>
-#include <mutex>
 
 namespace {
-
-// Holds every step of the data sets' database work back, from when it is
-// made until it is opened; the steps after that run as they come.
-class StepGate {
-public:
-    StepGate()
-    {
-        StepRunner::setStepHook([this] {
-            std::unique_lock lock(mutex_);
-            holding_ = !open_;
-            opened_.wait(lock, [this] { return open_; });
-            holding_ = false;
-        });
-    }
-    ~StepGate()
-    {
-        open();
-        StepRunner::setStepHook({});
-    }
-    StepGate(const StepGate&) = delete;
-    StepGate& operator=(const StepGate&) = delete;
-
-    void open()
-    {
-        {
-            const std::lock_guard lock(mutex_);
-            open_ = true;
-        }
-        opened_.notify_all();
-    }
-    bool isHolding()
-    {
-        const std::lock_guard lock(mutex_);
-        return holding_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable opened_;
-    bool open_ = false;
-    bool holding_ = false;
-};
-
-// Counts the paints of a widget.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // Input as the platform hands it over: queued for the window, delivered
 // by the event loop.
@@ -122,65 +61,6 @@ void queueInput(LedgerWindow& w, const QString& script)
             QFAIL(qPrintable(QStringLiteral("unknown step %1").arg(step)));
         }
     }
-}
-
-// What the test saw while the step was held.
-struct DuringStep {
-    bool held = false;
-    std::optional<Qt::CursorShape> cursor;
-    bool repainted = false;
-    // The cursor's cell and the editor, as the input came and as the step was let go.
-    QString before, after;
-};
-
-QString cursorState(LedgerWindow& w)
-{
-    return QStringLiteral("%1,%2%3").arg(w.row()).arg(w.column()).arg(w.grid().isEditing() ? QStringLiteral(" editing") : QString());
-}
-
-// Plays `script`, whose last step starts a step that the gate holds: once
-// the window waits for it with its busy cursor, `during` runs (it queues
-// input, say) and the grid is asked to repaint; once it has repainted, the
-// step is let go. Returns once the script has been played; the input queued
-// is still to be delivered.
-DuringStep holdStep(LedgerWindow& w, const QString& script, const std::function<void()>& during)
-{
-    DuringStep seen;
-    StepGate gate;
-    PaintCounter counter(w.grid().viewport());
-    int paintsAsked = -1;
-    int ticks = 0;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        ++ticks;
-        if (paintsAsked < 0) {
-            const QCursor* cursor = QGuiApplication::overrideCursor();
-            if (!gate.isHolding() || !cursor)
-                return;
-            seen.held = true;
-            seen.cursor = cursor->shape();
-            seen.before = cursorState(w);
-            if (during)
-                during();
-            paintsAsked = counter.paints;
-            w.grid().viewport()->update();
-            ticks = 0;
-            return;
-        }
-        // A window that never repaints is let go after some seconds, and the
-        // test then fails.
-        if (counter.paints > paintsAsked || ticks > 2000) {
-            seen.repainted = counter.paints > paintsAsked;
-            seen.after = cursorState(w);
-            poll.stop();
-            gate.open();
-        }
-    });
-    poll.start();
-    play(w, script);
-    poll.stop();
-    return seen;
 }
 
 // Delivers the input queued.
@@ -231,13 +111,20 @@ private slots:
     {
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("script");
-        QTest::newRow("a store") << "" << "click:1,3 type:20 Down";
-        QTest::newRow("a store by Tab") << "" << "click:1,5 type:Coach Tab";
-        QTest::newRow("a delete") << "" << "click:1,5 C-Del";
-        QTest::newRow("an undo") << "click:1,3 type:20 Down" << "C-Z";
-        QTest::newRow("a redo") << "click:1,3 type:20 Down C-Z" << "C-Y";
-        QTest::newRow("F5") << "click:2,5" << "F5";
-        QTest::newRow("F5 storing the row first") << "" << "click:2,5 type:Tram F5";
+        QTest::newRow("a store") << ""
+                                 << "click:1,3 type:20 Down";
+        QTest::newRow("a store by Tab") << ""
+                                        << "click:1,5 type:Coach Tab";
+        QTest::newRow("a delete") << ""
+                                  << "click:1,5 C-Del";
+        QTest::newRow("an undo") << "click:1,3 type:20 Down"
+                                 << "C-Z";
+        QTest::newRow("a redo") << "click:1,3 type:20 Down C-Z"
+                                << "C-Y";
+        QTest::newRow("F5") << "click:2,5"
+                            << "F5";
+        QTest::newRow("F5 storing the row first") << ""
+                                                  << "click:2,5 type:Tram F5";
     }
     void inputDuringALongStepIsHandledAfterItInOrder()
     {
