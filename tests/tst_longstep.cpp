@@ -5,6 +5,7 @@
 // window meanwhile loses nothing. A step is made long by holding it back
 // (StepRunner's hook) until the test has seen the window wait; the input is
 // given as the platform gives it, through the window system's queue.
+#include "platform/data/DataError.h"
 #include "platform/data/DataSet.h"
 #include "platform/datagrid/DataGrid.h"
 #include "support/BothEngines.h"
@@ -180,6 +181,30 @@ private slots:
         QCOMPARE(w->form().ADOTable1->state(), DataSet::State::Edit);
         QCOMPARE(w->cell(1, 3), QStringLiteral("20.00"));
         QCOMPARE(stored(w->file()), before);
+    }
+
+    // While a step runs, another change of the data set (a program's own
+    // call, as input is held) is refused and starts nothing; the step under
+    // way ends as it would have.
+    void noSecondChangeStartsDuringAStep()
+    {
+        auto w = window();
+        DataSet& t = *w->form().ADOTable1;
+        QString refused;
+        const DuringStep seen = holdStep(*w, QStringLiteral("click:1,3 type:20 Down"), [&] {
+            try {
+                t.moveTo(3);
+            } catch (const DataError& e) {
+                refused = e.message();
+            }
+        });
+        QVERIFY(seen.held);
+        QCOMPARE(refused, QStringLiteral("The last change is still being made; try again once it is done."));
+        QCOMPARE(w->boxes().errors(), QStringList());
+        QCOMPARE(w->row(), 2);
+        QCOMPARE(t.state(), DataSet::State::Browse);
+        QCOMPARE(w->file().rows()[1].outcome, QStringLiteral("20"));
+        QCOMPARE(w->cell(1, 4), QStringLiteral("80.00"));
     }
 
     // Closed during a long store, by its close button or by the program,

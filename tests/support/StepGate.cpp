@@ -103,4 +103,3 @@ DuringStep holdStep(LedgerWindow& w, const QString& script, const std::function<
     poll.stop();
     return seen;
 }
-
