@@ -121,7 +121,7 @@ auto DataSet::databaseStep(F&& work)
     // Closed meanwhile (its connection closed, say): there are no rows left
     // to show the outcome in.
     if (!isActive())
-        raise(tr("The table was closed while the change was made; open it again to see the change."));
+        throw DataError(tr("The table was closed while the change was made; open it again to see the change."));
     return result;
 }
 

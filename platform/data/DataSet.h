@@ -184,8 +184,9 @@ public:
     void removeLink(DataLink* link);
 
 signals:
-    // A store, delete, undo, redo or reload has ended, and what it made of
-    // the rows is done.
+    // The database's part of a store, delete, undo, redo or reload has
+    // ended; what it makes of the rows is done next, before a queued
+    // connection hears of it.
     void workEnded();
 
 private:
