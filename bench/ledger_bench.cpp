@@ -398,10 +398,13 @@ void keptFirstAmountStall(benchmark::State& state)
     InFolder in(keptFolderFor(int(state.range(0))));
     Table t;
     t.table->open();
+    // The rest of the background read, which a first store waits for, is not the store's.
+    t.table->fetchAll();
     Field* outcome = t.fields.outcome;
     t.table->moveTo(0);
     const QString original = outcome->asString();
     const QString other = original == QLatin1String("0.01") ? QStringLiteral("0.02") : QStringLiteral("0.01");
+    Clock::duration worst{};
     Clock::time_point last = Clock::now();
     Clock::duration longest{};
     QTimer tick;
@@ -422,8 +425,10 @@ void keptFirstAmountStall(benchmark::State& state)
         t.table->post();
         QCoreApplication::processEvents();
         state.SetIterationTime(std::chrono::duration<double>(longest).count());
+        worst = std::max(worst, longest);
         ++i;
     }
+    state.counters["worst_ms"] = std::chrono::duration<double, std::milli>(worst).count();
     if (i % 2 == 1) {
         t.table->moveTo(0);
         outcome->setAsString(original);
@@ -659,9 +664,12 @@ void printTable(const Collector& c)
         const double kept = t("keptFirstAmount", rows);
         std::printf("| %d | %.1f | %.0f | %.2f |\n", rows, kept * 1e3, kept / t("bareUpdate", rows), kept / t("bareShift", rows));
     }
-    std::printf("\nThe main thread's longest stall during that change (no repaint, no timer)\n\n| rows | stall ms |\n|---:|---:|\n");
+    std::printf(
+        "\nThe main thread's longest stall during that change (no repaint, no timer)\n\n| rows | stall ms (mean) | worst ms |\n"
+        "|---:|---:|---:|\n");
     for (int rows : kSizes)
-        std::printf("| %d | %.1f |\n", rows, t("keptFirstAmountStall", rows) * 1e3);
+        std::printf("| %d | %.1f | %.1f |\n", rows, t("keptFirstAmountStall", rows) * 1e3,
+                    c.counter("keptFirstAmountStall", rows, "worst_ms"));
     std::printf(
         "\nF5 with the cursor on the middle entry: until the window shows it, and until every row is read again\n"
         "\n| rows | shown ms (x open) | whole ms (x open, x floor) |\n|---:|---:|---:|\n");
