@@ -20,6 +20,10 @@ public:
     // Every row, `columns` then the row key, in key order; only the rows
     // whose key lies in `range` when it is given.
     QString select(const TableInfo& table, const std::vector<ColumnSpec>& columns, const KeyRange& range = {}) const;
+    // The first `limit` rows whose key lies in `range` or (`fromEnd`) the
+    // last ones, as select() gives them, in key order either way.
+    QString selectSome(const TableInfo& table, const std::vector<ColumnSpec>& columns, const KeyRange& range, bool fromEnd,
+                       int limit) const;
     QString count(const TableInfo& table) const;
     // The lowest and the highest key (nulls when there are no rows): each
     // one step down the key's index, however many rows there are.

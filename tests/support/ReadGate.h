@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QString>
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -35,9 +34,12 @@ public:
 
 private:
     void loadWaitBegins() override;
+    // F5 waits for its rows on the thread of the data set's step, which its
+    // links do not hear: the step's own wait lets the read go on too (not
+    // counted among the waits).
+    void workWaitBegins() override { open(); }
 
     std::mutex mutex_;
-    std::condition_variable opened_;
     bool open_ = false;
     std::atomic<std::int64_t> rowsRead_{0};
     QPointer<DataSet> watched_;
