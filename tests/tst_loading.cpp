@@ -25,7 +25,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
+#include <thread>
 
 namespace {
 
@@ -457,6 +459,35 @@ private slots:
             if (row >= 0 && row < int(rows.size()))
                 QCOMPARE(w->cell(row, 5), rows[std::size_t(row)].name);
         }
+    }
+
+    // A change that has to wait for the read waits as any long step does:
+    // the window's event loop runs meanwhile (its timers fire, it paints),
+    // and the change is then made as without the wait.
+    void aChangeWaitingForTheReadKeepsTheWindowAnswering()
+    {
+        ReadGate gate;
+        auto w = window();
+        DataSet& t = table(*w);
+        QVERIFY(t.isLoading());
+        std::thread opener([&gate] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            gate.open();
+        });
+        int ticks = 0;
+        QTimer timer;
+        timer.setInterval(10);
+        connect(&timer, &QTimer::timeout, this, [&] { ++ticks; });
+        w->click(1, 5);
+        w->type(QStringLiteral("Changed"));
+        timer.start();
+        w->key(Qt::Key_Down);  // stores the row once every row is read
+        timer.stop();
+        opener.join();
+        QVERIFY(ticks > 0);
+        QCOMPARE(w->boxes().errors(), QStringList());
+        QCOMPARE(w->file().rows()[1].name, QStringLiteral("Changed"));
+        QCOMPARE(w->row(), 2);
     }
 
     // Closing the window while rows are read stops the read: its thread has

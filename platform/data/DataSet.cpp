@@ -463,6 +463,16 @@ void DataSet::loadWaitEnds()
     notify([](DataLink& l) { l.loadWaitEnds(); });
 }
 
+SnapshotLoader::Arrival DataSet::waitForArrival(const std::function<SnapshotLoader::Arrival()>& wait)
+{
+    // A store or a move that needs rows still being read waits for them as
+    // for any long step: the window paints, its input held back. Asked from
+    // within a step (a reload's read), the step's own thread waits.
+    if (steps_.isRunning())
+        return wait();
+    return steps_.run(wait);
+}
+
 void DataSet::fetchAll()
 {
     fetchRows(INT_MAX);

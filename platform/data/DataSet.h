@@ -243,6 +243,7 @@ private:
     void loadFinished() override;
     void loadWaitBegins() override;
     void loadWaitEnds() override;
+    SnapshotLoader::Arrival waitForArrival(const std::function<SnapshotLoader::Arrival()>& wait) override;
 
     // A change of one row that the data set writes to its table, and what
     // the database made of it.

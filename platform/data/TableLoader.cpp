@@ -188,7 +188,7 @@ void TableLoader::waitForRows(int rows)
                     waited = true;
                     client_.loadWaitBegins();
                 }
-                arrival = loader_->take(true);
+                arrival = client_.waitForArrival([this] { return loader_->take(true); });
             }
             absorb(std::move(arrival), true);
         }

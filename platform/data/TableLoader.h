@@ -44,6 +44,10 @@ public:
         // A wait for rows still being read begins, and ends.
         virtual void loadWaitBegins() = 0;
         virtual void loadWaitEnds() = 0;
+        // Waits for the next rows of the read by `wait`, which blocks until
+        // they come (or the read ends) and may run on another thread: a
+        // client with a window waits so that it goes on painting.
+        virtual SnapshotLoader::Arrival waitForArrival(const std::function<SnapshotLoader::Arrival()>& wait) { return wait(); }
     };
 
     // The read failed after the first rows; raised by take() and fetchRows()
