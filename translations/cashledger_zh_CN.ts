@@ -1658,6 +1658,13 @@ Wrote them as %5%6 to the new ledger %7
     </message>
 </context>
 <context>
+    <name>LibPq</name>
+    <message>
+        <source>Cannot reach the server: PostgreSQL&apos;s client library %1 cannot be loaded (%2).</source>
+        <translation>无法连接到服务器：无法加载 PostgreSQL 的客户端库 %1（%2）.</translation>
+    </message>
+</context>
+<context>
     <name>LineError</name>
     <message>
         <source>line %1: %2</source>
