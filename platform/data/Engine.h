@@ -94,15 +94,26 @@ struct RowChange {
 
 class WorkFile;
 
+// How closely a backup is checked before it is named.
+enum class BackupCheck {
+    // The copy is the database's pages, copied as they are, made durable.
+    None,
+    // Then read back whole and checked by the engine (SQLite's quick_check:
+    // every page of every table and index, and how they fit together), which
+    // about doubles the time. The pages were copied byte for byte, so this
+    // finds damage that was in the database already.
+    EveryPage,
+};
+
 // What an engine offers that keeps its database in a file of its own: a copy
 // of the whole of it in a new file.
 class DatabaseBackup {
 public:
     // Writes a copy of the whole database into `work`, a new file claimed for
     // it, that is the database as it was at one moment while other programs
-    // go on writing to it, and checks the copy. The caller gives it its name
-    // (WorkFile::publish); when anything fails, nothing is written there.
-    virtual void backUpInto(WorkFile& work) = 0;
+    // go on writing to it, checked as `check` says. The caller gives it its
+    // name (WorkFile::publish); when anything fails, nothing is written there.
+    virtual void backUpInto(WorkFile& work, BackupCheck check) = 0;
 
 protected:
     ~DatabaseBackup() = default;

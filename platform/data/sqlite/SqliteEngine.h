@@ -63,9 +63,9 @@ public:
                                          const std::function<void(const RowReader&)>& eachRow) override;
 
     // The whole file, copied in one read transaction by SQLite's online
-    // backup, and checked by SQLite.
+    // backup, and checked by SQLite when asked.
     DatabaseBackup* backup() override;
-    void backUpInto(WorkFile& work) override;
+    void backUpInto(WorkFile& work, BackupCheck check) override;
 
     // The raw handle, for tests and tools that need a pragma of their own.
     sqlite3* handle() const { return session_.handle(); }
