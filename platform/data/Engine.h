@@ -68,6 +68,15 @@ public:
     }
     // UTF-8 text; valid until the next row.
     virtual std::string_view text(int column) const = 0;
+    // The columns `first` to `first + count - 1` as exactDecimalOrNull gives
+    // them, in one call, for a loop that reads many rows: column first + i
+    // in units[i] and null[i]. False where any of them needs a closer look
+    // than this (the caller then asks column by column, which says why).
+    virtual bool exactDecimalsOrNull(int first, int count, int scale, std::int64_t* units, bool* null) const
+    {
+        (void)first, (void)count, (void)scale, (void)units, (void)null;
+        return false;
+    }
 };
 
 // Adds rows to a table as part of the engine's transaction (it begins one
@@ -150,6 +159,19 @@ public:
     // (updateRow, updateRows): the read goes on.
     virtual void readRows(const TableInfo& table, const std::vector<ColumnSpec>& columns,
                           const std::function<void(const RowReader&)>& eachRow) = 0;
+    // Reads the rows as readRows does, in key order, each handed first to
+    // `sift` inside the engine's own loop over the table, where a row costs
+    // far less than one handed out; only the rows `sift` returns true for
+    // reach `eachRow`, each right after its `sift` and before the next row's.
+    // An exception from either stops the read and comes out of here. Returns
+    // false, having read nothing, where the engine has no such loop (or
+    // cannot keep the key order in it): the caller then reads the rows itself.
+    virtual bool readSiftedRows(const TableInfo& table, const std::vector<ColumnSpec>& columns,
+                                const std::function<bool(const RowReader&)>& sift, const std::function<void(const RowReader&)>& eachRow)
+    {
+        (void)table, (void)columns, (void)sift, (void)eachRow;
+        return false;
+    }
     virtual std::int64_t rowCount(const TableInfo& table) = 0;
     // The same for the rows whose key lies in `range` only.
     virtual void readRowRange(const TableInfo& table, const std::vector<ColumnSpec>& columns, const KeyRange& range,

@@ -7,6 +7,7 @@
 #include "platform/data/Value.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -20,6 +21,9 @@ public:
     // Every row, `columns` then the row key, in key order; only the rows
     // whose key lies in `range` when it is given.
     QString select(const TableInfo& table, const std::vector<ColumnSpec>& columns, const KeyRange& range = {}) const;
+    // The same for every row, only those for which the function `sift`
+    // returns true: it is called with the values read, the key last.
+    QString selectSifted(const TableInfo& table, const std::vector<ColumnSpec>& columns, const QString& sift) const;
     QString count(const TableInfo& table) const;
     // The lowest and the highest key (nulls when there are no rows): each
     // one step down the key's index, however many rows there are.
@@ -41,6 +45,8 @@ public:
 
 private:
     class Builder;
+    // What select reads: `columns` as the dialect reads them, then the key.
+    QStringList selected(const TableInfo& table, const std::vector<ColumnSpec>& columns) const;
     // The row key as SQL: its column, the engine's own row number, or 0 for none.
     static QString keyOf(const TableInfo& table);
 

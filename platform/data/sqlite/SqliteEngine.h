@@ -40,6 +40,8 @@ public:
     void createTables(const QString& schemaSql) override;
     void readRows(const TableInfo& table, const std::vector<ColumnSpec>& columns,
                   const std::function<void(const RowReader&)>& eachRow) override;
+    bool readSiftedRows(const TableInfo& table, const std::vector<ColumnSpec>& columns, const std::function<bool(const RowReader&)>& sift,
+                        const std::function<void(const RowReader&)>& eachRow) override;
     std::int64_t rowCount(const TableInfo& table) override;
     void readRowRange(const TableInfo& table, const std::vector<ColumnSpec>& columns, const KeyRange& range,
                       const std::function<void(const RowReader&)>& eachRow) override;
