@@ -134,14 +134,15 @@ bool EntryDecoder::decodeAmounts(const RowReader& r)
     std::array<bool, kFieldCount> null;
     if (!r.exactDecimalsOrNull(amountsFirst_, amountsCount_, slots_[std::size_t(amountsFirst_)].scale, units.data(), null.data()))
         return false;
-    for (int i = 0; i < amountsCount_; ++i) {
-        if (units[std::size_t(i)] > limit_ || units[std::size_t(i)] < -limit_)
+    // One that does not fit is decoded again by decodeSlot, which says so.
+    const Slot* slot = &slots_[std::size_t(amountsFirst_)];
+    for (int i = 0; i < amountsCount_; ++i, ++slot) {
+        const std::int64_t n = units[std::size_t(i)];
+        if (n > limit_ || n < -limit_)
             return false;
-    }
-    for (int i = 0; i < amountsCount_; ++i) {
-        Value& v = row_.amounts_[std::size_t(slots_[std::size_t(amountsFirst_ + i)].field)];
+        Value& v = row_.amounts_[std::size_t(slot->field)];
         v.null = null[std::size_t(i)];
-        v.number = units[std::size_t(i)];
+        v.number = n;
     }
     return true;
 }
