@@ -1,5 +1,7 @@
 #include "app/AppIcon.h"
 
+#include <QImage>
+#include <QImageReader>
 #include <QPixmap>
 
 namespace {
@@ -60,12 +62,17 @@ QIcon appIcon()
     // switcher shows, come from the desktop entry's installed icons: each
     // added here is decoded at the start (256 x 256 takes longer than all
     // the others) and sent to the X server with the window.
-    // Made once: the application's icon and the window's are the same.
+    // Made once: the application's icon and the window's are the same. The
+    // PNGs read as PNGs: a reader left to find their format asks every image
+    // plugin installed, and so loads them all (and libjpeg with one).
     static const QIcon icon = [] {
         Q_INIT_RESOURCE(icons);  // kept in a static library, so named here
         QIcon made{QPixmap(kIcon)};
-        for (const char* size : {"16", "48", "64"})
-            made.addFile(QStringLiteral(":/icons/%1.png").arg(QLatin1String(size)));
+        for (const char* size : {"16", "48", "64"}) {
+            QImageReader png(QStringLiteral(":/icons/%1.png").arg(QLatin1String(size)), "png");
+            png.setAutoDetectImageFormat(false);
+            made.addPixmap(QPixmap::fromImage(png.read()));
+        }
         return made;
     }();
     return icon;
