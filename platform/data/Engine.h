@@ -232,10 +232,11 @@ public:
     // Adds every row of `from`, a table of `source`'s database, to `table`,
     // in key order, each value as it is stored there, when this engine can
     // take them from the other database itself (two SQLite files): the
-    // fastest copy there is. Each row is handed to `eachRow` as it goes in,
-    // its values as `table` will hold them (read as readRows reads
-    // `columns`, the key after them); an exception from it stops the copy,
-    // nothing of it stored, and comes out of here. Returns how many rows were
+    // fastest copy there is. Each row is handed to `eachRow`, in key order,
+    // as it goes in or once all are in (before the copy is committed), its
+    // values as `table` holds them (read as readRows reads `columns`, the key
+    // after them); an exception from it stops the copy, nothing of it
+    // stored, and comes out of here. Returns how many rows were
     // copied; nothing when it cannot, and then the caller copies row by row.
     // Runs as a transaction of its own, and only when none is open.
     virtual std::optional<std::int64_t> copyRows(Engine& source, const TableInfo& from, const std::vector<ColumnSpec>& fromColumns,
