@@ -790,11 +790,13 @@ void coldStart(const QString& self)
 // the main thread's time on the CPU until the window is mapped much less.
 
 // One start: seconds from the program's start to its window mapped and to
-// its first frame, and the main thread's seconds on the CPU until mapped.
+// its first frame, the main thread's seconds on the CPU until mapped, and
+// the program's largest resident set (MB) by its first frame.
 struct WindowStart {
     double mapped = -1;
     double drawn = -1;
     double cpuAtMap = -1;
+    double peakMB = -1;
 };
 
 // The main thread's time on the CPU so far (its first figure in schedstat).
@@ -804,6 +806,19 @@ double cpuSeconds(pid_t pid)
     if (!stat.open(QIODevice::ReadOnly))
         return -1;
     return stat.readAll().split(' ').value(0).toDouble() / 1e9;
+}
+
+// The process's largest resident set so far, in MB (VmHWM in its status).
+double peakMegabytes(pid_t pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
 }
 
 // Watches an X server for the first top-level window mapped and what is drawn in it.
@@ -866,8 +881,10 @@ public:
                 } else if (type == damage_->first_event + XCB_DAMAGE_NOTIFY) {
                     // The first rectangle is the window's own background as
                     // it is mapped; the second, the first frame Qt draws.
-                    if (++damages == 2)
+                    if (++damages == 2) {
                         w.drawn = seconds(Clock::now() - begin);
+                        w.peakMB = peakMegabytes(pid);
+                    }
                 }
                 free(e);
             }
@@ -943,24 +960,30 @@ void windowStart()
         QString path;
         QString folder;
     };
-    const Program programs[] = {
+    std::vector<Program> programs{
         {"bare Qt Widgets program, empty QTableView", QStringLiteral(BENCH_DIR "/bare_qt_window"), folderFor(0)},
         {"Project1, empty ledger", project1, folderFor(0)},
         {"Project1, 10,000,000 entries", project1, coldFolderFor(10000000)},
     };
+    // An earlier build of the window ($PROJECT1_BEFORE), in the same rounds.
+    if (const QString before = qEnvironmentVariable("PROJECT1_BEFORE"); !before.isEmpty()) {
+        programs.push_back({"Project1 before, empty ledger", before, folderFor(0)});
+        programs.push_back({"Project1 before, 10,000,000 entries", before, coldFolderFor(10000000)});
+    }
     constexpr int kRounds = 30;
-    std::vector<std::vector<WindowStart>> starts(std::size(programs));
+    std::vector<std::vector<WindowStart>> starts(programs.size());
     for (int round = 0; round < kRounds; ++round) {
-        for (std::size_t p = 0; p < std::size(programs); ++p)
+        for (std::size_t p = 0; p < programs.size(); ++p)
             starts[p].push_back(watch.time(programs[p].path, programs[p].folder, env));
     }
     std::printf(
         "\nThe window's start on an X server (Xvfb, no window manager), from the program's start; medians of %d alternating "
         "runs, x: the median of each run's ratio to the bare program's in the same round\n\n"
-        "| program | mapped ms (x) | main thread's CPU until mapped ms (x) | first frame drawn ms (x) |\n|---|---:|---:|---:|\n",
+        "| program | mapped ms (x) | main thread's CPU until mapped ms (x) | first frame drawn ms (x) | peak MB by the first frame (x) |\n"
+        "|---|---:|---:|---:|---:|\n",
         kRounds);
-    for (std::size_t p = 0; p < std::size(programs); ++p) {
-        auto figure = [&](double WindowStart::*field) {
+    for (std::size_t p = 0; p < programs.size(); ++p) {
+        auto figure = [&](double WindowStart::*field, double scale = 1e3) {
             std::vector<double> values, ratios;
             for (int r = 0; r < kRounds; ++r) {
                 const double v = starts[p][std::size_t(r)].*field, bare = starts[0][std::size_t(r)].*field;
@@ -969,10 +992,10 @@ void windowStart()
                 values.push_back(v);
                 ratios.push_back(v / bare);
             }
-            return QStringLiteral("%1 (%2)").arg(median(values) * 1e3, 0, 'f', 1).arg(median(ratios), 0, 'f', 2).toStdString();
+            return QStringLiteral("%1 (%2)").arg(median(values) * scale, 0, 'f', 1).arg(median(ratios), 0, 'f', 2).toStdString();
         };
-        std::printf("| %s | %s | %s | %s |\n", programs[p].name, figure(&WindowStart::mapped).c_str(),
-                    figure(&WindowStart::cpuAtMap).c_str(), figure(&WindowStart::drawn).c_str());
+        std::printf("| %s | %s | %s | %s | %s |\n", programs[p].name, figure(&WindowStart::mapped).c_str(),
+                    figure(&WindowStart::cpuAtMap).c_str(), figure(&WindowStart::drawn).c_str(), figure(&WindowStart::peakMB, 1).c_str());
     }
 }
 }  // namespace

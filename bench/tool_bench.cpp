@@ -62,6 +62,14 @@ const std::string kTool = [] {
     return std::string(given && *given ? given : LEDGERDB_PATH);
 }();
 
+// An earlier build of the tool ($LEDGERDB_BEFORE, say one of the main
+// branch), run in the same rounds as the tool measured, for figures before
+// and after a change that meet the machine in the same mood; none when unset.
+const std::string kBefore = [] {
+    const char* given = std::getenv("LEDGERDB_BEFORE");
+    return std::string(given && *given ? given : "");
+}();
+
 // The floors built beside this program (bench/bare_*.cpp).
 const std::string kBareQtCore = BENCH_DIR "/bare_qt_core";
 const std::string kBareBalanceRead = BENCH_DIR "/bare_balance_read";
@@ -119,11 +127,26 @@ struct Job {
     std::string out = "/dev/null";     // the standard output
     std::function<void()> prepare = [] {};
     std::function<void()> work;
+    // The same with the earlier build of the tool, where its words differ
+    // (an option it did not have); else `command` with kBefore for kTool.
+    std::vector<std::string> beforeCommand = {};
 };
+
+// The job run by the earlier build, when one is given and the job is the tool's.
+std::optional<Job> beforeOf(const Job& ours)
+{
+    if (kBefore.empty() || ours.command.empty() || ours.command[0] != kTool)
+        return std::nullopt;
+    Job before = ours;
+    if (!before.beforeCommand.empty())
+        before.command = before.beforeCommand;
+    before.command[0] = kBefore;
+    return before;
+}
 
 Job program(std::vector<std::string> command, std::string out = "/dev/null")
 {
-    return Job{std::move(command), std::move(out), [] {}, {}};
+    return Job{std::move(command), std::move(out), [] {}, {}, {}};
 }
 
 pid_t start(const std::vector<std::string>& command, const std::string& out)
@@ -199,12 +222,14 @@ double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// Runs ours, the other's and the floor (when given) in turn,
-// `state.iterations()` times each; reports ours as the time, the others and
-// the ratios as counters: medians of the times, and of each round's ratio.
+// Runs ours, the other's, the floor (when given) and the earlier build's
+// (when given) in turn, `state.iterations()` times each; reports ours as the
+// time, the others and the ratios as counters: medians of the times, and of
+// each round's ratio.
 void compare(benchmark::State& state, const Job& ours, const Job& theirs, const std::optional<Job>& floor = std::nullopt)
 {
-    std::vector<double> mine, other, bare, xOther, xBare;
+    const std::optional<Job> before = beforeOf(ours);
+    std::vector<double> mine, other, bare, earlier, xOther, xBare, xEarlier;
     for (auto _ : state) {
         const double a = timed(ours);
         const double b = timed(theirs);
@@ -217,6 +242,16 @@ void compare(benchmark::State& state, const Job& ours, const Job& theirs, const 
             bare.push_back(c);
             xBare.push_back(a / c);
         }
+        if (before) {
+            const double d = timed(*before);
+            earlier.push_back(d);
+            xEarlier.push_back(d / a);
+        }
+    }
+    if (before) {
+        state.counters["before_s"] = median(earlier);
+        state.counters["x_faster"] = median(xEarlier);
+        state.counters["before_peak_MB"] = peakOf(*before);
     }
     state.counters["s"] = median(mine);
     state.counters["base_s"] = median(other);
@@ -371,12 +406,19 @@ void exportToStdout(benchmark::State& state)
             printingTo({"sqlite3", "-csv", "-header", ledgerOf(entries), kSelectAll}, shell));
 }
 
+// import-csv beside the shell's .import of the same file into a ledger's
+// table made beforehand (without the triggers that keep the balance: with
+// them every row would also be recorded in the history table).
 void importCsv(benchmark::State& state)
 {
     const int entries = int(state.range(0));
     const Output out = output(entries, "imported.mdb"), shell = output(entries, "shell.db");
-    compare(state, writing({kTool, "import-csv", csvOf(entries), out.path}, out),
-            writing({"sqlite3", shell.path, ".import --csv " + csvOf(entries) + " AList"}, shell));
+    Job shellImport = program({"sqlite3", shell.path, ".import --csv --skip 1 " + csvOf(entries) + " AList"});
+    shellImport.prepare = [shell] {
+        shell.prepare();
+        ledger::create(QString::fromStdString(shell.path), /*keepBalance=*/false);
+    };
+    compare(state, writing({kTool, "import-csv", csvOf(entries), out.path}, out), shellImport);
 }
 
 // A bank's file beside the export's own, the same entries into a new ledger:
@@ -552,7 +594,10 @@ void backupChecked(benchmark::State& state)
 {
     const int entries = int(state.range(0));
     const Output out = output(entries, "backup.mdb");
-    compare(state, writing({kTool, "backup", ledgerOf(entries), out.path, "--check"}, out), shellBackup(entries));
+    Job ours = writing({kTool, "backup", ledgerOf(entries), out.path, "--check"}, out);
+    // Before --check, every backup was checked.
+    ours.beforeCommand = {kTool, "backup", ledgerOf(entries), out.path};
+    compare(state, ours, shellBackup(entries));
 }
 
 // ---------------------------------------------------------------------------
@@ -664,7 +709,7 @@ struct Row {
 const Row kRows[] = {
     {"exportToFile", "export --output FILE", "sqlite3 -csv -header ... > FILE"},
     {"exportToStdout", "export > FILE", "sqlite3 -csv -header ... > FILE"},
-    {"importCsv", "import-csv into a new ledger", "sqlite3 .import --csv"},
+    {"importCsv", "import-csv into a new ledger", "sqlite3: the ledger's table, then .import --csv"},
     {"importBankCsv", "import-csv of a bank's file (UTF-16, ;, decimal comma, --skip, --amount)", "import-csv of the export's own file"},
     {"balance", "balance", "sqlite3: select sum(Income), sum(Outcome), count(Balance)",
      "bare read of ID, Income, Outcome, Balance in cents, walked"},
@@ -723,6 +768,25 @@ void printTable(const Collector& c)
                     megabytes(counter("peak_MB")).c_str(), counter("base_s") * 1e3, megabytes(counter("base_peak_MB")).c_str(),
                     counter("x_base"), counter("floor_s") * 1e3, megabytes(counter("floor_peak_MB")).c_str(), counter("x_floor"));
     }
+    if (kBefore.empty())
+        return;
+    std::printf(
+        "\nBefore (%s) and after, in the same rounds (x faster: the median of each round's before / after)\n\n"
+        "| command | entries | before s | peak MB | after s | peak MB | x faster |\n|---|---:|---:|---:|---:|---:|---:|\n",
+        kBefore.c_str());
+    auto beforeAfter = [&](const char* bench, const char* ours, int entries) {
+        if (!c.find(bench, entries) || c.counter(bench, entries, "before_s") <= 0)
+            return;
+        auto counter = [&](const char* key) { return c.counter(bench, entries, key); };
+        std::printf("| %s | %d | %.4f | %s | %.4f | %s | %.2f |\n", ours, entries, counter("before_s"),
+                    megabytes(counter("before_peak_MB")).c_str(), counter("s"), megabytes(counter("peak_MB")).c_str(), counter("x_faster"));
+    };
+    for (int entries : kSizes) {
+        for (const Row& row : kRows)
+            beforeAfter(row.bench, row.ours, entries);
+    }
+    for (const auto& start : starts)
+        beforeAfter(start.bench, start.ours, 0);
 }
 
 }  // namespace
