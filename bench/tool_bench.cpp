@@ -757,9 +757,11 @@ void printTable(const Collector& c)
         const char* bench;
         const char* ours;
     } starts[] = {{"versionStart", "ledgerdb --version"}, {"balanceStart", "ledgerdb balance, 8 entries"}};
-    std::printf(
-        "\n| start | ms | peak MB | sqlite3 -version ms | peak MB | x | bare Qt Core program ms | peak MB | x floor |\n"
-        "|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    const bool anyStart = std::any_of(std::begin(starts), std::end(starts), [&](const auto& s) { return c.find(s.bench, 0); });
+    if (anyStart)
+        std::printf(
+            "\n| start | ms | peak MB | sqlite3 -version ms | peak MB | x | bare Qt Core program ms | peak MB | x floor |\n"
+            "|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     for (const auto& start : starts) {
         if (!c.find(start.bench, 0))
             continue;
@@ -774,12 +776,15 @@ void printTable(const Collector& c)
         "\nBefore (%s) and after, in the same rounds (x faster: the median of each round's before / after)\n\n"
         "| command | entries | before s | peak MB | after s | peak MB | x faster |\n|---|---:|---:|---:|---:|---:|---:|\n",
         kBefore.c_str());
+    // Seconds, or milliseconds for a start (no entries).
     auto beforeAfter = [&](const char* bench, const char* ours, int entries) {
         if (!c.find(bench, entries) || c.counter(bench, entries, "before_s") <= 0)
             return;
         auto counter = [&](const char* key) { return c.counter(bench, entries, key); };
-        std::printf("| %s | %d | %.4f | %s | %.4f | %s | %.2f |\n", ours, entries, counter("before_s"),
-                    megabytes(counter("before_peak_MB")).c_str(), counter("s"), megabytes(counter("peak_MB")).c_str(), counter("x_faster"));
+        const double scale = entries ? 1 : 1e3;
+        std::printf("| %s | %d | %.*f%s | %s | %.*f%s | %s | %.2f |\n", ours, entries, entries ? 2 : 1, counter("before_s") * scale,
+                    entries ? "" : " ms", megabytes(counter("before_peak_MB")).c_str(), entries ? 2 : 1, counter("s") * scale,
+                    entries ? "" : " ms", megabytes(counter("peak_MB")).c_str(), counter("x_faster"));
     };
     for (int entries : kSizes) {
         for (const Row& row : kRows)
