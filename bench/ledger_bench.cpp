@@ -260,6 +260,25 @@ void programOpen(benchmark::State& state)
     }
 }
 
+// F5 in the window: the snapshot taken again with the cursor on the middle
+// entry, as far as the window shows it (reload returns with the first rows
+// and the cursor's), and read whole, set against the first open and the floor.
+void programReload(benchmark::State& state)
+{
+    InFolder in(int(state.range(0)));
+    Table t;
+    t.table->open();
+    t.table->fetchAll();
+    t.table->moveTo(t.table->rowCount() / 2);
+    const bool whole = state.range(1) != 0;
+    for (auto _ : state) {
+        t.table->reload();
+        if (whole)
+            t.table->fetchAll();
+        benchmark::DoNotOptimize(t.table->rowsHeld());
+    }
+}
+
 void firstPaint(benchmark::State& state)
 {
     InFolder in(int(state.range(0)));
@@ -605,6 +624,14 @@ void printTable(const Collector& c)
     for (int rows : kSizes) {
         const double kept = t("keptFirstAmount", rows);
         std::printf("| %d | %.1f | %.0f | %.2f |\n", rows, kept * 1e3, kept / t("bareUpdate", rows), kept / t("bareShift", rows));
+    }
+    std::printf(
+        "\nF5 with the cursor on the middle entry: until the window shows it, and until every row is read again\n"
+        "\n| rows | shown ms (x open) | whole ms (x open, x floor) |\n|---:|---:|---:|\n");
+    for (int rows : kSizes) {
+        const double open = t("programOpen", rows), shown = t("programReloadShown", rows), whole = t("programReloadWhole", rows);
+        std::printf("| %d | %.1f (%.2f) | %.1f (%.2f, %.2f) |\n", rows, shown * 1e3, shown / open, whole * 1e3, whole / open,
+                    whole / t("floorRead", rows));
     }
     const double small = t("thousandMoves", 1000), big = t("thousandMoves", 1000000);
     std::printf("\n1000 moves (Down, Tab, click; notices recorded): %.1f ms on 1,000 rows, %.1f ms on 1,000,000 rows (x %.2f)\n",
@@ -1033,6 +1060,8 @@ int main(int argc, char** argv)
     for (int rows : kSizes) {
         benchmark::RegisterBenchmark("floorRead", floorRead)->Arg(rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
         benchmark::RegisterBenchmark("programOpen", programOpen)->Arg(rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+        benchmark::RegisterBenchmark("programReloadShown", programReload)->Args({rows, 0})->Unit(benchmark::kMillisecond)->MinTime(1.0);
+        benchmark::RegisterBenchmark("programReloadWhole", programReload)->Args({rows, 1})->Unit(benchmark::kMillisecond)->MinTime(1.0);
         benchmark::RegisterBenchmark("firstPaint", firstPaint)->Arg(rows)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
         benchmark::RegisterBenchmark("memoryPerRow", memoryPerRow)->Arg(rows)->Iterations(1)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("storeRow", storeRow)->Arg(rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);

@@ -358,6 +358,37 @@ void generateBankFile(int entries)
     std::rename((path + ".tmp").c_str(), path.c_str());
 }
 
+// A month's statement that overlaps the ledger: its last 50 entries as a
+// bank writes them (semicolons, one signed amount with a decimal comma),
+// then 50 new ones.
+std::string statementOf(int entries)
+{
+    const std::string path = pathIn(entries, "statement.csv");
+    if (QFile::exists(QString::fromStdString(path)))
+        return path;
+    QFile out(QString::fromStdString(path));
+    out.open(QIODevice::WriteOnly);
+    QString text = QStringLiteral("Buchungstag;Betrag;Verwendungszweck\n");
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(ledgerOf(entries).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM (SELECT Income, Outcome, ActName, ID FROM AList ORDER BY ID DESC LIMIT 50) ORDER BY ID", -1, &s,
+                       nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        const bool income = sqlite3_column_type(s, 0) != SQLITE_NULL;
+        const QString amount = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, income ? 0 : 1)));
+        text += QStringLiteral("31.03.2024;%1%2;\"%3\"\n")
+                    .arg(income ? QString() : QStringLiteral("-"), QString(amount).replace(u'.', u','),
+                         QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 2))));
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    for (int i = 1; i <= 50; ++i)
+        text += QStringLiteral("01.04.2024;-%1,50;\"April %1\"\n").arg(i);
+    out.write(text.toUtf8());
+    return path;
+}
+
 // An output file, removed (with what a stopped run left of it) before each
 // run: `path` names it, `prepare` removes it.
 struct Output {
@@ -432,6 +463,37 @@ void importBankCsv(benchmark::State& state)
                      "--skip=2", "--amount=Betrag", "--name=Buchungstag Verwendungszweck"},
                     bank),
             writing({kTool, "import-csv", csvOf(entries), own.path}, own));
+}
+
+// A statement into the large ledger: the 50 entries it holds already left
+// out, for which every entry of the ledger is read once, beside the same
+// import taking all of them (--keep-duplicates), which reads none. Each
+// into a copy of the ledger made before it, not timed.
+void importStatement(benchmark::State& state)
+{
+    const int entries = int(state.range(0));
+    const std::string statement = statementOf(entries);
+    const std::string target = pathIn(entries, "statement-target.mdb");
+    const auto into = [&](bool keep) {
+        std::vector<std::string> command{kTool,
+                                         "import-csv",
+                                         statement,
+                                         target,
+                                         "--delimiter=semicolon",
+                                         "--decimal=comma",
+                                         "--amount=Betrag",
+                                         "--name=Verwendungszweck"};
+        if (keep)
+            command.push_back("--keep-duplicates");
+        Job job = program(command);
+        job.prepare = [&] {
+            removeFile(target);
+            QFile::copy(QString::fromStdString(ledgerOf(entries)), QString::fromStdString(target));
+        };
+        return job;
+    };
+    compare(state, into(false), into(true));
+    removeFile(target);
 }
 
 // The checks alone: a first pass that reads and checks every line, storing
@@ -711,6 +773,7 @@ const Row kRows[] = {
     {"exportToStdout", "export > FILE", "sqlite3 -csv -header ... > FILE"},
     {"importCsv", "import-csv into a new ledger", "sqlite3: the ledger's table, then .import --csv"},
     {"importBankCsv", "import-csv of a bank's file (UTF-16, ;, decimal comma, --skip, --amount)", "import-csv of the export's own file"},
+    {"importStatement", "import-csv of a statement of 100 entries, 50 in the ledger, left out", "the same with --keep-duplicates"},
     {"balance", "balance", "sqlite3: select sum(Income), sum(Outcome), count(Balance)",
      "bare read of ID, Income, Outcome, Balance in cents, walked"},
     {"balanceFix", "balance --fix, all wrong", "one UPDATE per wrong row, one transaction"},
@@ -816,6 +879,7 @@ int main(int argc, char** argv)
         if (entries == 1000000) {
             generateBankFile(entries);
             add("importBankCsv", importBankCsv);
+            add("importStatement", importStatement, 5);
         }
         add("importChecksOnly", importChecksOnly);
         add("importFailingAtTheEnd", importFailingAtTheEnd);

@@ -1,5 +1,6 @@
 #include "grid/ColumnRules.h"
 
+#include "ledger/LedgerFields.h"
 #include "platform/data/Field.h"
 #include "platform/datagrid/DataGrid.h"
 
@@ -21,16 +22,11 @@ void columnEnterRule(DataGrid& grid, const std::function<void(int)>& notice)
 void columnExitRule(DataGrid& grid, const Field& typeName)
 {
     const Field* left = grid.selectedField();
-    if (!left || left->fieldName() != QLatin1String("TypeName"))
+    if (!left || left->fieldName() != ledger::fieldName(ledger::kTypeName))
         return;
-    const QString type = typeName.asString();
-    if (type == QLatin1String("Income")) {
-        grid.columnByFieldName(QStringLiteral("Income")).setReadOnly(false);
-        grid.columnByFieldName(QStringLiteral("Outcome")).setReadOnly(true);
-    } else {
-        grid.columnByFieldName(QStringLiteral("Income")).setReadOnly(true);
-        grid.columnByFieldName(QStringLiteral("Outcome")).setReadOnly(false);
-    }
+    const bool income = typeName.asString() == QLatin1String("Income");
+    grid.columnByFieldName(ledger::fieldName(ledger::kIncome)).setReadOnly(!income);
+    grid.columnByFieldName(ledger::fieldName(ledger::kOutcome)).setReadOnly(income);
 }
 
 }  // namespace ledgergrid

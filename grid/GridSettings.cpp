@@ -1,6 +1,7 @@
 #include "grid/GridSettings.h"
 
 #include "grid/SearchTexts.h"
+#include "ledger/LedgerFields.h"
 #include "platform/data/DataSource.h"
 #include "platform/datagrid/DataGrid.h"
 
@@ -37,18 +38,20 @@ void design(DataGrid& grid, DataSource& source, const QFont& font)
     // bar (605 of 621 pixels, the rest for wider styles), an ID of seven
     // digits and the widest amount, -99999999.99, show whole, and ActName
     // gets what is left.
-    grid.addColumn(QStringLiteral("ID")).setWidth(56);
-    GridColumn& typeName = grid.addColumn(QStringLiteral("TypeName"));
+    using ledger::fieldName;
+    grid.addColumn(fieldName(ledger::kId)).setWidth(56);
+    GridColumn& typeName = grid.addColumn(fieldName(ledger::kTypeName));
     typeName.setWidth(60);
+    // The entry's two types (see columnExitRule).
     typeName.setPickList({QStringLiteral("Income"), QStringLiteral("Outcome")});
-    GridColumn& income = grid.addColumn(QStringLiteral("Income"));
+    GridColumn& income = grid.addColumn(fieldName(ledger::kIncome));
     income.setReadOnly(true);
     income.setWidth(88);
-    grid.addColumn(QStringLiteral("Outcome")).setWidth(88);
-    GridColumn& balance = grid.addColumn(QStringLiteral("Balance"));
+    grid.addColumn(fieldName(ledger::kOutcome)).setWidth(88);
+    GridColumn& balance = grid.addColumn(fieldName(ledger::kBalance));
     balance.setReadOnly(true);
     balance.setWidth(88);
-    grid.addColumn(QStringLiteral("ActName")).setWidth(225);
+    grid.addColumn(fieldName(ledger::kActName)).setWidth(225);
 
     grid.setDataSource(&source);
 }

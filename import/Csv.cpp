@@ -133,7 +133,7 @@ void Reader::skipLines()
         }
         const std::string_view line = rest.substr(0, lineEnd == std::string_view::npos ? rest.size() : lineEnd + 1);
         if (!utf8::isValid(line))
-            throw LineError(line_, Text::tr("the text is not UTF-8"));
+            throw LineError(line_, Text::tr("the text is not UTF-8"), Fix{Fix::Kind::Encoding, {}});
         begin_ += line.size();
         ++line_;
         ++skipped;
@@ -165,8 +165,8 @@ void Reader::detectDelimiter()
         }
         const auto found = csv::detectDelimiter(std::string_view(buffer_.data() + p, q - p));
         if (!found)
-            throw LineError(line, Text::tr("the header holds two of comma, semicolon and tab equally often; "
-                                           "say which separates its fields with --delimiter"));
+            throw LineError(line, Text::tr("the header holds two of comma, semicolon and tab equally often"),
+                            Fix{Fix::Kind::Delimiter, {}});
         delimiter_ = std::string(1, char(*found));
         return;
     }
@@ -323,7 +323,7 @@ Reader::Parsed Reader::parse(RecordView& record)
         const Span& s = spans_[i];
         const std::string_view text(s.inScratch ? scratch_.data() + s.start : b + s.start, s.length);
         if (!utf8::isValid(text))
-            throw LineError(s.line, Text::tr("the text is not UTF-8"));
+            throw LineError(s.line, Text::tr("the text is not UTF-8"), Fix{Fix::Kind::Encoding, {}});
         record.fields[i] = FieldView{text, s.quoted};
     }
     begin_ = p;
@@ -356,6 +356,12 @@ std::optional<char16_t> detectDelimiter(std::string_view line)
     if (int(commas == most) + int(semicolons == most) + int(tabs == most) > 1)
         return std::nullopt;
     return commas == most ? u',' : semicolons == most ? u';' : u'\t';
+}
+
+bool isBlank(const RecordView& record)
+{
+    return std::all_of(record.fields.begin(), record.fields.end(),
+                       [](const FieldView& f) { return !f.quoted && f.text.find_first_not_of(" \t") == std::string_view::npos; });
 }
 
 void decodeRecord(const RecordView& view, Record& record)

@@ -151,6 +151,11 @@ std::vector<Record> parse(const QByteArray& bytes, const Format& format = {});
 // see kDetect. Nothing when two are found equally often.
 std::optional<char16_t> detectDelimiter(std::string_view line);
 
+// Whether `record` holds nothing but blanks (spaces, tabs), none of its
+// fields quoted: what a spreadsheet leaves of an empty line (";;"), which
+// holds no entry.
+bool isBlank(const RecordView& record);
+
 // The record with its texts as QStrings.
 void decodeRecord(const RecordView& view, Record& record);
 

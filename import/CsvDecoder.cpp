@@ -57,15 +57,38 @@ bool isNamed(UConverter* converter, const char* name)
     return qstrcmp(ucnv_getName(converter, &error), name) == 0;
 }
 
+// The byte order marks, longest first where one starts like another
+// (UTF-32LE's like UTF-16LE's), and the encodings they mark.
+struct Mark {
+    std::string_view bytes;
+    const char* encoding;
+};
+constexpr Mark kMarks[] = {
+    {std::string_view("\xFF\xFE\0\0", 4), "UTF-32LE"},
+    {std::string_view("\0\0\xFE\xFF", 4), "UTF-32BE"},
+    {"\x84\x31\x95\x33", "GB18030"},
+    {"\xEF\xBB\xBF", "UTF-8"},
+    {"\xFF\xFE", "UTF-16LE"},
+    {"\xFE\xFF", "UTF-16BE"},
+};
+
+const Mark* markOf(std::string_view head)
+{
+    for (const Mark& mark : kMarks) {
+        if (head.starts_with(mark.bytes))
+            return &mark;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 Decoder::Decoder(const QString& encoding)
 {
-    if (knows(encoding))
-        converter_.reset(open(encoding.trimmed().toLatin1().constData()));
-    if (!converter_)
+    UConverter* converter = knows(encoding) ? open(encoding.trimmed().toLatin1().constData()) : nullptr;
+    if (!converter)
         throw DataError(Text::tr("\"%1\" is not an encoding known here").arg(encoding));
-    name_ = standardName(converter_.get());
+    use(converter);
 }
 
 void Decoder::Close::operator()(UConverter* converter) const
@@ -83,10 +106,8 @@ bool Decoder::knows(const QString& encoding)
 
 bool Decoder::readsAsUtf8(std::string_view head) const
 {
-    if (head.starts_with("\xEF\xBB\xBF"))
-        return !isNamed(converter_.get(), "UTF-32");
-    if (head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF"))
-        return false;
+    if (const Mark* mark = markOf(head))
+        return qstrcmp(mark->encoding, "UTF-8") == 0 && !isNamed(converter_.get(), "UTF-32");
     return isNamed(converter_.get(), "UTF-8");
 }
 
@@ -109,37 +130,24 @@ bool Decoder::start(bool last, QString& text)
     const QByteArray head = std::exchange(head_, {});
     if (head.isEmpty())
         return true;
-    qsizetype mark = 0;
-    const char* marked = nullptr;
-    if (isNamed(converter_.get(), "UTF-32")) {
-        // ICU reads UTF-32's mark itself; the one of UTF-16LE starts the same way.
-        if (!head.startsWith(QByteArrayView("\0\0\xFE\xFF", 4)) && !head.startsWith(QByteArrayView("\xFF\xFE\0\0", 4))) {
-            problem_ = Text::tr(
-                "the file does not start with a byte order mark, which UTF-32 needs; "
-                "name UTF-32LE or UTF-32BE instead");
-            return false;
-        }
-    } else if (head.startsWith("\xEF\xBB\xBF")) {
-        marked = "UTF-8";
-        mark = 3;
-    } else if (head.startsWith("\xFF\xFE")) {
-        marked = "UTF-16LE";
-        mark = 2;
-    } else if (head.startsWith("\xFE\xFF")) {
-        marked = "UTF-16BE";
-        mark = 2;
-    } else if (isNamed(converter_.get(), "UTF-16")) {
+    const Mark* mark = markOf(std::string_view(head.constData(), std::size_t(head.size())));
+    if (isNamed(converter_.get(), "UTF-32") && (!mark || qstrcmp(mark->encoding, "UTF-8") == 0)) {
+        problem_ = Text::tr(
+            "the file does not start with a byte order mark, which UTF-32 needs; "
+            "name UTF-32LE or UTF-32BE instead");
+        return false;
+    }
+    if (!mark && isNamed(converter_.get(), "UTF-16")) {
         // ICU would take big-endian; Windows writes little-endian.
         problem_ = Text::tr(
             "the file does not start with a byte order mark, which UTF-16 needs; "
             "name UTF-16LE or UTF-16BE instead");
         return false;
     }
-    if (marked) {
-        converter_.reset(open(marked));
-        name_ = standardName(converter_.get());
-    }
-    return convert(QByteArrayView(head).sliced(mark), last, text);
+    if (!mark)
+        return convert(head, last, text);
+    use(open(mark->encoding));
+    return convert(QByteArrayView(head).sliced(qsizetype(mark->bytes.size())), last, text);
 }
 
 bool Decoder::convert(QByteArrayView bytes, bool last, QString& text)
@@ -151,15 +159,29 @@ bool Decoder::convert(QByteArrayView bytes, bool last, QString& text)
         UChar* target = buffer;
         UErrorCode error = U_ZERO_ERROR;
         ucnv_toUnicode(converter_.get(), &target, buffer + std::size(buffer), &source, end, nullptr, last, &error);
-        text.append(reinterpret_cast<const QChar*>(buffer), target - buffer);
-        if (error == U_BUFFER_OVERFLOW_ERROR)
-            continue;
-        if (U_FAILURE(error)) {
+        const UChar* const undefined = legacy_ ? std::find_if(buffer, target, [](UChar c) { return c >= 0x80 && c <= 0x9F; }) : target;
+        text.append(reinterpret_cast<const QChar*>(buffer), undefined - buffer);
+        if (undefined != target || (U_FAILURE(error) && error != U_BUFFER_OVERFLOW_ERROR)) {
             problem_ = Text::tr("the text is not %1").arg(name_);
+            fix_ = Fix{Fix::Kind::Encoding, {}};
             return false;
         }
-        return true;
+        if (error != U_BUFFER_OVERFLOW_ERROR)
+            return true;
     }
+}
+
+void Decoder::use(UConverter* converter)
+{
+    converter_.reset(converter);
+    name_ = standardName(converter);
+    // ICU gives the bytes a code page leaves undefined (windows-1252's 0x81,
+    // 0x8D, 0x8F, 0x90 and 0x9D) as the C1 control characters U+0080 to
+    // U+009F, which no text of a code page holds; a Unicode encoding may.
+    UErrorCode error = U_ZERO_ERROR;
+    const char* name = ucnv_getName(converter, &error);
+    legacy_ =
+        !(qstrncmp(name, "UTF-", 4) == 0 || qstrcmp(name, "CESU-8") == 0 || qstrcmp(name, "SCSU") == 0 || qstrcmp(name, "BOCU-1") == 0);
 }
 
 DecodedSource::DecodedSource(Source& bytes, const QString& encoding, std::string ahead)
@@ -171,7 +193,7 @@ std::size_t DecodedSource::read(char* into, std::size_t max)
 {
     while (at_ == utf8_.size()) {
         if (failed_)
-            throw LineError(line_, decoder_.problem());
+            throw LineError(line_, decoder_.problem(), decoder_.fix());
         if (ended_)
             return 0;
         decodeMore();

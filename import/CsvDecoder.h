@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include "import/ContentError.h"
 #include "import/Csv.h"
 
 #include <memory>
@@ -21,7 +22,8 @@ namespace csv {
 // on here, so it costs no library the program does not load already.
 //
 // A byte order mark at the very start decides over the name: EF BB BF is
-// UTF-8, FF FE UTF-16LE and FE FF UTF-16BE; the mark itself is not text.
+// UTF-8, FF FE UTF-16LE and FE FF UTF-16BE, FF FE 00 00 UTF-32LE and
+// 00 00 FE FF UTF-32BE, 84 31 95 33 GB18030; the mark itself is not text.
 // UTF-16 or UTF-32 named without their byte order need the mark.
 class Decoder {
 public:
@@ -40,9 +42,13 @@ public:
     // follow, so that a character cut off at the end counts as bad. Returns
     // false at the first bytes that are no text in the encoding, `text` then
     // ending with what came before them; problem() tells what was wrong.
+    // Bytes a code page leaves undefined are no text in it.
     bool decode(QByteArrayView bytes, bool last, QString& text);
     // "the text is not UTF-8", or why the encoding could not be told.
     QString problem() const { return problem_; }
+    // What would read the bytes: another encoding, or none when the
+    // encoding could not be told.
+    Fix fix() const { return fix_; }
 
     // The encoding being read, as its standard name ("UTF-8", "windows-1252",
     // "GB18030", "UTF-16LE"); the one asked for until the first bytes came.
@@ -51,6 +57,7 @@ public:
 private:
     bool start(bool last, QString& text);
     bool convert(QByteArrayView bytes, bool last, QString& text);
+    void use(UConverter* converter);
 
     QString name_;
     QByteArray head_;  // the first bytes, kept until the byte order mark is known
@@ -59,7 +66,9 @@ private:
     };
     std::unique_ptr<UConverter, Close> converter_;
     bool started_ = false;
+    bool legacy_ = false;  // a code page, not a Unicode encoding
     QString problem_;
+    Fix fix_;
 };
 
 // The text of another source's bytes in an encoding, as UTF-8, decoded a

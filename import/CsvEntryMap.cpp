@@ -53,23 +53,28 @@ std::vector<int> columnsNamed(const Record& header, const QString& name)
     return found;
 }
 
-// The column that `reference`, given by the user with `option`, names: a
-// number from 1, or a name the header has once.
-int columnOf(const Record& header, const QString& reference, const QString& option)
+// The column that `choice`, the user's, names: a number from 1, or a name
+// the header has once.
+int columnOf(const Record& header, const Choice& choice)
 {
+    const QString& reference = choice.given;
     if (allDigits(reference)) {
         const int n = reference.toInt();
         if (n < 1 || std::size_t(n) > header.fields.size())
-            throw LineError(header.line, Text::tr("%1: the header has no column %2; it has %3 (%4)")
-                                             .arg(option, reference, QString::number(header.fields.size()), headerList(header)));
+            throw LineError(header.line,
+                            Text::tr("the header has no column %1; it has %2 (%3)")
+                                .arg(reference, QString::number(header.fields.size()), headerList(header)),
+                            {}, choice);
         return n - 1;
     }
     const std::vector<int> found = columnsNamed(header, reference);
     if (found.empty())
-        throw LineError(header.line, Text::tr("%1: the header has no column \"%2\"; it has %3").arg(option, reference, headerList(header)));
+        throw LineError(header.line, Text::tr("the header has no column \"%1\"; it has %2").arg(reference, headerList(header)), {}, choice);
     if (found.size() > 1)
-        throw LineError(header.line, Text::tr("%1: the header has \"%2\" as columns %3 and %4; name the one meant by its number")
-                                         .arg(option, reference, QString::number(found[0] + 1), QString::number(found[1] + 1)));
+        throw LineError(header.line,
+                        Text::tr("the header has \"%1\" as columns %2 and %3")
+                            .arg(reference, QString::number(found[0] + 1), QString::number(found[1] + 1)),
+                        Fix{Fix::Kind::ColumnNumber, {}}, choice);
     return found.front();
 }
 
@@ -95,47 +100,115 @@ EntryMap::EntryMap(const Record& header, const EntryMapOptions& options, const l
             if (field < 0)
                 throw LineError(
                     header.line,
-                    Text::tr("the header names \"%1\", which is not a field of a ledger entry (%2)").arg(name, ledger::fieldNames()));
+                    Text::tr("the header names \"%1\", which is not a field of a ledger entry (%2)").arg(name, ledger::fieldNames()),
+                    Fix{Fix::Kind::Options, {}});
             if (columnOf_[std::size_t(field)] >= 0)
                 throw LineError(header.line, Text::tr("the header names %1 twice").arg(ledger::fieldName(field)));
             columnOf_[std::size_t(field)] = int(c);
         }
         for (int f = 0; f < ledger::kFieldCount; ++f) {
             if (columnOf_[std::size_t(f)] < 0)
-                throw LineError(header.line, Text::tr("the header does not name the field %1").arg(ledger::fieldName(f)));
+                throw LineError(header.line, Text::tr("the header does not name the field %1").arg(ledger::fieldName(f)),
+                                Fix{Fix::Kind::Options, {}});
         }
         return;
     }
 
     if (options.amount) {
-        amountColumn_ = columnOf(header, *options.amount, QStringLiteral("--amount %1").arg(*options.amount));
+        amountColumn_ = columnOf(header, Choice{Choice::Kind::Amount, -1, *options.amount});
         amountName_ = header.fields[std::size_t(amountColumn_)].text.trimmed();
     }
     for (const QString& part : options.name)
-        nameColumns_.push_back(columnOf(header, part, QStringLiteral("--name %1").arg(part)));
+        nameColumns_.push_back(columnOf(header, Choice{Choice::Kind::Name, -1, part}));
     for (int f = 0; f < ledger::kFieldCount; ++f) {
         const bool fromAmount = amountColumn_ >= 0 && (f == ledger::kTypeName || f == ledger::kIncome || f == ledger::kOutcome);
         if (fromAmount || (f == ledger::kActName && !nameColumns_.empty()))
             continue;
         if (const std::optional<QString>& named = options.columns[std::size_t(f)]) {
             if (!named->isEmpty())
-                columnOf_[std::size_t(f)] = columnOf(header, *named, QStringLiteral("--columns %1=%2").arg(ledger::fieldName(f), *named));
+                columnOf_[std::size_t(f)] = columnOf(header, Choice{Choice::Kind::Field, f, *named});
             continue;
         }
         const std::vector<int> own = columnsNamed(header, ledger::fieldName(f));
         if (own.size() > 1)
-            throw LineError(header.line,
-                            Text::tr("the header names %1 twice; say which column it is with --columns").arg(ledger::fieldName(f)));
+            throw LineError(header.line, Text::tr("the header names %1 twice").arg(ledger::fieldName(f)),
+                            Fix{Fix::Kind::FieldColumn, ledger::fieldName(f)});
         if (!own.empty())
             columnOf_[std::size_t(f)] = own.front();
     }
+    // One column gives one field: the same amount twice would be both income and outcome.
+    for (int f = 0; f < ledger::kFieldCount; ++f) {
+        const int column = columnOf_[std::size_t(f)];
+        if (column < 0)
+            continue;
+        const QString number = QString::number(column + 1);
+        const QString name = header.fields[std::size_t(column)].text.trimmed();
+        if (column == amountColumn_)
+            throw LineError(header.line, Text::tr("the amount and %1 both take column %2 (%3)").arg(ledger::fieldName(f), number, name));
+        for (int g = f + 1; g < ledger::kFieldCount; ++g) {
+            if (columnOf_[std::size_t(g)] == column)
+                throw LineError(
+                    header.line,
+                    Text::tr("%1 and %2 both take column %3 (%4)").arg(ledger::fieldName(f), ledger::fieldName(g), number, name));
+        }
+    }
     if (amountColumn_ < 0 && columnOf_[ledger::kIncome] < 0 && columnOf_[ledger::kOutcome] < 0)
-        throw LineError(header.line, Text::tr("no column gives an amount: name a signed one with --amount COLUMN, "
-                                              "or Income and Outcome with --columns"));
+        throw LineError(header.line, Text::tr("no column gives an amount"), Fix{Fix::Kind::AmountColumns, {}});
+    // Income and Outcome apart, with no word on the type: it is the one that is filled.
+    typeFromAmounts_ = amountColumn_ < 0 && columnOf_[ledger::kIncome] >= 0 && columnOf_[ledger::kOutcome] >= 0 &&
+                       columnOf_[ledger::kTypeName] < 0 && !options.columns[ledger::kTypeName];
+}
+
+// Whether `record` leaves every column of the amount empty, or lacks them.
+bool EntryMap::givesNoAmount(const RecordView& record) const
+{
+    const auto blank = [&](int column) {
+        return column < 0 || std::size_t(column) >= record.fields.size() ||
+               record.fields[std::size_t(column)].text.find_first_not_of(" \t") == std::string_view::npos;
+    };
+    if (amountColumn_ >= 0)
+        return blank(amountColumn_);
+    return blank(columnOf_[ledger::kIncome]) && blank(columnOf_[ledger::kOutcome]);
+}
+
+// A line that gives no amount is no entry: a bank's "Beginning balance",
+// a total. The fix leaves such lines out.
+void EntryMap::refuseNoAmount(const RecordView& record) const
+{
+    const Fix fix{Fix::Kind::SkipIncomplete, {}};
+    if (record.fields.size() < width_)
+        throw LineError(record.line,
+                        Text::tr("%1 fields where the header has %2").arg(QString::number(record.fields.size()), QString::number(width_)),
+                        fix);
+    if (amountColumn_ >= 0)
+        throw LineError(record.line, ValueError(amountName_, Text::tr("the amount is empty."), fix));
+    if (columnOf_[ledger::kIncome] >= 0 && columnOf_[ledger::kOutcome] >= 0)
+        throw LineError(record.line, Text::tr("Income and Outcome are both empty."), fix);
+    const int field = columnOf_[ledger::kIncome] >= 0 ? ledger::kIncome : ledger::kOutcome;
+    throw LineError(record.line, ValueError(ledger::fieldName(field), Text::tr("the amount is empty."), fix));
+}
+
+// The type of an entry whose Income and Outcome come apart: the one that
+// holds an amount; a zero in the other, as some banks write it, is none.
+void EntryMap::typeFromAmounts(ledger::EntryValues& values) const
+{
+    Value& income = values[ledger::kIncome];
+    Value& outcome = values[ledger::kOutcome];
+    if (!income.null && !outcome.null) {
+        if (outcome.number == 0)
+            outcome = Value();
+        else if (income.number == 0)
+            income = Value();
+        else
+            throw ContentError(Text::tr("Income and Outcome both hold an amount, so its TypeName is not known"));
+    }
+    values[ledger::kTypeName] = Value::ofText(ledger::fieldName(income.null ? ledger::kOutcome : ledger::kIncome));
 }
 
 void EntryMap::read(const RecordView& record, ledger::EntryValues& values) const
 {
+    if (mapped_ && givesNoAmount(record))
+        refuseNoAmount(record);
     if (record.fields.size() != width_)
         throw LineError(record.line,
                         Text::tr("%1 fields where the header has %2").arg(QString::number(record.fields.size()), QString::number(width_)));
@@ -171,6 +244,8 @@ void EntryMap::read(const RecordView& record, ledger::EntryValues& values) const
         }
         if (amountColumn_ >= 0)
             signedAmount(values, decoded(record.fields[std::size_t(amountColumn_)].text));
+        if (typeFromAmounts_)
+            typeFromAmounts(values);
     } catch (const DataError& e) {
         throw LineError(record.line, e);
     }
@@ -227,7 +302,7 @@ Value EntryMap::amount(int field, std::string_view written) const
     const QString text = decoded(written);
     const std::optional<QString> plain = plainAmount(text, options_.decimal);
     if (!plain)
-        throw FieldError(ledger::fieldName(field), Text::tr("\"%1\" is not a number.").arg(text));
+        throw notANumber(ledger::fieldName(field), text);
     return parsedAs(fields_[field], *plain, text);
 }
 
@@ -235,9 +310,9 @@ void EntryMap::signedAmount(ledger::EntryValues& values, const QString& written)
 {
     const std::optional<QString> plain = plainAmount(written, options_.decimal);
     if (!plain)
-        throw FieldError(amountName_, Text::tr("\"%1\" is not a number.").arg(written));
+        throw notANumber(amountName_, written);
     if (plain->isEmpty())
-        throw FieldError(amountName_, Text::tr("the amount is empty."));
+        throw ValueError(amountName_, Text::tr("the amount is empty."), Fix{Fix::Kind::SkipIncomplete, {}});
     const bool minus = plain->startsWith(u'-');
     const QString magnitude = minus ? plain->mid(1) : *plain;
     int field = minus != options_.negate ? ledger::kOutcome : ledger::kIncome;
@@ -247,6 +322,18 @@ void EntryMap::signedAmount(ledger::EntryValues& values, const QString& written)
     values[std::size_t(field)] = value;
     values[field == ledger::kIncome ? ledger::kOutcome : ledger::kIncome] = Value{};
     values[ledger::kTypeName] = Value::ofText(ledger::fieldName(field));
+}
+
+// An amount that is no number as the options read it; a number with the
+// other decimal mark, the fix names that mark.
+ValueError EntryMap::notANumber(const QString& field, const QString& written) const
+{
+    const DecimalMark other = options_.decimal == DecimalMark::Point ? DecimalMark::Comma : DecimalMark::Point;
+    const std::optional<QString> plain = plainAmount(written, other);
+    Fix fix;
+    if (plain && !plain->isEmpty())
+        fix = Fix{Fix::Kind::Decimal, other == DecimalMark::Comma ? QStringLiteral("comma") : QStringLiteral("point")};
+    return ValueError(field, Text::tr("\"%1\" is not a number.").arg(written), fix);
 }
 
 Value EntryMap::text(int field, QString written, bool quoted) const
@@ -267,7 +354,7 @@ Value EntryMap::text(int field, QString written, bool quoted) const
         // refuses it; --truncate is named only where options are given.
         if (reading_ == Reading::AsExported || written.size() <= ledger::kTextSize || !written.isValidUtf16())
             throw;
-        throw FieldError(e.field(), Text::tr("%1 --truncate cuts such texts to %2.").arg(e.reason(), QString::number(ledger::kTextSize)));
+        throw ValueError(e.field(), e.reason(), Fix{Fix::Kind::Truncate, QString::number(ledger::kTextSize)});
     }
     // A quoted empty text is an empty text, not no value; a bank quotes
     // everything, so there it is no value.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "import/ContentError.h"
 #include "import/Csv.h"
 #include "import/ImportOptions.h"
 #include "ledger/LedgerFields.h"
@@ -24,7 +25,7 @@ struct Entry {
 // Binds the ledger's fields to the columns of a file's header and reads each
 // record into an entry, every value checked as the window checks what is
 // typed. Every error it raises is a LineError naming the line, and the
-// field when a value does not fit it.
+// field when a value does not fit it, with the fix where there is one.
 //
 // Without names the header must name the six fields, each once, in any
 // order, and nothing else; texts are taken exactly as written ("" is an empty
@@ -38,14 +39,20 @@ struct Entry {
 // as a bank pads its fields. The signed amount of --amount goes into "Income"
 // (TypeName "Income") when it is positive or zero and its absolute value into
 // "Outcome" (TypeName "Outcome") when it is negative; the columns of --name
-// are joined by a blank, leaving out empty ones.
+// are joined by a blank, leaving out empty ones. With Income and Outcome in
+// columns of their own and no column for TypeName (none named, and none of
+// that name), the type is the one of the amount that is filled, a zero in
+// the other counting as none; both filled is refused. A line that leaves
+// every column of the amount empty (or lacks them) is no entry: refused with
+// the fix SkipIncomplete.
 //
 // Read AsExported (the export's own file, read without options), an amount
 // is a plain decimal with a point, as the export writes it, and anything
 // else is refused as the window refuses it, as is a text too long; read
 // AsWritten, an amount may also have a plus or a minus sign (U+2212), the
 // decimal mark of the options and the other mark between its thousands, and
-// the refusal of a text too long names --truncate.
+// the refusal of a text too long has the fix Truncate, that of an amount
+// that reads with the other decimal mark the fix Decimal.
 class EntryMap {
 public:
     EntryMap(const Record& header, const EntryMapOptions& options, const ledger::EntryFields& fields, Reading reading = Reading::AsWritten);
@@ -62,6 +69,10 @@ private:
     Value amount(int field, std::string_view written) const;
     Value text(int field, QString written, bool quoted) const;
     void signedAmount(ledger::EntryValues& values, const QString& written) const;
+    ValueError notANumber(const QString& field, const QString& written) const;
+    bool givesNoAmount(const RecordView& record) const;
+    [[noreturn]] void refuseNoAmount(const RecordView& record) const;
+    void typeFromAmounts(ledger::EntryValues& values) const;
 
     EntryMapOptions options_;
     bool mapped_;
@@ -71,6 +82,7 @@ private:
     std::size_t width_ = 0;
     std::array<int, ledger::kFieldCount> columnOf_{};  // -1: none
     int amountColumn_ = -1;
+    bool typeFromAmounts_ = false;
     QString amountName_;
     std::vector<int> nameColumns_;
 };

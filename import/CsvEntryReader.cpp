@@ -17,26 +17,47 @@ struct Text {
 namespace csv {
 
 EntryReader::EntryReader(Source& source, const ImportOptions& options, Reopen reopen)
-    : format_(options.format), reader_(source, options.format), reopen_(std::move(reopen))
+    : format_(options.format), reader_(source, options.format), reopen_(std::move(reopen)), skipIncomplete_(options.skipIncomplete)
 {
     if (!reader_.next(record_))
         throw ContentError(Text::tr("the file is empty; it needs at least a header of the six fields"));
-    Record header;
-    decodeRecord(record_, header);
-    map_.emplace(header, options.map, fields_, options.reading());
+    decodeRecord(record_, header_);
+    map_.emplace(header_, options.map, fields_, options.reading());
 }
 
 bool EntryReader::next(ledger::EntryValues& entry)
 {
-    if (!reader_.next(record_))
-        return false;
-    map_->read(record_, entry);
+    std::optional<LineError> refusal;
+    while (nextLine(entry, refusal)) {
+        if (!refusal)
+            return true;
+        if (!skipIncomplete_ || refusal->fix().kind != Fix::Kind::SkipIncomplete)
+            throw *refusal;
+        leftOut_.push_back(record_.line);
+    }
+    return false;
+}
+
+bool EntryReader::nextLine(ledger::EntryValues& entry, std::optional<LineError>& refusal)
+{
+    refusal.reset();
+    do {
+        if (!reader_.next(record_))
+            return false;
+    } while (isBlank(record_));
+    try {
+        map_->read(record_, entry);
+    } catch (const LineError& e) {
+        refusal = e;
+        return true;
+    }
     if (const Value& id = entry[ledger::kId]; !id.null && !seen_.insert(id.number)) {
         const std::int64_t first = firstLineOf(id.number);
         if (first > 0)
-            throw LineError(record_.line,
-                            Text::tr("the ID %1 is already on line %2").arg(QString::number(id.number), QString::number(first)));
-        throw LineError(record_.line, Text::tr("the ID %1 is already on an earlier line").arg(QString::number(id.number)));
+            refusal = LineError(record_.line,
+                                Text::tr("the ID %1 is already on line %2").arg(QString::number(id.number), QString::number(first)));
+        else
+            refusal = LineError(record_.line, Text::tr("the ID %1 is already on an earlier line").arg(QString::number(id.number)));
     }
     return true;
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace csv {
 
@@ -28,12 +29,25 @@ public:
     // it does not fit the options.
     explicit EntryReader(Source& source, const ImportOptions& options = {}, Reopen reopen = {});
 
-    // The next entry; false at the end. Raises a LineError for a record that
-    // is not an entry: its number of fields, a value that does not fit its
-    // field, an ID given twice.
+    // The next entry; false at the end. Lines of blanks and delimiters only
+    // are passed over (see isBlank), and with skipIncomplete the lines that
+    // give no amount. Raises a LineError for a record that is not an entry:
+    // its number of fields, a value that does not fit its field, an ID
+    // given twice.
     bool next(ledger::EntryValues& entry);
     // The line the last entry started on.
     std::int64_t line() const { return record_.line; }
+    // The lines left out so far for giving no amount, in order.
+    const std::vector<std::int64_t>& leftOut() const { return leftOut_; }
+
+    // The next line, as next() reads it, but a line that is not an entry is
+    // handed back in `refusal` rather than raised, and the reading goes on
+    // after it; none is left out. What is wrong with the text itself (a
+    // quote never closed, bytes not in the encoding) still raises: nothing
+    // after it can be read. False at the end.
+    bool nextLine(ledger::EntryValues& entry, std::optional<LineError>& refusal);
+
+    const Record& header() const { return header_; }
 
 private:
     std::int64_t firstLineOf(std::int64_t id) const;
@@ -41,10 +55,13 @@ private:
     Format format_;
     Reader reader_;
     Reopen reopen_;
+    bool skipIncomplete_;
     const ledger::EntryFields fields_;
+    Record header_;
     std::optional<EntryMap> map_;
     RecordView record_;
     IdSet seen_;
+    std::vector<std::int64_t> leftOut_;
 };
 
 }  // namespace csv

@@ -41,6 +41,9 @@ enum class Reading { AsExported, AsWritten };
 struct ImportOptions {
     Format format;        // encoding, delimiter, lines above the header
     EntryMapOptions map;  // columns and numbers
+    // Leave out the lines that give no amount (a bank's "Beginning balance"),
+    // which are otherwise refused; see EntryMap.
+    bool skipIncomplete = false;
 
     // AsExported when nothing is said of the file: the export's own, taken
     // exactly as it writes it; AsWritten as soon as any option is given.

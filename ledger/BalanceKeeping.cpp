@@ -18,18 +18,44 @@ struct Text {
 
 namespace ledger {
 
-bool keepsBalance(Engine& engine, const TableInfo& table)
+namespace {
+
+QStringList triggersOn(Engine& engine, const TableInfo& table)
 {
     QStringList found;
     engine.query(engine.dialect().triggersOn(table.name), [&](const RowReader& r) {
         const std::string_view t = r.text(0);
         found << QString::fromUtf8(t.data(), qsizetype(t.size()));
     });
-    for (const QString& trigger : LedgerSql::of(engine)->keepingTriggers(table.name)) {
-        if (!found.contains(trigger, Qt::CaseInsensitive))
+    return found;
+}
+
+bool keeps(const LedgerSql& sql, const TableInfo& table, const QStringList& triggers)
+{
+    for (const QString& trigger : sql.keepingTriggers(table.name)) {
+        if (!triggers.contains(trigger, Qt::CaseInsensitive))
             return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool keepsBalance(Engine& engine, const TableInfo& table)
+{
+    return keeps(*LedgerSql::of(engine), table, triggersOn(engine, table));
+}
+
+ChangeNotice changeNotice(Engine& engine, const TableInfo& table)
+{
+    const auto sql = LedgerSql::of(engine);
+    const QStringList triggers = triggersOn(engine, table);
+    ChangeNotice notice;
+    notice.writesReachFurther = keeps(*sql, table, triggers);
+    const QString announcing = sql->announcingTrigger(table.name);
+    if (notice.writesReachFurther && !announcing.isEmpty() && triggers.contains(announcing, Qt::CaseInsensitive))
+        notice.channel = QLatin1String(LedgerSql::kChangeChannel);
+    return notice;
 }
 
 bool keepsBalance(LedgerFile& ledger)

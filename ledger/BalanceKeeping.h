@@ -34,6 +34,11 @@ class LedgerFile;
 bool keepsBalance(Engine& engine, const TableInfo& table);
 bool keepsBalance(LedgerFile& ledger);
 
+// How others' changes of the table can be noticed: a ledger that keeps its
+// balance changes later balances with each write, and announces its changes
+// where its triggers do (see LedgerSql::announcingTrigger).
+ChangeNotice changeNotice(Engine& engine, const TableInfo& table);
+
 // How many entries hold a balance that does not follow the rule, or that
 // does not fit an amount; counted by the database in one pass.
 std::int64_t wrongBalanceCount(LedgerFile& ledger);

@@ -51,6 +51,11 @@ std::optional<QString> EntryRow::decodedText(int field, bool lossy) const
 
 LedgerFile::LedgerFile(Engine& engine, Unbound) : engine_(&engine) {}
 
+LedgerFile::LedgerFile(Engine& engine) : engine_(&engine)
+{
+    bind();
+}
+
 LedgerFile::LedgerFile(const Location& where, std::chrono::milliseconds busyTimeout)
     : owned_(openEngine(where, EngineSettings{busyTimeout})), engine_(owned_.get())
 {

@@ -122,6 +122,9 @@ public:
     // Opens an existing ledger; raises a DataError that says what is wrong
     // with it, e.g. "AList: Field 'Balance' not found".
     explicit LedgerFile(const Location& where, std::chrono::milliseconds busyTimeout = kToolBusyTimeout);
+    // The ledger over an engine open already (the window's own connection),
+    // which it does not own; raises as the other does.
+    explicit LedgerFile(Engine& engine);
     ~LedgerFile();
     LedgerFile(const LedgerFile&) = delete;
     LedgerFile& operator=(const LedgerFile&) = delete;

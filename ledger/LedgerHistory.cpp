@@ -155,13 +155,19 @@ void undo(LedgerFile& ledger, const Change& c)
 
 std::vector<Change> restore(LedgerFile& ledger, std::vector<std::int64_t> numbers)
 {
+    return restoreChanges(ledger, std::move(numbers), {}).undone;
+}
+
+Restored restoreChanges(LedgerFile& ledger, std::vector<std::int64_t> numbers, const std::set<std::int64_t>& accountedFor)
+{
     if (!keepsBalance(ledger))
         throw DataError(Text::tr("%1 does not keep its balance, so it does not record changes to restore; "
                                  "\"ledgerdb balance --keep\" makes it do both.")
                             .arg(ledger.name()));
     std::sort(numbers.begin(), numbers.end(), std::greater<>());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-    std::vector<Change> undone;
+    Restored restored;
+    std::vector<Change>& undone = restored.undone;
     Engine& engine = ledger.engine();
     engine.inTransaction([&] {
         engine.lockTable(ledger.table());
@@ -176,7 +182,7 @@ std::vector<Change> restore(LedgerFile& ledger, std::vector<std::int64_t> number
                                     .arg(ledger.name(), QString::number(n)));
             for (const Change& later : history.changes(c->id)) {
                 const bool undoneToo = std::find(numbers.begin(), numbers.end(), later.number) != numbers.end();
-                if (later.number > n && later.number <= last && !undoneToo)
+                if (later.number > n && later.number <= last && !undoneToo && !accountedFor.contains(later.number))
                     throw DataError(Text::tr("The entry with ID %1 was changed again by change %2 after change %3; "
                                              "restore change %2 first, or both together. Nothing was restored.")
                                         .arg(c->id)
@@ -186,8 +192,13 @@ std::vector<Change> restore(LedgerFile& ledger, std::vector<std::int64_t> number
             undo(ledger, *c);
             undone.push_back(*c);
         }
+        // The table is locked: every change numbered after `last` is this
+        // restore's own.
+        const auto sql = LedgerSql::of(engine);
+        engine.query(SqlStatement{sql->changesOfThisTransaction(ledger.table().name), {integerParameter(last)}},
+                     [&](const RowReader& r) { restored.recorded.push_back(r.integer(0)); });
     });
-    return undone;
+    return restored;
 }
 
 }  // namespace ledger

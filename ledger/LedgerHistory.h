@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 // What a ledger that keeps its balance recorded of its entries' changes (see
@@ -62,5 +63,17 @@ private:
 // no longer holds what the change left in it, and a ledger that does not
 // keep its balance. Returns the changes undone.
 std::vector<Change> restore(LedgerFile& ledger, std::vector<std::int64_t> numbers);
+
+// What restoreChanges undid, and the numbers of the changes it recorded
+// doing it, oldest first.
+struct Restored {
+    std::vector<Change> undone;
+    std::vector<std::int64_t> recorded;
+};
+// The same as restore, where the later changes `accountedFor` do not stand
+// in the way: changes whose undoing is known to have put the entry back as
+// it was (a window's own changes and their undoing). The entry must still
+// hold what the change left in it.
+Restored restoreChanges(LedgerFile& ledger, std::vector<std::int64_t> numbers, const std::set<std::int64_t>& accountedFor);
 
 }  // namespace ledger

@@ -10,6 +10,7 @@ namespace ledger {
 
 const char* const LedgerSql::kTooLarge = "a balance would be more than an amount can hold (99999999.99 either way)";
 const char* const LedgerSql::kIdChanges = "the ledger keeps its balance, so the ID of an entry cannot change";
+const char* const LedgerSql::kChangeChannel = "cash_ledger_changes";
 
 LedgerNames LedgerNames::standard()
 {
@@ -98,6 +99,12 @@ QString LedgerSql::changes(const QString& table, Changes which) const
     else if (which == Changes::Numbered)
         where = QStringLiteral(" WHERE \"Change\" = %1").arg(dialect_.parameter(1));
     return QStringLiteral("SELECT %1 FROM %2%3 ORDER BY \"Change\" DESC").arg(columns, sqlIdentifier(historyTable(table)), where);
+}
+
+QString LedgerSql::changesOfThisTransaction(const QString& table) const
+{
+    return QStringLiteral("SELECT \"Change\" FROM %1 WHERE \"Change\" > %2%3 ORDER BY \"Change\"")
+        .arg(sqlIdentifier(historyTable(table)), dialect_.parameter(1), recordedByThisTransaction());
 }
 
 SqlStatement LedgerSql::prune(const QString& table, const QDateTime& before) const

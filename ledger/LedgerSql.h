@@ -63,6 +63,18 @@ public:
     // The triggers keeping puts on `table`: it keeps its balance when every
     // one of them is there.
     virtual QStringList keepingTriggers(const QString& table) const = 0;
+    // The trigger with which keeping makes the database announce every
+    // change of an entry on kChangeChannel (see ChangeNotice), not among the
+    // keeping triggers: a ledger kept before it came keeps its balance
+    // without it, and gets it when it is kept again. Empty where the engine
+    // needs none (a file's readers notice changes by its own counter).
+    virtual QString announcingTrigger(const QString& table) const
+    {
+        (void)table;
+        return {};
+    }
+    static const char* const kChangeChannel;
+
     // Whether the balance work is exact in the amount column `column`.
     virtual bool keepsExactBalanceIn(const ColumnInfo& column) const = 0;
     // A query of one row and column: how many entries hold a balance that
@@ -97,6 +109,10 @@ public:
     QString historyCount(const QString& table) const;
     QString lastChange(const QString& table) const;
     QString changes(const QString& table, Changes which) const;
+    // The numbers of the changes the open transaction has recorded, oldest
+    // first, above the number parameter 1 gives (the latest one before its
+    // own changes, read in the same transaction).
+    QString changesOfThisTransaction(const QString& table) const;
     SqlStatement prune(const QString& table, const QDateTime& before) const;
 
     // What the database says when a balance would not fit an amount, and when
@@ -106,6 +122,12 @@ public:
 
 protected:
     explicit LedgerSql(const SqlDialect& dialect) : dialect_(dialect) {}
+
+    // What tells the history's rows that the open transaction recorded from
+    // those others did, as a condition added to a WHERE; empty where
+    // nothing needs to (a file's write transaction keeps every other writer
+    // out until it ends).
+    virtual QString recordedByThisTransaction() const { return {}; }
 
     // An amount as the balance work computes with it (whole cents in a
     // file, numeric on a server), and the largest balance so computed.

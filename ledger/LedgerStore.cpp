@@ -2,6 +2,7 @@
 
 #include "ledger/BalanceKeeping.h"
 #include "ledger/LedgerSchema.h"
+#include "ledger/OwnLedgerChanges.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataError.h"
 #include "platform/data/DataSet.h"
@@ -44,7 +45,12 @@ public:
     explicit KeptBalanceWatch(DataSet& table) : QObject(&table), table_(table) { table.addLink(this); }
 
 private:
-    void dataSetOpened() override
+    void dataSetOpened() override { takeKeeping(); }
+    // The ledger may have been made to keep its balance, or to stop, since
+    // the table was read.
+    void rowsReloaded() override { takeKeeping(); }
+
+    void takeKeeping()
     {
         Field* balance = table_.findField(fieldName(kBalance));
         if (!balance)
@@ -90,6 +96,10 @@ void designTable(DataSet& table, Connection& connection)
     table.setTableName(kTableName);
     table.setActiveAtLoad(true);
     new KeptBalanceWatch(table);
+    // Ctrl+Z and Ctrl+Y undo and redo the window's own stored changes.
+    new OwnLedgerChanges(table);
+    // The window says when others changed the ledger since it was read.
+    table.watchChanges([](Engine& engine, const TableInfo& info) { return changeNotice(engine, info); });
     // The window shows the first rows at once and takes the rest as they
     // come: a large ledger opens as fast as a small one.
     table.setReadInBackground(true);

@@ -94,6 +94,7 @@ public:
                    .arg(s.object("_record_update"), s.trackedColumns(), t, s.tracked("OLD"), s.tracked("NEW"), record);
         sql += QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 FOR EACH ROW EXECUTE FUNCTION %3();\n")
                    .arg(s.object("_record_delete"), t, record);
+        sql += announcing(s);
         return sql;
     }
 
@@ -104,8 +105,11 @@ public:
             sql += QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2;\n").arg(sqlIdentifier(trigger), sqlIdentifier(table));
         for (const char* f : {"_keep_balance", "_keep_balance_lock", "_keep_ids", "_record_change"})
             sql += QStringLiteral("DROP FUNCTION IF EXISTS %1();\n").arg(sqlIdentifier(named(table, f)));
+        sql += stopAnnouncing(table);
         return sql;
     }
+
+    QString announcingTrigger(const QString& table) const override { return named(table, "_announce_change"); }
 
     QStringList keepingTriggers(const QString& table) const override { return triggersOf(table) << named(table, "_keep_balance_lock"); }
 
@@ -136,10 +140,38 @@ public:
     }
 
 protected:
+    // The rows the open transaction wrote carry its own transaction number
+    // (the recording is never done in a subtransaction).
+    QString recordedByThisTransaction() const override
+    {
+        return QStringLiteral(" AND xmin::text = (pg_catalog.txid_current() % 4294967296)::text");
+    }
+
     QString worked(const QString& amount) const override { return amount + QStringLiteral("::numeric"); }
     QString workedLimit() const override { return amountLimit(); }
 
 private:
+    // Every change of an entry announced to the windows that show the
+    // ledger (LISTEN), with the table's oid, once its transaction commits:
+    // the entries a statement names, not those the balance work moves
+    // (that would be one call for each later entry). A window tells its own
+    // announcements by the backend that sent them.
+    static QString announcing(const Script& s)
+    {
+        const QString announce = s.object("_announce_change");
+        return QStringLiteral(
+                   "CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $body$\n"
+                   "BEGIN\n  PERFORM pg_catalog.pg_notify('%2', TG_RELID::text);\n  RETURN NULL;\nEND $body$;\n"
+                   "CREATE TRIGGER %1 AFTER INSERT OR UPDATE OR DELETE ON %3 FOR EACH ROW"
+                   " WHEN (pg_catalog.pg_trigger_depth() < 1) EXECUTE FUNCTION %1();\n")
+            .arg(announce, QLatin1String(kChangeChannel), s.table());
+    }
+    static QString stopAnnouncing(const QString& table)
+    {
+        const QString announce = sqlIdentifier(named(table, "_announce_change"));
+        return QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2;\nDROP FUNCTION IF EXISTS %1();\n").arg(announce, sqlIdentifier(table));
+    }
+
     // The trigger that gives an inserted entry its balance.
     static QString insertTrigger(const Script& s)
     {

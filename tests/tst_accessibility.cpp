@@ -270,7 +270,7 @@ private slots:
         LedgerWindow w;
         bool checked = false;
         QTimer::singleShot(0, [&] {
-            SearchDialog* d = w.grid().searchDialog();
+            auto* d = qobject_cast<SearchDialog*>(QApplication::activeModalWidget());
             QVERIFY(d);
             struct Close {
                 SearchDialog* d;

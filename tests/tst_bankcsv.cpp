@@ -100,6 +100,19 @@ QByteArray americanBank()
 }
 const QStringList kAmericanOptions{"--amount", "Amount", "--name", "\"Posting Date\" Description"};
 
+// An American bank's export that starts and ends with a balance, which has
+// no amount.
+QByteArray americanBankWithBalances()
+{
+    return QStringLiteral(
+               "Details,Posting Date,Description,Amount,Type,Balance,Check or Slip #\n"
+               ",03/01/2024,Beginning balance as of 03/01/2024,,,\"1,000.00\",\n"
+               "DEBIT,03/02/2024,\"STARBUCKS STORE 1234\",-4.75,DEBIT_CARD,995.25,\n"
+               "CREDIT,03/03/2024,\"ZELLE FROM JANE\",20.00,QUICKPAY_CREDIT,\"1,015.25\",\n"
+               ",03/31/2024,Ending balance as of 03/31/2024,,,\"1,015.25\",\n")
+        .toUtf8();
+}
+
 }  // namespace
 
 class TestBankCsv : public QObject {
@@ -130,10 +143,10 @@ private slots:
                                    "03/21/2024,AUTOPAY PAYMENT - THANK YOU,J SMITH,-41004,-500.00\n"
                                    "03/19/2024,\"DELTA AIR LINES, ATLANTA\",J SMITH,-41004,\"1,284.60\"\n"))
                    .toUtf8()
-            << QStringList{"--delimiter", "auto", "--amount", "Amount", "--negate", "--columns", "ActName=Description"}
-            << described({{1, "Outcome", {}, "18.45", {}, "UBER *TRIP HELP.UBER.COM"},
-                          {2, "Income", "500", {}, {}, "AUTOPAY PAYMENT - THANK YOU"},
-                          {3, "Outcome", {}, "1284.6", {}, "DELTA AIR LINES, ATLANTA"}});
+            << QStringList{"--delimiter", "auto", "--amount", "Amount", "--negate", "--name", "Date Description"}
+            << described({{1, "Outcome", {}, "18.45", {}, "03/28/2024 UBER *TRIP HELP.UBER.COM"},
+                          {2, "Income", "500", {}, {}, "03/21/2024 AUTOPAY PAYMENT - THANK YOU"},
+                          {3, "Outcome", {}, "1284.6", {}, "03/19/2024 DELTA AIR LINES, ATLANTA"}});
 
         QTest::newRow("Chinese bank, GB18030, income and outcome apart")
             << encoded(QStringLiteral("招商银行交易明细\n"
@@ -144,9 +157,9 @@ private slots:
                                       "20240305,20:11:47,,\"1,299.00\",\"19,665.50\",网上支付,京东 电器 空气净化器\n"),
                        "GB18030")
             << QStringList{"--skip=2", "--encoding=GB18030", "--columns=Income=收入,Outcome=支出,Balance=余额", "--name=交易日期 交易备注"}
-            << described({{1, {}, {}, "35.5", "8964.5", "20240301 午餐 麦当劳"},
-                          {2, {}, "12000", {}, "20964.5", "20240302 三月工资"},
-                          {3, {}, {}, "1299", "19665.5", "20240305 京东 电器 空气净化器"}});
+            << described({{1, "Outcome", {}, "35.5", "8964.5", "20240301 午餐 麦当劳"},
+                          {2, "Income", "12000", {}, "20964.5", "20240302 三月工资"},
+                          {3, "Outcome", {}, "1299", "19665.5", "20240305 京东 电器 空气净化器"}});
 
         // What a spreadsheet saves as "Unicode text": UTF-16LE with its
         // mark, tabs, CRLF.
@@ -156,10 +169,17 @@ private slots:
                                            "2024-03-02\tOutcome\t\t3.80\tKaffee ☕ & Brezel\n"
                                            "2024-03-03\tOutcome\t\t1,020.00\tMiete, März\n")),
                        "UTF-16LE", "\xFF\xFE")
-            << QStringList{"--delimiter=auto", "--columns", "TypeName=Type,Income=In,Outcome=Out,ActName=Note"}
-            << described({{1, "Income", "150", {}, {}, "Flohmarkt 😀"},
-                          {2, "Outcome", {}, "3.8", {}, "Kaffee ☕ & Brezel"},
-                          {3, "Outcome", {}, "1020", {}, "Miete, März"}});
+            << QStringList{"--delimiter=auto", "--columns", "TypeName=Type,Income=In,Outcome=Out", "--name=Date Note"}
+            << described({{1, "Income", "150", {}, {}, "2024-03-01 Flohmarkt 😀"},
+                          {2, "Outcome", {}, "3.8", {}, "2024-03-02 Kaffee ☕ & Brezel"},
+                          {3, "Outcome", {}, "1020", {}, "2024-03-03 Miete, März"}});
+
+        // A spreadsheet's file with what looks empty in it: a line of
+        // semicolons below the header and one of blanks among the entries.
+        QTest::newRow("lines of blanks and of semicolons among the entries")
+            << QByteArray("Datum;Betrag;Text\r\n;;\r\n01.03.;-1,50;Kaffee\r\n  \t \r\n02.03.;20;Pfand\r\n;;\r\n")
+            << QStringList{"--delimiter=semicolon", "--decimal=comma", "--amount=Betrag", "--name=Datum Text"}
+            << described({{1, "Outcome", {}, "1.5", {}, "01.03. Kaffee"}, {2, "Income", "20", {}, {}, "02.03. Pfand"}});
 
         QTest::newRow("the ledger's own export, saved as UTF-16BE")
             << encoded(crlf(QStringLiteral("ID,TypeName,Income,Outcome,Balance,ActName\n"
@@ -192,6 +212,86 @@ private slots:
         QCOMPARE(described(dir.rows()), ledger);
     }
 
+    // What --guess prints for each of those files, run as it is printed, with
+    // no option given by hand, imports the same ledger as the options above.
+    void theGuessedCommandImportsTheSame_data() { importsTheFile_data(); }
+    void theGuessedCommandImportsTheSame()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, ledger);
+        TestLedger dir({}, /*create=*/false);
+        writeFile(QStringLiteral("in.csv"), bytes);
+        const ToolRun guessed = ledgerdb({"import-csv", "in.csv", dir.path(), "--guess"});
+        QVERIFY2(guessed.status == 0, qPrintable(guessed.err));
+        QVERIFY2(guessed.outText().startsWith(QStringLiteral("ledgerdb import-csv in.csv %1").arg(dir.path())),
+                 qPrintable(guessed.outText()));
+        QVERIFY(!dir.exists());
+        const ToolRun r = shellRun(guessed.outText());
+        QVERIFY2(r.status == 0, qPrintable(guessed.outText() + r.err));
+        QCOMPARE(described(dir.rows()), ledger);
+    }
+
+    // What --guess cannot tell it says: a file of nothing fails, a file
+    // without an amount gets a command and the word that one is missing; the
+    // options given with it stand.
+    void theGuessSaysWhatItCannotTell()
+    {
+        TestLedger dir({}, false);
+        ToolRun r = ledgerdb({"import-csv", "-", "--guess"});
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.err, QStringLiteral("ledgerdb import-csv: the standard input: it holds no lines to tell how it is written from.\n"));
+        r = ledgerdb({"import-csv", "-", "--guess"}, "Name;Note\nAnna;x\n");
+        QCOMPARE(r.status, 0);
+        QCOMPARE(
+            r.outText().section(u'\n', 0, 1),
+            QStringLiteral(
+                "ledgerdb import-csv - --delimiter semicolon --name 'Name Note'\n# No column looks like an amount: name a signed one with "
+                "--amount COLUMN, or Income and Outcome with --columns."));
+        r = ledgerdb({"import-csv", "-", "--guess", "--encoding=ISO-8859-15", "--amount=2", "--dry-run"}, "Name;Betrag\nAnna;1,50\n");
+        QCOMPARE(r.outText().section(u'\n', 0, 0),
+                 QStringLiteral("ledgerdb import-csv - --encoding ISO-8859-15 --delimiter semicolon --decimal comma --amount 2 --dry-run"));
+        QVERIFY(!dir.exists());
+    }
+
+    // The example of a German bank's file is the same in the README, the
+    // help and the man pages, is what --guess prints for that file, and
+    // imports it.
+    void theExamplesAreTheSameAndImport()
+    {
+        // A command as one line: breaks after a backslash undone, blanks as one.
+        const auto oneLine = [](QString text) { return text.replace(QLatin1String("\\\n"), QLatin1String(" ")).simplified(); };
+        const auto source = [](const char* path) {
+            QFile f(QStringLiteral(LEDGER_SOURCE_DIR "/") + QLatin1String(path));
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        };
+        const QString start = QStringLiteral("ledgerdb import-csv umsaetze.csv --encoding");
+        const QString help = ledgerdb({"help", "import-csv"}).outText();
+        const qsizetype inHelp = help.indexOf(start);
+        QVERIFY(inHelp > 0);
+        const QString example = oneLine(help.mid(inHelp, help.indexOf(QLatin1String("\n\n"), inHelp) - inHelp));
+        const QString readme = source("README.md");
+        const qsizetype inReadme = readme.indexOf(QStringLiteral("    ") + start);
+        QVERIFY(inReadme > 0);
+        QCOMPARE(oneLine(readme.mid(inReadme, readme.indexOf(QLatin1String("\n    #"), inReadme) - inReadme)), example);
+        for (const char* page : {"doc/ledgerdb.1", "doc/zh_CN/ledgerdb.1"}) {
+            QString man = source(page);
+            man.replace(QLatin1String("\\-"), QLatin1String("-")).replace(QLatin1String("\\(aq"), QLatin1String("'"));
+            man.replace(QLatin1String("\\e\n"), QLatin1String(" \n"));
+            const qsizetype at = man.indexOf(start);
+            QVERIFY2(at > 0, page);
+            QCOMPARE(oneLine(man.mid(at, man.indexOf(QLatin1String("--truncate"), at) + 10 - at)), example);
+        }
+
+        TestLedger dir({}, false);
+        writeFile(QStringLiteral("umsaetze.csv"), germanBank());
+        const ToolRun guessed = ledgerdb({"import-csv", "umsaetze.csv", "--guess"});
+        QCOMPARE(guessed.outText().section(u'\n', 0, 0), example);
+        QVERIFY(!QFile::exists(QStringLiteral("LEDGERDB.MDB")));
+        const ToolRun r = shellRun(example);
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QVERIFY2(r.outText().startsWith(QLatin1String("Imported 3 entries from ")), qPrintable(r.outText()));
+    }
+
     // Into a ledger with entries the file's entries are added, as any file's.
     void addsToALedgerWithEntries()
     {
@@ -220,9 +320,14 @@ private slots:
         QTest::newRow("decimal comma read as a point")
             << germanBank()
             << QStringList(kGermanOptions).replaceInStrings(QStringLiteral("comma"), QStringLiteral("point")) + QStringList{"--truncate"}
-            << "line 7: Betrag (EUR): \"-54,23\" is not a number.";
+            << "line 7: Betrag (EUR): \"-54,23\" is not a number. --decimal comma reads it.";
         QTest::newRow("windows-1252 read as UTF-8")
-            << germanBank() << kGermanOptions.mid(0, 6) + kGermanOptions.mid(8) << "line 4: the text is not UTF-8";
+            << germanBank() << kGermanOptions.mid(0, 6) + kGermanOptions.mid(8)
+            << "line 4: the text is not UTF-8; say its encoding with --encoding (--encoding windows-1252 reads this file)";
+        QTest::newRow("a bank's file read as the export")
+            << americanBank() << QStringList{}
+            << "line 1: the header names \"Details\", which is not a field of a ledger entry (ID, TypeName, Income, Outcome, "
+               "Balance, ActName); for a bank's file, --guess shows the options that read it";
         QTest::newRow("the second name too long")
             << americanBank() << kAmericanOptions << "line 4: ActName: the text is 51 UTF-16 code units long";
         QTest::newRow("a column that is not there")
@@ -231,6 +336,8 @@ private slots:
                "Amount, Type, Balance, Check or Slip #";
         QTest::newRow("an empty amount") << QByteArray("Date,Amount\n03/01,1\n03/02,\n") << QStringList{"--amount=Amount"}
                                          << "line 3: Amount: the amount is empty.";
+        QTest::newRow("a balance without an amount") << americanBankWithBalances() << kAmericanOptions
+                                                     << "line 2: Amount: the amount is empty. --skip-incomplete leaves out such lines.";
     }
     void aBadLineImportsNothing()
     {
@@ -265,6 +372,84 @@ private slots:
         QVERIFY2(r.err.startsWith(QStringLiteral("ledgerdb import-csv: ") + error), qPrintable(r.err));
         QVERIFY2(r.err.contains(QLatin1String("Try 'ledgerdb help import-csv'")), qPrintable(r.err));
         QVERIFY(!dir.exists());
+    }
+
+    // A statement imported again, overlapping the last: the entries in the
+    // ledger already are left out, counted (two like coffees in the file and
+    // one in the ledger bring in one), and said so; --keep-duplicates takes
+    // them all; --dry-run marks them.
+    void leavesOutTheEntriesAlreadyThere()
+    {
+        TestLedger dir({}, false);
+        writeFile(QStringLiteral("march.csv"), americanBank());
+        ToolRun r = ledgerdb(QStringList{"import-csv", "march.csv", dir.path(), "--truncate"} + kAmericanOptions);
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        const QByteArray april = QStringLiteral(
+                                     "Details,Posting Date,Description,Amount,Type,Balance,Check or Slip #\n"
+                                     "DEBIT,04/01/2024,\"COFFEE\",-3.50,DEBIT_CARD,\"1,996.50\",\n"
+                                     "DEBIT,04/01/2024,\"COFFEE\",-3.50,DEBIT_CARD,\"1,996.50\",\n"
+                                     "DEBIT,03/25/2024,\"ZELLE PAYMENT TO JOHN SMITH JPM99ABCDEFG\",-1000.00,QUICKPAY_DEBIT,\"1,000.00\",\n"
+                                     "CHECK,03/20/2024,\"CHECK 1042\",-85.10,CHECK_PAID,\"2,000.00\",1042\n")
+                                     .toUtf8();
+        writeFile(QStringLiteral("april.csv"), april);
+        const QStringList aprilOptions = kAmericanOptions + QStringList{"--truncate"};
+        // March's two last entries are in the ledger already, and one of the two coffees.
+        dir.exec(
+            QStringLiteral("INSERT INTO AList (TypeName, Outcome, Balance, ActName) VALUES ('Outcome', 3.5, 1996.5, '04/01/2024 COFFEE')"));
+        const QStringList before = described(dir.rows());
+
+        r = ledgerdb(QStringList{"import-csv", "april.csv", dir.path(), "--dry-run"} + aprilOptions);
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        const QStringList lines = r.outText().split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 8);
+        QVERIFY2(lines[1].startsWith(QLatin1String("   2* ")), qPrintable(lines[1]));
+        QVERIFY2(lines[2].startsWith(QLatin1String("   3  ")), qPrintable(lines[2]));
+        QVERIFY2(lines[3].startsWith(QLatin1String("   4* ")) && lines[4].startsWith(QLatin1String("   5* ")), qPrintable(r.outText()));
+        QCOMPARE(lines[5], QStringLiteral("* in %1 already").arg(dir.path()));
+        QCOMPARE(lines[7],
+                 QStringLiteral("Left out 3 entries already in %1 (lines 2, 4-5; --keep-duplicates adds them too)").arg(dir.path()));
+        QCOMPARE(described(dir.rows()), before);
+
+        r = ledgerdb(QStringList{"import-csv", "april.csv", dir.path()} + aprilOptions);
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QCOMPARE(r.outText(), QStringLiteral("Added 1 entry from %1 to %2 with the new IDs 6 to 6\n"
+                                             "Left out 3 entries already in %2 (lines 2, 4-5; --keep-duplicates adds them too)\n")
+                                  .arg(QDir(dir.dir()).filePath(QStringLiteral("april.csv")), dir.path()));
+        QCOMPARE(described(dir.rows()), before + described({{6, "Outcome", {}, "3.5", "1996.5", "04/01/2024 COFFEE"}}));
+
+        // Again: every entry is there now.
+        r = ledgerdb(QStringList{"import-csv", "april.csv", dir.path()} + aprilOptions);
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QVERIFY2(r.outText().startsWith(QStringLiteral("Every entry of %1 is in %2 already; it was left as it is\n")
+                                            .arg(QDir(dir.dir()).filePath(QStringLiteral("april.csv")), dir.path())),
+                 qPrintable(r.outText()));
+        QCOMPARE(dir.rows().size(), std::size_t(6));
+
+        r = ledgerdb(QStringList{"import-csv", "april.csv", dir.path(), "--keep-duplicates"} + aprilOptions);
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QVERIFY2(r.outText() == QStringLiteral("Added 4 entries from %1 to %2 with the new IDs 7 to 10\n")
+                                    .arg(QDir(dir.dir()).filePath(QStringLiteral("april.csv")), dir.path()),
+                 qPrintable(r.outText()));
+    }
+
+    // Lines without an amount are left out and listed, in an import and in a
+    // dry run alike.
+    void skipsTheLinesWithoutAnAmount()
+    {
+        TestLedger dir({}, false);
+        writeFile(QStringLiteral("in.csv"), americanBankWithBalances());
+        const QStringList options = QStringList{"import-csv", "in.csv", dir.path(), "--skip-incomplete"} + kAmericanOptions;
+        ToolRun r = ledgerdb(options + QStringList{"--dry-run"});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QVERIFY2(r.outText().endsWith(QLatin1String("\nLeft out 2 lines without an amount (--skip-incomplete): 2, 5\n")),
+                 qPrintable(r.outText()));
+        QVERIFY(!dir.exists());
+        r = ledgerdb(options);
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QVERIFY2(r.outText().endsWith(QLatin1String("\nLeft out 2 lines without an amount (--skip-incomplete): 2, 5\n")),
+                 qPrintable(r.outText()));
+        QCOMPARE(described(dir.rows()), described({{1, "Outcome", {}, "4.75", "995.25", "03/02/2024 STARBUCKS STORE 1234"},
+                                                   {2, "Income", "20", {}, "1015.25", "03/03/2024 ZELLE FROM JANE"}}));
     }
 
     // The first entries as they would be stored and their count; nothing is

@@ -139,6 +139,12 @@ private slots:
         QTest::newRow("UTF-16BE with its mark")
             << QByteArray("\xFE\xFF\0a\0,\x53\x48\0\n", 10) << format("UTF-16") << QStringList{"1:a|午"};
         QTest::newRow("UTF-16LE named") << QByteArray("a\0,\0b\0", 6) << format("UTF-16LE") << QStringList{"1:a|b"};
+        QTest::newRow("GB18030 with its mark") << QByteArray("\x84\x31\x95\x33\xCE\xE7\xB2\xCD,a\n") << format("UTF-8")
+                                               << QStringList{"1:午餐|a"};
+        QTest::newRow("UTF-32LE with its mark")
+            << QByteArray("\xFF\xFE\0\0a\0\0\0,\0\0\0\x48\x53\0\0\r\0\0\0\n\0\0\0", 24) << format("UTF-8") << QStringList{"1:a|午"};
+        QTest::newRow("UTF-32BE with its mark")
+            << QByteArray("\0\0\xFE\xFF\0\0\0a\0\0\0,\0\x01\xF6\x00\0\0\0\n", 20) << format("windows-1252") << QStringList{"1:a|😀"};
         QTest::newRow("a UTF-8 mark decides") << QByteArray("\xEF\xBB\xBF\xC3\xA9\n") << format("windows-1252") << QStringList{"1:é"};
         QTest::newRow("a mark alone") << QByteArray("\xFF\xFE") << format("UTF-16") << QStringList{};
         QTest::newRow("a delimiter of two bytes in UTF-8")
@@ -168,6 +174,12 @@ private slots:
         QTest::addColumn<csv::Format>("format");
         QTest::addColumn<QString>("error");
         QTest::newRow("a byte ASCII does not have") << QByteArray("a\nb\x81\n") << format("us-ascii") << "line 2: the text is not US-ASCII";
+        // ICU maps the bytes windows-1252 leaves undefined to C1 control
+        // characters, which no text holds.
+        for (const char undefined : {'\x81', '\x8D', '\x8F', '\x90', '\x9D'})
+            QTest::addRow("windows-1252 has no character 0x%02X", unsigned(static_cast<unsigned char>(undefined)))
+                << QByteArray("a\nb") + undefined + "c\n"
+                << format("windows-1252") << "line 2: the text is not windows-1252";
         QTest::newRow("GB18030 cut off at the end") << QByteArray("a\n\n\xCE") << format("GB18030") << "line 3: the text is not GB18030";
         QTest::newRow("UTF-16LE cut off at the end")
             << QByteArray("a\0\n\0b", 5) << format("UTF-16LE") << "line 2: the text is not UTF-16LE";

@@ -7,6 +7,7 @@
 #include "platform/data/Field.h"
 #include "support/ErrorMessage.h"
 #include "tools/CsvImportOptions.h"
+#include "tools/CsvProblems.h"
 #include "tools/CsvTransfer.h"
 #include "tools/EntryTable.h"
 
@@ -49,6 +50,18 @@ QStringList entries(const QByteArray& csv, const QStringList& args)
     for (std::size_t r = 1; r < records.size(); ++r)
         out << shape(map.entry(records[r]));
     return out;
+}
+
+// The refusal that `work` raises, in the words of import-csv.
+template <typename Work>
+QString toolMessage(Work&& work)
+{
+    try {
+        work();
+    } catch (const csv::ContentError& e) {
+        return problemText(e);
+    }
+    return QStringLiteral("nothing was refused");
 }
 
 csv::Entry entry(int line, const QString& type, const char* income, const char* outcome = "")
@@ -120,7 +133,16 @@ private slots:
         QTest::newRow("columns by name and number, a field by its own name")
             << QByteArray(" Memo ,Credit,Debit,BALANCE,Ref\nRent,,\"1,100.00\",-20.5,X1\nPay,2500,,2479.5,X2\n")
             << QStringList{"--columns", "ActName=memo,Income=2,Outcome=Debit"}
-            << QStringList{"|||1100.00|-20.50|Rent", "||2500.00||2479.50|Pay"};
+            << QStringList{"|Outcome||1100.00|-20.50|Rent", "|Income|2500.00||2479.50|Pay"};
+        QTest::newRow("the type from the amount filled, a zero in the other as none")
+            << QByteArray("Memo;Haben;Soll\nPay;\"2.500,00\";0,00\nRent;0,00;1.100,00\nNothing;0;0\n")
+            << QStringList{"--delimiter=;", "--decimal=comma", "--columns", "Income=Haben,Outcome=Soll,ActName=Memo"}
+            << QStringList{"|Income|2500.00|||Pay", "|Outcome||1100.00||Rent", "|Income|0.00|||Nothing"};
+        QTest::newRow("the type as the file says, apart from the amounts")
+            << QByteArray("Type,In,Out\nOutcome,5,\n,,3\n") << QStringList{"--columns", "TypeName=Type,Income=In,Outcome=Out"}
+            << QStringList{"|Outcome|5.00|||", "|||3.00||"};
+        QTest::newRow("no type when told so") << QByteArray("In,Out\n5,\n") << QStringList{"--columns", "TypeName=,Income=In,Outcome=Out"}
+                                              << QStringList{"||5.00|||"};
         QTest::newRow("a field left empty on purpose")
             << QByteArray("Income,Balance\n1,1\n") << QStringList{"--columns=Balance="} << QStringList{"||1.00|||"};
         QTest::newRow("names joined, padding gone")
@@ -162,7 +184,19 @@ private slots:
                                                   << "line 1: the header names Balance twice; say which column it is with --columns";
         QTest::newRow("no amount") << QByteArray("Date,Memo,Amount\n") << QStringList{"--name", "Date Memo"}
                                    << "line 1: no column gives an amount";
-        QTest::newRow("empty amount") << QByteArray("Date,Amount\n1,5\n2,\n") << amount << "line 3: Amount: the amount is empty.";
+        QTest::newRow("empty amount") << QByteArray("Date,Amount\n1,5\n2,\n") << amount
+                                      << "line 3: Amount: the amount is empty. --skip-incomplete leaves out such lines.";
+        QTest::newRow("neither Income nor Outcome")
+            << QByteArray("Memo,Credit,Debit\nRent,,1\nBeginning balance, , \n") << QStringList{"--columns=Income=Credit,Outcome=Debit"}
+            << "line 3: Income and Outcome are both empty. --skip-incomplete leaves out such lines.";
+        QTest::newRow("no Income where it alone is named") << QByteArray("Memo,Credit\nx,\n") << QStringList{"--columns=Income=Credit"}
+                                                           << "line 2: Income: the amount is empty. --skip-incomplete";
+        QTest::newRow("a short line without the amount")
+            << QByteArray("Date;Memo;Amount\n1;x;5\nTotal;5\n") << QStringList{"--amount=Amount", "--delimiter=;"}
+            << "line 3: 2 fields where the header has 3; --skip-incomplete leaves out such lines";
+        QTest::newRow("both Income and Outcome")
+            << QByteArray("Memo,Credit,Debit\nRent,2,1\n") << QStringList{"--columns=Income=Credit,Outcome=Debit"}
+            << "line 2: Income and Outcome both hold an amount, so its TypeName is not known";
         QTest::newRow("decimal comma taken for a point")
             << QByteArray("Date,Amount\n1,\"12,5\"\n") << amount << "line 2: Amount: \"12,5\" is not a number.";
         QTest::newRow("no number in the signed amount")
@@ -179,6 +213,15 @@ private slots:
             << QByteArray("Amount,Memo\n1,") + QByteArray(51, 'x') + "\n"
             << QStringList{"--amount=Amount", "--name=Memo"}
             << "line 2: ActName: the text is 51 UTF-16 code units long (an emoji counts two); at most 50 fit. --truncate cuts such texts to 50.";
+        QTest::newRow("one column for two amounts")
+            << QByteArray("Date,Memo,Amount\n1,x,5\n") << QStringList{"--columns", "Income=3,Outcome=3"}
+            << "line 1: Income and Outcome both take column 3 (Amount)";
+        QTest::newRow("one column for two amounts, by name and number")
+            << QByteArray("Date,Memo,Amount\n1,x,5\n") << QStringList{"--columns", "Income=amount,Outcome=3,ActName=Memo"}
+            << "line 1: Income and Outcome both take column 3 (Amount)";
+        QTest::newRow("the signed amount's column for another field")
+            << QByteArray("Date,Memo,Amount\n1,x,5\n") << QStringList{"--amount=Amount", "--columns", "Balance=3"}
+            << "line 1: the amount and Balance both take column 3 (Amount)";
         QTest::newRow("fields missing") << QByteArray("Date,Amount\n1,2\n3\n") << amount << "line 3: 1 fields where the header has 2";
         QTest::newRow("the export's header, unchanged") << QByteArray("ID,TypeName,Income,Outcome,Balance,Memo\n") << QStringList{}
                                                         << "line 1: the header names \"Memo\", which is not a field of a ledger entry";
@@ -188,7 +231,7 @@ private slots:
         QFETCH(QByteArray, csv);
         QFETCH(QStringList, args);
         QFETCH(QString, error);
-        const QString message = errorMessage([&] { entries(csv, args); });
+        const QString message = toolMessage([&] { entries(csv, args); });
         QVERIFY2(message.startsWith(error), qPrintable(message));
     }
 
@@ -223,6 +266,72 @@ private slots:
             QCOMPARE(e.message(), QStringLiteral("line %1: %2").arg(QString::number(line), e.reason()));
             if (!field.isEmpty())
                 QVERIFY2(e.reason().startsWith(field + QStringLiteral(": ")), qPrintable(e.reason()));
+        }
+    }
+
+    // The fix is a part of the refusal, which the reason does not word: the
+    // tool names its option, a dialog its control.
+    void aRefusalCarriesItsFix_data()
+    {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("fix");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("reason");
+        using Kind = csv::Fix::Kind;
+        const QStringList amount{"--amount=Betrag", "--delimiter=;"};
+        QTest::newRow("the other decimal mark") << QByteArray("Betrag\n\"2.850,00\"\n") << amount << int(Kind::Decimal) << "comma"
+                                                << "Betrag: \"2.850,00\" is not a number.";
+        QTest::newRow("a point where a comma is said")
+            << QByteArray("Betrag\n1,234.50\n") << amount + QStringList{"--decimal=comma"} << int(Kind::Decimal) << "point"
+            << "Betrag: \"1,234.50\" is not a number.";
+        QTest::newRow("no number with either mark") << QByteArray("Betrag\n12x\n") << amount << int(Kind::None) << ""
+                                                    << "Betrag: \"12x\" is not a number.";
+        QTest::newRow("no amount") << QByteArray("Betrag\n1\n\"\"\n") << amount << int(Kind::SkipIncomplete) << ""
+                                   << "Betrag: the amount is empty.";
+        QTest::newRow("a text too long") << QByteArray("Betrag;Text\n1;") + QByteArray(51, 'x') + "\n"
+                                         << amount + QStringList{"--name=Text"} << int(Kind::Truncate) << "50"
+                                         << "ActName: the text is 51 UTF-16 code units long (an emoji counts two); at most 50 fit.";
+        QTest::newRow("a name twice") << QByteArray("Betrag;betrag\n") << amount << int(Kind::ColumnNumber) << ""
+                                      << "the header has \"Betrag\" as columns 1 and 2";
+        QTest::newRow("a field's own name twice") << QByteArray("Betrag;Balance;balance\n") << amount << int(Kind::FieldColumn) << "Balance"
+                                                  << "the header names Balance twice";
+        QTest::newRow("no amount named") << QByteArray("Datum;Text\n") << QStringList{"--name=Text", "--delimiter=;"}
+                                         << int(Kind::AmountColumns) << ""
+                                         << "no column gives an amount";
+        QTest::newRow("a bank's file read as the export") << QByteArray("Datum;Betrag\n") << QStringList{} << int(Kind::Options) << ""
+                                                          << "the header names \"Datum;Betrag\", which is not a field of a ledger entry "
+                                                             "(ID, TypeName, Income, Outcome, Balance, ActName)";
+    }
+    void aRefusalCarriesItsFix()
+    {
+        QFETCH(QByteArray, csv);
+        QFETCH(QStringList, args);
+        QFETCH(int, fix);
+        QFETCH(QString, value);
+        QFETCH(QString, reason);
+        try {
+            entries(csv, args);
+            QFAIL("nothing was refused");
+        } catch (const csv::ContentError& e) {
+            QCOMPARE(int(e.fix().kind), fix);
+            QCOMPARE(e.fix().value, value);
+            QCOMPARE(e.reason(), reason);
+        }
+    }
+
+    // The option of the choice that the header does not fit is the tool's to
+    // word: the reason leaves it out.
+    void aRefusalOfTheHeaderCarriesTheChoice()
+    {
+        try {
+            entries("Date,Amount\n", {"--amount=Amount", "--name", "Date Memo"});
+            QFAIL("nothing was refused");
+        } catch (const csv::LineError& e) {
+            QCOMPARE(int(e.choice().kind), int(csv::Choice::Kind::Name));
+            QCOMPARE(e.choice().given, QStringLiteral("Memo"));
+            QCOMPARE(e.reason(), QStringLiteral("the header has no column \"Memo\"; it has Date, Amount"));
+            QCOMPARE(choiceText(e.choice()), QStringLiteral("--name Memo"));
         }
     }
 
@@ -269,6 +378,62 @@ private slots:
         QCOMPARE(plain.format.delimiter, u',');
         QCOMPARE(plain.format.encoding, QStringLiteral("UTF-8"));
         QVERIFY(!plain.dryRun);
+    }
+
+    // The options of a guess as a command line read back to the same options.
+    void optionArgumentsReadBack_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("none") << QStringList{};
+        QTest::newRow("a German bank's") << QStringList{"--encoding=windows-1252",
+                                                        "--delimiter=semicolon",
+                                                        "--skip=5",
+                                                        "--decimal=comma",
+                                                        "--amount=Betrag (EUR)",
+                                                        "--name",
+                                                        "Buchungstag \"Auftraggeber / Begünstigter\" Verwendungszweck",
+                                                        "--truncate"};
+        QTest::newRow("columns apart, one left empty")
+            << QStringList{"--columns=ID=,Income=收入,Outcome=支出,Balance=余额", "--name=3 交易备注", "--skip-incomplete"};
+        QTest::newRow("a signed amount turned, a bar, detected") << QStringList{"--amount=4", "--negate", "--delimiter=|"};
+        QTest::newRow("detected delimiter") << QStringList{"--delimiter=auto", "--columns=TypeName=Type"};
+    }
+    void optionArgumentsReadBack()
+    {
+        QFETCH(QStringList, args);
+        const CsvImportOptions given = optionsOf(args);
+        const QStringList words = optionArguments(given);
+        const CsvImportOptions back = optionsOf(words);
+        QCOMPARE(optionArguments(back), words);
+        QCOMPARE(back.format.encoding, given.format.encoding);
+        QCOMPARE(back.format.delimiter, given.format.delimiter);
+        QCOMPARE(back.format.skip, given.format.skip);
+        QCOMPARE(back.map.columns, given.map.columns);
+        QCOMPARE(back.map.amount, given.map.amount);
+        QCOMPARE(back.map.name, given.map.name);
+        QCOMPARE(back.map.negate, given.map.negate);
+        QCOMPARE(int(back.map.decimal), int(given.map.decimal));
+        QCOMPARE(back.map.truncate, given.map.truncate);
+        QCOMPARE(back.skipIncomplete, given.skipIncomplete);
+    }
+
+    void shellLine_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("plain") << QStringList{"ledgerdb", "import-csv", "in.csv", "--skip", "5"} << "ledgerdb import-csv in.csv --skip 5";
+        QTest::newRow("blanks and quotes") << QStringList{"--name", "Date \"Payee name\""} << "--name 'Date \"Payee name\"'";
+        QTest::newRow("a single quote") << QStringList{"it's"} << "'it'\\''s'";
+        QTest::newRow("what a shell expands") << QStringList{"$HOME", "*", "a;b", "~x", "(EUR)"} << "'$HOME' '*' 'a;b' '~x' '(EUR)'";
+        QTest::newRow("letters beyond ASCII") << QStringList{"Income=收入,Outcome=支出", "Begünstigter"}
+                                              << "Income=收入,Outcome=支出 Begünstigter";
+        QTest::newRow("empty") << QStringList{"ID=", ""} << "ID= ''";
+    }
+    void shellLine()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(QString, line);
+        QCOMPARE(tool::shellLine(words), line);
     }
 
     void columnList_data()

@@ -8,6 +8,7 @@
 #include "support/LedgerWindow.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -28,6 +29,14 @@ void record(LedgerWindow& w, QStringList& notes)
     w.grid().setOnColumnEnter([&notes](DataGrid& g) { notes << QStringLiteral("e%1").arg(g.selectedIndex()); });
 }
 
+// Switches the window's column rules off: no notice, and no move on from a
+// read-only column.
+void withoutColumnRules(LedgerWindow& w)
+{
+    w.grid().setOnColumnExit(nullptr);
+    w.grid().setOnColumnEnter(nullptr);
+}
+
 void placeCursor(LedgerWindow& w, int row, int column)
 {
     w.form().ADOTable1->moveTo(row);
@@ -39,7 +48,7 @@ void withSearchDialog(LedgerWindow& w, const std::function<void(SearchDialog&)>&
 {
     bool ran = false;
     QTimer::singleShot(0, [&] {
-        SearchDialog* d = w.grid().searchDialog();
+        auto* d = qobject_cast<SearchDialog*>(QApplication::activeModalWidget());
         QVERIFY(d && d->isVisible());
         act(*d);
         ran = true;
@@ -74,7 +83,7 @@ private slots:
         const QList<bool> tabStop{false, true, false, true, false, true};
         for (int i = 0; i < 6; ++i) {
             QCOMPARE(g.isColumnReadOnly(*g.column(i)), readOnly[i]);
-            QCOMPARE(g.isTabStop(i), tabStop[i]);
+            QCOMPARE(g.columns().isTabStop(i), tabStop[i]);
         }
         QVERIFY(!g.column(0)->ownReadOnly().has_value());
         QCOMPARE(g.column(2)->ownReadOnly(), std::optional<bool>(true));
@@ -162,8 +171,7 @@ private slots:
     void editedRowIsStoredWhenTheRowChanges()
     {
         LedgerWindow w;
-        QStringList recorded;
-        record(w, recorded);
+        withoutColumnRules(w);
         placeCursor(w, 1, 5);
         play(w, QStringLiteral("type:Dinner S-Tab"));
         QCOMPARE(w.file().rows()[1].name, QStringLiteral("Lunch"));  // same row: not yet
@@ -175,8 +183,7 @@ private slots:
     void newEntryTypedIntoTheLastRow()
     {
         LedgerWindow w;
-        QStringList recorded;
-        record(w, recorded);
+        withoutColumnRules(w);
         placeCursor(w, 3, 5);
         play(w, QStringLiteral("Tab type:Outcome Tab type:42.5 Tab type:Tea Tab"));
         QCOMPARE(w.form().ADOTable1->rowCount(), 6);  // stored, and a new row after it
@@ -256,8 +263,7 @@ private slots:
     void copyFromTheRowAbove()
     {
         LedgerWindow w;
-        QStringList recorded;
-        record(w, recorded);
+        withoutColumnRules(w);
         placeCursor(w, 2, 5);
         play(w, QStringLiteral("C-Quote"));
         QCOMPARE(w.cell(2, 5), QStringLiteral("Lunch"));
@@ -289,8 +295,7 @@ private slots:
     void pickList()
     {
         LedgerWindow w;
-        QStringList recorded;
-        record(w, recorded);
+        withoutColumnRules(w);
         placeCursor(w, 1, 1);
         play(w, QStringLiteral("F2"));
         auto* combo = qobject_cast<QComboBox*>(w.grid().cellEditor());
@@ -347,8 +352,7 @@ private slots:
         QFETCH(int, target);
         QFETCH(QString, title);
         LedgerWindow w;
-        QStringList recorded;
-        record(w, recorded);
+        withoutColumnRules(w);
         w.grid().columnByFieldName(QStringLiteral("Income")).setReadOnly(false);
         w.grid().columnByFieldName(QStringLiteral("Outcome")).setReadOnly(true);
         if (relayout == QLatin1String("widen")) {
@@ -487,8 +491,7 @@ private slots:
     void anEmptyLedgerTakesItsFirstEntry()
     {
         LedgerWindow w(std::vector<Entry>{});
-        QStringList recorded;
-        record(w, recorded);
+        withoutColumnRules(w);
         QCOMPARE(w.grid().model()->rowCount(), 1);
         QCOMPARE(w.form().ADOTable1->rowCount(), 0);
         play(w, QStringLiteral("Tab type:Income Tab Tab type:Start Tab"));

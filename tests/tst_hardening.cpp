@@ -198,6 +198,146 @@ private slots:
         QCOMPARE(QDir(l.dir()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("unfinished")), QStringList());
     }
 
+    // A name of 255 bytes is the most a file system takes (ext4, tmpfs),
+    // while a new file's work file adds 20 bytes to it, and SQLite's journal
+    // beside a database's 8 more: a name with no room for them is refused
+    // before anything is made, saying how long it may be.
+    void aNameTooLongForTheWorkFiles_data()
+    {
+        QTest::addColumn<QString>("command");  // NAME: the new file's name
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("said");  // empty: made
+        auto latin = [](int bytes, const char* extension) { return QString(bytes - 4, u'a') + QLatin1String(extension); };
+        const QString database = QStringLiteral("Here a name may be at most 227 bytes long; this one has %1.");
+        QTest::newRow("create, at the limit") << "create NAME" << latin(227, ".mdb") << QString();
+        QTest::newRow("create, past it") << "create NAME" << latin(228, ".mdb") << database.arg(228);
+        QTest::newRow("demo, no room for the journal") << "demo NAME" << latin(235, ".mdb") << database.arg(235);
+        QTest::newRow("backup, no room for the work file") << "backup LEDGERDB.MDB NAME" << latin(236, ".mdb") << database.arg(236);
+        QTest::newRow("copy") << "copy LEDGERDB.MDB NAME" << latin(230, ".mdb") << database.arg(230);
+        QTest::newRow("import-csv") << "import-csv good.csv NAME" << latin(230, ".mdb") << database.arg(230);
+        QTest::newRow("import-jet") << "import-jet J NAME --table Table1 --columns " + kTable1Columns << latin(230, ".mdb")
+                                    << database.arg(230);
+        QTest::newRow("a name no file system takes") << "create NAME" << latin(300, ".mdb") << database.arg(300);
+        // A CSV file has no journal: its name may be longer.
+        QTest::newRow("export --output, a CSV file's limit") << "export LEDGERDB.MDB --output NAME" << latin(235, ".csv") << QString();
+        QTest::newRow("export --output, past it")
+            << "export LEDGERDB.MDB --output NAME" << latin(236, ".csv") << "Here a name may be at most 235 bytes long; this one has 236.";
+        QTest::newRow("a Chinese name, counted in characters too")
+            << "create NAME" << QString(80, QChar(0x8D26)) + QLatin1String(".mdb")
+            << "Here a name may be at most 227 bytes long in UTF-8, where a Chinese character takes 3 bytes (at most 75 of "
+               "them) and an accented letter 2; this one has 244 bytes for its 84 characters.";
+    }
+    void aNameTooLongForTheWorkFiles()
+    {
+        if (onServer())
+            QSKIP("a file's own matter");
+        QFETCH(QString, command);
+        QFETCH(QString, name);
+        QFETCH(QString, said);
+        if (command.contains(QLatin1String(" J ")))
+            REQUIRE_JET_TESTDATA();
+        TestLedger l(sampleEntries());
+        write(in(l, "good.csv"), kHeader + ",Income,1,,1,x\r\n");
+        QStringList line = command.split(u' ');
+        for (QString& a : line) {
+            if (a == QLatin1String("J"))
+                a = jetFile("testV2003.mdb");
+            else if (a == QLatin1String("NAME"))
+                a = QDir(l.dir()).filePath(name);
+            else if (a.contains(u'.'))
+                a = QDir(l.dir()).filePath(a);
+        }
+        const QByteArray before = fileBytes(l.path());
+        const ToolRun r = ledgerdb(line, {}, briefly());
+        const QStringList files = QDir(l.dir()).entryList(QDir::Files | QDir::Hidden);
+        if (said.isEmpty()) {
+            QVERIFY2(r.status == 0, qPrintable(r.err));
+            QVERIFY(files.contains(name));
+            // Whole, and read again.
+            const QStringList look =
+                command.startsWith(QLatin1String("export"))
+                    ? QStringList{QStringLiteral("import-csv"), QDir(l.dir()).filePath(name), QStringLiteral("--dry-run")}
+                    : QStringList{QStringLiteral("balance"), QDir(l.dir()).filePath(name), QStringLiteral("--fix")};
+            const ToolRun again = ledgerdb(look);
+            QVERIFY2(again.status == 0, qPrintable(again.err));
+        } else {
+            QCOMPARE(r.status, 1);
+            const QString start = QStringLiteral(
+                                      "Cannot create \"%1\": its name is too long for the work files made beside it while "
+                                      "it is written. ")
+                                      .arg(QDir(l.dir()).filePath(name));
+            QVERIFY2(r.err.contains(start + said), qPrintable(r.err));
+            QVERIFY2(!files.contains(name), qPrintable(files.join(u' ')));
+        }
+        QCOMPARE(files.filter(QStringLiteral("unfinished")), QStringList());
+        QCOMPARE(fileBytes(l.path()), before);
+    }
+
+    // SQLite opens no database whose full path is longer than 504 bytes (its
+    // journal's then passes 512), and changes none whose name leaves no room
+    // for its journal's; it says only "unable to open database file". What
+    // is too long, and how long it may be, is said instead.
+    void aPathTooLongForSqlite_data()
+    {
+        QTest::addColumn<QString>("command");  // DEEP: a folder whose path is longer than that; LONG: a ledger of a long name
+        QTest::addColumn<QString>("file");     // what the message is about
+        QTest::addColumn<QString>("said");     // FILE: its shown path, BYTES: the length of its full path
+        const QString made = QStringLiteral(
+            "Cannot create \"FILE\": its path is too long for SQLite, which opens the work file made "
+            "beside it while it is written. Here its path may be at most 484 bytes long; this one "
+            "has BYTES. Choose a folder with a shorter path.");
+        const QString opened = QStringLiteral(
+            "Cannot open the database \"FILE\": its path is BYTES bytes long, longer than the 504 "
+            "bytes SQLite takes; move it to a folder with a shorter path.");
+        QTest::newRow("create") << "create DEEP/new.mdb"
+                                << "DEEP/new.mdb" << made;
+        QTest::newRow("backup") << "backup LEDGERDB.MDB DEEP/new.mdb"
+                                << "DEEP/new.mdb" << made;
+        QTest::newRow("copy") << "copy LEDGERDB.MDB DEEP/new.mdb"
+                              << "DEEP/new.mdb" << made;
+        QTest::newRow("a ledger there") << "balance DEEP/LEDGERDB.MDB"
+                                        << "DEEP/LEDGERDB.MDB" << opened;
+        QTest::newRow("a ledger there, backed up") << "backup DEEP/LEDGERDB.MDB new.mdb"
+                                                   << "DEEP/LEDGERDB.MDB" << opened;
+        QTest::newRow("a change to a ledger whose name leaves no room for its journal")
+            << "import-csv good.csv LONG"
+            << "LONG"
+            << "Cannot open the database \"FILE\": its name is 248 bytes long and leaves no room for the name of SQLite's journal "
+               "beside it, which is 8 bytes longer: here a name may be at most 247 bytes long; give it a shorter name.";
+    }
+    void aPathTooLongForSqlite()
+    {
+        if (onServer())
+            QSKIP("a file's own matter");
+        QFETCH(QString, command);
+        QFETCH(QString, file);
+        QFETCH(QString, said);
+        TestLedger l(sampleEntries());
+        write(in(l, "good.csv"), kHeader + ",Income,1,,1,x\r\n");
+        // Each name of 250 bytes, and more than 504 in all wherever the test runs.
+        const QString deep = QString(250, u'd') + u'/' + QString(250, u'd');
+        const QString longName = QString(244, u'a') + QStringLiteral(".mdb");
+        QVERIFY(QDir(l.dir()).mkpath(deep));
+        QVERIFY(QFile::copy(l.path(), QDir(l.dir()).filePath(deep + QStringLiteral("/LEDGERDB.MDB"))));
+        QVERIFY(QFile::copy(l.path(), in(l, qPrintable(longName))));
+        auto placed = [&](QString text) {
+            return QDir(l.dir()).filePath(text.replace(QLatin1String("DEEP"), deep).replace(QLatin1String("LONG"), longName));
+        };
+        QStringList line = command.split(u' ');
+        for (qsizetype i = 1; i < line.size(); ++i)
+            line[i] = placed(line[i]);
+        const QString about = placed(file);
+        const QByteArray before = fileBytes(about);
+        const ToolRun r = ledgerdb(line, {}, briefly());
+        QCOMPARE(r.status, 1);
+        const QString full = QFileInfo(QFileInfo(about).absolutePath()).canonicalFilePath() + u'/' + QFileInfo(about).fileName();
+        said.replace(QLatin1String("FILE"), about).replace(QLatin1String("BYTES"), QString::number(QFile::encodeName(full).size()));
+        QVERIFY2(r.err.contains(said), qPrintable(r.err));
+        QCOMPARE(fileBytes(about), before);
+        QVERIFY(!QFile::exists(placed(QStringLiteral("DEEP/new.mdb"))) && !QFile::exists(in(l, "new.mdb")));
+        QCOMPARE(QDir(placed(QStringLiteral("DEEP"))).entryList(QDir::Files | QDir::Hidden), QStringList{"LEDGERDB.MDB"});
+    }
+
     // Qt's decoding drops a byte-order mark at the start of a string; a text
     // must cross every path byte for byte all the same.
     void aLeadingByteOrderMarkSurvivesEveryPath_data()

@@ -193,7 +193,7 @@ private slots:
         LedgerWindow w;
         bool ran = false;
         QTimer::singleShot(0, [&] {
-            SearchDialog* dialog = w.grid().searchDialog();
+            auto* dialog = qobject_cast<SearchDialog*>(QApplication::activeModalWidget());
             QVERIFY(dialog && dialog->isVisible());
             QCOMPARE(dialog->windowTitle(), QStringLiteral("查找文本"));
             QStringList labels;

@@ -12,6 +12,7 @@
 #include "support/ReadGate.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QGuiApplication>
@@ -71,7 +72,7 @@ private slots:
         QCOMPARE(bar->maximum() + bar->pageStep(), kRows);
 
         // The bar in the corner, and the grid, say how far the read is.
-        QProgressBar* progress = g.loadProgress();
+        auto* progress = g.findChild<QProgressBar*>(QStringLiteral("loadProgress"));
         QVERIFY(progress->isVisible());
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(progress);
         QCOMPARE(a->role(), QAccessible::ProgressBar);
@@ -173,7 +174,7 @@ private slots:
         } else {
             bool ran = false;
             QTimer::singleShot(0, [&] {
-                SearchDialog* d = g.searchDialog();
+                auto* d = qobject_cast<SearchDialog*>(QApplication::activeModalWidget());
                 QVERIFY(d && d->isVisible());
                 d->textBox()->setText(nameAt(rows - 2));
                 d->scopeList()->setCurrentIndex(d->scopeList()->count() - 1);
@@ -201,7 +202,7 @@ private slots:
         QCOMPARE(t.rowCount(), rows);
         QCOMPARE(g.model()->rowCount(), rows);
         QCOMPARE(g.verticalScrollBar()->maximum() + g.verticalScrollBar()->pageStep(), rows);
-        QVERIFY(g.loadProgress()->isHidden());
+        QVERIFY(g.findChild<QProgressBar*>(QStringLiteral("loadProgress"))->isHidden());
         QCOMPARE(w->row(), expected);
         if (move == QLatin1String("search"))
             return;  // the keys would go to the dialog
@@ -371,7 +372,7 @@ private slots:
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors[0].startsWith(QLatin1String("ADOTable1: ")), qPrintable(errors[0]));
         QCOMPARE(w->grid().model()->rowCount(), 0);
-        QVERIFY(w->grid().loadProgress()->isHidden());
+        QVERIFY(w->grid().findChild<QProgressBar*>(QStringLiteral("loadProgress"))->isHidden());
         w->type(QStringLiteral("x"));
         w->key(Qt::Key_Down);
         QVERIFY(!w->grid().isEditing());

@@ -192,6 +192,10 @@ private slots:
         QTest::newRow("no table") << "othertable" << QStringList{"ADOTable1: The database"};
         QTest::newRow("field missing") << "nofield" << QStringList{"ADOTable1: Field 'Balance' not found."};
         QTest::newRow("damaged") << "damaged" << QStringList{"ADOTable1: The database"};
+        QTest::newRow("a path longer than SQLite takes")
+            << "deep"
+            << QStringList{"bytes long, longer than the 504 bytes SQLite takes; move it to a folder with a shorter path",
+                           "ADOTable1: Cannot open"};
         QTest::newRow("access file") << "jet" << QStringList{"is a Microsoft Access (Jet) database, not a SQLite one", "ADOTable1: \""};
         QTest::newRow("access file names the converter")
             << "jet" << QStringList{"ledgerdb import-jet LEDGERDB.MDB NEW.MDB", "ledgerdb import-jet LEDGERDB.MDB NEW.MDB"};
@@ -214,6 +218,13 @@ private slots:
                 Q_ASSERT_SETUP(QDir().mkdir(QStringLiteral("LEDGERDB.MDB")));
             } else if (setup == QLatin1String("fifo")) {
                 Q_ASSERT_SETUP(mkfifo("LEDGERDB.MDB", 0600) == 0);
+            } else if (setup == QLatin1String("deep")) {
+                // Made where its path is short, then moved down.
+                ledger::create(QStringLiteral("LEDGERDB.MDB"));
+                const QString deep = QString(250, u'd') + u'/' + QString(250, u'd');
+                Q_ASSERT_SETUP(QDir().mkpath(deep));
+                Q_ASSERT_SETUP(QFile::rename(QStringLiteral("LEDGERDB.MDB"), deep + QStringLiteral("/LEDGERDB.MDB")));
+                Q_ASSERT_SETUP(QDir::setCurrent(deep));
             } else if (setup == QLatin1String("othertable")) {
                 SqliteEngine::create(QStringLiteral("LEDGERDB.MDB"), "CREATE TABLE Other (x);");
             } else if (setup == QLatin1String("nofield")) {

@@ -120,7 +120,8 @@ private slots:
                                          "--name=Buchungstag Verwendungszweck"};
     }
     // Checked first without storing, then into a new ledger (its IDs kept),
-    // then to one with entries (numbered anew).
+    // then to one with entries (numbered anew), then again, when every
+    // entry is in the ledger already: its entries are read once, compactly.
     void import()
     {
         QFETCH(QByteArray, bank);
@@ -140,9 +141,14 @@ private slots:
         QVERIFY2(r.outText().contains(QStringLiteral("%1 entries read from").arg(kEntries)), qPrintable(r.outText()));
         r = ledgerdb(QStringList{QStringLiteral("import-csv"), csv, fresh->argument()} + options, {}, limited());
         QVERIFY2(r.status == 0, qPrintable(r.err));
-        r = ledgerdb(QStringList{QStringLiteral("import-csv"), csv, fresh->argument()} + options, {}, limited());
+        r = ledgerdb(QStringList{QStringLiteral("import-csv"), csv, fresh->argument(), QStringLiteral("--keep-duplicates")} + options, {},
+                     limited());
         QVERIFY2(r.status == 0, qPrintable(r.err));
         QVERIFY2(r.outText().contains(QStringLiteral("new IDs %1 to %2").arg(kEntries + 1).arg(2 * kEntries)), qPrintable(r.outText()));
+        r = ledgerdb(QStringList{QStringLiteral("import-csv"), csv, fresh->argument()} + options, {}, limited());
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QVERIFY2(r.outText().startsWith(QStringLiteral("Every entry of ")), qPrintable(r.outText()));
+        QVERIFY2(r.outText().contains(QStringLiteral("Left out %1 entries already in").arg(kEntries)), qPrintable(r.outText()));
     }
 
     void balanceAndItsFix()

@@ -115,6 +115,9 @@ QString counted(qint64 n, Noun noun)
         case Noun::Row:
             text = Text::tr("%n rows", nullptr, count);
             break;
+        case Noun::Line:
+            text = Text::tr("%n lines", nullptr, count);
+            break;
     }
     return n > INT_MAX ? text.replace(QString::number(INT_MAX), QString::number(n)) : text;
 }

@@ -78,7 +78,7 @@ QString helpText(const Command& command);
 void sayRemovedWork(const QString& path);
 
 // What counted() counts.
-enum class Noun { Entry, Change, Row };
+enum class Noun { Entry, Change, Row, Line };
 
 // "1 entry", "2 entries", in the user's language.
 QString counted(qint64 n, Noun noun);

@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace {
 
 // The context of this file's texts in the translations.
@@ -47,6 +49,59 @@ csv::DecimalMark decimalOf(const QString& given)
 }
 
 }  // namespace
+
+QStringList optionArguments(const csv::ImportOptions& options)
+{
+    QStringList args;
+    const csv::Format plain;
+    if (options.format.encoding.compare(plain.encoding, Qt::CaseInsensitive) != 0)
+        args << QStringLiteral("--encoding") << options.format.encoding;
+    if (options.format.delimiter == csv::kDetect)
+        args << QStringLiteral("--delimiter") << QStringLiteral("auto");
+    else if (options.format.delimiter != plain.delimiter)
+        args << QStringLiteral("--delimiter") << csv::delimiterName(options.format.delimiter);
+    if (options.format.skip != plain.skip)
+        args << QStringLiteral("--skip") << QString::number(options.format.skip);
+    const csv::EntryMapOptions& map = options.map;
+    if (map.decimal == csv::DecimalMark::Comma)
+        args << QStringLiteral("--decimal") << QStringLiteral("comma");
+    QStringList columns;
+    for (int f = 0; f < ledger::kFieldCount; ++f) {
+        if (const std::optional<QString>& column = map.columns[std::size_t(f)])
+            columns << ledger::fieldName(f) + u'=' + *column;
+    }
+    if (!columns.isEmpty())
+        args << QStringLiteral("--columns") << columns.join(u',');
+    if (map.amount)
+        args << QStringLiteral("--amount") << *map.amount;
+    if (map.negate)
+        args << QStringLiteral("--negate");
+    if (!map.name.isEmpty()) {
+        QStringList parts;
+        for (const QString& part : map.name)
+            parts << (std::any_of(part.begin(), part.end(), [](QChar c) { return c.isSpace(); }) ? u'"' + part + u'"' : part);
+        args << QStringLiteral("--name") << parts.join(u' ');
+    }
+    if (map.truncate)
+        args << QStringLiteral("--truncate");
+    if (options.skipIncomplete)
+        args << QStringLiteral("--skip-incomplete");
+    return args;
+}
+
+QString shellLine(const QStringList& words)
+{
+    QStringList quoted;
+    for (const QString& word : words) {
+        // Shells split and expand at ASCII characters only.
+        const bool plain = !word.isEmpty() && std::all_of(word.begin(), word.end(), [](QChar c) {
+            return c.unicode() >= 0x80 ? c.isLetterOrNumber() || c.isMark()
+                                       : c.isLetterOrNumber() || QStringView(u"@%+=:,./_-").contains(c);
+        });
+        quoted << (plain ? word : u'\'' + QString(word).replace(u'\'', QLatin1String("'\\''")) + u'\'');
+    }
+    return quoted.join(u' ');
+}
 
 QStringList columnList(const QString& text)
 {
@@ -117,6 +172,7 @@ CsvImportOptions csvImportOptions(const Arguments& args)
             throw UsageError(Text::tr("--name fills ActName; --columns names it too"));
     }
     map.truncate = args.has("--truncate");
+    options.skipIncomplete = args.has("--skip-incomplete");
     options.dryRun = args.has("--dry-run");
     return options;
 }

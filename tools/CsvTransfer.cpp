@@ -2,7 +2,11 @@
 
 #include "import/ContentError.h"
 #include "import/Csv.h"
+#include "import/CsvDecoder.h"
 #include "import/CsvEntryReader.h"
+#include "import/CsvGuess.h"
+#include "import/EncodingGuess.h"
+#include "import/KnownEntries.h"
 #include "ledger/BalanceKeeping.h"
 #include "ledger/BalanceWalk.h"
 #include "ledger/LedgerFile.h"
@@ -13,6 +17,7 @@
 #include "platform/data/Utf8.h"
 #include "platform/data/WorkFile.h"
 #include "tools/CsvImportOptions.h"
+#include "tools/CsvProblems.h"
 #include "tools/EntryTable.h"
 #include "tools/Keeping.h"
 #include "tools/Output.h"
@@ -108,7 +113,7 @@ int runExport(const Arguments& args)
     std::unique_ptr<WorkFile> work;
     const auto output = args.value("--output");
     if (output && *output != QLatin1String("-")) {
-        work = std::make_unique<WorkFile>(*output, ledger::kUnfinishedSuffix);
+        work = std::make_unique<WorkFile>(*output, ledger::kUnfinishedSuffix, WorkFile::Journal::None);
         if (work->removedStale())
             sayRemovedWork(work->path());
     }
@@ -196,18 +201,26 @@ void openInput(const QString& path, Input& in)
     }
 }
 
+// "Left out 2 entries already in LEDGER (lines 3-4; ...)".
+QString duplicatesNote(const std::vector<std::int64_t>& lines, const QString& ledgerName)
+{
+    return Text::tr("Left out %1 already in %2 (lines %3; --keep-duplicates adds them too)\n")
+        .arg(counted(std::int64_t(lines.size()), Noun::Entry), ledgerName, lineList(lines));
+}
+
 // What an import stored: how many entries, and the IDs they were given; with
 // their own IDs, how many of their balances do not follow the rule, when the
 // entries came in ID order (see ledger::IncomingBalances).
 struct Imported {
     std::int64_t entries = 0;
+    std::vector<std::int64_t> duplicates;  // the lines of the entries left out as in the ledger already
     std::optional<std::pair<std::int64_t, std::int64_t>> ids;
     std::optional<std::int64_t> wrongBalances;
 };
 
-// Reads every entry and adds it, in the ledger's transaction; nothing of it
-// stays unless the caller commits.
-Imported addEntries(csv::EntryReader& entries, ledger::LedgerFile& file, bool keepIds)
+// Reads every entry and adds it, in the ledger's transaction, leaving out
+// those `known` holds already; nothing of it stays unless the caller commits.
+Imported addEntries(csv::EntryReader& entries, ledger::LedgerFile& file, bool keepIds, csv::KnownEntries* known = nullptr)
 {
     const std::int64_t largestId = file.largestId();
     const std::optional<std::int64_t> before = file.highestId();
@@ -219,6 +232,10 @@ Imported addEntries(csv::EntryReader& entries, ledger::LedgerFile& file, bool ke
     ledger::IncomingBalances balances;
     EntryValues entry;
     while (entries.next(entry)) {
+        if (known && known->take(entry)) {
+            imported.duplicates.push_back(entries.line());
+            continue;
+        }
         const Value& id = entry[ledger::kId];
         if (keepIds && !id.null && id.number > largestId)
             throw csv::LineError(entries.line(), FieldError(ledger::fieldName(ledger::kId),
@@ -242,8 +259,10 @@ Imported addEntries(csv::EntryReader& entries, ledger::LedgerFile& file, bool ke
     } else {
         imported.ids = file.engine().keysAbove(file.table(), before.value_or(std::numeric_limits<std::int64_t>::min()));
     }
+    // With no entry added (all in the ledger already), no balance to give:
+    // the first ID after the highest, which a server's integer holds too.
     if (kept)
-        kept->finish(imported.ids ? imported.ids->first : std::numeric_limits<std::int64_t>::max());
+        kept->finish(imported.ids ? imported.ids->first : std::min(before.value_or(0), largestId - 1) + 1);
     return imported;
 }
 
@@ -271,18 +290,24 @@ void importEntries(csv::EntryReader& entries, const ledger::Location& where, con
     file.engine().inTransaction([&] {
         file.engine().lockTable(file.table());
         keepIds = !file.highestId();
+        // The entries the ledger holds already are left out, read once.
+        std::optional<csv::KnownEntries> known;
+        if (!keepIds && !args.has("--keep-duplicates"))
+            known = csv::KnownEntries::of(file);
         // Into an empty ledger the entries come with their balances, as
         // into a new one; a ledger with entries that keeps its balance
         // gives the new ones theirs.
         std::optional<ledger::KeepingPause> keeping;
         if (keepIds)
             keeping.emplace(file);
-        imported = addEntries(entries, file, keepIds);
+        imported = addEntries(entries, file, keepIds, known ? &*known : nullptr);
         if (keeping)
             wrongBalances = keeping->resume(imported.wrongBalances);
     });
     changeMade();
-    if (imported.entries == 0)
+    if (imported.entries == 0 && !imported.duplicates.empty())
+        say(Text::tr("Every entry of %1 is in %2 already; it was left as it is\n").arg(from, file.name()));
+    else if (imported.entries == 0)
         say(Text::tr("%1 holds no entries; %2 was left as it is\n").arg(from, file.name()));
     else if (keepIds)
         say(Text::tr("Imported %1 from %2 into the empty ledger %3, keeping their IDs\n")
@@ -291,26 +316,155 @@ void importEntries(csv::EntryReader& entries, const ledger::Location& where, con
         say(Text::tr("Added %1 from %2 to %3 with the new IDs %4 to %5\n")
                 .arg(counted(imported.entries, Noun::Entry), from, file.name(), QString::number(imported.ids ? imported.ids->first : 0),
                      QString::number(imported.ids ? imported.ids->second : 0)));
+    if (!imported.duplicates.empty())
+        say(duplicatesNote(imported.duplicates, file.name()));
     if (wrongBalances > 0)
         say(notKeptNote(wrongBalances, args.operand(1, ledger::kFileName)));
 }
 
-// --dry-run: every record read and checked, the first few shown, nothing stored.
-void dryRun(csv::EntryReader& entries, const QString& from)
+// --dry-run: every record read and checked, the first few shown, those the
+// ledger holds already (`known`, of the ledger `ledgerName`) marked, nothing stored.
+void dryRun(csv::EntryReader& entries, const QString& from, csv::KnownEntries* known, const QString& ledgerName)
 {
     constexpr std::size_t kShown = 10;
     std::vector<csv::Entry> shownRows;
+    std::vector<bool> marked;
+    std::vector<std::int64_t> duplicates;
     std::int64_t count = 0;
     EntryValues entry;
     while (entries.next(entry)) {
-        if (shownRows.size() < kShown)
+        const bool duplicate = known && known->take(entry);
+        if (duplicate)
+            duplicates.push_back(entries.line());
+        if (shownRows.size() < kShown) {
             shownRows.push_back(csv::Entry{entry, int(entries.line())});
+            marked.push_back(duplicate);
+        }
         ++count;
     }
-    say(entryTable(shownRows, kShown));
+    say(entryTable(shownRows, kShown, marked));
+    if (std::find(marked.begin(), marked.end(), true) != marked.end())
+        say(Text::tr("* in %1 already\n").arg(ledgerName));
     say(Text::tr("%1 read from %2%3; nothing was written (--dry-run)\n")
             .arg(counted(count, Noun::Entry), from,
                  count > std::int64_t(kShown) ? Text::tr(", the first %1 shown above").arg(kShown) : QString()));
+    if (!duplicates.empty())
+        say(duplicatesNote(duplicates, ledgerName));
+}
+
+// The ledger's entries and its name, for a dry run to mark those the file
+// adds again; nothing when there is no such ledger or it holds no entries.
+std::optional<std::pair<csv::KnownEntries, QString>> knownEntries(const ledger::Location& where)
+{
+    if (!ledger::exists(where))
+        return std::nullopt;
+    ledger::LedgerFile file(where);
+    if (!file.highestId())
+        return std::nullopt;
+    return std::pair(csv::KnownEntries::of(file), file.name());
+}
+
+// The fix of a file's text that is not in the encoding read, with the one
+// that reads its start, where the file can be read again.
+csv::Fix withEncoding(const csv::Fix& fix, const Input& input, const CsvImportOptions& options)
+{
+    if (fix.kind != csv::Fix::Kind::Encoding || !fix.value.isEmpty() || !input.reopen)
+        return fix;
+    try {
+        const std::unique_ptr<csv::Source> again = input.reopen();
+        if (!again)
+            return fix;
+        const csv::FileStart start = csv::readStart(*again);
+        const QString failed = csv::Decoder(options.format.encoding).name();
+        csv::EncodingGuess guess = csv::guessEncoding(start.bytes, start.whole);
+        if (guess.encoding.compare(failed, Qt::CaseInsensitive) == 0)
+            guess = csv::guessCodePage(start.bytes, start.whole);
+        if (guess.encoding.compare(failed, Qt::CaseInsensitive) != 0 && !guess.byMark)
+            return csv::Fix{fix.kind, guess.encoding};
+    } catch (const DataError&) {
+    }
+    return fix;
+}
+
+// The choices of the user's that a guess keeps.
+csv::GuessChoices choicesOf(const Arguments& args, const CsvImportOptions& options)
+{
+    csv::GuessChoices chosen;
+    if (args.value("--encoding"))
+        chosen.encoding = options.format.encoding;
+    if (args.value("--delimiter") && options.format.delimiter != csv::kDetect)
+        chosen.delimiter = options.format.delimiter;
+    if (args.value("--skip"))
+        chosen.skip = options.format.skip;
+    if (args.value("--decimal"))
+        chosen.decimal = options.map.decimal;
+    return chosen;
+}
+
+// --guess: the options that read the file, as a command line to run or change.
+void guess(const Arguments& args, const CsvImportOptions& given, csv::Source& source)
+{
+    const csv::FileStart start = csv::readStart(source);
+    csv::Guess guessed = csv::guessOptions(start.bytes, start.whole, QLocale(), choicesOf(args, given));
+    if (guessed.header.fields.empty())
+        throw csv::ContentError(Text::tr("it holds no lines to tell how it is written from"));
+    csv::ImportOptions& options = guessed.options;
+    // What the user says of the columns stands.
+    if (given.map.mapped()) {
+        options.map.columns = given.map.columns;
+        options.map.amount = given.map.amount;
+        options.map.name = given.map.name;
+        options.map.negate = given.map.negate;
+        guessed.certain.amount = guessed.certain.name = true;
+    }
+    options.map.truncate = options.map.truncate || given.map.truncate;
+    options.skipIncomplete = options.skipIncomplete || given.skipIncomplete;
+
+    QStringList words{QStringLiteral("ledgerdb"), QStringLiteral("import-csv"), args.operand(0)};
+    if (args.operands.size() > 1)
+        words << args.operand(1);
+    words << optionArguments(options);
+    for (const char* flag : {"--keep-duplicates", "--dry-run"}) {
+        if (args.has(flag))
+            words << QLatin1String(flag);
+    }
+    say(shellLine(words) + u'\n');
+
+    QStringList doubtful;
+    const csv::GuessCertainty& certain = guessed.certain;
+    if (!certain.encoding)
+        doubtful << QStringLiteral("--encoding");
+    if (!certain.delimiter)
+        doubtful << QStringLiteral("--delimiter");
+    if (!certain.skip)
+        doubtful << QStringLiteral("--skip");
+    if (!certain.decimal)
+        doubtful << QStringLiteral("--decimal");
+    if (!certain.amount)
+        doubtful << (options.map.amount ? QStringLiteral("--amount") : QStringLiteral("--columns"));
+    if (!certain.name)
+        doubtful << QStringLiteral("--name");
+    // The first entries read with them, for a refusal to say at once.
+    try {
+        csv::BytesSource again(start.bytes);
+        csv::EntryReader entries(again, options);
+        EntryValues entry;
+        for (int n = 0; n < 50 && entries.next(entry); ++n) {
+        }
+    } catch (const csv::ContentError& e) {
+        // Not the export, and no column that looks like an amount.
+        if (e.fix().kind == csv::Fix::Kind::Options || e.fix().kind == csv::Fix::Kind::AmountColumns)
+            say(
+                Text::tr("# No column looks like an amount: name a signed one with --amount COLUMN, or Income and Outcome with "
+                         "--columns.\n"));
+        else
+            say(Text::tr("# Read with these options: %1\n").arg(problemText(e)));
+    }
+    if (doubtful.isEmpty())
+        say(Text::tr("# --dry-run shows the first entries as they would be stored.\n"));
+    else
+        say(Text::tr("# Guessed without certainty: %1; --dry-run shows the first entries as they would be stored.\n")
+                .arg(doubtful.join(QStringLiteral(", "))));
 }
 
 int runImportCsv(const Arguments& args)
@@ -324,17 +478,25 @@ int runImportCsv(const Arguments& args)
         openInput(inputPath, input);
         from = input.name;
         csv::FileSource file(input.fd, input.name);
+        if (args.has("--guess")) {
+            guess(args, options, file);
+            return kOk;
+        }
         csv::EntryReader entries(file, options, input.reopen);
-        if (options.dryRun)
-            dryRun(entries, from);
-        else
+        if (options.dryRun) {
+            auto known = args.has("--keep-duplicates") ? std::nullopt : knownEntries(where);
+            dryRun(entries, from, known ? &known->first : nullptr, known ? known->second : QString());
+        } else
             importEntries(entries, where, from, args);
+        if (!entries.leftOut().empty())
+            say(Text::tr("Left out %1 without an amount (--skip-incomplete): %2\n")
+                    .arg(counted(std::int64_t(entries.leftOut().size()), Noun::Line), lineList(entries.leftOut())));
     } catch (const DataError& e) {
         QString message = e.message();
         // What is wrong with the file's text gets its name in front.
-        if (dynamic_cast<const csv::ContentError*>(&e))
-            message = from + QStringLiteral(": ") + message;
-        throw DataError(sentences(message, Text::tr(" Nothing was imported.")));
+        if (const auto* problem = dynamic_cast<const csv::ContentError*>(&e))
+            message = from + QStringLiteral(": ") + problemText(*problem, withEncoding(problem->fix(), input, options));
+        throw DataError(args.has("--guess") ? sentences(message, QString()) : sentences(message, Text::tr(" Nothing was imported.")));
     }
     return kOk;
 }
@@ -387,18 +549,21 @@ const Command kImportCsvCommand{
     "import-csv FILE [LEDGER] [--columns FIELD=COLUMN,...]\n"
     "                [--amount COLUMN [--negate]] [--name COLUMNS] [--truncate]\n"
     "                [--decimal point|comma] [--delimiter D] [--encoding NAME]\n"
-    "                [--skip N] [--dry-run]",
+    "                [--skip N] [--skip-incomplete] [--keep-duplicates]\n"
+    "                [--dry-run | --guess]",
     QT_TRANSLATE_NOOP("Command", "add the entries of a CSV file to a ledger"),
     QT_TRANSLATE_NOOP("Command",
                       "Reads the entries of the CSV file FILE (\"-\" for the standard input) into\n"
                       "LEDGER (default: LEDGERDB.MDB in the working directory): a file as \"ledgerdb\n"
                       "export\" writes them, or a bank's or a spreadsheet's, read with the options\n"
-                      "below. CRLF and LF line ends and a byte order mark are accepted.\n"
+                      "below, which --guess finds. CRLF and LF line ends and a byte order mark are\n"
+                      "accepted.\n"
                       "\n"
                       "Into a ledger that does not exist yet (no file; on a server, no table), or\n"
                       "one without entries, the entries keep their IDs (an empty ID is numbered by\n"
                       "the database, and later entries are numbered past the highest). To a ledger\n"
-                      "that has entries they are added with new IDs from the database.\n"
+                      "that has entries they are added with new IDs from the database, leaving out\n"
+                      "those it holds already (see --keep-duplicates).\n"
                       "\n"
                       "Into a new or empty ledger the balances come as they are in FILE; the new\n"
                       "ledger, or an empty one that kept its balance, keeps its balance itself\n"
@@ -408,25 +573,39 @@ const Command kImportCsvCommand{
                       "\n"
                       "Every value is checked as the window checks what is typed: texts of at most\n"
                       "50 UTF-16 code units (an emoji counts two), amounts of at most 8 digits\n"
-                      "before the point and 2 after. A bad line is reported with its number and\n"
-                      "the reason, and then nothing of the file is imported: the entries are\n"
-                      "stored as they are read, all in one transaction, which a bad line undoes.\n"
-                      "A new ledger file is made as LEDGER.ledgerdb-unfinished and renamed once\n"
-                      "complete; an import that is stopped leaves no LEDGER, and the next import\n"
-                      "to it removes the unfinished one.\n"
+                      "before the point and 2 after. A bad line is reported with its number, the\n"
+                      "reason and the option that reads it where one does, and then nothing of the\n"
+                      "file is imported: the entries are stored as they are read, all in one\n"
+                      "transaction, which a bad line undoes. A new ledger file is made as\n"
+                      "LEDGER.ledgerdb-unfinished and renamed once complete; an import that is\n"
+                      "stopped leaves no LEDGER, and the next import to it removes the unfinished\n"
+                      "one.\n"
                       "\n"
                       "The first line (after --skip) is the header. Without --columns, --amount or\n"
                       "--name it must name the six fields in any order, and nothing else. With\n"
                       "them, each field takes the column named for it, else the column named as\n"
                       "the field, else it stays empty; other columns are left out, and texts lose\n"
-                      "the blanks at their ends, runs of blanks inside becoming one.\n"
+                      "the blanks at their ends, runs of blanks inside becoming one. With Income\n"
+                      "and Outcome in columns of their own and no TypeName column, the type is the\n"
+                      "one of the amount that is filled (a zero in the other counts as none); a\n"
+                      "line that fills both is refused. A line that gives no amount is refused\n"
+                      "(see --skip-incomplete); lines of nothing but blanks and delimiters are\n"
+                      "passed over.\n"
                       "\n"
                       "Options:\n"
+                      "  --guess         print the options that read FILE, guessed from its first\n"
+                      "                  megabyte, as a command line to run or change (quoted for a\n"
+                      "                  POSIX shell), with the guesses it is not sure of; import\n"
+                      "                  nothing. --encoding, --delimiter, --skip and --decimal\n"
+                      "                  given with it stand, the rest is guessed to fit them, and\n"
+                      "                  --columns, --amount and --name given replace the guess of\n"
+                      "                  the columns\n"
                       "  --columns FIELD=COLUMN,...\n"
                       "                  the columns that give the ledger's fields, by their name\n"
                       "                  in the header (without regard to case) or their number\n"
                       "                  from 1, e.g. --columns Balance=Saldo,ActName=4; FIELD=\n"
-                      "                  with no column leaves the field empty\n"
+                      "                  with no column leaves the field empty; one column gives\n"
+                      "                  one field\n"
                       "  --amount COLUMN one signed amount: positive or zero goes into Income with\n"
                       "                  TypeName \"Income\", negative into Outcome without its sign\n"
                       "                  with TypeName \"Outcome\"\n"
@@ -444,19 +623,35 @@ const Command kImportCsvCommand{
                       "                  comma, semicolon and tab the header holds most of\n"
                       "  --encoding NAME the file's encoding when it starts without a byte order\n"
                       "                  mark: UTF-8 (default), windows-1252, GB18030, UTF-16LE,\n"
-                      "                  ISO-8859-15 or any other that ICU converts (UTF-16 itself\n"
-                      "                  needs the mark, which decides whatever NAME says)\n"
+                      "                  ISO-8859-15 or any other that ICU converts (UTF-16 and\n"
+                      "                  UTF-32 themselves need the mark, which decides whatever\n"
+                      "                  NAME says); bytes the encoding leaves undefined are\n"
+                      "                  refused\n"
                       "  --skip N        skip the first N lines, empty ones too: what a bank\n"
                       "                  writes above the header; lines are still counted from\n"
                       "                  the file's first\n"
-                      "  --dry-run       show the first 10 entries as they would be stored and\n"
-                      "                  how many there are; write nothing\n"
+                      "  --skip-incomplete\n"
+                      "                  leave out the lines that give no amount (a bank's\n"
+                      "                  \"Beginning balance\", a total below the entries) and list\n"
+                      "                  them, instead of refusing the file\n"
+                      "  --keep-duplicates\n"
+                      "                  add every entry to a ledger with entries; without it an\n"
+                      "                  entry like one the ledger holds (the same TypeName,\n"
+                      "                  Income, Outcome and ActName) is left out, counted (two\n"
+                      "                  like entries of FILE and one of the ledger add one), and\n"
+                      "                  the lines left out are listed\n"
+                      "  --dry-run       show the first 10 entries as they would be stored (those\n"
+                      "                  the ledger holds already marked with *) and how many there\n"
+                      "                  are; write nothing\n"
                       "  -h, --help      show this help and exit\n"
                       "\n"
-                      "Example, a German bank's file with six lines of account details:\n"
-                      "  ledgerdb import-csv umsaetze.csv --skip 6 --delimiter semicolon\n"
-                      "      --decimal comma --encoding windows-1252 --amount Betrag\n"
-                      "      --name \"Buchungstag Verwendungszweck\" --truncate\n"),
+                      "Example, a German bank's file with five lines above the header (account\n"
+                      "details and an empty line), as \"ledgerdb import-csv umsaetze.csv --guess\"\n"
+                      "prints it:\n"
+                      "  ledgerdb import-csv umsaetze.csv --encoding windows-1252 \\\n"
+                      "      --delimiter semicolon --skip 5 --decimal comma --amount 'Betrag (EUR)' \\\n"
+                      "      --name 'Buchungstag \"Auftraggeber / Begünstigter\" Verwendungszweck' \\\n"
+                      "      --truncate\n"),
     {{"--columns", true},
      {"--amount", true},
      {"--negate", false},
@@ -466,6 +661,9 @@ const Command kImportCsvCommand{
      {"--delimiter", true},
      {"--encoding", true},
      {"--skip", true},
+     {"--skip-incomplete", false},
+     {"--keep-duplicates", false},
+     {"--guess", false},
      {"--dry-run", false}},
     1,
     2,

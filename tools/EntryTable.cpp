@@ -63,7 +63,7 @@ int displayWidth(const QString& text)
     return width;
 }
 
-QString entryTable(const std::vector<csv::Entry>& entries, std::size_t limit)
+QString entryTable(const std::vector<csv::Entry>& entries, std::size_t limit, const std::vector<bool>& marked)
 {
     constexpr int kColumns = ledger::kFieldCount + 1;
     const std::size_t shown = std::min(limit, entries.size());
@@ -90,7 +90,10 @@ QString entryTable(const std::vector<csv::Entry>& entries, std::size_t limit)
             const bool last = c == kColumns - 1;
             // Numbers to the right, texts and the titles to the left.
             const bool right = r > 0 && c != ledger::kTypeName + 1 && !last;
-            line += last ? rows[r][std::size_t(c)] : padded(rows[r][std::size_t(c)], width[std::size_t(c)], right) + QStringLiteral("  ");
+            const bool mark = c == 0 && r > 0 && r - 1 < marked.size() && marked[r - 1];
+            line +=
+                last ? rows[r][std::size_t(c)]
+                     : padded(rows[r][std::size_t(c)], width[std::size_t(c)], right) + (mark ? QStringLiteral("* ") : QStringLiteral("  "));
         }
         while (line.endsWith(u' '))
             line.chop(1);

@@ -377,131 +377,6 @@ before it have been written.
         <translation>把 CSV 文件中的条目添加到账本</translation>
     </message>
     <message>
-        <source>Reads the entries of the CSV file FILE (&quot;-&quot; for the standard input) into
-LEDGER (default: LEDGERDB.MDB in the working directory): a file as &quot;ledgerdb
-export&quot; writes them, or a bank&apos;s or a spreadsheet&apos;s, read with the options
-below. CRLF and LF line ends and a byte order mark are accepted.
-
-Into a ledger that does not exist yet (no file; on a server, no table), or
-one without entries, the entries keep their IDs (an empty ID is numbered by
-the database, and later entries are numbered past the highest). To a ledger
-that has entries they are added with new IDs from the database.
-
-Into a new or empty ledger the balances come as they are in FILE; the new
-ledger, or an empty one that kept its balance, keeps its balance itself
-(see &quot;ledgerdb help balance&quot;) when they all follow the rule, and the tool
-says when they do not. Entries added to a ledger that keeps its balance get
-their balances from it.
-
-Every value is checked as the window checks what is typed: texts of at most
-50 UTF-16 code units (an emoji counts two), amounts of at most 8 digits
-before the point and 2 after. A bad line is reported with its number and
-the reason, and then nothing of the file is imported: the entries are
-stored as they are read, all in one transaction, which a bad line undoes.
-A new ledger file is made as LEDGER.ledgerdb-unfinished and renamed once
-complete; an import that is stopped leaves no LEDGER, and the next import
-to it removes the unfinished one.
-
-The first line (after --skip) is the header. Without --columns, --amount or
---name it must name the six fields in any order, and nothing else. With
-them, each field takes the column named for it, else the column named as
-the field, else it stays empty; other columns are left out, and texts lose
-the blanks at their ends, runs of blanks inside becoming one.
-
-Options:
-  --columns FIELD=COLUMN,...
-                  the columns that give the ledger&apos;s fields, by their name
-                  in the header (without regard to case) or their number
-                  from 1, e.g. --columns Balance=Saldo,ActName=4; FIELD=
-                  with no column leaves the field empty
-  --amount COLUMN one signed amount: positive or zero goes into Income with
-                  TypeName &quot;Income&quot;, negative into Outcome without its sign
-                  with TypeName &quot;Outcome&quot;
-  --negate        the amount of --amount is positive for money going out
-  --name COLUMNS  the columns, separated by blanks, whose texts are joined
-                  by a blank into ActName, e.g. --name &quot;Date Memo&quot; (a name
-                  holding blanks in double quotes); empty ones are left out
-  --truncate      cut texts longer than 50 characters to 50 instead of
-                  refusing their line
-  --decimal point|comma
-                  the decimal mark of amounts (default: point); the other
-                  mark may separate thousands: 1,234.50 or 1.234,50
-  --delimiter D   what separates the fields: comma (default), semicolon,
-                  tab, any other one character, or auto for whichever of
-                  comma, semicolon and tab the header holds most of
-  --encoding NAME the file&apos;s encoding when it starts without a byte order
-                  mark: UTF-8 (default), windows-1252, GB18030, UTF-16LE,
-                  ISO-8859-15 or any other that ICU converts (UTF-16 itself
-                  needs the mark, which decides whatever NAME says)
-  --skip N        skip the first N lines, empty ones too: what a bank
-                  writes above the header; lines are still counted from
-                  the file&apos;s first
-  --dry-run       show the first 10 entries as they would be stored and
-                  how many there are; write nothing
-  -h, --help      show this help and exit
-
-Example, a German bank&apos;s file with six lines of account details:
-  ledgerdb import-csv umsaetze.csv --skip 6 --delimiter semicolon
-      --decimal comma --encoding windows-1252 --amount Betrag
-      --name &quot;Buchungstag Verwendungszweck&quot; --truncate
-</source>
-        <translation>把 CSV 文件 FILE（&quot;-&quot; 表示标准输入）中的条目读入 LEDGER（默认：工作目录
-中的 LEDGERDB.MDB）：可以是 &quot;ledgerdb export&quot; 写出的文件，也可以是银行或
-电子表格的文件，用下面的选项读取。接受 CRLF 和 LF 行尾以及字节顺序标记。
-
-导入到尚不存在的账本（没有文件；在服务器上：没有表）或没有条目的账本时，
-条目保留它们的 ID（空 ID 由数据库编号，以后的条目从最大 ID 之后编号）。
-导入到已有条目的账本时，条目以数据库给出的新 ID 添加。
-
-导入到新账本或空账本时，余额按 FILE 中的样子导入；余额都符合规则时，新账本
-或原先自行维护余额的空账本自行维护余额（见 &quot;ledgerdb help balance&quot;），
-不符合时工具会说明。添加到自行维护余额的账本的条目由账本给出余额。
-
-每个值都像窗口检查输入那样检查：文本最多 50 个 UTF-16 代码单元（一个表情
-符号算两个），金额小数点前最多 8 位、小数点后最多 2 位。出错的行会连同
-行号和原因一起报告，此时文件中的任何内容都不导入：条目边读边存储，全部在
-一个事务中，出错的行会撤销这个事务。新账本文件先以
-LEDGER.ledgerdb-unfinished 创建，完成后再改名；被中止的导入不留下 LEDGER，
-下一次导入到它时会删除未完成的文件。
-
-第一行（--skip 之后）是表头。不用 --columns、--amount 或 --name 时，表头
-必须以任意顺序列出六个字段，不能有别的。使用它们时，每个字段取为它指明的
-列，否则取与字段同名的列，否则留空；其他列不用，文本去掉两端的空白，中间
-连续的空白变为一个。
-
-选项：
-  --columns FIELD=COLUMN,...
-                  给出账本字段的列，用表头中的名称（不分大小写）或从 1
-                  开始的序号指明，例如 --columns Balance=Saldo,ActName=4；
-                  FIELD= 后不写列则该字段留空
-  --amount COLUMN 一个带符号的金额：正数或零记入 Income，TypeName 为
-                  &quot;Income&quot;；负数去掉符号记入 Outcome，TypeName 为 &quot;Outcome&quot;
-  --negate        --amount 的金额对支出的钱为正
-  --name COLUMNS  用空白分隔的若干列，它们的文本以一个空格连接成 ActName，
-                  例如 --name &quot;Date Memo&quot;（含空白的列名放在双引号中）；
-                  空的文本略去
-  --truncate      把超过 50 个字符的文本截断为 50 个，而不是拒绝该行
-  --decimal point|comma
-                  金额的小数点符号（默认：point）；另一个符号可以分隔
-                  千位：1,234.50 或 1.234,50
-  --delimiter D   字段的分隔符：comma（默认）、semicolon、tab、其他任意
-                  单个字符，或 auto：取表头中 comma、semicolon 和 tab 里
-                  出现最多的那个
-  --encoding NAME 文件不以字节顺序标记开头时的编码：UTF-8（默认）、
-                  windows-1252、GB18030、UTF-16LE、ISO-8859-15 或 ICU 能
-                  转换的任何其他编码（UTF-16 本身需要标记，标记优先于 NAME）
-  --skip N        跳过前 N 行（空行也算）：银行写在表头上方的内容；
-                  行号仍从文件的第一行算起
-  --dry-run       显示前 10 个条目存储后的样子以及条目总数；什么也不写
-  -h, --help      显示此帮助并退出
-
-示例，一家德国银行的文件，上方有六行账户信息：
-  ledgerdb import-csv umsaetze.csv --skip 6 --delimiter semicolon
-      --decimal comma --encoding windows-1252 --amount Betrag
-      --name &quot;Buchungstag Verwendungszweck&quot; --truncate
-</translation>
-    </message>
-    <message>
         <source>list the changes a ledger recorded, or forget old ones</source>
         <translation>列出账本记录的更改，或忘记旧的更改</translation>
     </message>
@@ -736,6 +611,192 @@ Options:
   -h, --help      显示此帮助并退出
 </translation>
     </message>
+    <message numerus="yes">
+        <source>%n lines</source>
+        <translation>
+            <numerusform>%n 行</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Reads the entries of the CSV file FILE (&quot;-&quot; for the standard input) into
+LEDGER (default: LEDGERDB.MDB in the working directory): a file as &quot;ledgerdb
+export&quot; writes them, or a bank&apos;s or a spreadsheet&apos;s, read with the options
+below, which --guess finds. CRLF and LF line ends and a byte order mark are
+accepted.
+
+Into a ledger that does not exist yet (no file; on a server, no table), or
+one without entries, the entries keep their IDs (an empty ID is numbered by
+the database, and later entries are numbered past the highest). To a ledger
+that has entries they are added with new IDs from the database, leaving out
+those it holds already (see --keep-duplicates).
+
+Into a new or empty ledger the balances come as they are in FILE; the new
+ledger, or an empty one that kept its balance, keeps its balance itself
+(see &quot;ledgerdb help balance&quot;) when they all follow the rule, and the tool
+says when they do not. Entries added to a ledger that keeps its balance get
+their balances from it.
+
+Every value is checked as the window checks what is typed: texts of at most
+50 UTF-16 code units (an emoji counts two), amounts of at most 8 digits
+before the point and 2 after. A bad line is reported with its number, the
+reason and the option that reads it where one does, and then nothing of the
+file is imported: the entries are stored as they are read, all in one
+transaction, which a bad line undoes. A new ledger file is made as
+LEDGER.ledgerdb-unfinished and renamed once complete; an import that is
+stopped leaves no LEDGER, and the next import to it removes the unfinished
+one.
+
+The first line (after --skip) is the header. Without --columns, --amount or
+--name it must name the six fields in any order, and nothing else. With
+them, each field takes the column named for it, else the column named as
+the field, else it stays empty; other columns are left out, and texts lose
+the blanks at their ends, runs of blanks inside becoming one. With Income
+and Outcome in columns of their own and no TypeName column, the type is the
+one of the amount that is filled (a zero in the other counts as none); a
+line that fills both is refused. A line that gives no amount is refused
+(see --skip-incomplete); lines of nothing but blanks and delimiters are
+passed over.
+
+Options:
+  --guess         print the options that read FILE, guessed from its first
+                  megabyte, as a command line to run or change (quoted for a
+                  POSIX shell), with the guesses it is not sure of; import
+                  nothing. --encoding, --delimiter, --skip and --decimal
+                  given with it stand, the rest is guessed to fit them, and
+                  --columns, --amount and --name given replace the guess of
+                  the columns
+  --columns FIELD=COLUMN,...
+                  the columns that give the ledger&apos;s fields, by their name
+                  in the header (without regard to case) or their number
+                  from 1, e.g. --columns Balance=Saldo,ActName=4; FIELD=
+                  with no column leaves the field empty; one column gives
+                  one field
+  --amount COLUMN one signed amount: positive or zero goes into Income with
+                  TypeName &quot;Income&quot;, negative into Outcome without its sign
+                  with TypeName &quot;Outcome&quot;
+  --negate        the amount of --amount is positive for money going out
+  --name COLUMNS  the columns, separated by blanks, whose texts are joined
+                  by a blank into ActName, e.g. --name &quot;Date Memo&quot; (a name
+                  holding blanks in double quotes); empty ones are left out
+  --truncate      cut texts longer than 50 characters to 50 instead of
+                  refusing their line
+  --decimal point|comma
+                  the decimal mark of amounts (default: point); the other
+                  mark may separate thousands: 1,234.50 or 1.234,50
+  --delimiter D   what separates the fields: comma (default), semicolon,
+                  tab, any other one character, or auto for whichever of
+                  comma, semicolon and tab the header holds most of
+  --encoding NAME the file&apos;s encoding when it starts without a byte order
+                  mark: UTF-8 (default), windows-1252, GB18030, UTF-16LE,
+                  ISO-8859-15 or any other that ICU converts (UTF-16 and
+                  UTF-32 themselves need the mark, which decides whatever
+                  NAME says); bytes the encoding leaves undefined are
+                  refused
+  --skip N        skip the first N lines, empty ones too: what a bank
+                  writes above the header; lines are still counted from
+                  the file&apos;s first
+  --skip-incomplete
+                  leave out the lines that give no amount (a bank&apos;s
+                  &quot;Beginning balance&quot;, a total below the entries) and list
+                  them, instead of refusing the file
+  --keep-duplicates
+                  add every entry to a ledger with entries; without it an
+                  entry like one the ledger holds (the same TypeName,
+                  Income, Outcome and ActName) is left out, counted (two
+                  like entries of FILE and one of the ledger add one), and
+                  the lines left out are listed
+  --dry-run       show the first 10 entries as they would be stored (those
+                  the ledger holds already marked with *) and how many there
+                  are; write nothing
+  -h, --help      show this help and exit
+
+Example, a German bank&apos;s file with five lines above the header (account
+details and an empty line), as &quot;ledgerdb import-csv umsaetze.csv --guess&quot;
+prints it:
+  ledgerdb import-csv umsaetze.csv --encoding windows-1252 \
+      --delimiter semicolon --skip 5 --decimal comma --amount &apos;Betrag (EUR)&apos; \
+      --name &apos;Buchungstag &quot;Auftraggeber / Begünstigter&quot; Verwendungszweck&apos; \
+      --truncate
+</source>
+        <translation>把 CSV 文件 FILE（&quot;-&quot; 表示标准输入）中的条目读入 LEDGER（默认：工作目录
+中的 LEDGERDB.MDB）：可以是 &quot;ledgerdb export&quot; 写出的文件，也可以是银行或
+电子表格的文件，用下面的选项读取，--guess 会找出这些选项。接受 CRLF 和 LF
+行尾以及字节顺序标记。
+
+导入到尚不存在的账本（没有文件；在服务器上：没有表）或没有条目的账本时，
+条目保留它们的 ID（空 ID 由数据库编号，以后的条目从最大 ID 之后编号）。
+导入到已有条目的账本时，条目以数据库给出的新 ID 添加，账本中已有的条目
+略过（见 --keep-duplicates）。
+
+导入到新账本或空账本时，余额按 FILE 中的样子导入；余额都符合规则时，新账本
+或原先自行维护余额的空账本自行维护余额（见 &quot;ledgerdb help balance&quot;），
+不符合时工具会说明。添加到自行维护余额的账本的条目由账本给出余额。
+
+每个值都像窗口检查输入那样检查：文本最多 50 个 UTF-16 代码单元（一个表情
+符号算两个），金额小数点前最多 8 位、小数点后最多 2 位。出错的行会连同
+行号、原因以及能读它的选项（如果有）一起报告，此时文件中的任何内容都不
+导入：条目边读边存储，全部在一个事务中，出错的行会撤销这个事务。新账本
+文件先以 LEDGER.ledgerdb-unfinished 创建，完成后再改名；被中止的导入不
+留下 LEDGER，下一次导入到它时会删除未完成的文件。
+
+第一行（--skip 之后）是表头。不用 --columns、--amount 或 --name 时，表头
+必须以任意顺序列出六个字段，不能有别的。使用它们时，每个字段取为它指明的
+列，否则取与字段同名的列，否则留空；其他列不用，文本去掉两端的空白，中间
+连续的空白变为一个。Income 和 Outcome 各在一列、又没有 TypeName 列时，
+类型取有金额的那一个（另一列中的零算作没有金额）；两列都有金额的行会被
+拒绝。没有金额的行会被拒绝（见 --skip-incomplete）；只有空白和分隔符的行
+会略过。
+
+选项：
+  --guess         从 FILE 的前 1 MB 猜出能读它的选项，作为可以运行或修改的
+                  命令行打印出来（按 POSIX shell 的规则加引号），并指出没有
+                  把握的猜测；什么也不导入。同时给出的 --encoding、
+                  --delimiter、--skip 和 --decimal 保持不变，其余的按它们
+                  来猜；同时给出的 --columns、--amount 和 --name 代替对列的
+                  猜测
+  --columns FIELD=COLUMN,...
+                  给出账本字段的列，用表头中的名称（不分大小写）或从 1
+                  开始的序号指明，例如 --columns Balance=Saldo,ActName=4；
+                  FIELD= 后不写列则该字段留空；一列只能给一个字段
+  --amount COLUMN 一个带符号的金额：正数或零记入 Income，TypeName 为
+                  &quot;Income&quot;；负数去掉符号记入 Outcome，TypeName 为 &quot;Outcome&quot;
+  --negate        --amount 的金额对支出的钱为正
+  --name COLUMNS  用空白分隔的若干列，它们的文本以一个空格连接成 ActName，
+                  例如 --name &quot;Date Memo&quot;（含空白的列名放在双引号中）；
+                  空的文本略去
+  --truncate      把超过 50 个字符的文本截断为 50 个，而不是拒绝该行
+  --decimal point|comma
+                  金额的小数点符号（默认：point）；另一个符号可以分隔
+                  千位：1,234.50 或 1.234,50
+  --delimiter D   字段的分隔符：comma（默认）、semicolon、tab、其他任意
+                  单个字符，或 auto：取表头中 comma、semicolon 和 tab 里
+                  出现最多的那个
+  --encoding NAME 文件不以字节顺序标记开头时的编码：UTF-8（默认）、
+                  windows-1252、GB18030、UTF-16LE、ISO-8859-15 或 ICU 能
+                  转换的任何其他编码（UTF-16 和 UTF-32 本身需要标记，标记
+                  优先于 NAME）；编码中没有定义的字节会被拒绝
+  --skip N        跳过前 N 行（空行也算）：银行写在表头上方的内容；
+                  行号仍从文件的第一行算起
+  --skip-incomplete
+                  略过没有金额的行（银行的&quot;期初余额&quot;行、条目下方的合计行）
+                  并列出它们，而不是拒绝整个文件
+  --keep-duplicates
+                  把每个条目都添加到已有条目的账本中；不用此选项时，与账本
+                  中某个条目相同的条目（TypeName、Income、Outcome 和 ActName
+                  都相同）会被略过，按个数计算（FILE 中两个相同的条目、账本
+                  中一个，就添加一个），并列出略过的行
+  --dry-run       显示前 10 个条目存储后的样子（账本中已有的标上 *）以及
+                  条目总数；什么也不写
+  -h, --help      显示此帮助并退出
+
+示例，一家德国银行的文件，表头上方有五行（账户信息和一个空行），
+&quot;ledgerdb import-csv umsaetze.csv --guess&quot; 打印出的样子：
+  ledgerdb import-csv umsaetze.csv --encoding windows-1252 \
+      --delimiter semicolon --skip 5 --decimal comma --amount &apos;Betrag (EUR)&apos; \
+      --name &apos;Buchungstag &quot;Auftraggeber / Begünstigter&quot; Verwendungszweck&apos; \
+      --truncate
+</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -865,10 +926,6 @@ are taken too. &quot;man Project1&quot; tells more.</source>
         <translation>文本不是 UTF-8</translation>
     </message>
     <message>
-        <source>the header holds two of comma, semicolon and tab equally often; say which separates its fields with --delimiter</source>
-        <translation>表头中 comma、semicolon 和 tab 有两种出现得一样多；请用 --delimiter 指明用哪个分隔字段</translation>
-    </message>
-    <message>
         <source>nothing follows the %1 skipped above the header</source>
         <translation>跳过表头上方的%1之后，没有任何内容</translation>
     </message>
@@ -879,6 +936,10 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     <message>
         <source>%1 lines</source>
         <translation> %1 行</translation>
+    </message>
+    <message>
+        <source>the header holds two of comma, semicolon and tab equally often</source>
+        <translation>表头中 comma、semicolon 和 tab 有两种出现得一样多</translation>
     </message>
 </context>
 <context>
@@ -903,18 +964,6 @@ are taken too. &quot;man Project1&quot; tells more.</source>
 <context>
     <name>CsvEntryMap</name>
     <message>
-        <source>%1: the header has no column %2; it has %3 (%4)</source>
-        <translation>%1：表头没有第 %2 列；它有 %3 列（%4）</translation>
-    </message>
-    <message>
-        <source>%1: the header has no column &quot;%2&quot;; it has %3</source>
-        <translation>%1：表头没有列“%2”；它有 %3</translation>
-    </message>
-    <message>
-        <source>%1: the header has &quot;%2&quot; as columns %3 and %4; name the one meant by its number</source>
-        <translation>%1：表头的第 %3 列和第 %4 列都是“%2”；请用序号指明要用哪一列</translation>
-    </message>
-    <message>
         <source>the header names &quot;%1&quot;, which is not a field of a ledger entry (%2)</source>
         <translation>表头中的“%1”不是账本条目的字段（%2）</translation>
     </message>
@@ -927,20 +976,8 @@ are taken too. &quot;man Project1&quot; tells more.</source>
         <translation>表头中没有字段 %1</translation>
     </message>
     <message>
-        <source>the header names %1 twice; say which column it is with --columns</source>
-        <translation>表头中 %1 出现了两次；请用 --columns 指明是哪一列</translation>
-    </message>
-    <message>
-        <source>no column gives an amount: name a signed one with --amount COLUMN, or Income and Outcome with --columns</source>
-        <translation>没有列给出金额：请用 --amount 列 指明带符号的金额列，或用 --columns 指明 Income 和 Outcome</translation>
-    </message>
-    <message>
         <source>%1 fields where the header has %2</source>
         <translation>有 %1 个字段，而表头有 %2 个</translation>
-    </message>
-    <message>
-        <source>%1 --truncate cuts such texts to %2.</source>
-        <translation>%1 --truncate 会把这样的文本截断为 %2 个字符。</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not a number.</source>
@@ -949,6 +986,38 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     <message>
         <source>the amount is empty.</source>
         <translation>金额为空。</translation>
+    </message>
+    <message>
+        <source>the amount and %1 both take column %2 (%3)</source>
+        <translation>金额和 %1 用的是同一列：第 %2 列（%3）</translation>
+    </message>
+    <message>
+        <source>%1 and %2 both take column %3 (%4)</source>
+        <translation>%1 和 %2 用的是同一列：第 %3 列（%4）</translation>
+    </message>
+    <message>
+        <source>the header has no column %1; it has %2 (%3)</source>
+        <translation>表头没有第 %1 列；它有 %2 列（%3）</translation>
+    </message>
+    <message>
+        <source>the header has no column &quot;%1&quot;; it has %2</source>
+        <translation>表头没有列“%1”；它有 %2</translation>
+    </message>
+    <message>
+        <source>the header has &quot;%1&quot; as columns %2 and %3</source>
+        <translation>表头的第 %2 列和第 %3 列都是“%1”</translation>
+    </message>
+    <message>
+        <source>no column gives an amount</source>
+        <translation>没有列给出金额</translation>
+    </message>
+    <message>
+        <source>Income and Outcome are both empty.</source>
+        <translation>Income 和 Outcome 都为空。</translation>
+    </message>
+    <message>
+        <source>Income and Outcome both hold an amount, so its TypeName is not known</source>
+        <translation>Income 和 Outcome 都有金额，所以不知道它的 TypeName</translation>
     </message>
 </context>
 <context>
@@ -1007,6 +1076,61 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     <message>
         <source>--name fills ActName; --columns names it too</source>
         <translation>--name 会填写 ActName；--columns 也指明了它</translation>
+    </message>
+</context>
+<context>
+    <name>CsvProblems</name>
+    <message>
+        <source>%1; say its encoding with --encoding (--encoding %2 reads this file)</source>
+        <translation>%1；请用 --encoding 指明它的编码（--encoding %2 能读这个文件）</translation>
+    </message>
+    <message>
+        <source>%1; say its encoding with --encoding</source>
+        <translation>%1；请用 --encoding 指明它的编码</translation>
+    </message>
+    <message>
+        <source>%1 --decimal %2 reads it.</source>
+        <translation>%1 --decimal %2 能读它。</translation>
+    </message>
+    <message>
+        <source>%1; say which separates its fields with --delimiter</source>
+        <translation>%1；请用 --delimiter 指明用哪个分隔字段</translation>
+    </message>
+    <message>
+        <source>%1 --truncate cuts such texts to %2.</source>
+        <translation>%1 --truncate 会把这样的文本截断为 %2 个字符。</translation>
+    </message>
+    <message>
+        <source>%1 --skip-incomplete leaves out such lines.</source>
+        <translation>%1 --skip-incomplete 会略过这样的行。</translation>
+    </message>
+    <message>
+        <source>%1; name the one meant by its number</source>
+        <translation>%1；请用序号指明要用哪一列</translation>
+    </message>
+    <message>
+        <source>%1; say which column it is with --columns</source>
+        <translation>%1；请用 --columns 指明是哪一列</translation>
+    </message>
+    <message>
+        <source>%1: name a signed one with --amount COLUMN, or Income and Outcome with --columns</source>
+        <translation>%1：请用 --amount 列 指明带符号的金额列，或用 --columns 指明 Income 和 Outcome</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>第 %1 行：%2</translation>
+    </message>
+    <message>
+        <source>%1; --skip-incomplete leaves out such lines</source>
+        <translation>%1；--skip-incomplete 会略过这样的行</translation>
+    </message>
+    <message>
+        <source>%1; for a bank&apos;s file, --guess shows the options that read it</source>
+        <translation>%1；如果是银行的文件，--guess 会给出能读它的选项</translation>
     </message>
 </context>
 <context>
@@ -1091,6 +1215,58 @@ are taken too. &quot;man Project1&quot; tells more.</source>
         <source>%1 is too large for this ledger, which numbers its entries up to %2.</source>
         <translation>%1 对这个账本太大，它的条目编号最大为 %2。</translation>
     </message>
+    <message>
+        <source>Left out %1 without an amount (--skip-incomplete): %2
+</source>
+        <translation>略过了没有金额的 %1（--skip-incomplete）：%2
+</translation>
+    </message>
+    <message>
+        <source>Left out %1 already in %2 (lines %3; --keep-duplicates adds them too)
+</source>
+        <translation>略过了 %2 中已有的 %1（第 %3 行；--keep-duplicates 会把它们也加进去）
+</translation>
+    </message>
+    <message>
+        <source>Every entry of %1 is in %2 already; it was left as it is
+</source>
+        <translation>%1 的每个条目 %2 中都已经有了；账本保持原样
+</translation>
+    </message>
+    <message>
+        <source>* in %1 already
+</source>
+        <translation>* %1 中已经有了
+</translation>
+    </message>
+    <message>
+        <source>it holds no lines to tell how it is written from</source>
+        <translation>其中没有可以看出它写法的行</translation>
+    </message>
+    <message>
+        <source># --dry-run shows the first entries as they would be stored.
+</source>
+        <translation># --dry-run 会显示前几个条目存储后的样子。
+</translation>
+    </message>
+    <message>
+        <source># Guessed without certainty: %1; --dry-run shows the first entries as they would be stored.
+</source>
+        <translation># 没有把握的猜测：%1；--dry-run 会显示前几个条目存储后的样子。
+</translation>
+    </message>
+    <message>
+        <source># Read with these options: %1
+</source>
+        <translation># 用这些选项读取：%1
+</translation>
+    </message>
+    <message>
+        <source># No column looks like an amount: name a signed one with --amount COLUMN, or Income and Outcome with --columns.
+</source>
+        <translation># 没有一列像是金额：请用 --amount 列 指明带符号的金额列，或用 --columns 指明 Income 和 Outcome。
+</translation>
+    </message>
 </context>
 <context>
     <name>DataError</name>
@@ -1121,6 +1297,14 @@ are taken too. &quot;man Project1&quot; tells more.</source>
         <source>Reading rows: %1 of about %2</source>
         <translation>正在读取行：已读 %1 行，共约 %2 行</translation>
     </message>
+    <message>
+        <source>The ledger was changed by another program. F5 shows it.</source>
+        <translation>账本已被另一个程序修改。按 F5 即可看到。</translation>
+    </message>
+    <message>
+        <source>F5 opens the table again and shows the row as it is now.</source>
+        <translation>按 F5 重新打开表，即可看到这一行现在的内容.</translation>
+    </message>
 </context>
 <context>
     <name>DataSet</name>
@@ -1139,6 +1323,14 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     <message>
         <source>Field &apos;%1&apos; cannot be modified.</source>
         <translation>字段“%1”不能修改.</translation>
+    </message>
+    <message>
+        <source>There is nothing to undo.</source>
+        <translation>没有可以撤销的更改.</translation>
+    </message>
+    <message>
+        <source>There is nothing to redo.</source>
+        <translation>没有可以重做的更改.</translation>
     </message>
 </context>
 <context>
@@ -1272,10 +1464,6 @@ are taken too. &quot;man Project1&quot; tells more.</source>
         <translation>数据库拒绝了这一行：%1%2.</translation>
     </message>
     <message>
-        <source>The row was changed or deleted by another program after it was read; %1. Open the ledger again to see the row as it is now.</source>
-        <translation>这一行在读取之后被另一个程序修改或删除了，%1。请重新打开账本，查看这一行现在的内容.</translation>
-    </message>
-    <message>
         <source>it was not deleted</source>
         <translation>它没有被删除</translation>
     </message>
@@ -1310,6 +1498,14 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     <message>
         <source>The table &quot;%1&quot; in the database %2 has the key &quot;%3&quot;, but the database does not number new rows by it (it is declared DESC or the table WITHOUT ROWID), so a new row would get no ID. Make &quot;%3&quot; a plain INTEGER PRIMARY KEY.%4</source>
         <translation>数据库 %2 中的表“%1”以“%3”为键，但数据库不按它为新行编号（它被声明为 DESC，或表为 WITHOUT ROWID），新行将没有 ID。请把“%3”改为普通的 INTEGER PRIMARY KEY。%4</translation>
+    </message>
+    <message>
+        <source>The row was changed or deleted by another program after it was read; %1. %2</source>
+        <translation>这一行在读取之后被另一个程序修改或删除了，%1。%2</translation>
+    </message>
+    <message>
+        <source>Open the ledger again to see the row as it is now.</source>
+        <translation>请重新打开账本，查看这一行现在的内容.</translation>
     </message>
 </context>
 <context>
@@ -1708,6 +1904,33 @@ Wrote them as %5%6 to the new ledger %7
     </message>
 </context>
 <context>
+    <name>OwnLedgerChanges</name>
+    <message>
+        <source>There is nothing to undo: this ledger does not keep its balance, so it records no changes that could be undone. &quot;ledgerdb balance --keep&quot; makes it keep its balance and record every change from then on.</source>
+        <translation>没有可以撤销的更改：这个账本不自行维护余额，因此不记录可以撤销的更改。&quot;ledgerdb balance --keep&quot; 可使它自行维护余额，并从此记录每一次更改.</translation>
+    </message>
+    <message>
+        <source>There is nothing to undo.</source>
+        <translation>没有可以撤销的更改.</translation>
+    </message>
+    <message>
+        <source>There is nothing to redo.</source>
+        <translation>没有可以重做的更改.</translation>
+    </message>
+    <message>
+        <source>The ledger&apos;s history no longer holds change %1 (it was pruned), so it cannot be undone.</source>
+        <translation>账本的更改历史中已没有更改 %1（已被清理），因此无法撤销.</translation>
+    </message>
+    <message>
+        <source>The entry with ID %1 was changed by another program since; it was not undone. F5 shows it as it is now.</source>
+        <translation>ID 为 %1 的条目此后已被另一个程序修改，没有撤销。按 F5 可看到它现在的内容.</translation>
+    </message>
+    <message>
+        <source>The entry with ID %1 was changed by another program since; it was not changed again. F5 shows it as it is now.</source>
+        <translation>ID 为 %1 的条目此后已被另一个程序修改，没有重做。按 F5 可看到它现在的内容.</translation>
+    </message>
+</context>
+<context>
     <name>PostgresConnectFailure</name>
     <message>
         <source>the server did not accept the user name and password</source>
@@ -1951,6 +2174,18 @@ Wrote them as %5%6 to the new ledger %7
         <source>the copy did not pass SQLite&apos;s check</source>
         <translation>副本没有通过 SQLite 的检查</translation>
     </message>
+    <message>
+        <source>its path is %1 bytes long, longer than the %2 bytes SQLite takes; move it to a folder with a shorter path</source>
+        <translation>它的路径长 %1 字节，超过了 SQLite 能接受的 %2 字节；请把它移到路径更短的文件夹中</translation>
+    </message>
+    <message>
+        <source>its name is %1 bytes long and leaves no room for the name of SQLite&apos;s journal beside it, which is %2 bytes longer: here a name may be at most %3 bytes long; give it a shorter name</source>
+        <translation>它的文件名长 %1 字节，放在它旁边的 SQLite 日志文件的名称还要再长 %2 字节，会超出长度限制：在这里文件名最长只能有 %3 字节；请给它改一个更短的名称</translation>
+    </message>
+    <message>
+        <source>Cannot create &quot;%1&quot;: its path is too long for SQLite, which opens the work file made beside it while it is written. Here its path may be at most %2 bytes long; this one has %3. Choose a folder with a shorter path.</source>
+        <translation>无法创建“%1”：路径太长，SQLite 无法打开写入期间放在它旁边的工作文件。在这里它的路径最长只能有 %2 字节；这个路径有 %3 字节。请选择路径更短的文件夹.</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>
@@ -2011,6 +2246,18 @@ Close anyway and discard them?</source>
     <message>
         <source>Cannot create &quot;%1&quot;: %2. Nothing was written.</source>
         <translation>无法创建“%1”：%2。没有写入任何内容.</translation>
+    </message>
+    <message>
+        <source>Cannot create &quot;%1&quot;: the file system of its folder takes names of at most %2 bytes, too short for the work files made beside a new file while it is written.</source>
+        <translation>无法创建“%1”：它所在文件夹的文件系统只接受最长 %2 字节的文件名，容不下新文件写入期间放在它旁边的工作文件的名称.</translation>
+    </message>
+    <message>
+        <source>Cannot create &quot;%1&quot;: its name is too long for the work files made beside it while it is written. Here a name may be at most %2 bytes long; this one has %3.</source>
+        <translation>无法创建“%1”：文件名太长，写入期间放在它旁边的工作文件的名称会超出长度限制。在这个文件夹里，文件名最长只能有 %2 字节；这个文件名有 %3 字节.</translation>
+    </message>
+    <message>
+        <source>Cannot create &quot;%1&quot;: its name is too long for the work files made beside it while it is written. Here a name may be at most %2 bytes long in UTF-8, where a Chinese character takes 3 bytes (at most %3 of them) and an accented letter 2; this one has %4 bytes for its %5 characters.</source>
+        <translation>无法创建“%1”：文件名太长，写入期间放在它旁边的工作文件的名称会超出长度限制。在这个文件夹里，文件名按 UTF-8 计最长只能有 %2 字节：一个汉字占 3 字节（即最多 %3 个汉字），一个带重音的字母占 2 字节；这个文件名有 %5 个字符，共 %4 字节.</translation>
     </message>
 </context>
 <context>

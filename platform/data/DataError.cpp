@@ -20,14 +20,14 @@ FieldError::FieldError(const QString& field, const QString& reason)
 {
 }
 
-ConflictError ConflictError::onStore()
+ConflictError ConflictError::onStore(const QString& advice)
 {
-    return ConflictError(describe(Failure{FailureKind::Conflict, Operation::Update, {}, {}, {}, {}}));
+    return ConflictError(describe(Failure{FailureKind::Conflict, Operation::Update, {}, advice, {}, {}}));
 }
 
-ConflictError ConflictError::onDelete()
+ConflictError ConflictError::onDelete(const QString& advice)
 {
-    return ConflictError(describe(Failure{FailureKind::Conflict, Operation::Delete, {}, {}, {}, {}}));
+    return ConflictError(describe(Failure{FailureKind::Conflict, Operation::Delete, {}, advice, {}, {}}));
 }
 
 QString quotedValue(const QString& value)

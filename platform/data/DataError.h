@@ -34,9 +34,10 @@ QString quotedValue(const QString& value);
 class ConflictError : public DataError {
 public:
     using DataError::DataError;
-    // What every engine says when a store or a delete found the row changed.
-    static ConflictError onStore();
-    static ConflictError onDelete();
+    // What every engine says when a store or a delete found the row changed;
+    // with `advice`, that says how to see the row as it is now instead.
+    static ConflictError onStore(const QString& advice = {});
+    static ConflictError onDelete(const QString& advice = {});
 };
 
 // A file that is a database of another kind, which this engine cannot open.

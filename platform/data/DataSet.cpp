@@ -6,37 +6,16 @@
 #include "platform/data/ReadBack.h"
 #include "platform/data/RowDecoder.h"
 
+#include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <climits>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
-namespace {
-
-// Rows reserved ahead from an estimate, at most: keys far apart make it far
-// too high, and beyond this the store grows as the rows come (moving pages,
-// not copying them).
-constexpr std::int64_t kMostRowsReserved = std::int64_t(1) << 24;
-
-int rowsToReserve(std::int64_t rows)
+DataSet::DataSet(QObject* owner) : QObject(owner), loader_(newLoader()), changeTimer_(new QTimer(this))
 {
-    return int(std::clamp<std::int64_t>(rows, 0, kMostRowsReserved));
+    changeTimer_->setInterval(kChangeCheckInterval);
+    connect(changeTimer_, &QTimer::timeout, this, &DataSet::checkForChanges);
 }
-
-// The reading thread's chunks came from a malloc arena of its own, which
-// keeps what they took once they are freed (megabytes at a million rows):
-// give it back to the system.
-void giveBackFreedMemory()
-{
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
-}
-
-}  // namespace
-
-DataSet::DataSet(QObject* owner) : QObject(owner) {}
 
 DataSet::~DataSet()
 {
@@ -104,9 +83,22 @@ void DataSet::notify(F f)
         f(*link);
 }
 
+template <typename F>
+void DataSet::notifyDone(F f)
+{
+    const auto links = links_;
+    for (auto link = links.rbegin(); link != links.rend(); ++link)
+        f(**link);
+}
+
+QString DataSet::named(const QString& message) const
+{
+    return objectName().isEmpty() ? message : objectName() + QStringLiteral(": ") + message;
+}
+
 void DataSet::raise(const QString& message) const
 {
-    throw DataError(objectName().isEmpty() ? message : objectName() + QStringLiteral(": ") + message);
+    throw DataError(named(message));
 }
 
 void DataSet::loaded()
@@ -127,18 +119,139 @@ void DataSet::open()
         const TableInfo table = engine.describeTable(tableName_);
         bindFields(table);
         table_ = table;
-        if (readInBackground_)
-            startReading();
-        else
-            readSnapshot();
+        // Begun before the read: a change committed while the rows are read
+        // may be in them and still be told, rather than be missed.
+        watch_ = newWatch();
+        load(*loader_, *store_);
     } catch (const DataError& e) {
-        loader_.reset();
-        store_.clear();
+        loader_->stop();
+        store_->clear();
+        watch_.reset();
         raise(e.message());
     }
-    current_ = store_.rowCount() > 0 ? 0 : -1;
+    notify([](DataLink& l) { l.rowsAboutToBeReset(); });
+    current_ = store_->rowCount() > 0 ? 0 : -1;
     state_ = State::Browse;
-    notify([](DataLink& l) { l.dataSetOpened(); });
+    changedElsewhere_ = false;
+    startChangeChecks();
+    notifyDone([](DataLink& l) { l.dataSetOpened(); });
+}
+
+// A data set used on a thread without an event loop (a worker's own) is
+// not asked; it can still be asked by checkForChanges.
+void DataSet::startChangeChecks()
+{
+    if (watch_ && thread()->eventDispatcher())
+        changeTimer_->start();
+    else
+        changeTimer_->stop();
+}
+
+std::unique_ptr<TableLoader> DataSet::newLoader()
+{
+    TableLoader::Client& client = *this;
+    return std::make_unique<TableLoader>(client);
+}
+
+std::unique_ptr<ChangeWatch> DataSet::newWatch()
+{
+    if (!noticeOf_)
+        return nullptr;
+    try {
+        Engine& engine = connection_->engine();
+        return engine.watchChanges(table_, noticeOf_(engine, table_));
+    } catch (const DataError&) {
+        // A database that cannot say leaves the table unwatched, as before.
+        return nullptr;
+    }
+}
+
+void DataSet::checkForChanges()
+{
+    if (!isActive() || !watch_ || !connection_ || !connection_->isConnected() || connection_->engine().transactionOpen())
+        return;
+    // Called from the event loop: nothing may be raised through it. A watch
+    // that cannot ask now asks again next time.
+    bool changed = false;
+    try {
+        changed = watch_->changedElsewhere();
+    } catch (const DataError&) {
+        return;
+    }
+    if (!changed || changedElsewhere_)
+        return;
+    changedElsewhere_ = true;
+    notify([](DataLink& l) { l.tableChangedElsewhere(); });
+}
+
+void DataSet::reload()
+{
+    if (!isActive())
+        return;
+    if (!connection_)
+        raise(tr("Missing connection."));
+    leaveRow();
+    const std::optional<std::int64_t> key = current_ >= 0 && current_ < store_->rowCount() ? std::optional(rowKey(current_)) : std::nullopt;
+    // The rows are read into a store of their own while the shown ones stay
+    // as they are; their loader's news is not the shown rows' (see the
+    // TableLoader::Client functions).
+    auto fresh = std::make_unique<RowStore>();
+    std::unique_ptr<TableLoader> freshLoader = newLoader();
+    int row = -1;
+    std::unique_ptr<ChangeWatch> watch;
+    {
+        struct Holding {
+            bool& on;
+            explicit Holding(bool& flag) : on(flag) { on = true; }
+            ~Holding() { on = false; }
+        } holding(holdingLoadedRows_);
+        try {
+            watch = newWatch();  // before the read, as open() begins it
+            load(*freshLoader, *fresh);
+            row = rowOfKey(*freshLoader, *fresh, key);
+        } catch (const DataError& e) {
+            raise(e.message());
+        }
+    }
+    notify([](DataLink& l) { l.rowsAboutToBeReset(); });
+    // The loader of the rows shown so far stops with them.
+    loader_ = std::move(freshLoader);
+    store_ = std::move(fresh);
+    current_ = row;
+    watch_ = std::move(watch);
+    changedElsewhere_ = false;
+    startChangeChecks();
+    notifyDone([](DataLink& l) { l.rowsReloaded(); });
+    // The reading thread may have woken the data set before its rows were
+    // the shown ones; they are taken in now.
+    if (loader_->isLoading())
+        QMetaObject::invokeMethod(
+            this, [this] { takeLoadedRows(); }, Qt::QueuedConnection);
+}
+
+std::int64_t DataSet::keyOf(const RowStore& rows, int row) const
+{
+    return rows.number(keyField_ >= 0 ? keyField_ : int(specs_.size()), row);
+}
+
+int DataSet::rowOfKey(TableLoader& loader, const RowStore& rows, std::optional<std::int64_t> key)
+{
+    if (!key) {
+        loader.fetchRows(1);
+        return rows.rowCount() > 0 ? 0 : -1;
+    }
+    // The rows come in key order: read as far as the key, or to the end.
+    while (loader.isLoading() && (rows.rowCount() == 0 || keyOf(rows, rows.rowCount() - 1) < *key))
+        loader.fetchRows(rows.rowCount() + 1);
+    int low = 0, high = rows.rowCount();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (keyOf(rows, middle) < *key)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return std::min(low, rows.rowCount() - 1);
 }
 
 void DataSet::bindFields(const TableInfo& table)
@@ -154,113 +267,42 @@ void DataSet::bindFields(const TableInfo& table)
     }
 }
 
-void DataSet::readSnapshot()
+void DataSet::load(TableLoader& loader, RowStore& rows)
 {
     const RowDecoder decoder(specs_, keyField_ < 0);
-    store_ = RowStore(decoder.storeTypes());
-    // Room for every row at once, from the estimate; what it gives too much
-    // goes back once every row is there.
-    connection_->engine().readSnapshot(
-        table_, specs_, [&](std::int64_t rows) { store_.reserve(rowsToReserve(rows)); },
-        [&](const RowReader& r) { decoder.append(store_, r); });
-    store_.fitToRows();
-}
-
-void DataSet::startReading()
-{
-    const RowDecoder decoder(specs_, keyField_ < 0);
-    store_ = RowStore(decoder.storeTypes());
-    rowsReceived_ = 0;
-    reserved_ = false;
-    loader_ = std::make_unique<SnapshotLoader>(connection_->engineFactory(), table_, specs_, decoder, kFirstRows, [this] {
+    if (!readInBackground_) {
+        loader.readAll(connection_->engine(), table_, specs_, decoder, rows);
+        return;
+    }
+    // The first rows (all of a small table) are there before the data set
+    // counts as open, so that whatever shows it shows them at once.
+    loader.start(connection_->engineFactory(), table_, specs_, decoder, kFirstRows, rows, [this] {
         QMetaObject::invokeMethod(
             this, [this] { takeLoadedRows(); }, Qt::QueuedConnection);
     });
-    // The first rows (all of a small table) are there before the data set
-    // counts as open, so that whatever shows it shows them at once.
-    while (loader_ && store_.rowCount() == 0) {
-        SnapshotLoader::Arrival arrival = loader_->take(true);
-        if (arrival.failure)
-            throw DataError(*arrival.failure);
-        absorb(std::move(arrival), false);
-    }
 }
 
 int DataSet::rowCount() const
 {
-    if (!loader_)
-        return store_.rowCount();
-    std::optional<std::int64_t> estimate = loader_->estimate();
-    if (!estimate)
-        estimate = loader_->waitForEstimate();
-    if (!estimate)
-        return store_.rowCount();
-    // Until the read has ended another row may come, whatever the estimate
-    // says. An estimate too high shows no row that is not there: rows are
-    // shown once held, and a move to a row waits for it.
-    const std::int64_t coming = std::max<std::int64_t>(*estimate - rowsReceived_, 1);
-    return int(std::min<std::int64_t>(store_.rowCount() + coming, INT_MAX));
+    return loader_->isLoading() ? loader_->rowCount() : store_->rowCount();
 }
 
-void DataSet::absorb(SnapshotLoader::Arrival arrival, bool tell)
-{
-    if (!reserved_) {
-        if (const auto estimate = loader_->estimate()) {
-            // The rest of the rows go where they will stay, without a copy.
-            store_.reserve(rowsToReserve(store_.rowCount() + std::max<std::int64_t>(*estimate - rowsReceived_, 0)));
-            reserved_ = true;
-        }
-    }
-    // The last rows come with the end: once they are in, the row count is
-    // exact, and whatever they tell sees it so.
-    std::unique_ptr<SnapshotLoader> ended;
-    if (arrival.finished)
-        ended = std::move(loader_);
-    for (std::unique_ptr<RowStore>& chunk : arrival.chunks) {
-        const int first = store_.rowCount();
-        const int last = first + chunk->rowCount() - 1;
-        if (last >= first) {
-            if (tell)
-                notify([&](DataLink& l) { l.rowsAboutToBeLoaded(first, last); });
-            store_.append(*chunk);
-            rowsReceived_ += chunk->rowCount();
-            if (tell)
-                notify([&](DataLink& l) { l.rowsLoaded(first, last); });
-        }
-        if (loader_)
-            loader_->recycle(std::move(chunk));
-    }
-    if (arrival.failure)
-        failLoad(*arrival.failure);
-    if (ended) {
-        ended.reset();
-        store_.fitToRows();
-        giveBackFreedMemory();
-        if (tell)
-            notify([](DataLink& l) { l.loadFinished(); });
-    }
-}
-
-void DataSet::failLoad(const QString& message)
-{
-    loader_.reset();
-    const QString text = objectName().isEmpty() ? message : objectName() + QStringLiteral(": ") + message;
-    close();
-    throw DataError(text);
-}
-
+// A read that failed after the data set opened closes it.
 void DataSet::takeLoadedRows()
 {
-    if (!loader_ || !isActive())
+    if (!loader_->isLoading() || !isActive())
         return;
     // Called from the event loop: nothing may be raised through it.
     try {
-        absorb(loader_->take(false), true);
+        loader_->take();
+    } catch (const TableLoader::Failed& e) {
+        close();
+        notify([&](DataLink& l) { l.loadFailed(named(e.message())); });
     } catch (const DataError& e) {
         notify([&](DataLink& l) { l.loadFailed(e.message()); });
     } catch (const std::exception& e) {
         const QString message = QStringLiteral("Holding the table's rows failed: %1").arg(QString::fromLocal8Bit(e.what()));
-        loader_.reset();
+        loader_->stop();
         close();
         notify([&](DataLink& l) { l.loadFailed(message); });
     }
@@ -268,30 +310,42 @@ void DataSet::takeLoadedRows()
 
 void DataSet::fetchRows(int rows)
 {
-    if (!loader_ || store_.rowCount() >= rows)
-        return;
-    bool waited = false;
-    auto endWait = [&] {
-        if (waited)
-            notify([](DataLink& l) { l.loadWaitEnds(); });
-    };
     try {
-        while (loader_ && store_.rowCount() < rows) {
-            SnapshotLoader::Arrival arrival = loader_->take(false);
-            if (arrival.chunks.empty() && !arrival.finished && !arrival.failure) {
-                if (!waited) {
-                    waited = true;
-                    notify([](DataLink& l) { l.loadWaitBegins(); });
-                }
-                arrival = loader_->take(true);
-            }
-            absorb(std::move(arrival), true);
-        }
-    } catch (...) {
-        endWait();
-        throw;
+        loader_->fetchRows(rows);
+    } catch (const TableLoader::Failed& e) {
+        close();
+        raise(e.message());
     }
-    endWait();
+}
+
+// While a snapshot is read anew its rows are not the shown ones: the links
+// hear of them as a whole once they are (rowsReloaded).
+void DataSet::rowsAboutToBeLoaded(int first, int last)
+{
+    if (!holdingLoadedRows_)
+        notify([&](DataLink& l) { l.rowsAboutToBeLoaded(first, last); });
+}
+
+void DataSet::rowsLoaded(int first, int last)
+{
+    if (!holdingLoadedRows_)
+        notifyDone([&](DataLink& l) { l.rowsLoaded(first, last); });
+}
+
+void DataSet::loadFinished()
+{
+    if (!holdingLoadedRows_)
+        notify([](DataLink& l) { l.loadFinished(); });
+}
+
+void DataSet::loadWaitBegins()
+{
+    notify([](DataLink& l) { l.loadWaitBegins(); });
+}
+
+void DataSet::loadWaitEnds()
+{
+    notify([](DataLink& l) { l.loadWaitEnds(); });
 }
 
 void DataSet::fetchAll()
@@ -302,34 +356,38 @@ void DataSet::fetchAll()
 void DataSet::close()
 {
     // A read still under way stops; its thread has ended when this returns.
-    loader_.reset();
+    loader_->stop();
     if (!isActive())
         return;
+    notify([](DataLink& l) { l.rowsAboutToBeReset(); });
     state_ = State::Inactive;
-    store_ = RowStore();
+    changeTimer_->stop();
+    watch_.reset();
+    changedElsewhere_ = false;
+    store_ = std::make_unique<RowStore>();
     buffer_.clear();
     changed_.clear();
     modified_ = false;
     current_ = -1;
-    notify([](DataLink& l) { l.dataSetClosed(); });
+    notifyDone([](DataLink& l) { l.dataSetClosed(); });
 }
 
 Value DataSet::storedValue(int row, int field) const
 {
-    if (store_.isNull(field, row))
+    if (store_->isNull(field, row))
         return {};
     if (specs_[std::size_t(field)].type == ValueType::Text) {
-        const std::string_view t = store_.text(field, row);
+        const std::string_view t = store_->text(field, row);
         return Value::ofText(QString::fromUtf8(t.data(), qsizetype(t.size())));
     }
-    return Value::ofNumber(store_.number(field, row));
+    return Value::ofNumber(store_->number(field, row));
 }
 
 Value DataSet::value(int row, int field) const
 {
     if (row == current_ && (state_ == State::Edit || state_ == State::Insert))
         return buffer_[std::size_t(field)];
-    if (row < 0 || row >= store_.rowCount() || field < 0 || field >= int(specs_.size()))
+    if (row < 0 || row >= store_->rowCount() || field < 0 || field >= int(specs_.size()))
         return {};
     return storedValue(row, field);
 }
@@ -354,7 +412,7 @@ Value DataSet::currentValue(const Field& field) const
 
 std::int64_t DataSet::rowKey(int row) const
 {
-    return store_.number(keyField_ >= 0 ? keyField_ : int(specs_.size()), row);
+    return store_->number(keyField_ >= 0 ? keyField_ : int(specs_.size()), row);
 }
 
 void DataSet::setState(State state)
@@ -398,13 +456,13 @@ void DataSet::insert(Position where)
     leaveRow();
     if (where == Position::AtEnd)
         fetchAll();  // the end is after the last row still being read
-    const int at = where == Position::AtEnd ? store_.rowCount() : std::max(current_, 0);
+    const int at = where == Position::AtEnd ? store_->rowCount() : std::max(current_, 0);
     notify([at](DataLink& l) { l.rowAboutToBeInserted(at); });
-    store_.insertRow(at);
+    store_->insertRow(at);
     if (keyField_ < 0)
-        store_.setNumber(int(specs_.size()), at, 0);
+        store_->setNumber(int(specs_.size()), at, 0);
     current_ = at;
-    notify([at](DataLink& l) { l.rowInserted(at); });
+    notifyDone([at](DataLink& l) { l.rowInserted(at); });
     beginEditing(State::Insert);
     notify([](DataLink& l) { l.currentRowChanged(); });
 }
@@ -429,14 +487,17 @@ void DataSet::setRowFromBuffer(int row)
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         const Value& v = buffer_[i];
         if (v.null)
-            store_.setNull(int(i), row);
+            store_->setNull(int(i), row);
         else if (specs_[i].type == ValueType::Text)
-            store_.setText(int(i), row, v.text.toStdString());
+            store_->setText(int(i), row, v.text.toStdString());
         else
-            store_.setNumber(int(i), row, v.number);
+            store_->setNumber(int(i), row, v.number);
     }
 }
 
+// A store in three steps: what to write, taken from the edited row; the
+// write, which changes nothing of the data set; and what the database made
+// of it, put into the row and told to the links.
 void DataSet::post()
 {
     if (state_ != State::Edit && state_ != State::Insert)
@@ -448,62 +509,220 @@ void DataSet::post()
     // The read of the snapshot holds the file's shared lock until it ends,
     // which would keep the store from being written.
     fetchAll();
-    Engine& engine = connection_->engine();
-    std::vector<ColumnSpec> columns;
-    std::vector<Value> before, after;
+    RowWrite change;
+    change.kind = state_ == State::Insert ? RowWrite::Kind::Insert : RowWrite::Kind::Update;
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         if (!changed_[i])
             continue;
-        columns.push_back(specs_[i]);
-        after.push_back(buffer_[i]);
-        if (state_ == State::Edit)
-            before.push_back(storedValue(current_, int(i)));
+        change.columns.push_back(specs_[i]);
+        change.after.push_back(buffer_[i]);
+        if (change.kind == RowWrite::Kind::Update)
+            change.before.push_back(storedValue(current_, int(i)));
     }
-    std::int64_t key = 0;
-    auto write = [&] {
-        if (state_ == State::Insert) {
-            key = engine.insertRow(table_, columns, after);
-        } else {
-            key = rowKey(current_);
-            engine.updateRow(table_, key, columns, before, after);
+    if (change.kind == RowWrite::Kind::Update)
+        change.key = rowKey(current_);
+    rowStored(write(change));
+}
+
+DataSet::RowWritten DataSet::write(const RowWrite& change) const
+{
+    try {
+        return writeThrough(change);
+    } catch (const ConflictError&) {
+        if (conflictAdvice_.isEmpty())
+            throw;
+        if (change.kind == RowWrite::Kind::Delete)
+            throw ConflictError::onDelete(conflictAdvice_);
+        throw ConflictError::onStore(conflictAdvice_);
+    }
+}
+
+DataSet::RowWritten DataSet::writeThrough(const RowWrite& change) const
+{
+    Engine& engine = connection_->engine();
+    RowWritten written;
+    written.key = change.key;
+    auto writeRow = [&] {
+        switch (change.kind) {
+            case RowWrite::Kind::Insert:
+                written.key = engine.insertRow(table_, change.columns, change.after);
+                return;
+            case RowWrite::Kind::Update:
+                engine.updateRow(table_, change.key, change.columns, change.before, change.after);
+                return;
+            case RowWrite::Kind::Delete:
+                engine.deleteRow(table_, change.key, change.columns, change.before);
+                return;
         }
     };
-    // What the database made of the row, read in the store's own
-    // transaction; nothing of it reaches the row before that has committed.
     const std::vector<int> computed = computedFields();
-    std::optional<std::vector<Value>> stored;
-    std::optional<LaterRows> later;
-    if (computed.empty()) {
-        write();
-    } else {
-        engine.inTransaction([&] {
-            write();
-            stored = readBackRow(engine, table_, specs_, key);
-            const bool changed = stored && std::any_of(computed.begin(), computed.end(), [&](int f) {
-                                     return state_ == State::Insert || (*stored)[std::size_t(f)] != storedValue(current_, f);
-                                 });
-            if (changed)
-                later = readLaterRows(key, computed);
-        });
+    const bool recorded = own_ && own_->recordsWrites();
+    if (computed.empty() && !recorded) {
+        writeRow();
+        return written;
     }
+    // What the database made of the row, read in the change's own
+    // transaction; nothing of it reaches the rows before that has committed.
+    // What undoes it finds there what the database recorded of it.
+    try {
+        engine.inTransaction([&] {
+            if (recorded)
+                own_->writing(engine);
+            writeRow();
+            if (recorded)
+                own_->written(engine, written.key);
+            if (computed.empty())
+                return;
+            if (change.kind == RowWrite::Kind::Delete) {
+                written.later = readLaterRows(change.key, computed, current_);
+                return;
+            }
+            written.stored = readBackRow(engine, table_, specs_, written.key);
+            const bool changed =
+                written.stored && std::any_of(computed.begin(), computed.end(), [&](int f) {
+                    return change.kind == RowWrite::Kind::Insert || (*written.stored)[std::size_t(f)] != storedValue(current_, f);
+                });
+            if (changed)
+                written.later = readLaterRows(written.key, computed, current_);
+        });
+    } catch (...) {
+        if (recorded)
+            own_->ended(false);
+        throw;
+    }
+    if (recorded)
+        own_->ended(true);
+    return written;
+}
+
+void DataSet::changeOwn(OwnChanges::Direction direction)
+{
+    if (!isActive())
+        return;
+    if (!own_)
+        raise(direction == OwnChanges::Direction::Undo ? tr("There is nothing to undo.") : tr("There is nothing to redo."));
+    leaveRow();
+    own_->requireChange(direction);
+    // As a store: the read of the snapshot would keep it from being written.
+    fetchAll();
+    ownChangeMade(writeOwnChange(direction));
+}
+
+DataSet::OwnChanged DataSet::writeOwnChange(OwnChanges::Direction direction)
+{
+    Engine& engine = connection_->engine();
+    OwnChanged changed;
+    try {
+        engine.inTransaction([&] {
+            const std::vector<std::int64_t> keys = own_->change(engine, direction);
+            for (const std::int64_t key : keys)
+                changed.rows.push_back(OwnChanged::Row{key, readBackRow(engine, table_, specs_, key)});
+            const std::vector<int> computed = computedFields();
+            if (!keys.empty() && !computed.empty())
+                changed.later = readLaterRows(*std::min_element(keys.begin(), keys.end()), computed, -1);
+        });
+    } catch (...) {
+        own_->ended(false);
+        throw;
+    }
+    own_->ended(true);
+    return changed;
+}
+
+int DataSet::rowOf(std::int64_t key) const
+{
+    const int keyColumn = keyField_ >= 0 ? keyField_ : int(specs_.size());
+    for (int row = 0; row < store_->rowCount(); ++row) {
+        if (!store_->isNull(keyColumn, row) && store_->number(keyColumn, row) == key)
+            return row;
+    }
+    return -1;
+}
+
+void DataSet::setRowValues(int row, const std::vector<Value>& values)
+{
+    for (std::size_t i = 0; i < specs_.size() && i < values.size(); ++i) {
+        const Value& v = values[i];
+        if (v.null)
+            store_->setNull(int(i), row);
+        else if (specs_[i].type == ValueType::Text)
+            store_->setText(int(i), row, v.text.toStdString());
+        else
+            store_->setNumber(int(i), row, v.number);
+    }
+}
+
+// The later rows first, while the snapshot's rows stand where they were
+// read; then each changed row, put in, changed or taken out.
+void DataSet::ownChangeMade(OwnChanged changed)
+{
+    laterRowsChanged(changed.later);
+    int gone = -1;  // where the row it is about stood, when it is gone
+    for (std::size_t i = 0; i < changed.rows.size(); ++i) {
+        const OwnChanged::Row& r = changed.rows[i];
+        int row = rowOf(r.key);
+        if (r.values && row >= 0) {
+            setRowValues(row, *r.values);
+            notify([row](DataLink& l) { l.rowChanged(row); });
+        } else if (r.values) {
+            // Back in its place by key, before the first row with a later key.
+            const int keyColumn = keyField_ >= 0 ? keyField_ : int(specs_.size());
+            row = 0;
+            while (row < store_->rowCount() && (store_->isNull(keyColumn, row) || store_->number(keyColumn, row) < r.key))
+                ++row;
+            notify([row](DataLink& l) { l.rowAboutToBeInserted(row); });
+            store_->insertRow(row);
+            if (keyField_ < 0)
+                store_->setNumber(keyColumn, row, r.key);
+            setRowValues(row, *r.values);
+            if (current_ >= row)
+                ++current_;
+            notifyDone([row](DataLink& l) { l.rowInserted(row); });
+        } else if (row >= 0) {
+            notify([row](DataLink& l) { l.rowAboutToBeRemoved(row); });
+            store_->removeRow(row);
+            if (current_ > row)
+                --current_;
+            current_ = std::min(current_, store_->rowCount() - 1);
+            notifyDone([row](DataLink& l) { l.rowRemoved(row); });
+            if (i == 0)
+                gone = row;
+        }
+    }
+    int current = changed.rows.empty() ? current_ : rowOf(changed.rows.front().key);
+    if (current < 0)
+        current = std::min(std::max(gone, 0), store_->rowCount() - 1);
+    if (current != current_) {
+        current_ = current;
+        notify([](DataLink& l) { l.currentRowChanged(); });
+    }
+}
+
+void DataSet::rowStored(RowWritten written)
+{
     if (state_ == State::Insert) {
         if (keyField_ >= 0)
-            buffer_[std::size_t(keyField_)] = Value::ofNumber(key);
+            buffer_[std::size_t(keyField_)] = Value::ofNumber(written.key);
         else
-            store_.setNumber(int(specs_.size()), current_, key);
+            store_->setNumber(int(specs_.size()), current_, written.key);
     }
-    if (stored)
-        buffer_ = std::move(*stored);
+    if (written.stored)
+        buffer_ = std::move(*written.stored);
     setRowFromBuffer(current_);
     modified_ = false;
     setState(State::Browse);
     const int row = current_;
     notify([row](DataLink& l) { l.rowChanged(row); });
-    if (later && !later->isEmpty()) {
-        later->apply(store_);
-        const int first = later->firstRow(), last = later->lastRow();
-        notify([first, last](DataLink& l) { l.rowsChanged(first, last); });
-    }
+    laterRowsChanged(written.later);
+}
+
+void DataSet::laterRowsChanged(std::optional<LaterRows>& later, int removed)
+{
+    if (!later || later->isEmpty())
+        return;
+    later->apply(*store_, removed);
+    const int first = later->firstRow(), last = later->lastRow();
+    notify([first, last](DataLink& l) { l.rowsChanged(first, last); });
 }
 
 std::vector<int> DataSet::computedFields() const
@@ -516,18 +735,18 @@ std::vector<int> DataSet::computedFields() const
     return computed;
 }
 
-LaterRows DataSet::readLaterRows(std::int64_t key, const std::vector<int>& fields) const
+LaterRows DataSet::readLaterRows(std::int64_t key, const std::vector<int>& fields, int passOver) const
 {
     std::vector<ColumnSpec> columns;
     for (int f : fields)
         columns.push_back(specs_[std::size_t(f)]);
     const int keyColumn = keyField_ >= 0 ? keyField_ : int(specs_.size());
-    return LaterRows::read(connection_->engine(), table_, columns, fields, key, store_.rowCount(),
+    return LaterRows::read(connection_->engine(), table_, columns, fields, key, store_->rowCount(),
                            [&](int row) -> std::optional<std::int64_t> {
                                // The row being stored has no key in the snapshot yet, or has `key`.
-                               if (row == current_ || store_.isNull(keyColumn, row))
+                               if (row == passOver || store_->isNull(keyColumn, row))
                                    return std::nullopt;
-                               return store_.number(keyColumn, row);
+                               return store_->number(keyColumn, row);
                            });
 }
 
@@ -543,9 +762,9 @@ void DataSet::cancel()
         modified_ = false;
         state_ = State::Browse;
         notify([row](DataLink& l) { l.rowAboutToBeRemoved(row); });
-        store_.removeRow(row);
-        current_ = std::min(row, store_.rowCount() - 1);
-        notify([row](DataLink& l) { l.rowRemoved(row); });
+        store_->removeRow(row);
+        current_ = std::min(row, store_->rowCount() - 1);
+        notifyDone([row](DataLink& l) { l.rowRemoved(row); });
         notify([](DataLink& l) { l.stateChanged(); });
         notify([](DataLink& l) { l.currentRowChanged(); });
     }
@@ -590,30 +809,18 @@ void DataSet::deleteCurrent()
     if (state_ == State::Edit)
         cancel();
     fetchAll();  // as a store does
-    std::vector<Value> before;
+    RowWrite change;
+    change.kind = RowWrite::Kind::Delete;
+    change.columns = specs_;
     for (std::size_t i = 0; i < fields_.size(); ++i)
-        before.push_back(storedValue(current_, int(i)));
-    Engine& engine = connection_->engine();
-    const std::int64_t key = rowKey(current_);
-    const std::vector<int> computed = computedFields();
-    std::optional<LaterRows> later;
-    if (computed.empty()) {
-        engine.deleteRow(table_, key, specs_, before);
-    } else {
-        engine.inTransaction([&] {
-            engine.deleteRow(table_, key, specs_, before);
-            later = readLaterRows(key, computed);
-        });
-    }
+        change.before.push_back(storedValue(current_, int(i)));
+    change.key = rowKey(current_);
+    RowWritten written = write(change);
     const int row = current_;
     notify([row](DataLink& l) { l.rowAboutToBeRemoved(row); });
-    store_.removeRow(row);
-    current_ = std::min(row, store_.rowCount() - 1);
-    notify([row](DataLink& l) { l.rowRemoved(row); });
-    if (later && !later->isEmpty()) {
-        later->apply(store_, row);
-        const int first = later->firstRow(), last = later->lastRow();
-        notify([first, last](DataLink& l) { l.rowsChanged(first, last); });
-    }
+    store_->removeRow(row);
+    current_ = std::min(row, store_->rowCount() - 1);
+    notifyDone([row](DataLink& l) { l.rowRemoved(row); });
+    laterRowsChanged(written.later, row);
     notify([](DataLink& l) { l.currentRowChanged(); });
 }

@@ -1,53 +1,26 @@
 #pragma once
 
+#include "platform/data/Connection.h"
+#include "platform/data/DataLink.h"
 #include "platform/data/Engine.h"
+#include "platform/data/OwnChanges.h"
+#include "platform/data/ReadBack.h"
 #include "platform/data/RowStore.h"
-#include "platform/data/SnapshotLoader.h"
+#include "platform/data/TableLoader.h"
 #include "platform/data/Value.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
-#include "platform/data/Connection.h"
-class Field;
-class LaterRows;
+class QTimer;
 
-// Told of every change of a data set's rows and state; controls that show a
-// data set implement it.
-class DataLink {
-public:
-    virtual ~DataLink() = default;
-    virtual void dataSetOpened() {}
-    virtual void dataSetClosed() {}
-    virtual void rowAboutToBeInserted(int /*row*/) {}
-    virtual void rowInserted(int /*row*/) {}
-    virtual void rowAboutToBeRemoved(int /*row*/) {}
-    virtual void rowRemoved(int /*row*/) {}
-    virtual void rowChanged(int /*row*/) {}
-    // Rows first to last (some of them, or all) changed at once.
-    virtual void rowsChanged(int first, int last)
-    {
-        for (int row = first; row <= last; ++row)
-            rowChanged(row);
-    }
-    virtual void stateChanged() {}
-    virtual void currentRowChanged() {}
-    // Rows of a snapshot still being read have come: `first` to `last`, at
-    // the end of those held.
-    virtual void rowsAboutToBeLoaded(int /*first*/, int /*last*/) {}
-    virtual void rowsLoaded(int /*first*/, int /*last*/) {}
-    // Every row of the snapshot is held.
-    virtual void loadFinished() {}
-    // The data set waits for rows still being read, and is done waiting.
-    virtual void loadWaitBegins() {}
-    virtual void loadWaitEnds() {}
-    // Reading the rest of the snapshot failed while nothing waited for it,
-    // and the data set has closed: `message` is for the user.
-    virtual void loadFailed(const QString& /*message*/) {}
-};
+class Field;
 
 // The rows of one database table, read as a snapshot when the table opens,
 // with one current row that can be edited or newly inserted:
@@ -64,15 +37,20 @@ public:
 // fields again for the rows after it in key order.
 //
 // Read in the background, the snapshot is read on a thread and a connection
-// of its own: the data set opens once the first rows are there and takes the
-// rest as it comes, in the event loop. Until every row is held, its row
-// count is the engine's estimate, taken without reading every row (and never
-// less than one row more than held); a row not yet held is waited for by
-// whatever needs it (a move to it, a search), so that an estimate too high
-// or too low never shows or lands on a wrong row. A store or delete first
-// waits for the whole snapshot, whose read would otherwise keep it from being
+// of its own (TableLoader): the data set opens once the first rows are there
+// and takes the rest as it comes, in the event loop. Until every row is held,
+// its row count is the engine's estimate; a row not yet held is waited for by
+// whatever needs it (a move to it, a search). A store or delete first waits
+// for the whole snapshot, whose read would otherwise keep it from being
 // written.
-class DataSet : public QObject {
+//
+// The snapshot is taken again on request (reload): the rows as the database
+// holds them now, read as the first open read them, while the rows held stay
+// as they are until the new ones replace them. Watching for changes (see
+// watchChanges), the data set asks its engine about once a second, in the
+// event loop, whether other programs have changed the table since the
+// snapshot was taken, and tells its links once they have.
+class DataSet : public QObject, private TableLoader::Client {
     Q_OBJECT
 public:
     enum class State { Inactive, Browse, Edit, Insert };
@@ -107,6 +85,47 @@ public:
     bool isActive() const { return state_ != State::Inactive; }
     void open();
     void close();
+    // Takes the snapshot again, as open() took it, keeping the current row on
+    // the same row by key (the next one when the row has gone; the last when
+    // no row follows). A modified current row is stored first, as a move
+    // stores it: when that fails, or the read does, the error is raised and
+    // the rows stay as they were. Tells the links rowsAboutToBeReset and then
+    // rowsReloaded.
+    void reload();
+
+    // How the table's changes by others can be noticed, asked each time the
+    // snapshot is taken (see ChangeNotice). Set, the data set watches for
+    // them while it is open; by default it does not.
+    using ChangeNoticeOf = std::function<ChangeNotice(Engine& engine, const TableInfo& table)>;
+    void watchChanges(ChangeNoticeOf noticeOf) { noticeOf_ = std::move(noticeOf); }
+    // Whether another program has changed the table since the snapshot was
+    // taken, as far as the engine can tell; its own stores never count.
+    bool isChangedElsewhere() const { return changedElsewhere_; }
+    // Asks the engine whether another program has changed the table, and
+    // tells the links when it first has. Called about once a second while
+    // the data set is open and watches; nothing while a transaction is open.
+    void checkForChanges();
+    // How often checkForChanges is called.
+    static constexpr std::chrono::milliseconds kChangeCheckInterval{1000};
+
+    // What undoes this data set's stored changes (see OwnChanges); it lives
+    // at least as long as the data set. Without it there is nothing to undo.
+    void setOwnChanges(OwnChanges* own) { own_ = own; }
+    // Undoes the latest of this data set's stored changes not undone yet (a
+    // store, an insert or a delete), or does the latest undone one again, as
+    // a change of its own: a modified current row is stored first, as a move
+    // stores it. The rows it changed show what the database holds now, the
+    // rows after them their computed fields, and the row it was about is
+    // current (the one after it when it is gone). Raises a DataError that
+    // says why when there is none, or it cannot be undone; nothing changed.
+    void undo() { changeOwn(OwnChanges::Direction::Undo); }
+    void redo() { changeOwn(OwnChanges::Direction::Redo); }
+
+    // The words added to a store's or delete's conflict (the row changed or
+    // deleted by another program since it was read) in place of the generic
+    // "open the ledger again", to say how this data set's user sees the row
+    // as it is now; empty: the generic words.
+    void setConflictAdvice(const QString& advice) { conflictAdvice_ = advice; }
 
     State state() const { return state_; }
     bool isModified() const { return modified_; }
@@ -117,9 +136,9 @@ public:
     int rowCount() const;
     int currentRow() const { return current_; }
     // The rows held so far; the others follow them.
-    int rowsHeld() const { return store_.rowCount(); }
+    int rowsHeld() const { return store_->rowCount(); }
     // Whether rows are still being read.
-    bool isLoading() const { return loader_ != nullptr; }
+    bool isLoading() const { return loader_->isLoading(); }
     // Waits until the first `rows` rows are held, or every row. Raises the
     // read's error when it fails, after the data set has closed.
     void fetchRows(int rows);
@@ -147,7 +166,7 @@ public:
 
     // The snapshot as held, for fast scans; pending edits are not in it, nor
     // the rows still being read.
-    const RowStore& store() const { return store_; }
+    const RowStore& store() const { return *store_; }
 
     void addLink(DataLink* link);
     void removeLink(DataLink* link);
@@ -158,28 +177,93 @@ private:
     void removeField(Field* field);
 
     void bindFields(const TableInfo& table);
-    void readSnapshot();
-    void startReading();
-    // Appends the rows that have come, telling the links when `tell`;
-    // raises the read's error, after closing, when it failed.
-    void absorb(SnapshotLoader::Arrival arrival, bool tell);
+    // Reads the table's rows into `rows` by `loader`, at once or in the
+    // background (the first rows there when it returns).
+    void load(TableLoader& loader, RowStore& rows);
     void takeLoadedRows();  // the reading thread's wake
-    [[noreturn]] void failLoad(const QString& message);
+    // A watch over others' changes from now on; nothing when the data set
+    // does not watch or the engine cannot give one.
+    std::unique_ptr<ChangeWatch> newWatch();
+    std::unique_ptr<TableLoader> newLoader();
+    void startChangeChecks();
+    // The row of `rows` (read by `loader`, in key order) with the key `key`,
+    // or the next one; waits for rows still being read as far as needed.
+    int rowOfKey(TableLoader& loader, const RowStore& rows, std::optional<std::int64_t> key);
+    std::int64_t keyOf(const RowStore& rows, int row) const;
+
+    // TableLoader::Client: the rows being read, passed on to the links.
+    void rowsAboutToBeLoaded(int first, int last) override;
+    void rowsLoaded(int first, int last) override;
+    void loadFinished() override;
+    void loadWaitBegins() override;
+    void loadWaitEnds() override;
+
+    // A change of one row that the data set writes to its table, and what
+    // the database made of it.
+    struct RowWrite {
+        enum class Kind { Insert, Update, Delete } kind = Kind::Update;
+        std::int64_t key = 0;             // the row's (Update, Delete)
+        std::vector<ColumnSpec> columns;  // written, or (Delete) checked
+        std::vector<Value> before;        // as read (Update, Delete)
+        std::vector<Value> after;         // Insert, Update
+    };
+    struct RowWritten {
+        std::int64_t key = 0;                      // the row's, given by the database to a new one
+        std::optional<std::vector<Value>> stored;  // every field of the row, read back
+        std::optional<LaterRows> later;            // the computed fields of the rows after it
+    };
+    // Writes `change` (with what the database computes across rows, read back
+    // in the same transaction); raises the engine's error, nothing written.
+    RowWritten write(const RowWrite& change) const;
+    RowWritten writeThrough(const RowWrite& change) const;
+    // The current row stored as `written` says: its values, Browse state.
+    void rowStored(RowWritten written);
+
+    // An undo or a redo in two steps, as a store: the database's work and
+    // what it made of the rows, then that put into the snapshot.
+    struct OwnChanged {
+        struct Row {
+            std::int64_t key = 0;
+            std::optional<std::vector<Value>> values;  // nothing: the row is gone
+        };
+        std::vector<Row> rows;  // the one it is about first
+        std::optional<LaterRows> later;
+    };
+    void changeOwn(OwnChanges::Direction direction);
+    OwnChanged writeOwnChange(OwnChanges::Direction direction);
+    void ownChangeMade(OwnChanged changed);
+    // The row holding `key`, or -1.
+    int rowOf(std::int64_t key) const;
+    void setRowValues(int row, const std::vector<Value>& values);
+    // The rows after a stored or deleted row (`removed`, taken out since)
+    // given the values the database computed for them.
+    void laterRowsChanged(std::optional<LaterRows>& later, int removed = -1);
     void leaveRow();  // stores a modified row, drops an unmodified one
     Value storedValue(int row, int field) const;
     std::int64_t rowKey(int row) const;
     void setRowFromBuffer(int row);
     // The fields the database computes across rows.
     std::vector<int> computedFields() const;
-    LaterRows readLaterRows(std::int64_t key, const std::vector<int>& fields) const;
+    // The computed fields of the rows after `key`; the row `passOver` (a row
+    // being stored, whose key the snapshot may not hold yet) is left out.
+    LaterRows readLaterRows(std::int64_t key, const std::vector<int>& fields, int passOver) const;
     void setState(State state);
     void beginEditing(State state);
+    // A message as the data set raises it: after its name, when it has one.
+    QString named(const QString& message) const;
     [[noreturn]] void raise(const QString& message) const;
+    // Tells every link, in the order they were added: of a change to come,
+    // or of one told in one step. notifyDone tells them in the reverse order
+    // that a change told before has been made (see DataLink).
     template <typename F>
     void notify(F f);
+    template <typename F>
+    void notifyDone(F f);
 
     QPointer<Connection> connection_;
     QString tableName_;
+    QString conflictAdvice_;
+    OwnChanges* own_ = nullptr;
     std::vector<Field*> fields_;
     std::vector<DataLink*> links_;
     bool activeAtLoad_ = false;
@@ -189,11 +273,18 @@ private:
     TableInfo table_;
     std::vector<ColumnSpec> specs_;
     int keyField_ = -1;  // field holding the row key, or -1 when the store keeps it after the fields
-    RowStore store_;
+    // Held by pointer: a loader fills the store it was given, which stays
+    // where it is when a store read anew replaces the shown one.
+    std::unique_ptr<RowStore> store_ = std::make_unique<RowStore>();
     int current_ = -1;
-    std::unique_ptr<SnapshotLoader> loader_;
-    std::int64_t rowsReceived_ = 0;  // from the loader
-    bool reserved_ = false;          // room reserved from the estimate
+    std::unique_ptr<TableLoader> loader_;
+    // While a snapshot is read anew, its loader's rows are not the shown ones.
+    bool holdingLoadedRows_ = false;
+
+    ChangeNoticeOf noticeOf_;
+    std::unique_ptr<ChangeWatch> watch_;
+    QTimer* changeTimer_;
+    bool changedElsewhere_ = false;
 
     std::vector<Value> buffer_;
     std::vector<bool> changed_;

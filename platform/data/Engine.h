@@ -128,6 +128,32 @@ protected:
     ~DatabaseBackup() = default;
 };
 
+// How a table's changes by other programs can be noticed, as its owner knows
+// it (the engine cannot tell what the triggers on a table do).
+struct ChangeNotice {
+    // The channel on which the database's triggers announce every change of
+    // the table, with the table's own number in the catalog (PostgreSQL's
+    // oid) as what they say; empty when they announce nothing.
+    QString channel;
+    // Whether a write of one row changes others too (triggers that keep a
+    // running balance): then counting its own writes tells a connection
+    // nothing of what others wrote.
+    bool writesReachFurther = false;
+};
+
+// Notices, cheaply enough to be asked about once a second, whether other
+// connections (other programs, or this one's other connections) have
+// committed changes since the watch began. The connection's own changes never
+// count. Asked on the thread that uses its engine, outside a transaction.
+class ChangeWatch {
+public:
+    virtual ~ChangeWatch() = default;
+    // Whether another connection has committed a change since the watch
+    // began or since this last answered true. Raises the engine's error when
+    // it cannot ask.
+    virtual bool changedElsewhere() = 0;
+};
+
 // How long a change waits for another program's lock, unless told otherwise.
 inline constexpr std::chrono::milliseconds kDefaultLockTimeout{3000};
 
@@ -251,6 +277,15 @@ public:
     // DatabaseBackup); nothing where it keeps none of its own (a server,
     // whose rows a caller copies instead).
     virtual DatabaseBackup* backup() { return nullptr; }
+
+    // A watch over the changes others commit to `table` (see ChangeWatch),
+    // on this engine's connection; nothing when the engine cannot tell them
+    // from its own.
+    virtual std::unique_ptr<ChangeWatch> watchChanges(const TableInfo& table, const ChangeNotice& notice)
+    {
+        (void)table, (void)notice;
+        return nullptr;
+    }
 
     // The lowest and the highest key greater than `above`; nothing when the
     // table holds none.

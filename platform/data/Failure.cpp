@@ -80,10 +80,9 @@ QString describe(const Failure& f)
         case FailureKind::Refused:
             return Text::tr("The database refused the row: %1.%2").arg(f.detail, nd);
         case FailureKind::Conflict:
-            return Text::tr(
-                       "The row was changed or deleted by another program after it was read; %1. "
-                       "Open the ledger again to see the row as it is now.")
-                .arg(f.operation == Operation::Delete ? Text::tr("it was not deleted") : Text::tr("your change was not stored"));
+            return Text::tr("The row was changed or deleted by another program after it was read; %1. %2")
+                .arg(f.operation == Operation::Delete ? Text::tr("it was not deleted") : Text::tr("your change was not stored"),
+                     f.detail.isEmpty() ? Text::tr("Open the ledger again to see the row as it is now.") : f.detail);
         case FailureKind::NotEmpty:
             return Text::tr("The table \"%1\" in the database %2 already holds rows; nothing was added to it.").arg(f.table, db);
         case FailureKind::NoRowKey:

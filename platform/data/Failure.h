@@ -51,7 +51,8 @@ struct Failure {
     // "/home/anna/LEDGERDB.MDB" or "ledger" at db.example:5432.
     QString database;
     // The engine's own words for it; shown in parentheses where the plain
-    // words need backing, on their own where they are the whole story.
+    // words need backing, on their own where they are the whole story. For a
+    // conflict: how to see the row as it is now, in place of the generic words.
     QString detail;
     // The table concerned (NoSuchTable, NotEmpty, NoRowKey).
     QString table;

@@ -27,6 +27,9 @@ QString lastError()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+// What SQLite adds to a database's name for its journal.
+constexpr char kJournal[] = "-journal";
+
 bool exists(const QByteArray& path)
 {
     struct stat st;
@@ -51,8 +54,9 @@ void syncFolder(const QString& file)
 
 }  // namespace
 
-WorkFile::WorkFile(const QString& target, const QString& suffix) : target_(target), path_(target + suffix)
+WorkFile::WorkFile(const QString& target, const QString& suffix, Journal journal) : target_(target), path_(target + suffix)
 {
+    refuseLongName(QFile::encodeName(suffix).size() + (journal == Journal::Beside ? qsizetype(std::strlen(kJournal)) : 0));
     claim();
     if (exists(QFile::encodeName(target_))) {
         // Said after the claim, so that a stale work file goes all the same;
@@ -91,12 +95,45 @@ void WorkFile::discard()
     if (!published_) {
         const QByteArray work = QFile::encodeName(path_);
         if (names(work, fd_)) {
-            unlink((work + "-journal").constData());
+            unlink((work + kJournal).constData());
             unlink(work.constData());
         }
     }
     ::close(fd_);  // and with it the lock
     fd_ = -1;
+}
+
+// The longest name of a work file, or of its journal, is `addedBytes` longer
+// than the target's; each must fit the longest name the folder's file system
+// takes. Names are counted in bytes, as the file system counts them.
+void WorkFile::refuseLongName(qsizetype addedBytes) const
+{
+    const QFileInfo info(target_);
+    const long longest = pathconf(QFile::encodeName(info.absolutePath()).constData(), _PC_NAME_MAX);
+    if (longest < 0)
+        return;  // no folder (said when the file is made), or no limit
+    const QString name = info.fileName();
+    const qsizetype bytes = QFile::encodeName(name).size(), allowed = qsizetype(longest) - addedBytes;
+    if (bytes <= allowed)
+        return;
+    const QString shown = shownPath(target_);
+    if (allowed < 1) {
+        throw DataError(Text::tr("Cannot create \"%1\": the file system of its folder takes names of at most %2 bytes, "
+                                 "too short for the work files made beside a new file while it is written.")
+                            .arg(shown, QString::number(longest)));
+    }
+    const qsizetype characters = name.toUcs4().size();
+    if (characters == bytes) {
+        throw DataError(Text::tr("Cannot create \"%1\": its name is too long for the work files made beside it while it is "
+                                 "written. Here a name may be at most %2 bytes long; this one has %3.")
+                            .arg(shown, QString::number(allowed), QString::number(bytes)));
+    }
+    // Counted in characters, the limit depends on the letters.
+    throw DataError(
+        Text::tr("Cannot create \"%1\": its name is too long for the work files made beside it while it is "
+                 "written. Here a name may be at most %2 bytes long in UTF-8, where a Chinese character takes 3 "
+                 "bytes (at most %3 of them) and an accented letter 2; this one has %4 bytes for its %5 characters.")
+            .arg(shown, QString::number(allowed), QString::number(allowed / 3), QString::number(bytes), QString::number(characters)));
 }
 
 void WorkFile::claim()
@@ -113,7 +150,7 @@ void WorkFile::claim()
             if (flock(fd_, LOCK_EX | LOCK_NB) == 0 && names(work, fd_)) {
                 // A journal of that name belongs to no database now: SQLite
                 // would take it for the new one's.
-                unlink((work + "-journal").constData());
+                unlink((work + kJournal).constData());
                 return;
             }
             ::close(fd_);
@@ -156,7 +193,7 @@ void WorkFile::removeStale()
     }
     // No living process holds it: left by one that was killed.
     if (names(work, other)) {
-        unlink((work + "-journal").constData());
+        unlink((work + kJournal).constData());
         unlink(work.constData());
         removedStale_ = true;
     }

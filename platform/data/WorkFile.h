@@ -14,12 +14,22 @@ class DataError;
 // process that was killed: such a stale one is removed when the work name is
 // claimed again. The lock is separate from the locks SQLite takes on a
 // database made there.
+//
+// A name that leaves no room for the work file's name (and its journal's,
+// for a database) in its folder is refused before anything is made, saying
+// how long it may be: the file system's own refusal would come later, from
+// SQLite, and say nothing of the name.
 class WorkFile {
 public:
+    // Whether SQLite's journal, the work name + "-journal", goes beside the
+    // work file while it is written: a database's does.
+    enum class Journal { Beside, None };
+
     // Claims the work name and makes the work file, empty. Raises a
-    // DataError when `target` exists, when it cannot be made, or when another
-    // living process holds the work file (or something else is in its way).
-    WorkFile(const QString& target, const QString& suffix);
+    // DataError when `target` exists, when its name is too long for the work
+    // files, when it cannot be made, or when another living process holds
+    // the work file (or something else is in its way).
+    WorkFile(const QString& target, const QString& suffix, Journal journal = Journal::Beside);
     // Removes the work file (and a journal beside it) unless it was published.
     ~WorkFile();
     WorkFile(const WorkFile&) = delete;
@@ -43,6 +53,7 @@ public:
 
 private:
     static DataError existing(const QString& target);
+    void refuseLongName(qsizetype addedBytes) const;
     void claim();
     void discard();
     void removeStale();

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -52,7 +53,8 @@ DataGrid::DataGrid(QWidget* owner)
       delegate_(new CellDelegate(columns_, keys_, this)),
       editing_(*this, *model_, *delegate_),
       cursor_(columns_, editing_, *this),
-      loadProgress_(new QProgressBar(this))
+      loadProgress_(new QProgressBar(this)),
+      changedMark_(new QLabel(this))
 {
     GridAccessible::install();
     setModel(model_);
@@ -103,6 +105,21 @@ DataGrid::DataGrid(QWidget* owner)
     loadProgress_->setTextVisible(false);
     loadProgress_->setFocusPolicy(Qt::NoFocus);
     loadProgress_->hide();
+
+    // In the same corner, once the rows are read: another program changed
+    // the table since. No box and no caption: the user looks when it suits.
+    changedMark_->setObjectName(QStringLiteral("changedElsewhere"));
+    changedMark_->setText(QStringLiteral("\u21BB"));
+    changedMark_->setAlignment(Qt::AlignCenter);
+    changedMark_->setToolTip(changedElsewhereText());
+    changedMark_->setAccessibleName(changedElsewhereText());
+    changedMark_->setFocusPolicy(Qt::NoFocus);
+    changedMark_->hide();
+}
+
+QString DataGrid::changedElsewhereText()
+{
+    return tr("The ledger was changed by another program. F5 shows it.");
 }
 
 DataGrid::~DataGrid()
@@ -124,23 +141,33 @@ void DataGrid::setDataSource(DataSource* source)
     attach();
 }
 
+// The grid's link comes before its model's: a change reaches the grid before
+// the model lets the rows go (the cell editor closes first) and after the
+// model has them again (the cursor is shown on them).
 void DataGrid::attach()
 {
     detach();
     DataSet* dataSet = dataSource_ ? dataSource_->dataSet() : nullptr;
     cursor_.setDataSet(dataSet);
+    if (!dataSet)
+        return;
+    dataSet->addLink(this);
+    // F5 is how this grid's user sees a row as it is now.
+    dataSet->setConflictAdvice(tr("F5 opens the table again and shows the row as it is now."));
+    const bool open = dataSet->isActive();
+    if (open)
+        rowsAboutToBeReset();
     model_->setDataSet(dataSet);
-    if (dataSet) {
-        dataSet->addLink(this);
-        if (dataSet->isActive())
-            dataSetOpened();
-    }
+    if (open)
+        dataSetOpened();
 }
 
 void DataGrid::detach()
 {
-    if (DataSet* dataSet = this->dataSet())
+    if (DataSet* dataSet = this->dataSet()) {
         dataSet->removeLink(this);
+        dataSet->setConflictAdvice({});
+    }
     cursor_.setDataSet(nullptr);
     model_->setDataSet(nullptr);
     columns_.bind(nullptr);
@@ -182,9 +209,8 @@ void DataGrid::applyWidths()
 {
     applyingWidths_ = true;
     for (int i = 0; i < columnCount(); ++i) {
-        const GridColumn& c = *columnAt(i);
+        const GridColumn& c = *columns_.atLogical(i);
         setColumnWidth(i, c.width() ? *c.width() : defaultWidth(c));
-        setColumnHidden(i, !c.isVisible());
     }
     applyingWidths_ = false;
 }
@@ -204,8 +230,11 @@ void DataGrid::updateGeometries()
     const QRect shown = viewport()->geometry();
     const int width = verticalHeader()->isVisible() ? verticalHeader()->width() : 0;
     const int height = horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0;
-    loadProgress_->setGeometry(QRect(shown.left() - width, shown.top() - height, width, height).adjusted(2, 3, -2, -3));
+    const QRect corner(shown.left() - width, shown.top() - height, width, height);
+    loadProgress_->setGeometry(corner.adjusted(2, 3, -2, -3));
     loadProgress_->raise();
+    changedMark_->setGeometry(corner);
+    changedMark_->raise();
     // QTableView's scroll bar counts the rows held; this one counts every row
     // from the first paint, those still being read too.
     DataSet* set = dataSet();
@@ -258,11 +287,19 @@ void DataGrid::showEvent(QShowEvent* event)
 
 // --- Data set changes -------------------------------------------------------
 
-void DataGrid::dataSetOpened()
+// Every row is replaced as the data set opens or closes: the editor closes
+// before the model lets the rows go, and the columns are bound to the fields
+// the data set has then.
+void DataGrid::rowsAboutToBeReset()
 {
     editing_.close();
     columns_.bind(dataSet());
-    model_->reset();
+    shownTop_ = verticalScrollBar()->value();
+    shownLeft_ = horizontalScrollBar()->value();
+}
+
+void DataGrid::dataSetOpened()
+{
     takeOrderFromHeader();
     applyWidths();
     layoutColumns();
@@ -274,59 +311,46 @@ void DataGrid::dataSetOpened()
 void DataGrid::dataSetClosed()
 {
     showLoadProgress();
-    editing_.close();
-    model_->reset();
     takeOrderFromHeader();
-    columns_.bind(dataSet());
     layoutColumns();
 }
 
-void DataGrid::rowAboutToBeInserted(int row)
+// The same columns, the cursor in the same one: the view goes back to where
+// it was, and moves only as far as the cursor's row needs.
+void DataGrid::rowsReloaded()
 {
-    model_->aboutToInsert(row);
+    updateGeometries();
+    verticalScrollBar()->setValue(shownTop_);
+    horizontalScrollBar()->setValue(shownLeft_);
+    showCursor();
+    showLoadProgress();
 }
 
-void DataGrid::rowInserted(int)
+void DataGrid::tableChangedElsewhere()
 {
-    model_->inserted();
+    showLoadProgress();
+}
+
+void DataGrid::reload()
+{
+    commitCell();
+    if (DataSet* set = dataSet())
+        set->reload();
 }
 
 void DataGrid::rowAboutToBeRemoved(int row)
 {
     if (row == cursor_.shownRow())
         editing_.close();
-    model_->aboutToRemove(row);
 }
 
 void DataGrid::rowRemoved(int)
 {
-    model_->removed();
     showCursor();
-}
-
-void DataGrid::rowChanged(int row)
-{
-    model_->rowChanged(row);
-}
-
-void DataGrid::rowsChanged(int first, int last)
-{
-    model_->rowsChanged(first, last);
-}
-
-void DataGrid::stateChanged()
-{
-    repaintIndicators();
-}
-
-void DataGrid::rowsAboutToBeLoaded(int first, int last)
-{
-    model_->aboutToLoad(first, last);
 }
 
 void DataGrid::rowsLoaded(int, int)
 {
-    model_->loaded();
     showLoadProgress();
 }
 
@@ -356,22 +380,28 @@ void DataGrid::loadFailed(const QString& message)
 void DataGrid::showLoadProgress()
 {
     DataSet* set = dataSet();
-    if (!set || !set->isActive() || !set->isLoading()) {
-        if (!loadProgress_->isHidden()) {
-            loadProgress_->hide();
-            setAccessibleDescription(QString());
-        }
-        return;
+    const bool open = set && set->isActive();
+    const bool loading = open && set->isLoading();
+    const bool changed = open && set->isChangedElsewhere();
+    // Neither the bar nor the mark is a cell of the grid, where a screen
+    // reader looks; the grid itself says it too.
+    QStringList description;
+    if (loading) {
+        const int all = set->rowCount(), held = set->rowsHeld();
+        loadProgress_->setRange(0, all);
+        loadProgress_->setValue(held);
+        // Until the last row is held the number of rows is the reader's
+        // estimate, and says so.
+        const QLocale locale;
+        description << tr("Reading rows: %1 of about %2").arg(locale.toString(held), locale.toString(all));
     }
-    const int all = set->rowCount(), held = set->rowsHeld();
-    loadProgress_->setRange(0, all);
-    loadProgress_->setValue(held);
-    loadProgress_->show();
-    // The bar is no cell of the grid, where a screen reader looks; the grid
-    // itself says it too. Until the last row is held the number of rows is
-    // the reader's estimate, and says so.
-    const QLocale locale;
-    setAccessibleDescription(tr("Reading rows: %1 of about %2").arg(locale.toString(held), locale.toString(all)));
+    if (changed)
+        description << changedElsewhereText();
+    loadProgress_->setVisible(loading);
+    changedMark_->setVisible(changed && !loading);
+    const QString text = description.join(u'\n');
+    if (accessibleDescription() != text)
+        setAccessibleDescription(text);
 }
 
 void DataGrid::currentRowChanged()
@@ -410,12 +440,12 @@ int DataGrid::topRowShown() const
     return rowAt(0);
 }
 
-void DataGrid::setOnColumnEnter(Notification n)
+void DataGrid::setOnColumnEnter(const Notification& n)
 {
     cursor_.setOnColumnEnter(n ? GridCursor::Notification([this, n] { n(*this); }) : nullptr);
 }
 
-void DataGrid::setOnColumnExit(Notification n)
+void DataGrid::setOnColumnExit(const Notification& n)
 {
     cursor_.setOnColumnExit(n ? GridCursor::Notification([this, n] { n(*this); }) : nullptr);
 }
@@ -503,6 +533,15 @@ void DataGrid::perform(GridAction action, const QKeyEvent& key)
                 return;
             case GridAction::Search:
                 openSearch();
+                return;
+            case GridAction::Reload:
+                reload();
+                return;
+            case GridAction::Undo:
+                dataSet()->undo();
+                return;
+            case GridAction::Redo:
+                dataSet()->redo();
                 return;
             default:
                 cursor_.perform(action);

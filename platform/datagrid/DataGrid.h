@@ -16,6 +16,7 @@
 class CellDelegate;
 class Field;
 class GridModel;
+class QLabel;
 class QProgressBar;
 
 // A grid that shows the rows of a data set and edits them in place.
@@ -35,6 +36,12 @@ class QProgressBar;
 // holds, its scroll bar counts them all, and a bar in the corner above the
 // row indicator fills as they come. Scrolling to rows not yet held, as any
 // move to them, waits for them with a busy cursor.
+//
+// F5 takes the data set's snapshot again (DataSet::reload): the cursor stays
+// on its row (by key) and in its column, the view where it was as far as it
+// can be; no column notification is raised. When the data set notices that
+// another program changed the table since, a quiet mark in that corner says
+// so, and the grid's description says it to a screen reader.
 class DataGrid : public QTableView, private DataLink, private GridCursor::View, private CellEditorSession::Host {
     Q_OBJECT
 public:
@@ -43,7 +50,6 @@ public:
     explicit DataGrid(QWidget* owner = nullptr);
     ~DataGrid() override;
 
-    DataSource* dataSource() const { return dataSource_; }
     void setDataSource(DataSource* source);
     DataSet* dataSet() const { return cursor_.dataSet(); }
 
@@ -53,9 +59,7 @@ public:
     // Columns, added in their designed order.
     GridColumn& addColumn(const QString& fieldName);
     int columnCount() const { return columns_.count(); }
-    // The column at a logical position (the order added) and at a column index
-    // (the order shown).
-    GridColumn* columnAt(int logical) const { return columns_.atLogical(logical); }
+    // The column at a column index (the order shown).
     GridColumn* column(int index) const { return columns_.at(index); }
     // The first column from the left bound to `fieldName`, letter case ignored;
     // raises a DataError when there is none.
@@ -63,11 +67,9 @@ public:
 
     // The number of columns while the data set is open, 0 otherwise.
     int fieldCount() const { return cursor_.isOpen() ? columnCount() : 0; }
-    bool isReadOnly() const { return columns_.isGridReadOnly(); }
     void setReadOnly(bool readOnly) { columns_.setGridReadOnly(readOnly); }
     // A column's own flag when set; otherwise whether the grid or the field is read-only.
     bool isColumnReadOnly(const GridColumn& column) const { return columns_.isReadOnly(column); }
-    bool isTabStop(int index) const { return columns_.isTabStop(index); }
 
     // The current column index, -1 when there is none; setting it moves the
     // cursor with both notifications.
@@ -76,8 +78,8 @@ public:
     // The field of the current column.
     Field* selectedField() const { return cursor_.selectedField(); }
 
-    void setOnColumnEnter(Notification n);
-    void setOnColumnExit(Notification n);
+    void setOnColumnEnter(const Notification& n);
+    void setOnColumnExit(const Notification& n);
 
     // Enter acts as Tab (and Shift+Enter as Shift+Tab).
     void setEnterAsTab(bool on) { keys_.setEnterAsTab(on); }
@@ -85,15 +87,12 @@ public:
     void setConfirmDelete(bool on) { confirmDelete_ = on; }
     void setConfirmDeleteTexts(const QString& title, const QString& question);
     void setSearchDialogTexts(const SearchDialogTexts& texts);
-    SearchDialog* searchDialog() const { return searchDialog_.get(); }
 
-    // The bar that shows how much of the data set's rows are read, while
-    // they are being read.
-    QProgressBar* loadProgress() const { return loadProgress_; }
+    // What the mark in the corner says.
+    static QString changedElsewhereText();
 
     bool isEditing() const;
     QWidget* cellEditor() const;
-    void openCellEditor() { editing_.open(); }
     // Writes the cell editor's text into the row and closes the editor;
     // raises the field's error (the editor then stays open).
     void commitCell();
@@ -122,23 +121,21 @@ private:
     class Selection;
     friend class Selection;
 
-    // DataLink
+    // DataLink: what the grid itself does as its data set changes; the rows
+    // the view shows are the model's, which is told within the grid (see attach).
+    void rowsAboutToBeReset() override;
     void dataSetOpened() override;
     void dataSetClosed() override;
-    void rowAboutToBeInserted(int row) override;
-    void rowInserted(int row) override;
-    void rowAboutToBeRemoved(int row) override;
-    void rowRemoved(int row) override;
-    void rowChanged(int row) override;
-    void rowsChanged(int first, int last) override;
-    void stateChanged() override;
-    void currentRowChanged() override;
-    void rowsAboutToBeLoaded(int first, int last) override;
+    void rowsReloaded() override;
+    void tableChangedElsewhere() override;
     void rowsLoaded(int first, int last) override;
     void loadFinished() override;
     void loadWaitBegins() override;
     void loadWaitEnds() override;
     void loadFailed(const QString& message) override;
+    void rowAboutToBeRemoved(int row) override;
+    void rowRemoved(int row) override;
+    void currentRowChanged() override;
 
     // GridCursor::View
     int rowsPerPage() const override;
@@ -159,7 +156,10 @@ private:
     void layoutColumns();
     int defaultWidth(const GridColumn& column) const;
     void repaintIndicators();
+    // The corner above the row indicator, and the grid's description: how
+    // far the read is, or that others changed the table since.
     void showLoadProgress();
+    void reload();
 
     bool takesKeys() const;
     // A key's action, with the errors it raises shown.
@@ -175,6 +175,10 @@ private:
     CellEditorSession editing_;
     GridCursor cursor_;
     QProgressBar* loadProgress_;
+    QLabel* changedMark_;
+    // Where the view was scrolled to as the rows were replaced.
+    int shownTop_ = 0;
+    int shownLeft_ = 0;
     bool confirmDelete_ = true;
     QString confirmTitle_ = QStringLiteral("Confirm");
     QString confirmQuestion_ = QStringLiteral("Delete record?");

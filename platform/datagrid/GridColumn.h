@@ -6,14 +6,14 @@
 
 class Field;
 
-// One column of a data grid, bound to a field by name.
+// One column of a data grid, bound to a field by name; its title is the
+// field's name.
 class GridColumn {
 public:
-    explicit GridColumn(QString fieldName) : fieldName_(std::move(fieldName)), title_(fieldName_) {}
+    explicit GridColumn(QString fieldName) : fieldName_(std::move(fieldName)) {}
 
     QString fieldName() const { return fieldName_; }
-    QString title() const { return title_; }
-    void setTitle(const QString& title) { title_ = title; }
+    QString title() const { return fieldName_; }
 
     // Width in pixels; unset means the grid's default for the field.
     std::optional<int> width() const { return width_; }
@@ -27,10 +27,6 @@ public:
     // the grid and the field decide (see GridColumns::isReadOnly).
     std::optional<bool> ownReadOnly() const { return readOnly_; }
     void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
-    void clearReadOnly() { readOnly_.reset(); }
-
-    bool isVisible() const { return visible_; }
-    void setVisible(bool visible) { visible_ = visible; }
 
     // The field bound while the grid's data set is open; null otherwise.
     Field* field() const { return field_; }
@@ -38,10 +34,8 @@ public:
 private:
     friend class GridColumns;
     QString fieldName_;
-    QString title_;
     std::optional<int> width_;
     QStringList pickList_;
     std::optional<bool> readOnly_;
-    bool visible_ = true;
     Field* field_ = nullptr;
 };

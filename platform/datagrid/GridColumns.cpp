@@ -83,7 +83,7 @@ void GridColumns::takeTabStops(bool open)
 {
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         const GridColumn& c = *columns_[i];
-        tabStops_[i] = open && c.isVisible() && c.field() && !c.field()->isReadOnly() && !isReadOnly(c);
+        tabStops_[i] = open && c.field() && !c.field()->isReadOnly() && !isReadOnly(c);
     }
 }
 

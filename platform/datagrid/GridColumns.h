@@ -34,7 +34,6 @@ public:
     GridColumn* findByFieldName(const QString& fieldName) const;
 
     // The grid as a whole read-only.
-    bool isGridReadOnly() const { return gridReadOnly_; }
     void setGridReadOnly(bool readOnly) { gridReadOnly_ = readOnly; }
     // Effective read-only: the column's own flag when set; otherwise whether
     // the grid or the field is read-only.
@@ -45,7 +44,7 @@ public:
 
     // Binds every column to its field of `dataSet` (none for null).
     void bind(const DataSet* dataSet);
-    // Takes the tab stops: the visible columns that can be edited, while `open`.
+    // Takes the tab stops: the columns that can be edited, while `open`.
     void takeTabStops(bool open);
     bool isTabStop(int index) const;
     // The first tab stop from `from` (a column index, not itself) in steps of

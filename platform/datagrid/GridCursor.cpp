@@ -296,7 +296,7 @@ bool GridCursor::findNext(const SearchRequest& request)
     for (int i = 0; i < columns_.count(); ++i) {
         const GridColumn* c = columns_.at(i);
         const bool inScope = request.scope < 0 || request.scope == i;
-        fields.push_back(inScope && c->field() && c->isVisible() ? dataSet_->fieldIndex(*c->field()) : -1);
+        fields.push_back(inScope && c->field() ? dataSet_->fieldIndex(*c->field()) : -1);
     }
     editor_.commit();
     // Every row is searched, those still being read too.

@@ -34,6 +34,17 @@ GridAction GridKeyMap::action(const QKeyEvent& key, KeyPlace place) const
             return mods == Qt::NoModifier ? GridAction::InsertRow : GridAction::Swallow;
         case Qt::Key_F2:
             return GridAction::OpenEditor;
+        case Qt::Key_F5:
+            return mods == Qt::NoModifier ? GridAction::Reload : GridAction::Ignore;
+        // In an open editor its own undo and redo.
+        case Qt::Key_Z:
+            if (ctrl && !alt && inGrid)
+                return shift ? GridAction::Redo : GridAction::Undo;
+            break;
+        case Qt::Key_Y:
+            if (ctrl && !alt && !shift && inGrid)
+                return GridAction::Redo;
+            break;
         case Qt::Key_Up:
             if (alt && place == KeyPlace::PickList)
                 return GridAction::HidePickList;

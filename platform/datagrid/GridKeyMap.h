@@ -28,6 +28,9 @@ enum class GridAction {
     Search,
     ShowPickList,
     HidePickList,
+    Reload,  // F5: the table read again
+    Undo,    // the last stored change undone, with no cell editor open
+    Redo,
 };
 
 // Where a key is pressed.
@@ -44,7 +47,6 @@ enum class KeyPlace {
 class GridKeyMap {
 public:
     // Enter acts as Tab (and Shift+Enter as Shift+Tab).
-    bool enterAsTab() const { return enterAsTab_; }
     void setEnterAsTab(bool on) { enterAsTab_ = on; }
 
     GridAction action(const QKeyEvent& key, KeyPlace place) const;

@@ -6,6 +6,27 @@
 
 GridModel::GridModel(const GridColumns& columns, QObject* parent) : QAbstractTableModel(parent), columns_(columns) {}
 
+GridModel::~GridModel()
+{
+    if (dataSet_)
+        dataSet_->removeLink(this);
+}
+
+void GridModel::setDataSet(DataSet* dataSet)
+{
+    if (dataSet_)
+        dataSet_->removeLink(this);
+    dataSet_ = dataSet;
+    if (!dataSet_)
+        return;
+    dataSet_->addLink(this);
+    if (dataSet_->isActive()) {
+        beginResetModel();
+        pending_ = Pending::None;
+        endResetModel();
+    }
+}
+
 bool GridModel::isOpen() const
 {
     return dataSet_ && dataSet_->isActive();
@@ -130,16 +151,30 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
     return f;
 }
 
-void GridModel::reset()
+void GridModel::rowsAboutToBeReset()
 {
     beginResetModel();
     pending_ = Pending::None;
+}
+
+void GridModel::dataSetOpened()
+{
+    endResetModel();
+}
+
+void GridModel::dataSetClosed()
+{
+    endResetModel();
+}
+
+void GridModel::rowsReloaded()
+{
     endResetModel();
 }
 
 // The empty row shown for a data set without rows becomes the first new row,
 // and comes back when the last row goes.
-void GridModel::aboutToInsert(int row)
+void GridModel::rowAboutToBeInserted(int row)
 {
     if (dataRows() == 0) {
         pending_ = Pending::FillPhantom;
@@ -149,7 +184,7 @@ void GridModel::aboutToInsert(int row)
     beginInsertRows({}, row, row);
 }
 
-void GridModel::inserted()
+void GridModel::rowInserted(int)
 {
     if (pending_ == Pending::Insert)
         endInsertRows();
@@ -159,7 +194,7 @@ void GridModel::inserted()
     emit indicatorsChanged();
 }
 
-void GridModel::aboutToRemove(int row)
+void GridModel::rowAboutToBeRemoved(int row)
 {
     if (dataRows() == 1) {
         pending_ = Pending::EmptyToPhantom;
@@ -169,7 +204,7 @@ void GridModel::aboutToRemove(int row)
     beginRemoveRows({}, row, row);
 }
 
-void GridModel::removed()
+void GridModel::rowRemoved(int)
 {
     if (pending_ == Pending::Remove)
         endRemoveRows();
@@ -197,12 +232,17 @@ void GridModel::columnsChanged()
     endResetModel();
 }
 
-void GridModel::aboutToLoad(int first, int last)
+void GridModel::rowsAboutToBeLoaded(int first, int last)
 {
     beginInsertRows({}, first, last);
 }
 
-void GridModel::loaded()
+void GridModel::rowsLoaded(int, int)
 {
     endInsertRows();
+}
+
+void GridModel::stateChanged()
+{
+    emit indicatorsChanged();
 }

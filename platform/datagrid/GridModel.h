@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/DataLink.h"
+
 #include <QAbstractTableModel>
 #include <QPointer>
 
@@ -10,16 +12,24 @@ class GridColumns;
 // Shows a data set's rows in a grid's columns to QTableView. It builds values
 // only for the cells asked for, so a million rows cost nothing until they are
 // painted. It shows the rows the data set holds: while the rest of a snapshot
-// is being read, they are added at the end as they come. An open data set without rows shows one empty row, where the first
-// entry is typed. The row headers are the row indicator: a mark on the
-// current row that tells its state.
-class GridModel : public QAbstractTableModel {
+// is being read, they are added at the end as they come. An open data set
+// without rows shows one empty row, where the first entry is typed. The row
+// headers are the row indicator: a mark on the current row that tells its
+// state.
+//
+// It listens to the data set itself and tells the view of each change as Qt
+// models do. Whoever must act before the model lets rows go, or after it has
+// them again (the grid, with its cell editor and cursor), adds its own link
+// to the data set first (see DataLink).
+class GridModel : public QAbstractTableModel, private DataLink {
     Q_OBJECT
 public:
     GridModel(const GridColumns& columns, QObject* parent);
+    ~GridModel() override;
 
     DataSet* dataSet() const { return dataSet_; }
-    void setDataSet(DataSet* dataSet) { dataSet_ = dataSet; }
+    // Shows `dataSet` from now on, its rows at once when it is open.
+    void setDataSet(DataSet* dataSet);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -30,18 +40,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    // Told by the grid of its data set's changes.
-    void reset();
-    void aboutToInsert(int row);
-    void inserted();
-    void aboutToRemove(int row);
-    void removed();
-    void rowChanged(int row);
-    void rowsChanged(int first, int last);
+    // The grid's columns were added to.
     void columnsChanged();
-    // Rows of a snapshot still being read come at the end.
-    void aboutToLoad(int first, int last);
-    void loaded();
 
 signals:
     // The row indicators are to be painted again. A headerDataChanged over
@@ -49,6 +49,21 @@ signals:
     void indicatorsChanged();
 
 private:
+    // DataLink
+    void rowsAboutToBeReset() override;
+    void dataSetOpened() override;
+    void dataSetClosed() override;
+    void rowsReloaded() override;
+    void rowsAboutToBeLoaded(int first, int last) override;
+    void rowsLoaded(int first, int last) override;
+    void rowAboutToBeInserted(int row) override;
+    void rowInserted(int row) override;
+    void rowAboutToBeRemoved(int row) override;
+    void rowRemoved(int row) override;
+    void rowChanged(int row) override;
+    void rowsChanged(int first, int last) override;
+    void stateChanged() override;
+
     bool isOpen() const;
     int dataRows() const;
     int currentRow() const;

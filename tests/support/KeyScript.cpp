@@ -30,6 +30,10 @@ std::optional<KeyStroke> keyNamed(const QString& name)
         {QStringLiteral("C-Del"), {Qt::Key_Delete, Qt::ControlModifier}},
         {QStringLiteral("C-Quote"), {Qt::Key_Apostrophe, Qt::ControlModifier}},
         {QStringLiteral("C-F"), {Qt::Key_F, Qt::ControlModifier}},
+        {QStringLiteral("F5"), {Qt::Key_F5, Qt::NoModifier}},
+        {QStringLiteral("C-Z"), {Qt::Key_Z, Qt::ControlModifier}},
+        {QStringLiteral("C-Y"), {Qt::Key_Y, Qt::ControlModifier}},
+        {QStringLiteral("C-S-Z"), {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier}},
     };
     const auto it = keys.find(name);
     if (it == keys.end())

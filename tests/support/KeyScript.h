@@ -8,7 +8,8 @@ class LedgerWindow;
 
 // A key name of a script ("Tab", "S-Tab", "Enter", "S-Enter", "Left",
 // "Right", "Home", "End", "C-Home", "C-End", "Up", "Down", "PgUp", "PgDn",
-// "Ins", "F2", "Esc", "A-Down", "A-Up", "C-Del", "C-Quote", "C-F") as the key
+// "Ins", "F2", "Esc", "A-Down", "A-Up", "C-Del", "C-Quote", "C-F", "F5",
+// "C-Z", "C-Y", "C-S-Z") as the key
 // and modifiers it stands for; nothing for an unknown name.
 struct KeyStroke {
     Qt::Key key;

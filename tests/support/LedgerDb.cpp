@@ -51,6 +51,22 @@ ToolRun ledgerdb(const QStringList& args, const QByteArray& input, const ToolLim
     return run;
 }
 
+ToolRun shellRun(const QString& script)
+{
+    QProcess p;
+    p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("ledgerdb() { '" LEDGERDB_PATH "' \"$@\"; }\n") + script});
+    ToolRun run;
+    if (!p.waitForFinished(60000)) {
+        run.timedOut = true;
+        p.kill();
+        p.waitForFinished();
+    }
+    run.status = !run.timedOut && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    run.out = p.readAllStandardOutput();
+    run.err = QString::fromUtf8(p.readAllStandardError());
+    return run;
+}
+
 QByteArray fileBytes(const QString& path)
 {
     QFile f(path);

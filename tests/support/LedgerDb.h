@@ -32,5 +32,9 @@ struct ToolLimits {
 
 ToolRun ledgerdb(const QStringList& args, const QByteArray& input = {}, const ToolLimits& limits = {});
 
+// The command lines of `script` run by sh, in the working directory, with
+// "ledgerdb" the tool under test.
+ToolRun shellRun(const QString& script);
+
 // The whole content of a file; empty when it can't be read.
 QByteArray fileBytes(const QString& path);

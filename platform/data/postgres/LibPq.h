@@ -8,6 +8,7 @@
 // them. Only the server engine calls it, each function as libpq declares it:
 // libpq().PQexec(conn, sql).
 #define LEDGER_LIBPQ_FUNCTIONS(X) \
+    X(PQbackendPID)               \
     X(PQcancel)                   \
     X(PQclear)                    \
     X(PQcmdStatus)                \
@@ -32,6 +33,7 @@
     X(PQhost)                     \
     X(PQisBusy)                   \
     X(PQnfields)                  \
+    X(PQnotifies)                 \
     X(PQntuples)                  \
     X(PQport)                     \
     X(PQputCopyData)              \

@@ -3,6 +3,7 @@
 #include "platform/data/DataError.h"
 #include "platform/data/Decimal.h"
 #include "platform/data/postgres/LibPq.h"
+#include "platform/data/postgres/PostgresChangeWatch.h"
 #include "platform/data/postgres/PostgresCopy.h"
 #include "platform/data/postgres/PostgresTypes.h"
 #include "platform/data/postgres/TextRowReader.h"
@@ -93,6 +94,13 @@ const char* const kFindTable =
     " WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') AND pg_catalog.pg_table_is_visible(c.oid)"
     " AND lower(c.relname) = lower($1)"
     " ORDER BY c.relname = $1 DESC, c.relname LIMIT 1";
+
+// How many rows a statement changed, as the server says.
+std::int64_t rowsOf(const PostgresResult& result)
+{
+    const char* changed = libpq().PQcmdTuples(result.get());
+    return *changed ? QByteArray(changed).toLongLong() : 0;
+}
 
 }  // namespace
 
@@ -313,9 +321,7 @@ void PostgresEngine::query(const SqlStatement& statement, const std::function<vo
 
 std::int64_t PostgresEngine::execute(const SqlStatement& statement, Operation operation)
 {
-    const PostgresResult result = run(statement, operation);
-    const char* changed = libpq().PQcmdTuples(result.get());
-    return *changed ? QByteArray(changed).toLongLong() : 0;
+    return rowsOf(run(statement, operation));
 }
 
 void PostgresEngine::runScript(const QString& sql, Operation operation)
@@ -342,6 +348,7 @@ void PostgresEngine::requireKey(const TableInfo& table, Operation operation) con
 std::int64_t PostgresEngine::insertRow(const TableInfo& table, const std::vector<ColumnSpec>& columns, const std::vector<Value>& values)
 {
     const PostgresResult result = run(sql_.insert(table, columns, values), Operation::Insert);
+    ++rowsWritten_;
     if (!table.keyIsColumn)
         return 0;
     const std::string_view text = result.value(0, 0);
@@ -357,6 +364,7 @@ void PostgresEngine::updateRow(const TableInfo& table, std::int64_t key, const s
 {
     requireKey(table, Operation::Update);
     const PostgresResult result = run(sql_.update(table, key, columns, before, after), Operation::Update);
+    rowsWritten_ += rowsOf(result);
     if (qstrcmp(libpq().PQcmdTuples(result.get()), "1") != 0)
         raise(Failure{FailureKind::Conflict, Operation::Update, name(), {}, table.name, {}});
 }
@@ -366,6 +374,7 @@ void PostgresEngine::deleteRow(const TableInfo& table, std::int64_t key, const s
 {
     requireKey(table, Operation::Delete);
     const PostgresResult result = run(sql_.remove(table, key, columns, before), Operation::Delete);
+    rowsWritten_ += rowsOf(result);
     if (qstrcmp(libpq().PQcmdTuples(result.get()), "1") != 0)
         raise(Failure{FailureKind::Conflict, Operation::Delete, name(), {}, table.name, {}});
 }
@@ -491,9 +500,17 @@ void PostgresEngine::updateRows(const TableInfo& table, const std::vector<Column
     session_.ensureConnected(transactionOpen(), Operation::Update);
     Transaction transaction(*this);
     const PostgresResult result = session_.execParams(sql, {keys.constData(), after.constData(), before.constData()}, Operation::Update);
+    rowsWritten_ += rowsOf(result);
     if (qstrcmp(libpq().PQcmdTuples(result.get()), QByteArray::number(qlonglong(changes.size())).constData()) != 0)
         raise(Failure{FailureKind::Conflict, Operation::Update, this->name(), {}, table.name, {}});
     transaction.commit();
+}
+
+std::unique_ptr<ChangeWatch> PostgresEngine::watchChanges(const TableInfo& table, const ChangeNotice& notice)
+{
+    if (notice.channel.isEmpty() && notice.writesReachFurther)
+        return nullptr;
+    return std::make_unique<PostgresChangeWatch>(*this, table, notice);
 }
 
 std::optional<std::pair<std::int64_t, std::int64_t>> PostgresEngine::keysAbove(const TableInfo& table, std::int64_t above)

@@ -64,6 +64,13 @@ public:
     void updateRows(const TableInfo& table, const std::vector<ColumnSpec>& columns, const std::vector<RowChange>& changes) override;
     std::unique_ptr<RowAppender> appendRows(const TableInfo& table, const std::vector<ColumnSpec>& columns) override;
     std::optional<std::pair<std::int64_t, std::int64_t>> keysAbove(const TableInfo& table, std::int64_t above) override;
+    // Announced changes listened for, or the server's statistics counted
+    // (PostgresChangeWatch); nothing when the writes reach further and the
+    // triggers announce nothing.
+    std::unique_ptr<ChangeWatch> watchChanges(const TableInfo& table, const ChangeNotice& notice) override;
+    // The rows this engine's own row statements (insertRow, updateRow,
+    // deleteRow, updateRows) have written, stored or not.
+    std::int64_t rowsWritten() const { return rowsWritten_; }
 
     // The database as the user sees it in messages: "ledger" at db.example:5432.
     QString shownName() const override { return session_.shownName(); }
@@ -92,4 +99,5 @@ private:
 
     PostgresSession session_;
     RowStatements sql_{postgresDialect()};
+    std::int64_t rowsWritten_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "platform/data/ShownPath.h"
 #include "platform/data/WorkFile.h"
 #include "platform/data/sqlite/SqliteEngine.h"
+#include "platform/data/sqlite/SqlitePathLength.h"
 
 #include <sqlite3.h>
 #include <QCoreApplication>
@@ -41,8 +42,11 @@ void SqliteEngine::backUpInto(WorkFile& work, BackupCheck check)
     };
     CopyConnection copy;
     const QByteArray workName = QFile::encodeName(work.path());
-    if (sqlite3_open_v2(workName.constData(), &copy.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(workName.constData(), &copy.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        if (const QString why = sqliteWhyTooLongToMake(work.target(), work.path()); !why.isEmpty())
+            throw DataError(why);
         throw failed(QString::fromUtf8(sqlite3_errmsg(copy.db)));
+    }
     sqlite3_exec(copy.db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
 
     // All pages in one step, inside a read transaction of the source: it

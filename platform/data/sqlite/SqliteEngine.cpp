@@ -3,6 +3,7 @@
 #include "platform/data/DataError.h"
 #include "platform/data/ShownPath.h"
 #include "platform/data/sqlite/SqliteAppender.h"
+#include "platform/data/sqlite/SqliteChangeWatch.h"
 #include "platform/data/sqlite/SqliteRowReader.h"
 #include "platform/data/sqlite/SqliteStatement.h"
 #include "platform/data/sqlite/SqliteTypes.h"
@@ -316,6 +317,11 @@ void SqliteEngine::updateRows(const TableInfo& table, const std::vector<ColumnSp
             raise(Failure{FailureKind::Conflict, Operation::Update, name(), {}, table.name, {}});
     }
     transaction.commit();
+}
+
+std::unique_ptr<ChangeWatch> SqliteEngine::watchChanges(const TableInfo&, const ChangeNotice&)
+{
+    return std::make_unique<SqliteChangeWatch>(session_);
 }
 
 std::optional<std::pair<std::int64_t, std::int64_t>> SqliteEngine::keysAbove(const TableInfo& table, std::int64_t above)

@@ -60,6 +60,9 @@ public:
     void updateRows(const TableInfo& table, const std::vector<ColumnSpec>& columns, const std::vector<RowChange>& changes) override;
     std::unique_ptr<RowAppender> appendRows(const TableInfo& table, const std::vector<ColumnSpec>& columns) override;
     std::optional<std::pair<std::int64_t, std::int64_t>> keysAbove(const TableInfo& table, std::int64_t above) override;
+    // The file's own counter of other connections' commits (SqliteChangeWatch):
+    // it needs nothing of the table, nor of `notice`.
+    std::unique_ptr<ChangeWatch> watchChanges(const TableInfo& table, const ChangeNotice& notice) override;
     std::optional<std::int64_t> copyRows(Engine& source, const TableInfo& from, const std::vector<ColumnSpec>& fromColumns,
                                          const TableInfo& table, const std::vector<ColumnSpec>& columns,
                                          const std::function<void(const RowReader&)>& eachRow) override;

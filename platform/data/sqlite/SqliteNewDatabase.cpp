@@ -3,6 +3,7 @@
 #include "platform/data/DataError.h"
 #include "platform/data/ShownPath.h"
 #include "platform/data/sqlite/SqliteEngine.h"
+#include "platform/data/sqlite/SqlitePathLength.h"
 
 #include <sqlite3.h>
 
@@ -12,6 +13,9 @@ SqliteNewDatabase::SqliteNewDatabase(const QString& path, const QString& workSuf
     try {
         engine_ = SqliteEngine::open(work_.path(), busyTimeout);
     } catch (const DataError& e) {
+        // Said of the new file: how long its own path may be.
+        if (const QString why = sqliteWhyTooLongToMake(work_.target(), work_.path()); !why.isEmpty())
+            throw DataError(why);
         throw DataError(aboutDatabase(e.message()));
     }
     // No commit in the work file waits for the disk: the file is of use

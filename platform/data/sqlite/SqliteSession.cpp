@@ -5,6 +5,7 @@
 #include "platform/data/ShownPath.h"
 #include "platform/data/sqlite/SqliteFailure.h"
 #include "platform/data/sqlite/SqliteFileHeader.h"
+#include "platform/data/sqlite/SqlitePathLength.h"
 
 #include <sqlite3.h>
 #include <QCoreApplication>
@@ -68,6 +69,11 @@ QString SqliteSession::name() const
 
 void SqliteSession::fail(int rc, Operation operation) const
 {
+    // SQLite says no more than "unable to open database file".
+    if ((rc & 0xff) == SQLITE_CANTOPEN) {
+        if (const QString why = sqliteWhyTooLong(path_); !why.isEmpty())
+            raise(Failure{FailureKind::CannotOpen, operation, name(), {}, {}, why});
+    }
     raise(sqliteFailure(rc, operation, name(), QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc))));
 }
 
