@@ -230,20 +230,33 @@ void compare(benchmark::State& state, const Job& ours, const Job& theirs, const 
 {
     const std::optional<Job> before = beforeOf(ours);
     std::vector<double> mine, other, bare, earlier, xOther, xBare, xEarlier;
+    // The jobs of a round, in turn; every other round the other way round,
+    // so that none is always the one that pays for what the one before it
+    // left (a file still being written out, a page cache filled).
+    std::vector<const Job*> jobs{&ours, &theirs};
+    if (floor)
+        jobs.push_back(&*floor);
+    if (before)
+        jobs.push_back(&*before);
+    bool reversed = false;
     for (auto _ : state) {
-        const double a = timed(ours);
-        const double b = timed(theirs);
+        std::vector<double> t(jobs.size());
+        for (std::size_t i = 0; i < jobs.size(); ++i) {
+            const std::size_t j = reversed ? jobs.size() - 1 - i : i;
+            t[j] = timed(*jobs[j]);
+        }
+        reversed = !reversed;
+        const double a = t[0];
         state.SetIterationTime(a);
         mine.push_back(a);
-        other.push_back(b);
-        xOther.push_back(a / b);
+        other.push_back(t[1]);
+        xOther.push_back(a / t[1]);
         if (floor) {
-            const double c = timed(*floor);
-            bare.push_back(c);
-            xBare.push_back(a / c);
+            bare.push_back(t[2]);
+            xBare.push_back(a / t[2]);
         }
         if (before) {
-            const double d = timed(*before);
+            const double d = t.back();
             earlier.push_back(d);
             xEarlier.push_back(d / a);
         }
@@ -873,7 +886,8 @@ int main(int argc, char** argv)
                 ->UseManualTime()
                 ->Iterations(iterations > 0 ? iterations : n);
         };
-        add("exportToFile", exportToFile);
+        // Two rounds even at the larger size, one each way round.
+        add("exportToFile", exportToFile, entries > 1000000 ? 2 : 3);
         add("exportToStdout", exportToStdout);
         add("importCsv", importCsv);
         if (entries == 1000000) {
