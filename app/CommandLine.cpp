@@ -6,6 +6,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace {
 
@@ -24,6 +25,11 @@ struct Options {
                                        Text::tr("Say in a box that the ledger in the working directory was "
                                                 "just made, and where it is (cash-ledger gives it the first "
                                                 "time).")};
+    QCommandLineOption importFile{
+        QStringLiteral("import"),
+        Text::tr("Open the import dialog for FILE over the window: a bank's or a spreadsheet's CSV file, or an old "
+                 "ledger in a Microsoft Access file."),
+        Text::tr("FILE")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, Text::tr("Show this help and exit.")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}, Text::tr("Show the version and exit.")};
 };
@@ -41,8 +47,14 @@ void describe(QCommandLineParser& parser, const Options& o)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOption(o.database);
     parser.addOption(o.newLedgerNotice);
+    parser.addOption(o.importFile);
     parser.addOption(o.help);
     parser.addOption(o.version);
+}
+
+DataError importNeedsAFile()
+{
+    return DataError(Text::tr("--import needs the file to import, for example --import statement.csv."));
 }
 
 DataError databaseNeedsAValue()
@@ -69,7 +81,7 @@ qsizetype indexOfUnknownOption(const QStringList& arguments, const QString& name
 qsizetype indexOfOperand(const QStringList& arguments, const QString& operand)
 {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
-        if (arguments[i] == operand && arguments[i - 1] != QLatin1String("--database"))
+        if (arguments[i] == operand && arguments[i - 1] != QLatin1String("--database") && arguments[i - 1] != QLatin1String("--import"))
             return i;
     }
     return -1;
@@ -99,12 +111,15 @@ CommandLine readCommandLine(const QStringList& arguments)
         const QString shown = a.contains(QLatin1String("password"), Qt::CaseInsensitive) ? Text::tr("number %1").arg(unknown)
                                                                                          : QStringLiteral("\"%1\"").arg(a);
         throw DataError(Text::tr("Unknown command-line argument %1. The program takes --database followed "
-                                 "by a server's connection string or service; \"Project1 --help\" tells "
-                                 "more.")
+                                 "by a server's connection string or service, and --import followed by a file "
+                                 "to import; \"Project1 --help\" tells more.")
                             .arg(shown));
     }
-    if (!parsed)  // what is left: --database at the end, with nothing after it
+    if (!parsed) {  // what is left: --database or --import at the end, with nothing after it
+        if (arguments.endsWith(QStringLiteral("--import")) || arguments.endsWith(QStringLiteral("-import")))
+            throw importNeedsAFile();
         throw databaseNeedsAValue();
+    }
 
     CommandLine line;
     line.newLedgerNotice = parser.isSet(o.newLedgerNotice);
@@ -113,6 +128,14 @@ CommandLine readCommandLine(const QStringList& arguments)
             throw databaseNeedsAValue();
         line.where = DatabaseLocation::atServer(value);
         checkLocation(line.where);
+    }
+    const QStringList files = parser.values(o.importFile);
+    if (files.size() > 1)
+        throw DataError(Text::tr("--import takes one file; drop more on the window to import them one after another."));
+    if (!files.isEmpty()) {
+        if (files.front().isEmpty())
+            throw importNeedsAFile();
+        line.importFile = QFileInfo(files.front()).absoluteFilePath();
     }
     return line;
 }

@@ -15,6 +15,9 @@
 //   Project1 --new-ledger-notice        says in a box that the ledger in the working
 //                                       directory was just made (the launcher
 //                                       cash-ledger gives it the first time)
+//   Project1 --import FILE              opens the import dialog for a CSV file or an
+//                                       old Access ledger over the window (the
+//                                       launcher gives it for a file opened with it)
 //   Project1 --help | --version         answered on the standard output
 //
 // Qt's own options (-platform, -style, ...) are taken by the application
@@ -22,6 +25,8 @@
 struct CommandLine {
     ledger::Location where;
     bool newLedgerNotice = false;
+    // The file to import, with the whole path of the working directory it was named in.
+    std::optional<QString> importFile;
 };
 
 // Raises a DataError for anything else, and for a connection string that

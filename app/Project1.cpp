@@ -30,6 +30,8 @@ int main(int argc, char** argv)
     if (line.newLedgerNotice)
         showNewLedgerNotice(&form);
     if (quitAfterShow)
-        quitaftershow::quitWhenShown(form);
+        quitaftershow::quitWhenShown(form, line.importFile);
+    else if (line.importFile)
+        form.importLater({*line.importFile});
     return application.exec();
 }

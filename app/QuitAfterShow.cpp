@@ -52,11 +52,13 @@ bool start()
     return true;
 }
 
-void quitWhenShown(TForm1& form)
+void quitWhenShown(TForm1& form, const std::optional<QString>& importFile)
 {
-    QTimer::singleShot(0, &form, [&form] {
+    QTimer::singleShot(0, &form, [&form, importFile] {
         say(QStringLiteral("folder: %1").arg(QDir::currentPath()));
         say(QStringLiteral("shown: %1").arg(form.isVisible() ? QStringLiteral("yes") : QStringLiteral("no")));
+        if (importFile)
+            say(QStringLiteral("import: %1").arg(*importFile));
         say(QStringLiteral("rows: %1").arg(form.ADOTable1->isActive() ? form.ADOTable1->rowCount() : -1));
         say(QStringLiteral("application: %1").arg(QCoreApplication::applicationName()));
         say(QStringLiteral("desktop entry: %1").arg(QGuiApplication::desktopFileName()));

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <optional>
+
 class TForm1;
 
 // For the tests that run the program itself (tests/tst_launcher.cpp), never
@@ -11,8 +14,8 @@ namespace quitaftershow {
 // Whether the variable is set; if so, boxes are written from now on.
 bool start();
 
-// Writes the window's working directory, rows and name and quits as soon as
-// the event loop runs.
-void quitWhenShown(TForm1& form);
+// Writes the window's working directory, rows and name, and the file it was
+// to import (which it does not), and quits as soon as the event loop runs.
+void quitWhenShown(TForm1& form, const std::optional<QString>& importFile = std::nullopt);
 
 }  // namespace quitaftershow

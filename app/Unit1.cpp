@@ -1,6 +1,7 @@
 #include "app/Unit1.h"
 
 #include "app/AppIcon.h"
+#include "app/FileImport.h"
 #include "grid/ColumnNotice.h"
 #include "grid/ColumnRules.h"
 #include "grid/GridSettings.h"
@@ -16,6 +17,11 @@
 #include "platform/shell/WindowPlacement.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 TForm1* Form1 = nullptr;
@@ -78,6 +84,7 @@ void TForm1::loadDesign(const ledger::Location& where)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(DBGridEh1);
     DBGridEh1->setFocus();
+    setAcceptDrops(true);
 
     // Each member finishes loading; a failure is reported and loading goes on.
     errorbox::guarded([this] { ADOConnection1->loaded(); });
@@ -124,4 +131,82 @@ void TForm1::closeEvent(QCloseEvent* event)
     } else {
         event->ignore();
     }
+}
+
+namespace {
+
+// The local files among what is dragged over the window.
+QStringList droppedFiles(const QMimeData* data)
+{
+    QStringList files;
+    if (!data || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            files << url.toLocalFile();
+    }
+    return files;
+}
+
+}  // namespace
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!droppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!droppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    const QStringList files = droppedFiles(event->mimeData());
+    if (files.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // After the drop: the program the files came from waits for it to end.
+    importLater(files);
+}
+
+void TForm1::importLater(const QStringList& files)
+{
+    QTimer::singleShot(0, this, [this, files] {
+        for (const QString& file : files)
+            importFile(file);
+    });
+}
+
+void TForm1::importFile(const QString& path)
+{
+    errorbox::guarded([&] {
+        if (!ADOTable1->isActive())
+            throw DataError(tr("The ledger is not open, so nothing can be imported into it."));
+        // What the user typed is stored first, as leaving the row would.
+        DBGridEh1->commitCell();
+        ADOTable1->post();
+        // Every row held, so that no read of the table stands in the import's way.
+        ADOTable1->fetchAll();
+        const std::optional<std::int64_t> first = fileimport::run(this, ADOConnection1->engine(), path);
+        if (first)
+            showImportedEntries(*first);
+    });
+    DBGridEh1->setFocus();
+}
+
+void TForm1::showImportedEntries(std::int64_t firstId)
+{
+    // As F5 shows others' changes; then every row held, to find the new ones.
+    ADOTable1->reload();
+    ADOTable1->fetchAll();
+    const int id = ADOTable1->fieldIndex(*ADOTable1ID);
+    // The rows come in ID order, the new ones last.
+    int row = ADOTable1->rowCount();
+    while (row > 0 && ADOTable1->value(row - 1, id).number >= firstId)
+        --row;
+    if (row < ADOTable1->rowCount())
+        ADOTable1->moveTo(row);
 }

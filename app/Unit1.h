@@ -38,11 +38,26 @@ public:
     void DBGridEh1ColEnter(QObject* Sender);
     void DBGridEh1ColExit(QObject* Sender);
 
+    // Opens the import dialog for a CSV file or an old Access ledger over
+    // the window (see app/FileImport.h); the grid then shows the entries it
+    // added, the cursor on the first. A file of another kind, or one that
+    // cannot be read, is said in a box. A row being edited is stored first.
+    void importFile(const QString& path);
+    // The same for each of `files` in turn, once the event loop runs.
+    void importLater(const QStringList& files);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Files dropped on the window are imported, one after another.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void loadDesign(const ledger::Location& where);
+    // The table read again after an import, as F5 reads it, the cursor on
+    // the first entry whose ID is `firstId` or more.
+    void showImportedEntries(std::int64_t firstId);
 };
 
 // The main window while the program runs.

@@ -526,8 +526,8 @@ private slots:
         const bool zh = language == "zh";
         const Run help = run(QStringLiteral(CASH_LEDGER_PATH), {QStringLiteral("--help")}, locale);
         QCOMPARE(help.status, 0);
-        QVERIFY2(help.out.startsWith(zh ? QStringLiteral("用法：cash-ledger [--help | --version]\n")
-                                        : QStringLiteral("Usage: cash-ledger [--help | --version]\n")),
+        QVERIFY2(help.out.startsWith(zh ? QStringLiteral("用法：cash-ledger [文件 | --help | --version]\n")
+                                        : QStringLiteral("Usage: cash-ledger [FILE | --help | --version]\n")),
                  qPrintable(help.out));
         const Run wrong = run(QStringLiteral(CASH_LEDGER_PATH), {QStringLiteral("--colour")}, locale);
         QCOMPARE(wrong.status, 2);

@@ -221,6 +221,40 @@ private slots:
         QCOMPARE(QDir(where).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("LEDGERDB.MDB")});
     }
 
+    // A file opened with the program from a file manager ("Open with", the
+    // desktop entry's %f) or named on the command line is passed on to
+    // Project1 for its import dialog, by its whole path from where the
+    // launcher was started, on the first start too.
+    void passesAFileOnToProject1_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("file");  // relative to the home
+        QTest::addColumn<bool>("ledgerThere");
+        QTest::newRow("by its whole path") << QStringList{"@HOME@/Downloads/chase.csv"} << "Downloads/chase.csv" << true;
+        QTest::newRow("named from the folder it was started in") << QStringList{"chase.csv"} << "menu/chase.csv" << true;
+        QTest::newRow("a name with blanks and quotes")
+            << QStringList{"@HOME@/Downloads/Umsätze \"März\" $x.csv"} << "Downloads/Umsätze \"März\" $x.csv" << true;
+        QTest::newRow("after --, a name that starts with a dash") << QStringList{"--", "-old.mdb"} << "menu/-old.mdb" << true;
+        QTest::newRow("on the first start") << QStringList{"@HOME@/Downloads/chase.csv"} << "Downloads/chase.csv" << false;
+    }
+    void passesAFileOnToProject1()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, file);
+        QFETCH(bool, ledgerThere);
+        Home home;
+        const QString where = home.path() + QStringLiteral("/Documents/Cash Ledger");
+        if (ledgerThere)
+            QVERIFY(home.launch().status == 0);
+        for (QString& a : arguments)
+            a.replace(QLatin1String("@HOME@"), home.path());
+        const Run r = home.launch(arguments);
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QCOMPARE(r.value(QStringLiteral("folder")), where);
+        QCOMPARE(r.value(QStringLiteral("import")), home.path() + u'/' + file);
+        QCOMPARE(r.boxes().size(), ledgerThere ? 0 : 1);  // the new ledger's notice
+    }
+
     void whatCannotBeDoneIsSaid_data()
     {
         QTest::addColumn<QString>("location");
@@ -259,6 +293,8 @@ private slots:
                                  << "cash-ledger: unknown argument \"--database\"";
         QTest::newRow("more after --help") << QStringList{"--help", "x"} << 2 << ""
                                            << "Usage: cash-ledger";
+        QTest::newRow("two files") << QStringList{"a.csv", "b.csv"} << 2 << ""
+                                   << "cash-ledger: unknown argument \"a.csv\"";
     }
     void helpVersionAndWrongUsage()
     {

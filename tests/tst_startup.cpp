@@ -332,6 +332,40 @@ private slots:
                     .where.kind() == DatabaseLocation::Kind::Server);
     }
 
+    // --import names the file to import by its whole path from the working
+    // directory; with the ledger's own options in any order.
+    void commandLineTakesAFileToImport_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("file");  // relative to the working directory; empty: none
+        QTest::addColumn<QString>("error");
+        const QString none;
+        QTest::newRow("none") << QStringList{} << none << none;
+        QTest::newRow("a file") << QStringList{"--import", "chase.csv"} << "chase.csv" << none;
+        QTest::newRow("with =") << QStringList{"--import=Umsätze März.csv"} << "Umsätze März.csv" << none;
+        QTest::newRow("one dash") << QStringList{"-import", "chase.csv"} << "chase.csv" << none;
+        QTest::newRow("a name like an option") << QStringList{"--import", "--database"} << "--database" << none;
+        QTest::newRow("with a server") << QStringList{"--database", "service=ledger", "--import", "/tmp/x.csv"} << "/tmp/x.csv" << none;
+        QTest::newRow("nothing after it") << QStringList{"--import"} << none << "--import needs the file to import";
+        QTest::newRow("empty") << QStringList{"--import="} << none << "--import needs the file to import";
+        QTest::newRow("twice") << QStringList{"--import", "a.csv", "--import", "b.csv"} << none << "--import takes one file";
+        QTest::newRow("a file without --import") << QStringList{"chase.csv"} << none << "Unknown command-line argument \"chase.csv\"";
+    }
+    void commandLineTakesAFileToImport()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, file);
+        QFETCH(QString, error);
+        try {
+            const CommandLine line = readCommandLine(QStringList{QStringLiteral("Project1")} + arguments);
+            QVERIFY2(error.isEmpty(), "accepted");
+            QCOMPARE(line.importFile, file.isEmpty() ? std::nullopt : std::optional(QDir::current().absoluteFilePath(file)));
+        } catch (const DataError& e) {
+            QVERIFY2(!error.isEmpty(), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(error), qPrintable(e.message()));
+        }
+    }
+
     void helpAndVersionNeedNoDisplay_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -365,7 +399,7 @@ private slots:
     // The desktop matches a window to its menu entry by the window's class
     // (WM_CLASS on X11: the application's name) or its app id (Wayland: the
     // desktop entry's name); the entry names the program's icon and starts
-    // it through the launcher.
+    // it through the launcher, with the file it is to open.
     void windowClassAgreesWithTheDesktopEntry()
     {
         const QString before = QCoreApplication::applicationName();
@@ -377,7 +411,12 @@ private slots:
         QCOMPARE(entry.at(QStringLiteral("StartupWMClass")), QCoreApplication::applicationName());
         QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Project1"));
         QCOMPARE(entry.at(QStringLiteral("Icon")), QGuiApplication::desktopFileName());
-        QCOMPARE(entry.at(QStringLiteral("Exec")), QStringLiteral("cash-ledger"));
+        // A file opened with it from a file manager goes to the import dialog.
+        QCOMPARE(entry.at(QStringLiteral("Exec")), QStringLiteral("cash-ledger %f"));
+        QCOMPARE(entry.at(QStringLiteral("TryExec")), QStringLiteral("cash-ledger"));
+        const QStringList types = entry.at(QStringLiteral("MimeType")).split(u';', Qt::SkipEmptyParts);
+        QVERIFY2(types.contains(QStringLiteral("text/csv")) && types.contains(QStringLiteral("application/vnd.ms-access")),
+                 qPrintable(types.join(u';')));
         QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral(LEDGER_VERSION));
         QCoreApplication::setApplicationName(before);
     }

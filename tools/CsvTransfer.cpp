@@ -6,9 +6,8 @@
 #include "import/CsvEntryReader.h"
 #include "import/CsvGuess.h"
 #include "import/EncodingGuess.h"
+#include "import/EntryImport.h"
 #include "import/KnownEntries.h"
-#include "ledger/BalanceKeeping.h"
-#include "ledger/BalanceWalk.h"
 #include "ledger/LedgerFile.h"
 #include "ledger/LedgerSchema.h"
 #include "ledger/NewLedger.h"
@@ -32,7 +31,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <limits>
 
 namespace {
 
@@ -208,64 +206,6 @@ QString duplicatesNote(const std::vector<std::int64_t>& lines, const QString& le
         .arg(counted(std::int64_t(lines.size()), Noun::Entry), ledgerName, lineList(lines));
 }
 
-// What an import stored: how many entries, and the IDs they were given; with
-// their own IDs, how many of their balances do not follow the rule, when the
-// entries came in ID order (see ledger::IncomingBalances).
-struct Imported {
-    std::int64_t entries = 0;
-    std::vector<std::int64_t> duplicates;  // the lines of the entries left out as in the ledger already
-    std::optional<std::pair<std::int64_t, std::int64_t>> ids;
-    std::optional<std::int64_t> wrongBalances;
-};
-
-// Reads every entry and adds it, in the ledger's transaction, leaving out
-// those `known` holds already; nothing of it stays unless the caller commits.
-Imported addEntries(csv::EntryReader& entries, ledger::LedgerFile& file, bool keepIds, csv::KnownEntries* known = nullptr)
-{
-    const std::int64_t largestId = file.largestId();
-    const std::optional<std::int64_t> before = file.highestId();
-    Imported imported;
-    std::optional<ledger::KeptAppend> kept;
-    if (!keepIds)
-        kept.emplace(file);
-    const auto appender = file.appendEntries(keepIds);
-    ledger::IncomingBalances balances;
-    EntryValues entry;
-    while (entries.next(entry)) {
-        if (known && known->take(entry)) {
-            imported.duplicates.push_back(entries.line());
-            continue;
-        }
-        const Value& id = entry[ledger::kId];
-        if (keepIds && !id.null && id.number > largestId)
-            throw csv::LineError(entries.line(), FieldError(ledger::fieldName(ledger::kId),
-                                                            Text::tr("%1 is too large for this ledger, which numbers its entries up to %2.")
-                                                                .arg(QString::number(id.number), QString::number(largestId))));
-        try {
-            appender->add(entry);
-        } catch (const DataError& e) {
-            throw csv::LineError(entries.line(), e);
-        }
-        if (keepIds)
-            balances.add(entry);
-        ++imported.entries;
-    }
-    const std::int64_t stored = appender->finish();
-    if (stored != imported.entries)
-        throw DataError(Text::tr("the ledger took %1 of the %2 entries").arg(stored).arg(imported.entries));
-    if (keepIds) {
-        file.engine().continueNumbering(file.table());
-        imported.wrongBalances = balances.wrong();
-    } else {
-        imported.ids = file.engine().keysAbove(file.table(), before.value_or(std::numeric_limits<std::int64_t>::min()));
-    }
-    // With no entry added (all in the ledger already), no balance to give:
-    // the first ID after the highest, which a server's integer holds too.
-    if (kept)
-        kept->finish(imported.ids ? imported.ids->first : std::min(before.value_or(0), largestId - 1) + 1);
-    return imported;
-}
-
 // Reads the entries through `entries` into the ledger (new, empty or not)
 // and says what was done.
 void importEntries(csv::EntryReader& entries, const ledger::Location& where, const QString& from, const Arguments& args)
@@ -274,7 +214,8 @@ void importEntries(csv::EntryReader& entries, const ledger::Location& where, con
         ledger::NewLedger ledger(where);
         if (!ledger.removedStaleWork().isEmpty())
             sayRemovedWork(ledger.removedStaleWork());
-        const Imported imported = addEntries(entries, ledger.file(), true);
+        imports::CsvEntries source(entries);
+        const imports::Imported imported = imports::addEntries(source, ledger.file(), true);
         ledger.publish(imported.wrongBalances);
         changeMade();
         say(Text::tr("Imported %1 from %2 into the new ledger %3, keeping their IDs\n")
@@ -284,26 +225,12 @@ void importEntries(csv::EntryReader& entries, const ledger::Location& where, con
         return;
     }
     ledger::LedgerFile file(where);
-    bool keepIds = false;
-    Imported imported;
-    std::int64_t wrongBalances = 0;
-    file.engine().inTransaction([&] {
-        file.engine().lockTable(file.table());
-        keepIds = !file.highestId();
-        // The entries the ledger holds already are left out, read once.
-        std::optional<csv::KnownEntries> known;
-        if (!keepIds && !args.has("--keep-duplicates"))
-            known = csv::KnownEntries::of(file);
-        // Into an empty ledger the entries come with their balances, as
-        // into a new one; a ledger with entries that keeps its balance
-        // gives the new ones theirs.
-        std::optional<ledger::KeepingPause> keeping;
-        if (keepIds)
-            keeping.emplace(file);
-        imported = addEntries(entries, file, keepIds, known ? &*known : nullptr);
-        if (keeping)
-            wrongBalances = keeping->resume(imported.wrongBalances);
-    });
+    imports::CsvEntries source(entries);
+    imports::Duplicates duplicates;
+    duplicates.keepAll = args.has("--keep-duplicates");
+    const imports::Imported imported = imports::addToLedger(source, file, duplicates);
+    const bool keepIds = imported.keptIds;
+    const std::int64_t wrongBalances = imported.wrongBalances.value_or(0);
     changeMade();
     if (imported.entries == 0 && !imported.duplicates.empty())
         say(Text::tr("Every entry of %1 is in %2 already; it was left as it is\n").arg(from, file.name()));

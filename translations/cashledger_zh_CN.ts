@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>AccessImportPanel</name>
+    <message>
+        <source>&quot;%1&quot; holds no table to import.</source>
+        <translation>&quot;%1&quot; 中没有可导入的表.</translation>
+    </message>
+    <message>
+        <source>The rows of a table of an Access database, each column of the ledger from the column chosen for it.</source>
+        <translation>Access 数据库中一个表的各行；账本的每个字段取自为它选择的列。</translation>
+    </message>
+    <message>
+        <source>&amp;Table:</source>
+        <translation>表(&amp;T)：</translation>
+    </message>
+    <message>
+        <source>Column of %1</source>
+        <translation>%1 所取的列</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>（无）</translation>
+    </message>
+    <message>
+        <source>Row</source>
+        <translation>行</translation>
+    </message>
+    <message>
+        <source>Row %1: %2</source>
+        <translation>第 %1 行：%2</translation>
+    </message>
+</context>
+<context>
     <name>Backup</name>
     <message>
         <source>a backup is a file; &quot;ledgerdb copy&quot; puts a ledger on a server</source>
@@ -840,8 +871,24 @@ are taken too. &quot;man Project1&quot; tells more.</source>
         <translation>第 %1 个</translation>
     </message>
     <message>
-        <source>Unknown command-line argument %1. The program takes --database followed by a server&apos;s connection string or service; &quot;Project1 --help&quot; tells more.</source>
-        <translation>未知的命令行参数 %1。本程序接受 --database 加服务器的连接字符串或服务名；详见 &quot;Project1 --help&quot;.</translation>
+        <source>FILE</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>--import needs the file to import, for example --import statement.csv.</source>
+        <translation>--import 需要要导入的文件，例如 --import statement.csv.</translation>
+    </message>
+    <message>
+        <source>Unknown command-line argument %1. The program takes --database followed by a server&apos;s connection string or service, and --import followed by a file to import; &quot;Project1 --help&quot; tells more.</source>
+        <translation>未知的命令行参数 %1。本程序接受 --database 加服务器的连接字符串或服务名，以及 --import 加要导入的文件；详见 &quot;Project1 --help&quot;.</translation>
+    </message>
+    <message>
+        <source>--import takes one file; drop more on the window to import them one after another.</source>
+        <translation>--import 只接受一个文件；要导入多个文件，请把它们拖放到窗口上，程序会逐个导入.</translation>
+    </message>
+    <message>
+        <source>Open the import dialog for FILE over the window: a bank&apos;s or a spreadsheet&apos;s CSV file, or an old ledger in a Microsoft Access file.</source>
+        <translation>在窗口上打开 FILE 的导入对话框：FILE 是银行或电子表格导出的 CSV 文件，或 Microsoft Access 文件中的旧账本。</translation>
     </message>
 </context>
 <context>
@@ -1079,6 +1126,149 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     </message>
 </context>
 <context>
+    <name>CsvImportPanel</name>
+    <message>
+        <source>Cannot read &quot;%1&quot;: %2.</source>
+        <translation>无法读取“%1”：%2。</translation>
+    </message>
+    <message>
+        <source>column %1</source>
+        <translation>第 %1 列</translation>
+    </message>
+    <message>
+        <source>%1 (column %2)</source>
+        <translation>%1（第 %2 列）</translation>
+    </message>
+    <message>
+        <source>it holds no lines to import</source>
+        <translation>其中没有可导入的行</translation>
+    </message>
+    <message>
+        <source>comma ,</source>
+        <translation>逗号 ,</translation>
+    </message>
+    <message>
+        <source>semicolon ;</source>
+        <translation>分号 ;</translation>
+    </message>
+    <message>
+        <source>tab</source>
+        <translation>制表符</translation>
+    </message>
+    <message>
+        <source>vertical bar |</source>
+        <translation>竖线 |</translation>
+    </message>
+    <message>
+        <source>point: 1,234.50</source>
+        <translation>小数点：1,234.50</translation>
+    </message>
+    <message>
+        <source>comma: 1.234,50</source>
+        <translation>逗号：1.234,50</translation>
+    </message>
+    <message>
+        <source>one signed column</source>
+        <translation>一列带正负号的金额</translation>
+    </message>
+    <message>
+        <source>income and outcome apart</source>
+        <translation>收入和支出分列</translation>
+    </message>
+    <message>
+        <source>Positive amounts are money &amp;going out</source>
+        <translation>正数金额表示支出(&amp;G)</translation>
+    </message>
+    <message>
+        <source>C&amp;ut longer names to %1 characters</source>
+        <translation>把过长的名称截短到 %1 个字符(&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;Encoding:</source>
+        <translation>编码(&amp;E)：</translation>
+    </message>
+    <message>
+        <source>&amp;Delimiter:</source>
+        <translation>分隔符(&amp;D)：</translation>
+    </message>
+    <message>
+        <source>&amp;Lines above the header:</source>
+        <translation>表头上方的行数(&amp;L)：</translation>
+    </message>
+    <message>
+        <source>Decimal &amp;separator:</source>
+        <translation>小数分隔符(&amp;S)：</translation>
+    </message>
+    <message>
+        <source>&amp;Amount:</source>
+        <translation>金额(&amp;A)：</translation>
+    </message>
+    <message>
+        <source>&amp;Column:</source>
+        <translation>列(&amp;C)：</translation>
+    </message>
+    <message>
+        <source>Inco&amp;me:</source>
+        <translation>收入(&amp;M)：</translation>
+    </message>
+    <message>
+        <source>&amp;Outcome:</source>
+        <translation>支出(&amp;O)：</translation>
+    </message>
+    <message>
+        <source>&amp;Name:</source>
+        <translation>名称(&amp;N)：</translation>
+    </message>
+    <message>
+        <source>Lines above the header</source>
+        <translation>表头上方的行数</translation>
+    </message>
+    <message>
+        <source>Column of the signed amount</source>
+        <translation>带正负号金额所在的列</translation>
+    </message>
+    <message>
+        <source>Column of the income</source>
+        <translation>收入所在的列</translation>
+    </message>
+    <message>
+        <source>Column of the outcome</source>
+        <translation>支出所在的列</translation>
+    </message>
+    <message>
+        <source>The columns joined into the name of each entry, in this order: tick them with Space.</source>
+        <translation>按此顺序拼接成每个条目名称的列：用空格键勾选。</translation>
+    </message>
+    <message>
+        <source>Guessed without certainty: check it.</source>
+        <translation>这是没有把握的推测：请检查。</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>（无）</translation>
+    </message>
+    <message>
+        <source>The file starts with a byte order mark, which says its encoding.</source>
+        <translation>文件以字节顺序标记开头，它说明了文件的编码。</translation>
+    </message>
+    <message>
+        <source>The file is a ledger&apos;s own export: its columns are the ledger&apos;s fields.</source>
+        <translation>这是账本自己导出的文件：它的列就是账本的字段。</translation>
+    </message>
+    <message>
+        <source>Read as the last file with this header was.</source>
+        <translation>按上一个相同表头的文件的方式读取。</translation>
+    </message>
+    <message>
+        <source>Guessed from the file; the guesses in bold are not certain: check them.</source>
+        <translation>根据文件推测；粗体的推测没有把握：请检查。</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>行</translation>
+    </message>
+</context>
+<context>
     <name>CsvProblems</name>
     <message>
         <source>%1; say its encoding with --encoding (--encoding %2 reads this file)</source>
@@ -1170,10 +1360,6 @@ are taken too. &quot;man Project1&quot; tells more.</source>
         <translation>无法读取 &quot;%1&quot;：%2。</translation>
     </message>
     <message>
-        <source>the ledger took %1 of the %2 entries</source>
-        <translation>账本只接收了 %2 个条目中的 %1 个</translation>
-    </message>
-    <message>
         <source>Imported %1 from %2 into the new ledger %3, keeping their IDs
 </source>
         <translation>已把 %1从 %2 导入新账本 %3，保留了它们的 ID
@@ -1210,10 +1396,6 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     <message>
         <source> Nothing was imported.</source>
         <translation>什么也没有导入。</translation>
-    </message>
-    <message>
-        <source>%1 is too large for this ledger, which numbers its entries up to %2.</source>
-        <translation>%1 对这个账本太大，它的条目编号最大为 %2。</translation>
     </message>
     <message>
         <source>Left out %1 without an amount (--skip-incomplete): %2
@@ -1372,6 +1554,17 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     </message>
 </context>
 <context>
+    <name>EntryImport</name>
+    <message>
+        <source>%1 is too large for this ledger, which numbers its entries up to %2.</source>
+        <translation>%1 对这个账本太大，它的条目编号最大为 %2。</translation>
+    </message>
+    <message>
+        <source>the ledger took %1 of the %2 entries</source>
+        <translation>账本只接收了 %2 个条目中的 %1 个</translation>
+    </message>
+</context>
+<context>
     <name>EntryTable</name>
     <message>
         <source>Line</source>
@@ -1516,6 +1709,45 @@ are taken too. &quot;man Project1&quot; tells more.</source>
     </message>
 </context>
 <context>
+    <name>FileImport</name>
+    <message>
+        <source>%1
+Nothing was imported.</source>
+        <translation>%1
+什么也没有导入.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The balances of %n entries do not follow the running balance, so they were stored as the file gives them and the ledger does not keep its balance itself; &quot;ledgerdb balance --keep&quot; corrects them and makes it do so.</source>
+        <translation>
+            <numerusform>有 %n 个条目的余额不符合滚动余额，因此按文件中的余额存入，账本也不再自行维护余额；&quot;ledgerdb balance --keep&quot; 会更正这些余额并让账本重新维护余额.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>There is no file &quot;%1&quot; to import.</source>
+        <translation>没有要导入的文件 &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a folder; a CSV file or an Access database can be imported.</source>
+        <translation>&quot;%1&quot; 是文件夹；可以导入的是 CSV 文件或 Access 数据库.</translation>
+    </message>
+    <message>
+        <source>Cannot read &quot;%1&quot;: %2.</source>
+        <translation>无法读取 &quot;%1&quot;：%2.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is empty: there is nothing to import.</source>
+        <translation>&quot;%1&quot; 是空文件：没有可导入的内容.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is neither a CSV file nor an Access database (it is %2); the window imports those two kinds.</source>
+        <translation>&quot;%1&quot; 既不是 CSV 文件也不是 Access 数据库（它是 %2）；窗口只导入这两种文件.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;: %2</source>
+        <translation>&quot;%1&quot;：%2</translation>
+    </message>
+</context>
+<context>
     <name>GridModel</name>
     <message>
         <source>Row %1</source>
@@ -1604,6 +1836,188 @@ are taken too. &quot;man Project1&quot; tells more.</source>
 </source>
         <translation>本地时钟上没有出现过 %1（它从 %2 直接跳到了 %3）；按 %3 计算。
 </translation>
+    </message>
+</context>
+<context>
+    <name>ImportDialog</name>
+    <message>
+        <source>Import %1</source>
+        <translation>导入 %1</translation>
+    </message>
+    <message>
+        <source>The entries as they will be stored</source>
+        <translation>将要存入的条目</translation>
+    </message>
+    <message>
+        <source>Entries in the ledger already are left out unless ticked: tick one with Space. Lines without an amount are left out.</source>
+        <translation>账本中已有的条目除非勾选，否则不导入：用空格键勾选。没有金额的行不导入。</translation>
+    </message>
+    <message>
+        <source>P&amp;review:</source>
+        <translation>预览(&amp;R)：</translation>
+    </message>
+    <message>
+        <source>&amp;Import</source>
+        <translation>导入(&amp;I)</translation>
+    </message>
+    <message>
+        <source>Nothing can be imported as the file is read now.</source>
+        <translation>按目前的读取方式，没有可导入的内容。</translation>
+    </message>
+    <message>
+        <source>The first %1 entries are shown; the file holds more, which are imported too, those in the ledger already left out.</source>
+        <translation>只显示了前 %1 个条目；文件中还有更多条目，也会一并导入，账本中已有的除外。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n entries will be imported.</source>
+        <translation>
+            <numerusform>将导入 %n 个条目。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n in the ledger already are left out unless ticked.</source>
+        <translation>
+            <numerusform>%n 个账本中已有的条目除非勾选，否则不导入。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n lines without an amount are left out.</source>
+        <translation>
+            <numerusform>%n 行没有金额，不导入。</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>ImportLayouts</name>
+    <message>
+        <source>The choices for this kind of file could not be remembered in %1.</source>
+        <translation>无法在 %1 中记住这类文件的选择。</translation>
+    </message>
+</context>
+<context>
+    <name>ImportPreviewModel</name>
+    <message>
+        <source>Line</source>
+        <translation>行</translation>
+    </message>
+    <message>
+        <source>In the ledger already; imported as ticked</source>
+        <translation>账本中已有；已勾选，将导入</translation>
+    </message>
+    <message>
+        <source>In the ledger already; left out unless ticked</source>
+        <translation>账本中已有；除非勾选，否则不导入</translation>
+    </message>
+    <message>
+        <source>No amount; left out</source>
+        <translation>没有金额；不导入</translation>
+    </message>
+    <message>
+        <source>Imported</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>Left out</source>
+        <translation>不导入</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>说明</translation>
+    </message>
+</context>
+<context>
+    <name>ImportProblems</name>
+    <message>
+        <source>column %1</source>
+        <translation>第 %1 列</translation>
+    </message>
+    <message>
+        <source>column %1 (%2)</source>
+        <translation>第 %1 列（%2）</translation>
+    </message>
+    <message>
+        <source>Encoding</source>
+        <translation>编码</translation>
+    </message>
+    <message>
+        <source>Delimiter</source>
+        <translation>分隔符</translation>
+    </message>
+    <message>
+        <source>Decimal separator</source>
+        <translation>小数分隔符</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>金额</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>comma</source>
+        <translation>逗号</translation>
+    </message>
+    <message>
+        <source>point</source>
+        <translation>小数点</translation>
+    </message>
+    <message>
+        <source>Choose its encoding under &quot;%1&quot;: %2 reads this file.</source>
+        <translation>请在“%1”中选择文件的编码：%2 能读取此文件。</translation>
+    </message>
+    <message>
+        <source>Choose its encoding under &quot;%1&quot;.</source>
+        <translation>请在“%1”中选择文件的编码。</translation>
+    </message>
+    <message>
+        <source>Choose %1 under &quot;%2&quot;.</source>
+        <translation>请在“%2”中选择%1。</translation>
+    </message>
+    <message>
+        <source>Choose what separates its fields under &quot;%1&quot;.</source>
+        <translation>请在“%1”中选择分隔字段的字符。</translation>
+    </message>
+    <message>
+        <source>Choose the column meant among those of that name.</source>
+        <translation>请在同名的列中选择要用的那一列。</translation>
+    </message>
+    <message>
+        <source>The dialog cannot tell them apart: rename one of them in the file, or import it with &quot;ledgerdb import-csv --columns&quot;.</source>
+        <translation>对话框无法区分它们：请在文件中给其中一列改名，或者用“ledgerdb import-csv --columns”导入。</translation>
+    </message>
+    <message>
+        <source>Choose the column of the amount under &quot;%1&quot;.</source>
+        <translation>请在“%1”中选择金额所在的列。</translation>
+    </message>
+    <message>
+        <source>Choose the columns of the amount and the name.</source>
+        <translation>请选择金额和名称所在的列。</translation>
+    </message>
+    <message>
+        <source>%1 of %2: %3</source>
+        <translation>为 %2 选择的%1：%3</translation>
+    </message>
+    <message>
+        <source>%1 of &quot;%2&quot;: %3</source>
+        <translation>为“%2”选择的%1：%3</translation>
+    </message>
+    <message>
+        <source>Line %1: %2</source>
+        <translation>第 %1 行：%2</translation>
+    </message>
+    <message>
+        <source>Cut longer names to %1 characters</source>
+        <translation>把过长的名称截短到 %1 个字符</translation>
+    </message>
+    <message>
+        <source>Tick &quot;%1&quot;.</source>
+        <translation>请勾选“%1”。</translation>
     </message>
 </context>
 <context>
@@ -2196,6 +2610,10 @@ Close anyway and discard them?</source>
         <translation>当前行的更改无法保存。
 
 仍然关闭并放弃这些更改吗？</translation>
+    </message>
+    <message>
+        <source>The ledger is not open, so nothing can be imported into it.</source>
+        <translation>账本没有打开，因此无法向其中导入任何内容.</translation>
     </message>
 </context>
 <context>
