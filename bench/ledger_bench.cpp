@@ -419,6 +419,29 @@ void bareShift(benchmark::State& state)
     sqlite3_close(db);
 }
 
+// What the triggers themselves cost: the first amount of the kept ledger
+// changed by one bare UPDATE, committed, as the sqlite3 shell runs it; the
+// triggers move every later balance and record the change.
+void keptStatement(benchmark::State& state)
+{
+    const QByteArray path = QFile::encodeName(QDir(keptFolderFor(int(state.range(0)))).filePath(QStringLiteral("LEDGERDB.MDB")));
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+    int i = 0;
+    for (auto _ : state) {
+        sqlite3_exec(db,
+                     i % 2 == 0 ? "UPDATE AList SET Outcome = Outcome + 0.01 WHERE ID = 1"
+                                : "UPDATE AList SET Outcome = Outcome - 0.01 WHERE ID = 1",
+                     nullptr, nullptr, nullptr);
+        ++i;
+    }
+    // Back as it was.
+    if (i % 2 == 1)
+        sqlite3_exec(db, "UPDATE AList SET Outcome = Outcome - 0.01 WHERE ID = 1", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
 void searchMissing(benchmark::State& state)
 {
     InFolder in(int(state.range(0)));
@@ -620,10 +643,12 @@ void printTable(const Collector& c)
     }
     std::printf(
         "\nChanging the first amount of a ledger that keeps its balance (triggers and the window's read-back)\n"
-        "\n| rows | change ms | x bare UPDATE of one row | x bare UPDATE of every later balance |\n|---:|---:|---:|---:|\n");
+        "\n| rows | change ms | x bare UPDATE of one row | x bare UPDATE of every later balance | x the same UPDATE with the triggers "
+        "|\n|---:|---:|---:|---:|---:|\n");
     for (int rows : kSizes) {
         const double kept = t("keptFirstAmount", rows);
-        std::printf("| %d | %.1f | %.0f | %.2f |\n", rows, kept * 1e3, kept / t("bareUpdate", rows), kept / t("bareShift", rows));
+        std::printf("| %d | %.1f | %.0f | %.2f | %.2f |\n", rows, kept * 1e3, kept / t("bareUpdate", rows), kept / t("bareShift", rows),
+                    kept / t("keptStatement", rows));
     }
     std::printf(
         "\nF5 with the cursor on the middle entry: until the window shows it, and until every row is read again\n"
@@ -730,6 +755,43 @@ int coldWindow(int argc, char** argv, const QString& mode)
     return 0;
 }
 
+// The window over the kept ledger of a million entries, every row held: the
+// first entry's amount changed and stored five times, as keptFirstAmount
+// does, each change timed from the row change to the store's end with the
+// later balances in the snapshot and the grid painted; the resident memory
+// before, after the first change and after the fifth.
+int coldKeptChanges(int argc, char** argv)
+{
+    Application app(argc, argv);
+    QuietBoxes boxes;
+    auto form = std::make_unique<TForm1>();
+    PaintWatch watch(form->DBGridEh1->viewport());
+    form->show();
+    while (!watch.painted)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    DataSet* table = form->ADOTable1;
+    while (table->isLoading())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
+    malloc_trim(0);
+    const long long before = residentBytes("VmRSS");
+    Field* outcome = form->ADOTable1Outcome;
+    table->moveTo(0);
+    const QString original = outcome->asString();
+    const QString other = original == QLatin1String("0.01") ? QStringLiteral("0.02") : QStringLiteral("0.01");
+    for (int i = 1; i <= 6; ++i) {
+        const auto start = Clock::now();
+        table->moveTo(0);
+        outcome->setAsString(i % 2 == 1 ? other : original);
+        table->post();
+        form->DBGridEh1->viewport()->repaint();
+        std::printf("change%d %.6f\n", i, seconds(Clock::now() - start));
+        if (i == 1 || i == 5)
+            std::printf("rss%d %lld\n", i, residentBytes("VmRSS") - before);
+    }
+    return 0;
+}
+
 // Runs this program in `mode` in the cold ledger of `rows` rows; its figures.
 std::map<std::string, double> coldRun(const QString& self, int rows, const QString& mode)
 {
@@ -757,6 +819,34 @@ double median(std::vector<double> v)
         return 0.0;
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+// The window's kept changes in processes of their own (coldKeptChanges).
+void keptChanges(const QString& self)
+{
+    std::map<std::string, std::vector<double>> f;
+    for (int run = 0; run < 5; ++run) {
+        QProcess child;
+        child.setWorkingDirectory(keptFolderFor(1000000));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        child.setProcessEnvironment(env);
+        child.start(self, {QStringLiteral("--cold-child"), QStringLiteral("kept-changes")});
+        child.waitForFinished(-1);
+        for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> parts = line.split(' ');
+            if (parts.size() == 2)
+                f[parts[0].toStdString()].push_back(parts[1].toDouble());
+        }
+    }
+    std::vector<double> changes;
+    for (int i = 2; i <= 6; ++i)
+        changes.insert(changes.end(), f["change" + std::to_string(i)].begin(), f["change" + std::to_string(i)].end());
+    std::printf(
+        "\nThe window over the kept ledger of 1,000,000 entries, the first amount changed (medians of five processes):\n\n"
+        "| first change ms | later changes ms | RSS growth after one MiB | after five MiB |\n|---:|---:|---:|---:|\n"
+        "| %.1f | %.1f | %.1f | %.1f |\n",
+        median(f["change1"]) * 1e3, median(changes) * 1e3, median(f["rss1"]) / 1048576.0, median(f["rss5"]) / 1048576.0);
 }
 
 void coldStart(const QString& self)
@@ -1033,13 +1123,16 @@ int main(int argc, char** argv)
         const QString mode = QString::fromLatin1(argv[2]);
         if (mode == QLatin1String("floor"))
             return coldFloor();
+        if (mode == QLatin1String("kept-changes"))
+            return coldKeptChanges(argc, argv);
         return coldWindow(argc, argv, mode);
     }
     // With --cold, only the cold start; with --window, only the window's
-    // start on an X server.
+    // start on an X server; with --kept, only the window's kept changes.
     const bool coldOnly = argc > 1 && std::strcmp(argv[argc - 1], "--cold") == 0;
     const bool windowOnly = argc > 1 && std::strcmp(argv[argc - 1], "--window") == 0;
-    if (coldOnly || windowOnly)
+    const bool keptOnly = argc > 1 && std::strcmp(argv[argc - 1], "--kept") == 0;
+    if (coldOnly || windowOnly || keptOnly)
         --argc;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     Application app(argc, argv);
@@ -1050,6 +1143,12 @@ int main(int argc, char** argv)
     if (coldOnly) {
         coldStart(QCoreApplication::applicationFilePath());
         windowStart();
+        return 0;
+    }
+    if (keptOnly) {
+        generate(1000000);
+        generateKept(1000000);
+        keptChanges(QCoreApplication::applicationFilePath());
         return 0;
     }
     benchmark::Initialize(&argc, argv);
@@ -1068,6 +1167,7 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("bareUpdate", bareUpdate)->Arg(rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
         benchmark::RegisterBenchmark("keptFirstAmount", keptFirstAmount)->Arg(rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
         benchmark::RegisterBenchmark("bareShift", bareShift)->Arg(rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+        benchmark::RegisterBenchmark("keptStatement", keptStatement)->Arg(rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
         benchmark::RegisterBenchmark("searchMissing", searchMissing)->Arg(rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
     }
     for (int rows : {1000, 1000000})
@@ -1091,6 +1191,7 @@ int main(int argc, char** argv)
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
     printTable(collector);
+    keptChanges(QCoreApplication::applicationFilePath());
     coldStart(QCoreApplication::applicationFilePath());
     windowStart();
     benchmark::Shutdown();

@@ -62,6 +62,9 @@ private:
             // A ledger whose triggers can't be looked at is shown as it is.
         }
         balance->setComputedAcrossRows(kept);
+        // The triggers keep each balance the one before it plus the entry's
+        // own amounts, in the order of the IDs.
+        balance->setRunningTotal(kept);
     }
 
     DataSet& table_;

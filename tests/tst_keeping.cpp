@@ -159,6 +159,57 @@ private slots:
         QCOMPARE(changesRecorded(*file), changes);
     }
 
+    // The window's store or delete at the top of a long ledger shows every
+    // later balance as the ledger now holds it, whoever else wrote since the
+    // window read it: another program (two amounts changed so that a single
+    // later balance differs, or one balance written alone), or this very
+    // connection past the data set (an amount, or one balance alone). A
+    // single balance in the middle is one that no sample of the later rows
+    // need look at.
+    void laterBalancesShownAsTheLedgerHoldsThem_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("deletes");
+        for (const char* before :
+             {"nobody", "another program", "another program, one balance", "the same connection", "the same connection, one balance"}) {
+            QTest::addRow("%s wrote, then a store", before) << QString::fromLatin1(before) << false;
+            QTest::addRow("%s wrote, then a delete", before) << QString::fromLatin1(before) << true;
+        }
+    }
+    void laterBalancesShownAsTheLedgerHoldsThem()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, deletes);
+        auto file = keptLedger(numbered(300));
+        Table t(file->location());
+        t.open();
+        if (before == QLatin1String("another program")) {
+            file->exec(QStringLiteral("UPDATE \"AList\" SET \"Outcome\" = \"Outcome\" + 3 WHERE \"ID\" = 150"));
+            file->exec(QStringLiteral("UPDATE \"AList\" SET \"Outcome\" = \"Outcome\" - 3 WHERE \"ID\" = 151"));
+        } else if (before == QLatin1String("another program, one balance")) {
+            file->exec(QStringLiteral("UPDATE \"AList\" SET \"Balance\" = \"Balance\" + 7 WHERE \"ID\" = 150"));
+        } else if (before == QLatin1String("the same connection")) {
+            t.connection->engine().execute(
+                SqlStatement{QStringLiteral("UPDATE \"AList\" SET \"Outcome\" = \"Outcome\" + 3 WHERE \"ID\" = 150"), {}},
+                Operation::Update);
+        } else if (before == QLatin1String("the same connection, one balance")) {
+            t.connection->engine().execute(
+                SqlStatement{QStringLiteral("UPDATE \"AList\" SET \"Balance\" = \"Balance\" + 7 WHERE \"ID\" = 150"), {}},
+                Operation::Update);
+        }
+        t.table->moveTo(1);
+        if (deletes) {
+            t.table->deleteCurrent();
+        } else {
+            t.outcome->setAsString(QStringLiteral("0.5"));
+            t.table->post();
+        }
+        // A balance written alone stays wrong, and is shown as it is.
+        if (!before.endsWith(QLatin1String("one balance")))
+            verifyKept(*file);
+        QCOMPARE(shownBalances(t), storedBalances(*file));
+    }
+
     // A ledger that does not keep its balance is shown and stored as before:
     // the window computes nothing, and nothing is read back.
     void aLedgerThatDoesNotKeepItsBalanceIsLeftAsItIs()

@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -92,12 +93,15 @@ private slots:
         QVERIFY(w->boxes().boxes.empty());
     }
 
-    // A move to a row not read yet waits for it, with a busy cursor, and
-    // lands on that row; so does the view when it is scrolled there. Until
-    // every row is held the row count is the engine's estimate, which may be
-    // off either way: no move lands on a wrong row or on one that is not
-    // there, and the count is exact once every row is held.
-    void movesToRowsNotReadYetWaitForThem_data()
+    // A move to a row not read yet shows it at once, and the rows around it,
+    // while the read goes on: they are read by key in the same snapshot and
+    // stand where the estimate puts them. So does the view when it is
+    // scrolled there. Until every row is held the row count is the engine's
+    // estimate, which may be off either way: a move lands on the entry it
+    // goes to (the last one, the next one, a page further), never on one that
+    // is not there, and once every row is held the count is exact and the
+    // cursor stands on the same entry, in view.
+    void movesToRowsNotReadYetShowThemAtOnce_data()
     {
         QTest::addColumn<QString>("estimate");
         QTest::addColumn<QString>("move");
@@ -115,7 +119,7 @@ private slots:
             }
         }
     }
-    void movesToRowsNotReadYetWaitForThem()
+    void movesToRowsNotReadYetShowThemAtOnce()
     {
         QFETCH(QString, estimate);
         QFETCH(QString, move);
@@ -150,10 +154,12 @@ private slots:
         }
         gate.openOnWait(t);
         const int lastHeld = DataSet::kFirstRows - 1;
-        int expected = -1;
+        int expected = -1;      // where the entry moved to stands among all rows
+        bool toTheEnd = false;  // the last entry, wherever the estimate puts it
         if (move == QLatin1String("Ctrl+End")) {
             w->key(Qt::Key_End, Qt::ControlModifier);
             expected = rows - 1;
+            toTheEnd = true;
         } else if (move == QLatin1String("PgDn")) {
             t.moveTo(lastHeld - 5);
             const int page = g.viewport()->height() / g.verticalHeader()->defaultSectionSize();
@@ -165,11 +171,15 @@ private slots:
             expected = lastHeld + 1;
             QCOMPARE(t.state(), DataSet::State::Browse);  // a row of the table, not a new one at the end
         } else if (move == QLatin1String("scroll")) {
-            // What dragging the scroll bar's handle to the bottom does.
+            // What dragging the scroll bar's handle to the bottom does: the
+            // last entry at the bottom.
             QScrollBar* bar = g.verticalScrollBar();
             bar->setValue(bar->maximum());
-            QCOMPARE(g.rowAt(g.viewport()->height() - 1), rows - 1);
-            QCOMPARE(g.model()->index(rows - 1, 5).data().toString(), nameAt(rows - 1));
+            const int bottom = g.rowAt(g.viewport()->height() - 1);
+            QCOMPARE(bottom, t.rowCount() - 1);
+            QCOMPARE(g.model()->index(bottom, 5).data().toString(), nameAt(rows - 1));
+            if (estimate == QLatin1String("right"))
+                QCOMPARE(bottom, rows - 1);
             expected = 0;  // the cursor stays where it was
         } else {
             bool ran = false;
@@ -187,23 +197,49 @@ private slots:
             QVERIFY(ran);
             expected = rows - 2;
         }
-        QCOMPARE(w->row(), expected);
-        QCOMPARE(w->cell(expected, 5), nameAt(expected));
-        QCOMPARE(g.currentIndex().row(), expected);
-        if (estimate == QLatin1String("right"))
-            QCOMPARE(t.rowCount(), kRows);
-        QCOMPARE(gate.waits(), 1);
-        QVERIFY(gate.cursorWhileWaiting() == Qt::WaitCursor);
+        // The entry and those around it, as they are shown now.
+        const int landed = w->row();
+        QCOMPARE(g.currentIndex().row(), landed);
+        QCOMPARE(w->cell(landed, 5), nameAt(expected));
+        if (toTheEnd)
+            QCOMPARE(landed, t.rowCount() - 1);
+        // Where the estimate is right, or the move went a few rows from those
+        // held, it stands where it will stay.
+        if (estimate == QLatin1String("right") || (!toTheEnd && move != QLatin1String("search")))
+            QCOMPARE(landed, expected);
+        // Every row in view shows its entry: the entries in their order, none
+        // empty and none left out.
+        const int top = g.rowAt(0), bottom = g.rowAt(g.viewport()->height() - 1);
+        const int entryAtTop = move == QLatin1String("scroll") ? rows - 1 - (bottom - top) : expected - (landed - top);
+        for (int row = top; row <= bottom; ++row)
+            QCOMPARE(g.model()->index(row, 5).data().toString(), nameAt(entryAtTop + row - top));
+        if (move == QLatin1String("search")) {
+            // A search looks through every row, those still being read too.
+            QCOMPARE(gate.waits(), 1);
+            QVERIFY(gate.cursorWhileWaiting() == Qt::WaitCursor);
+        } else {
+            // Shown while the read waits at the gate, without waiting for it.
+            QCOMPARE(gate.waits(), 0);
+            QVERIFY(t.isLoading());
+            QVERIFY(g.findChild<QProgressBar*>(QStringLiteral("loadProgress"))->isVisible());
+        }
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         QVERIFY(w->boxes().errors().isEmpty());
 
-        // Every row held: the count, the scroll bar and the view are exact.
+        // Every row held: the count, the scroll bar and the view are exact,
+        // and the cursor is on the same entry, in view.
+        gate.open();
         QTRY_VERIFY(!t.isLoading());
         QCOMPARE(t.rowCount(), rows);
         QCOMPARE(g.model()->rowCount(), rows);
         QCOMPARE(g.verticalScrollBar()->maximum() + g.verticalScrollBar()->pageStep(), rows);
         QVERIFY(g.findChild<QProgressBar*>(QStringLiteral("loadProgress"))->isHidden());
         QCOMPARE(w->row(), expected);
+        QCOMPARE(w->cell(expected, 5), nameAt(expected));
+        if (move != QLatin1String("scroll"))
+            QVERIFY(g.viewport()->rect().contains(g.visualRect(g.currentIndex()).center()));
+        else
+            QCOMPARE(g.model()->index(g.rowAt(g.viewport()->height() - 1), 5).data().toString(), nameAt(rows - 1));
         if (move == QLatin1String("search"))
             return;  // the keys would go to the dialog
         w->key(Qt::Key_End, Qt::ControlModifier);
@@ -214,8 +250,65 @@ private slots:
         QCOMPARE(t.rowCount(), rows + 1);
     }
 
+    // The scroll bar's handle dragged into the rows not read yet shows a
+    // screenful of entries there at once, one after the other in ID order,
+    // none empty and none left out; the view stays on them while the rows
+    // before them come, until every row is held. Halfway the rows up to
+    // them are read; nine tenths of the way, far from those held, the read
+    // begins at a key as far between.
+    void theScrollBarsMiddleShowsItsRowsAtOnce_data()
+    {
+        QTest::addColumn<bool>("deleted");
+        QTest::addColumn<int>("tenths");
+        for (const int tenths : {5, 9}) {
+            QTest::addRow("%d tenths, every ID", tenths) << false << tenths;
+            QTest::addRow("%d tenths, a thousand IDs deleted in the middle", tenths) << true << tenths;
+        }
+    }
+    void theScrollBarsMiddleShowsItsRowsAtOnce()
+    {
+        QFETCH(bool, deleted);
+        QFETCH(int, tenths);
+        ReadGate gate;
+        auto w = window([&](TestLedger& ledger) {
+            if (deleted)
+                ledger.exec(QStringLiteral("DELETE FROM \"AList\" WHERE \"ID\" BETWEEN 1001 AND 2000"));
+        });
+        std::vector<QString> names;  // every entry's, in ID order
+        for (int row = 0; row < kRows; ++row) {
+            if (!deleted || row < 1000 || row >= 2000)
+                names.push_back(nameOf(row));
+        }
+        DataGrid& g = w->grid();
+        DataSet& t = table(*w);
+        QVERIFY(t.isLoading());
+        QScrollBar* bar = g.verticalScrollBar();
+        bar->setValue(bar->maximum() / 10 * tenths);
+        QVERIFY(t.isLoading());
+        QCOMPARE(gate.waits(), 0);
+        auto shown = [&] {
+            QStringList rows;
+            for (int row = g.rowAt(0); row <= g.rowAt(g.viewport()->height() - 1); ++row)
+                rows << g.model()->index(row, 5).data().toString();
+            return rows;
+        };
+        const QStringList before = shown();
+        QVERIFY(before.size() > 5);
+        const auto first = std::find(names.begin(), names.end(), before.front());
+        QVERIFY2(first != names.end(), qPrintable(before.front()));
+        QVERIFY(first - names.begin() > DataSet::kFirstRows);
+        for (int i = 0; i < before.size(); ++i)
+            QCOMPARE(before[i], first[i]);
+        gate.open();
+        QTRY_VERIFY(!t.isLoading());
+        QCOMPARE(t.rowCount(), int(names.size()));
+        QCOMPARE(shown(), before);
+        QCOMPARE(w->boxes().errors(), QStringList());
+    }
+
     // Keys at both ends of the 64-bit range: the estimate is as high as it
-    // goes, and still nothing is reserved or shown for rows that are not there.
+    // goes, and still nothing is reserved for rows that are not there, nor
+    // read past either end.
     void keysAtBothEndsOfTheirRange()
     {
         if (onServer())
@@ -230,9 +323,14 @@ private slots:
         QCOMPARE(t.rowCount(), INT_MAX);
         gate.openOnWait(t);
         w->key(Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(w->row(), t.rowCount() - 1);
+        QCOMPARE(w->cell(w->row(), 5), nameOf(kRows - 1));
+        QCOMPARE(w->cell(w->row() - 1, 5), nameOf(kRows - 2));
+        QCOMPARE(gate.waits(), 0);
+        gate.open();
+        QTRY_VERIFY(!t.isLoading());
         QCOMPARE(w->row(), kRows - 1);
         QCOMPARE(w->cell(kRows - 1, 5), nameOf(kRows - 1));
-        QVERIFY(!t.isLoading());
         QCOMPARE(t.rowCount(), kRows);
         QCOMPARE(w->grid().verticalScrollBar()->maximum() + w->grid().verticalScrollBar()->pageStep(), kRows);
     }
@@ -286,23 +384,41 @@ private slots:
     }
 
     // A store, an insert or a delete waits for the read: never "locked by
-    // another program" because of it.
+    // another program" because of it. On the last row, read ahead of the
+    // rest by Ctrl+End, it changes that entry and no other, though the rows
+    // before it come meanwhile.
     void changesWaitForTheRead_data()
     {
         QTest::addColumn<QString>("change");
-        QTest::newRow("store") << "store";
-        QTest::newRow("insert") << "insert";
-        QTest::newRow("delete") << "delete";
-        QTest::newRow("store on closing") << "close";
+        QTest::addColumn<bool>("onTheLast");
+        for (const bool last : {false, true}) {
+            const char* where = last ? "the last row, read ahead" : "a row held";
+            QTest::addRow("store on %s", where) << "store" << last;
+            QTest::addRow("insert on %s", where) << "insert" << last;
+            QTest::addRow("delete on %s", where) << "delete" << last;
+            QTest::addRow("store on closing on %s", where) << "close" << last;
+        }
     }
     void changesWaitForTheRead()
     {
         QFETCH(QString, change);
+        QFETCH(bool, onTheLast);
         ReadGate gate;
         auto w = window();
         DataSet& t = table(*w);
+        if (onTheLast) {
+            w->key(Qt::Key_End, Qt::ControlModifier);
+            QVERIFY(t.isLoading());
+            QCOMPARE(w->cell(w->row(), 5), nameOf(kRows - 1));
+            QCOMPARE(gate.waits(), 0);
+        }
         gate.openOnWait(t);
-        w->click(1, 5);
+        // The entry changed: the second, or the last.
+        const int entry = onTheLast ? kRows - 1 : 1;
+        if (!onTheLast)
+            w->click(1, 5);
+        else
+            w->grid().setSelectedIndex(5);
         if (change == QLatin1String("insert"))
             w->key(Qt::Key_Insert);
         if (change == QLatin1String("delete")) {
@@ -312,20 +428,34 @@ private slots:
             if (change == QLatin1String("close"))
                 w->form().close();
             else
-                w->key(Qt::Key_Down);
+                w->key(onTheLast ? Qt::Key_Up : Qt::Key_Down);
         }
         QCOMPARE(w->boxes().errors(), QStringList());
         QCOMPARE(gate.waits(), 1);
         const std::vector<Entry> rows = w->file().rows();
         if (change == QLatin1String("delete")) {
             QCOMPARE(int(rows.size()), kRows - 1);
-            QCOMPARE(rows[1].name, nameOf(2));
+            for (int i = 0; i < kRows - 1; ++i)
+                QCOMPARE(rows[std::size_t(i)].name, nameOf(i < entry ? i : i + 1));
         } else if (change == QLatin1String("insert")) {
             QCOMPARE(int(rows.size()), kRows + 1);
             QCOMPARE(rows.back().name, QStringLiteral("Changed"));
             QCOMPARE(*rows.back().id, kRows + 1);
+            for (int i = 0; i < kRows; ++i)
+                QCOMPARE(rows[std::size_t(i)].name, nameOf(i));
         } else {
-            QCOMPARE(rows[1].name, QStringLiteral("Changed"));
+            QCOMPARE(int(rows.size()), kRows);
+            for (int i = 0; i < kRows; ++i)
+                QCOMPARE(rows[std::size_t(i)].name, i == entry ? QStringLiteral("Changed") : nameOf(i));
+        }
+        if (change == QLatin1String("close") || change == QLatin1String("insert"))
+            return;  // a new row stands where it was typed, not in ID order
+        // The window shows what the ledger holds, around the entry too.
+        QTRY_VERIFY(!t.isLoading());
+        QCOMPARE(t.rowCount(), int(rows.size()));
+        for (int row : {0, entry - 1, entry, int(rows.size()) - 1}) {
+            if (row >= 0 && row < int(rows.size()))
+                QCOMPARE(w->cell(row, 5), rows[std::size_t(row)].name);
         }
     }
 

@@ -261,6 +261,30 @@ private slots:
         QCOMPARE(w->boxes().texts(), QStringList());
     }
 
+    // F5 after Ctrl+End while the rows are still read: the cursor stood on
+    // the last entry, read ahead of the rest, and stays on it, whatever
+    // another program deleted before it meanwhile.
+    void afterCtrlEndDuringTheBackgroundRead()
+    {
+        ReadGate gate;
+        auto w = window(manyEntries(3000));
+        DataSet& t = *w->form().ADOTable1;
+        QVERIFY(t.isLoading());
+        w->key(Qt::Key_End, Qt::ControlModifier);
+        QVERIFY(t.isLoading());
+        QCOMPARE(w->cell(w->row(), 5), QStringLiteral("row 3000"));
+        if (onServer())
+            w->file().exec(QStringLiteral("DELETE FROM \"AList\" WHERE \"ID\" = 5"));
+        gate.openOnWait(t);
+        play(*w, QStringLiteral("F5"));
+        QTRY_VERIFY(!t.isLoading());
+        const int last = onServer() ? 2998 : 2999;
+        QCOMPARE(t.rowCount(), last + 1);
+        QCOMPARE(w->row(), last);
+        QCOMPARE(w->cell(last, 5), QStringLiteral("row 3000"));
+        QCOMPARE(w->boxes().texts(), QStringList());
+    }
+
     // What a user met before F5: after another program brought a deleted
     // entry back (and after keeping was switched on), the window's own store
     // showed later balances that did not add up with the rows above. After

@@ -25,11 +25,17 @@ public:
     // Another program has changed the table since the snapshot was taken.
     virtual void tableChangedElsewhere() {}
 
-    // The snapshot being read: rows `first` to `last` come at the end of those
-    // held; every row is held; the data set waits for rows still being read,
-    // and is done waiting.
+    // The snapshot being read: rows `first` to `last` come, before the row
+    // that stood at `first` (at the end of those shown when none did); rows
+    // first to last, shown empty until now, hold their rows; rows first to
+    // last, which stood for rows not read yet, go (there were fewer than
+    // estimated); every row is held; the data set waits for rows still being
+    // read, and is done waiting.
     virtual void rowsAboutToBeLoaded(int /*first*/, int /*last*/) {}
     virtual void rowsLoaded(int /*first*/, int /*last*/) {}
+    virtual void rowsFilled(int /*first*/, int /*last*/) {}
+    virtual void rowsAboutToBeDropped(int /*first*/, int /*last*/) {}
+    virtual void rowsDropped(int /*first*/, int /*last*/) {}
     virtual void loadFinished() {}
     virtual void loadWaitBegins() {}
     virtual void loadWaitEnds() {}

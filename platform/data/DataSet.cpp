@@ -122,7 +122,7 @@ void DataSet::open()
         // Begun before the read: a change committed while the rows are read
         // may be in them and still be told, rather than be missed.
         watch_ = newWatch();
-        load(*loader_, *store_);
+        heldAsOf_ = load(*loader_, *store_);
     } catch (const DataError& e) {
         loader_->stop();
         store_->clear();
@@ -191,7 +191,14 @@ void DataSet::reload()
     if (!connection_)
         raise(tr("Missing connection."));
     leaveRow();
-    const std::optional<std::int64_t> key = current_ >= 0 && current_ < store_->rowCount() ? std::optional(rowKey(current_)) : std::nullopt;
+    // The current row may be one read ahead, further on than those held.
+    std::optional<std::int64_t> key;
+    int at = current_;
+    if (const RowStore* rows = current_ < 0                    ? nullptr
+                               : current_ < store_->rowCount() ? store_.get()
+                               : loader_->isLoading()          ? loader_->rowsAt(current_, at)
+                                                               : nullptr)
+        key = keyOf(*rows, at);
     // The rows are read into a store of their own while the shown ones stay
     // as they are; their loader's news is not the shown rows' (see the
     // TableLoader::Client functions).
@@ -199,6 +206,7 @@ void DataSet::reload()
     std::unique_ptr<TableLoader> freshLoader = newLoader();
     int row = -1;
     std::unique_ptr<ChangeWatch> watch;
+    std::optional<WriteMark> mark;
     {
         struct Holding {
             bool& on;
@@ -207,7 +215,7 @@ void DataSet::reload()
         } holding(holdingLoadedRows_);
         try {
             watch = newWatch();  // before the read, as open() begins it
-            load(*freshLoader, *fresh);
+            mark = load(*freshLoader, *fresh);
             row = rowOfKey(*freshLoader, *fresh, key);
         } catch (const DataError& e) {
             raise(e.message());
@@ -218,6 +226,7 @@ void DataSet::reload()
     loader_ = std::move(freshLoader);
     store_ = std::move(fresh);
     current_ = row;
+    heldAsOf_ = mark;
     watch_ = std::move(watch);
     changedElsewhere_ = false;
     startChangeChecks();
@@ -267,19 +276,24 @@ void DataSet::bindFields(const TableInfo& table)
     }
 }
 
-void DataSet::load(TableLoader& loader, RowStore& rows)
+std::optional<WriteMark> DataSet::load(TableLoader& loader, RowStore& rows)
 {
+    // Before the snapshot's read begins: whatever is written from now on
+    // moves it.
+    const std::optional<WriteMark> mark = connection_->engine().writeMark();
     const RowDecoder decoder(specs_, keyField_ < 0);
     if (!readInBackground_) {
         loader.readAll(connection_->engine(), table_, specs_, decoder, rows);
-        return;
+        return mark;
     }
     // The first rows (all of a small table) are there before the data set
     // counts as open, so that whatever shows it shows them at once.
-    loader.start(connection_->engineFactory(), table_, specs_, decoder, kFirstRows, rows, [this] {
+    const int keyColumn = table_.key.isEmpty() ? -1 : keyField_ >= 0 ? keyField_ : int(specs_.size());
+    loader.start(connection_->engineFactory(), table_, specs_, decoder, keyColumn, kFirstRows, rows, [this] {
         QMetaObject::invokeMethod(
             this, [this] { takeLoadedRows(); }, Qt::QueuedConnection);
     });
+    return mark;
 }
 
 int DataSet::rowCount() const
@@ -308,14 +322,39 @@ void DataSet::takeLoadedRows()
     }
 }
 
-void DataSet::fetchRows(int rows)
+template <typename F>
+auto DataSet::loading(F f)
 {
     try {
-        loader_->fetchRows(rows);
+        return f();
     } catch (const TableLoader::Failed& e) {
         close();
         raise(e.message());
     }
+}
+
+void DataSet::fetchRows(int rows)
+{
+    loading([&] { loader_->fetchRows(rows); });
+}
+
+int DataSet::holdRow(int row)
+{
+    if (!loader_->isLoading() || row < store_->rowCount())
+        return row;
+    return loading([&] { return loader_->holdRow(row); });
+}
+
+void DataSet::holdRows(int first, int last)
+{
+    if (loader_->isLoading() && last >= store_->rowCount())
+        loading([&] { loader_->holdRows(first, last); });
+}
+
+void DataSet::fetchEnd()
+{
+    if (loader_->isLoading())
+        loading([&] { loader_->fetchEnd(); });
 }
 
 // While a snapshot is read anew its rows are not the shown ones: the links
@@ -326,10 +365,41 @@ void DataSet::rowsAboutToBeLoaded(int first, int last)
         notify([&](DataLink& l) { l.rowsAboutToBeLoaded(first, last); });
 }
 
+// Rows that come before the current row (or a move's target) move it on.
 void DataSet::rowsLoaded(int first, int last)
 {
+    if (holdingLoadedRows_)
+        return;
+    const int rows = last - first + 1;
+    if (current_ >= first)
+        current_ += rows;
+    if (moveTarget_ >= first)
+        moveTarget_ += rows;
+    notifyDone([&](DataLink& l) { l.rowsLoaded(first, last); });
+}
+
+void DataSet::rowsFilled(int first, int last)
+{
     if (!holdingLoadedRows_)
-        notifyDone([&](DataLink& l) { l.rowsLoaded(first, last); });
+        notify([&](DataLink& l) { l.rowsFilled(first, last); });
+}
+
+void DataSet::rowsAboutToBeDropped(int first, int last)
+{
+    if (!holdingLoadedRows_)
+        notify([&](DataLink& l) { l.rowsAboutToBeDropped(first, last); });
+}
+
+void DataSet::rowsDropped(int first, int last)
+{
+    if (holdingLoadedRows_)
+        return;
+    const int rows = last - first + 1;
+    if (current_ > last)
+        current_ -= rows;
+    if (moveTarget_ > last)
+        moveTarget_ -= rows;
+    notifyDone([&](DataLink& l) { l.rowsDropped(first, last); });
 }
 
 void DataSet::loadFinished()
@@ -365,6 +435,7 @@ void DataSet::close()
     watch_.reset();
     changedElsewhere_ = false;
     store_ = std::make_unique<RowStore>();
+    heldAsOf_.reset();
     buffer_.clear();
     changed_.clear();
     modified_ = false;
@@ -374,20 +445,23 @@ void DataSet::close()
 
 Value DataSet::storedValue(int row, int field) const
 {
-    if (store_->isNull(field, row))
+    // Rows further on, while rows are read, are the loader's.
+    int at = row;
+    const RowStore* rows = row < store_->rowCount() ? store_.get() : loader_->isLoading() ? loader_->rowsAt(row, at) : nullptr;
+    if (!rows || rows->isNull(field, at))
         return {};
     if (specs_[std::size_t(field)].type == ValueType::Text) {
-        const std::string_view t = store_->text(field, row);
+        const std::string_view t = rows->text(field, at);
         return Value::ofText(QString::fromUtf8(t.data(), qsizetype(t.size())));
     }
-    return Value::ofNumber(store_->number(field, row));
+    return Value::ofNumber(rows->number(field, at));
 }
 
 Value DataSet::value(int row, int field) const
 {
     if (row == current_ && (state_ == State::Edit || state_ == State::Insert))
         return buffer_[std::size_t(field)];
-    if (row < 0 || row >= store_->rowCount() || field < 0 || field >= int(specs_.size()))
+    if (row < 0 || row >= rowsShown() || field < 0 || field >= int(specs_.size()))
         return {};
     return storedValue(row, field);
 }
@@ -454,8 +528,10 @@ void DataSet::insert(Position where)
         raise(tr("Cannot perform this operation on a closed table."));
     // Leaving the row may drop it: the place is known only afterwards.
     leaveRow();
-    if (where == Position::AtEnd)
-        fetchAll();  // the end is after the last row still being read
+    // The end is after the last row still being read; a row further on than
+    // those held from the first is one of a few read ahead.
+    if (where == Position::AtEnd || current_ >= store_->rowCount())
+        fetchAll();
     const int at = where == Position::AtEnd ? store_->rowCount() : std::max(current_, 0);
     notify([at](DataLink& l) { l.rowAboutToBeInserted(at); });
     store_->insertRow(at);
@@ -566,6 +642,13 @@ DataSet::RowWritten DataSet::writeThrough(const RowWrite& change) const
     // What undoes it finds there what the database recorded of it.
     try {
         engine.inTransaction([&] {
+            // Nothing has been written since the snapshot was read but by
+            // this data set, which made of its rows what it wrote: the
+            // database holds the rows the snapshot does, and running totals
+            // need not be read again to be known. Written through the same
+            // connection past the data set, by another program or by a
+            // change of the schema, the mark has moved.
+            const bool asHeld = heldAsOf_ && engine.writeMark() == heldAsOf_;
             if (recorded)
                 own_->writing(engine);
             writeRow();
@@ -573,8 +656,19 @@ DataSet::RowWritten DataSet::writeThrough(const RowWrite& change) const
                 own_->written(engine, written.key);
             if (computed.empty())
                 return;
+            // Still so after the change once its later rows are known without
+            // being read (their shift bears it out), or it moved none.
+            bool stillHeld = asHeld;
+            // The last thing in the transaction: what it wrote is in the mark.
+            auto markHeld = [&] {
+                if (stillHeld)
+                    written.heldAsOf = engine.writeMark();
+            };
             if (change.kind == RowWrite::Kind::Delete) {
-                written.later = readLaterRows(change.key, computed, current_);
+                written.later =
+                    readLaterRows(change.key, computed, current_, asHeld ? laterShifts(change, written, computed) : std::nullopt);
+                stillHeld = asHeld && written.later->isShifted();
+                markHeld();
                 return;
             }
             written.stored = readBackRow(engine, table_, specs_, written.key);
@@ -582,8 +676,12 @@ DataSet::RowWritten DataSet::writeThrough(const RowWrite& change) const
                 written.stored && std::any_of(computed.begin(), computed.end(), [&](int f) {
                     return change.kind == RowWrite::Kind::Insert || (*written.stored)[std::size_t(f)] != storedValue(current_, f);
                 });
-            if (changed)
-                written.later = readLaterRows(written.key, computed, current_);
+            if (changed) {
+                written.later =
+                    readLaterRows(written.key, computed, current_, asHeld ? laterShifts(change, written, computed) : std::nullopt);
+                stillHeld = asHeld && written.later->isShifted();
+            }
+            markHeld();
         });
     } catch (...) {
         if (recorded)
@@ -708,6 +806,7 @@ void DataSet::rowStored(RowWritten written)
     }
     if (written.stored)
         buffer_ = std::move(*written.stored);
+    heldAsOf_ = written.heldAsOf;
     setRowFromBuffer(current_);
     modified_ = false;
     setState(State::Browse);
@@ -735,19 +834,75 @@ std::vector<int> DataSet::computedFields() const
     return computed;
 }
 
-LaterRows DataSet::readLaterRows(std::int64_t key, const std::vector<int>& fields, int passOver) const
+LaterRows DataSet::readLaterRows(std::int64_t key, const std::vector<int>& fields, int passOver,
+                                 const std::optional<std::vector<std::int64_t>>& shifts) const
 {
     std::vector<ColumnSpec> columns;
     for (int f : fields)
         columns.push_back(specs_[std::size_t(f)]);
+    // The row being stored has no key in the snapshot yet, or has `key`.
+    const SnapshotRows snapshot{*store_, keyField_ >= 0 ? keyField_ : int(specs_.size()), passOver};
+    Engine& engine = connection_->engine();
+    if (shifts) {
+        if (std::optional<LaterRows> later = LaterRows::shifted(engine, table_, columns, fields, key, snapshot, *shifts))
+            return std::move(*later);
+    }
+    return LaterRows::read(engine, table_, columns, fields, key, snapshot);
+}
+
+// How far a change moves the running totals of the rows after it: by as much
+// as the row's own moved (a row not there counts as the one before it, or
+// zero); nothing when a computed field is no running total, or a value
+// needed is not a number.
+std::optional<std::vector<std::int64_t>> DataSet::laterShifts(const RowWrite& change, const RowWritten& written,
+                                                              const std::vector<int>& computed) const
+{
+    std::vector<std::int64_t> shifts;
+    for (int f : computed) {
+        if (!fields_[std::size_t(f)]->isRunningTotal() || specs_[std::size_t(f)].type == ValueType::Text)
+            return std::nullopt;
+        auto number = [](const Value& v) { return v.null ? std::nullopt : std::optional<std::int64_t>(v.number); };
+        std::optional<std::int64_t> before, after;
+        switch (change.kind) {
+            case RowWrite::Kind::Update:
+                before = number(storedValue(current_, f));
+                after = written.stored ? number((*written.stored)[std::size_t(f)]) : std::nullopt;
+                break;
+            case RowWrite::Kind::Insert:
+                before = valueBefore(written.key, f);
+                after = written.stored ? number((*written.stored)[std::size_t(f)]) : std::nullopt;
+                break;
+            case RowWrite::Kind::Delete:
+                before = number(storedValue(current_, f));
+                after = valueBefore(change.key, f);
+                break;
+        }
+        std::int64_t shift = 0;
+        if (!before || !after || __builtin_sub_overflow(*after, *before, &shift))
+            return std::nullopt;
+        shifts.push_back(shift);
+    }
+    return shifts;
+}
+
+// The value of `field` in the row before `key` in key order (the current row
+// left out), zero when there is none; nothing when it is not a number.
+std::optional<std::int64_t> DataSet::valueBefore(std::int64_t key, int field) const
+{
     const int keyColumn = keyField_ >= 0 ? keyField_ : int(specs_.size());
-    return LaterRows::read(connection_->engine(), table_, columns, fields, key, store_->rowCount(),
-                           [&](int row) -> std::optional<std::int64_t> {
-                               // The row being stored has no key in the snapshot yet, or has `key`.
-                               if (row == passOver || store_->isNull(keyColumn, row))
-                                   return std::nullopt;
-                               return store_->number(keyColumn, row);
-                           });
+    int before = -1;
+    for (int row = 0; row < store_->rowCount(); ++row) {
+        if (row == current_ || store_->isNull(keyColumn, row))
+            continue;
+        const std::int64_t k = store_->number(keyColumn, row);
+        if (k < key && (before < 0 || k > store_->number(keyColumn, before)))
+            before = row;
+    }
+    if (before < 0)
+        return 0;
+    if (store_->isNull(field, before))
+        return std::nullopt;
+    return store_->number(field, before);
 }
 
 void DataSet::cancel()
@@ -784,13 +939,24 @@ void DataSet::moveTo(int row)
         return;
     if (row == current_)
         return;
-    // A row still being read is waited for: the move lands on it, never on
-    // another one.
-    fetchRows(row < INT_MAX ? row + 1 : row);
+    // A row still being read is read first, or waited for: the move lands on
+    // it, never on another one.
+    row = holdRow(row);
+    if (row == current_)
+        return;
     // Dropping an unmodified new row above the target moves the target up.
     if (state_ == State::Insert && !modified_ && row > current_)
         --row;
-    leaveRow();
+    // Storing the row waits for every row, which may move the target.
+    moveTarget_ = row;
+    try {
+        leaveRow();
+    } catch (...) {
+        moveTarget_ = -1;
+        throw;
+    }
+    row = moveTarget_;
+    moveTarget_ = -1;
     row = std::clamp(row, 0, rowCount() - 1);
     if (row == current_)
         return;
@@ -816,6 +982,7 @@ void DataSet::deleteCurrent()
         change.before.push_back(storedValue(current_, int(i)));
     change.key = rowKey(current_);
     RowWritten written = write(change);
+    heldAsOf_ = written.heldAsOf;
     const int row = current_;
     notify([row](DataLink& l) { l.rowAboutToBeRemoved(row); });
     store_->removeRow(row);

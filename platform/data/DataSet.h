@@ -34,15 +34,21 @@ class Field;
 // When the database computes fields across rows (Field::isComputedAcrossRows),
 // a store reads the stored row back in its transaction, and a store that
 // changed the row's computed values, an insert or a delete also reads those
-// fields again for the rows after it in key order.
+// fields again for the rows after it in key order. Running totals
+// (Field::isRunningTotal) are moved instead, by as much as the change moved
+// the row's own, when nothing but the data set's own changes has been
+// written since the snapshot was read (Engine::writeMark), every later row
+// holds a value, and a sample of the later rows read back agrees.
 //
 // Read in the background, the snapshot is read on a thread and a connection
 // of its own (TableLoader): the data set opens once the first rows are there
 // and takes the rest as it comes, in the event loop. Until every row is held,
-// its row count is the engine's estimate; a row not yet held is waited for by
-// whatever needs it (a move to it, a search). A store or delete first waits
-// for the whole snapshot, whose read would otherwise keep it from being
-// written.
+// its row count is the engine's estimate. Rows further on that something
+// needs (a move to them, the view that shows them) are read at once by key in
+// the same snapshot, where the engine can, and stand where the estimate puts
+// them, the rows between shown empty until they come; otherwise they are
+// waited for. A store or delete first waits for the whole snapshot, whose
+// read would otherwise keep it from being written.
 //
 // The snapshot is taken again on request (reload): the rows as the database
 // holds them now, read as the first open read them, while the rows held stay
@@ -135,14 +141,29 @@ public:
     // it waits for it).
     int rowCount() const;
     int currentRow() const { return current_; }
-    // The rows held so far; the others follow them.
+    // The rows held so far from the first one on, in store(); the others
+    // follow them.
     int rowsHeld() const { return store_->rowCount(); }
+    // The rows shown while rows are read: those held, wherever they stand,
+    // and the rows not read yet between them (empty until they come).
+    int rowsShown() const { return loader_->isLoading() ? loader_->rowsShown() : store_->rowCount(); }
+    // The rows read so far, wherever they stand.
+    int rowsRead() const { return loader_->isLoading() ? loader_->rowsHeld() : store_->rowCount(); }
     // Whether rows are still being read.
     bool isLoading() const { return loader_->isLoading(); }
     // Waits until the first `rows` rows are held, or every row. Raises the
     // read's error when it fails, after the data set has closed.
     void fetchRows(int rows);
     void fetchAll();
+    // Holds row `row` while rows are read, reading it at once where the
+    // engine can; returns where it stands then (rows before it may have come
+    // or gone meanwhile), the last row when there are fewer. Raises as
+    // fetchRows.
+    int holdRow(int row);
+    // The same for rows first to last, as far as there are rows.
+    void holdRows(int first, int last);
+    // Holds the last rows, so that the row count ends with them.
+    void fetchEnd();
 
     // Makes `row` current, first storing a modified current row (or dropping
     // an unmodified one). Raises the store's error and stays where it was.
@@ -179,7 +200,8 @@ private:
     void bindFields(const TableInfo& table);
     // Reads the table's rows into `rows` by `loader`, at once or in the
     // background (the first rows there when it returns).
-    void load(TableLoader& loader, RowStore& rows);
+    // Returns the database's mark as the read began (Engine::writeMark).
+    std::optional<WriteMark> load(TableLoader& loader, RowStore& rows);
     void takeLoadedRows();  // the reading thread's wake
     // A watch over others' changes from now on; nothing when the data set
     // does not watch or the engine cannot give one.
@@ -194,6 +216,12 @@ private:
     // TableLoader::Client: the rows being read, passed on to the links.
     void rowsAboutToBeLoaded(int first, int last) override;
     void rowsLoaded(int first, int last) override;
+    void rowsFilled(int first, int last) override;
+    void rowsAboutToBeDropped(int first, int last) override;
+    void rowsDropped(int first, int last) override;
+    // Runs a call of the loader, raising its failure as fetchRows does.
+    template <typename F>
+    auto loading(F f);
     void loadFinished() override;
     void loadWaitBegins() override;
     void loadWaitEnds() override;
@@ -211,6 +239,9 @@ private:
         std::int64_t key = 0;                      // the row's, given by the database to a new one
         std::optional<std::vector<Value>> stored;  // every field of the row, read back
         std::optional<LaterRows> later;            // the computed fields of the rows after it
+        // The database's mark after the change, when the snapshot still
+        // holds what the database does once the change is in it.
+        std::optional<WriteMark> heldAsOf;
     };
     // Writes `change` (with what the database computes across rows, read back
     // in the same transaction); raises the engine's error, nothing written.
@@ -244,9 +275,15 @@ private:
     void setRowFromBuffer(int row);
     // The fields the database computes across rows.
     std::vector<int> computedFields() const;
-    // The computed fields of the rows after `key`; the row `passOver` (a row
-    // being stored, whose key the snapshot may not hold yet) is left out.
-    LaterRows readLaterRows(std::int64_t key, const std::vector<int>& fields, int passOver) const;
+    // The computed fields of the rows after `key`: moved by `shifts` when
+    // they are known to be (see LaterRows::shifted), else read. The row
+    // `passOver` (a row being stored, whose key the snapshot may not hold
+    // yet) is left out.
+    LaterRows readLaterRows(std::int64_t key, const std::vector<int>& fields, int passOver,
+                            const std::optional<std::vector<std::int64_t>>& shifts = std::nullopt) const;
+    std::optional<std::vector<std::int64_t>> laterShifts(const RowWrite& change, const RowWritten& written,
+                                                         const std::vector<int>& computed) const;
+    std::optional<std::int64_t> valueBefore(std::int64_t key, int field) const;
     void setState(State state);
     void beginEditing(State state);
     // A message as the data set raises it: after its name, when it has one.
@@ -276,7 +313,14 @@ private:
     // Held by pointer: a loader fills the store it was given, which stays
     // where it is when a store read anew replaces the shown one.
     std::unique_ptr<RowStore> store_ = std::make_unique<RowStore>();
+    // The database's mark (Engine::writeMark) as of which the snapshot holds
+    // what the database does: when its read began, then after each change of
+    // this data set made while it still did; nothing once it may not.
+    std::optional<WriteMark> heldAsOf_;
     int current_ = -1;
+    // The row a move goes to, kept where it stands while the move stores
+    // the row it leaves (rows being read may come before it meanwhile).
+    int moveTarget_ = -1;
     std::unique_ptr<TableLoader> loader_;
     // While a snapshot is read anew, its loader's rows are not the shown ones.
     bool holdingLoadedRows_ = false;

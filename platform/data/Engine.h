@@ -79,6 +79,20 @@ public:
     }
 };
 
+// Reads made meanwhile of the snapshot that Engine::readSnapshot is reading:
+// rows of the same moment as those it reads, read on its thread, from within
+// its eachRow, until it returns.
+class SnapshotReads {
+public:
+    // The first `limit` rows whose key lies in `range` or, `fromEnd`, the
+    // last `limit` of them; in key order either way, each read as
+    // readSnapshot reads its rows.
+    virtual void readRange(const KeyRange& range, bool fromEnd, int limit, const std::function<void(const RowReader&)>& eachRow) = 0;
+
+protected:
+    ~SnapshotReads() = default;
+};
+
 // Adds rows to a table as part of the engine's transaction (it begins one
 // when none is open): nothing of them is stored unless finish() is reached
 // and the transaction is committed; an appender destroyed before finish()
@@ -154,6 +168,14 @@ public:
     virtual bool changedElsewhere() = 0;
 };
 
+// See Engine::writeMark.
+struct WriteMark {
+    std::int64_t byOthers = 0;  // others' commits
+    std::int64_t own = 0;       // this connection's own changes
+    std::int64_t schema = 0;    // changes of the schema, anyone's
+    bool operator==(const WriteMark&) const = default;
+};
+
 // How long a change waits for another program's lock, unless told otherwise.
 inline constexpr std::chrono::milliseconds kDefaultLockTimeout{3000};
 
@@ -218,9 +240,13 @@ public:
     // `estimated` is told about how many rows there are, in that same
     // transaction, without reading them all: from the span of the keys, which
     // is too high where rows were deleted or keys lie far apart. A table
-    // without a key of its own is counted.
+    // without a key of its own is counted. Where the engine can read other
+    // rows of the snapshot meanwhile (SnapshotReads), in a read of its own
+    // transaction, of a table with a key, `meanwhile` is told how, before the
+    // first row.
     virtual void readSnapshot(const TableInfo& table, const std::vector<ColumnSpec>& columns,
-                              const std::function<void(std::int64_t)>& estimated, const std::function<void(const RowReader&)>& eachRow) = 0;
+                              const std::function<void(std::int64_t)>& estimated, const std::function<void(const RowReader&)>& eachRow,
+                              const std::function<void(SnapshotReads&)>& meanwhile) = 0;
 
     // Stores a new row and returns its key, given by the database.
     virtual std::int64_t insertRow(const TableInfo& table, const std::vector<ColumnSpec>& columns, const std::vector<Value>& values) = 0;
@@ -277,6 +303,15 @@ public:
     // DatabaseBackup); nothing where it keeps none of its own (a server,
     // whose rows a caller copies instead).
     virtual DatabaseBackup* backup() { return nullptr; }
+
+    // Where the database stands as this connection sees it, in the
+    // transaction that is open (or, with none open, as it is now): a mark
+    // that moves whenever anything is written to it, committed by another
+    // connection or done by this one (its own writes count as they are made,
+    // whatever becomes of them; a change of the schema counts too). Two equal
+    // marks say that nothing was written in between. Nothing when the engine
+    // cannot tell.
+    virtual std::optional<WriteMark> writeMark() { return std::nullopt; }
 
     // A watch over the changes others commit to `table` (see ChangeWatch),
     // on this engine's connection; nothing when the engine cannot tell them

@@ -27,6 +27,12 @@ public:
     // set reads it back for them after each change it makes.
     bool isComputedAcrossRows() const { return computedAcrossRows_; }
     void setComputedAcrossRows(bool computed) { computedAcrossRows_ = computed; }
+    // Whether, computed across rows, it is a running total from zero in key
+    // order: each row's value is the one before it plus a term of its own
+    // row, so that a change of one row moves the value of every later row by
+    // as much as it moves the row's own (see LaterRows::shifted).
+    bool isRunningTotal() const { return runningTotal_; }
+    void setRunningTotal(bool runningTotal) { runningTotal_ = runningTotal; }
 
     DataSet* dataSet() const { return dataSet_; }
     // Makes this field one of the data set's fields, after those added before.
@@ -63,6 +69,7 @@ private:
     QString fieldName_;
     bool readOnly_ = false;
     bool computedAcrossRows_ = false;
+    bool runningTotal_ = false;
     DataSet* dataSet_ = nullptr;
 };
 

@@ -106,6 +106,17 @@ QString RowStatements::select(const TableInfo& table, const std::vector<ColumnSp
     return sql;
 }
 
+QString RowStatements::selectSome(const TableInfo& table, const std::vector<ColumnSpec>& columns, const KeyRange& range, bool fromEnd,
+                                  int limit) const
+{
+    const QString limited = QStringLiteral(" LIMIT ") + QString::number(limit);
+    if (!fromEnd)
+        return select(table, columns, range) + limited;
+    // The key comes after the columns: the last of them, counted from one.
+    return QStringLiteral("SELECT * FROM (%1 DESC%2) AS r ORDER BY %3")
+        .arg(select(table, columns, range), limited, QString::number(columns.size() + 1));
+}
+
 QString RowStatements::count(const TableInfo& table) const
 {
     return QStringLiteral("SELECT count(*) FROM %1").arg(sqlIdentifier(table.name));

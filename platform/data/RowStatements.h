@@ -24,6 +24,10 @@ public:
     // The same for every row, only those for which the function `sift`
     // returns true: it is called with the values read, the key last.
     QString selectSifted(const TableInfo& table, const std::vector<ColumnSpec>& columns, const QString& sift) const;
+    // The first `limit` rows whose key lies in `range` or (`fromEnd`) the
+    // last ones, as select() gives them, in key order either way.
+    QString selectSome(const TableInfo& table, const std::vector<ColumnSpec>& columns, const KeyRange& range, bool fromEnd,
+                       int limit) const;
     QString count(const TableInfo& table) const;
     // The lowest and the highest key (nulls when there are no rows): each
     // one step down the key's index, however many rows there are.

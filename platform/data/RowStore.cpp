@@ -167,6 +167,59 @@ void RowStore::append(const RowStore& other)
     rows_ += other.rows_;
 }
 
+void RowStore::append(const RowStore& other, int first, int count)
+{
+    if (first == 0 && count == other.rows_) {
+        append(other);
+        return;
+    }
+    if (other.columns_.size() != columns_.size())
+        throw std::logic_error("row stores of different columns");
+    const auto from = std::size_t(first), n = std::size_t(count);
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        Column& c = columns_[i];
+        const Column& o = other.columns_[i];
+        if (c.type != o.type)
+            throw std::logic_error("row stores of different columns");
+        if (c.type == Type::Text) {
+            if (c.coded && o.coded && appendCoded(c, o, n, from))
+                continue;
+            if (c.coded)
+                uncode(c);
+            // Each text on its own: the rows' entries are only part of the other's buffer.
+            std::uint32_t* to = c.refs.extend(n);
+            for (std::size_t r = 0; r < n; ++r)
+                to[r] = kNullRef;
+            for (std::size_t r = 0; r < n; ++r) {
+                const std::uint32_t ref = o.coded ? o.refOfCode(o.codes[from + r]) : o.refs[from + r];
+                if (ref == kNullRef)
+                    continue;
+                const std::string_view text = entryAt(o.bytes, ref);
+                if (c.bytes.size() + text.size() + 5 >= kNullRef)
+                    compact(c);
+                if (c.bytes.size() + text.size() + 5 >= kNullRef)
+                    throw std::length_error("row store text buffer full");
+                c.refs[c.refs.size() - n + r] = store(c, c.bytes, text);
+            }
+            continue;
+        }
+        if (o.wide && !c.wide)
+            widen(c);
+        if (c.wide && o.wide) {
+            c.wideNumbers.append(o.wideNumbers.data() + from, n);
+        } else if (c.wide) {
+            c.wideNumbers.reserve(c.wideNumbers.size() + n);
+            for (std::size_t r = 0; r < n; ++r) {
+                const std::int32_t v = o.narrow[from + r];
+                c.wideNumbers.push_back(v == kNullNarrow ? kNullNumber : v);
+            }
+        } else {
+            c.narrow.append(o.narrow.data() + from, n);
+        }
+    }
+    rows_ += count;
+}
+
 bool RowStore::isNull(int column, int row) const
 {
     const Column& c = col(column);
@@ -325,7 +378,7 @@ std::uint8_t RowStore::codeOf(Column& c, std::string_view utf8)
     }
 }
 
-bool RowStore::appendCoded(Column& c, const Column& o, std::size_t rows)
+bool RowStore::appendCoded(Column& c, const Column& o, std::size_t rows, std::size_t first)
 {
     std::array<std::uint8_t, kCodes + 1> to{};  // a code of `o` to that of `c`; 0 stays null
     for (std::size_t k = 0; k < o.dictionary.size(); ++k) {
@@ -335,7 +388,7 @@ bool RowStore::appendCoded(Column& c, const Column& o, std::size_t rows)
     }
     std::uint8_t* codes = c.codes.extend(rows);
     for (std::size_t r = 0; r < rows; ++r)
-        codes[r] = to[o.codes[r]];
+        codes[r] = to[o.codes[first + r]];
     return true;
 }
 

@@ -41,6 +41,8 @@ public:
     void removeRow(int at);
     // Appends the rows of `other`, whose columns are of the same types.
     void append(const RowStore& other);
+    // Appends `count` of them, from its row `first` on.
+    void append(const RowStore& other, int first, int count);
 
     bool isNull(int column, int row) const;
     std::int64_t number(int column, int row) const
@@ -130,7 +132,7 @@ private:
     static void uncode(Column& c);
     // Appends the `rows` coded rows of `o` to coded `c`; false, with nothing
     // appended, when their texts together need more codes than there are.
-    static bool appendCoded(Column& c, const Column& o, std::size_t rows);
+    static bool appendCoded(Column& c, const Column& o, std::size_t rows, std::size_t first = 0);
     void compact(Column& c);
 
     Column& col(int column) { return columns_[std::size_t(column)]; }

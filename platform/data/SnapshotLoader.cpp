@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <exception>
 
 namespace {
@@ -127,6 +128,10 @@ void SnapshotLoader::run()
                 [&](const RowReader& row) {
                     if (stopping_.load(std::memory_order_relaxed))
                         throw Stopped();
+                    if (requested_.load(std::memory_order_relaxed)) {
+                        std::unique_lock lock(mutex_);
+                        serve(lock);
+                    }
                     decoder_.append(*chunk, row);
                     ++rowsRead;
                     if (chunk->rowCount() >= limit) {
@@ -134,15 +139,26 @@ void SnapshotLoader::run()
                         limit = std::min(std::max(limit * 4, 1024), kLargestChunk);
                         chunk = freshChunk(limit);
                     }
+                },
+                [this](SnapshotReads& reads) {
+                    const std::lock_guard lock(mutex_);
+                    reads_ = &reads;
+                    readsOpen_ = true;
                 });
+            {
+                std::unique_lock lock(mutex_);
+                closeReads(lock);
+            }
             // The transaction and the engine end before the last rows are
             // handed over: once every row is there, nothing of the read is left.
             engine.reset();
             // The last rows and the end come in one take: a small table is
             // whole when the data set opens, and never seems to have more.
             if (chunk->rowCount() > 0) {
-                if (hook_)
-                    hook_(rowsRead, stopping_);
+                if (hook_) {
+                    std::unique_lock lock(mutex_);
+                    holdWhileHooked(lock, rowsRead);
+                }
                 last = std::move(chunk);
             }
         }
@@ -158,14 +174,90 @@ void SnapshotLoader::run()
     --runningThreads;
 }
 
+void SnapshotLoader::holdWhileHooked(std::unique_lock<std::mutex>& lock, std::int64_t rowsRead)
+{
+    while (!stopping_) {
+        lock.unlock();
+        const bool hold = hook_(rowsRead);
+        lock.lock();
+        if (!hold)
+            return;
+        if (request_)
+            serve(lock);
+        else
+            changed_.wait_for(lock, std::chrono::milliseconds(2));
+    }
+}
+
+void SnapshotLoader::serve(std::unique_lock<std::mutex>& lock)
+{
+    if (!request_ || !readsOpen_)
+        return;
+    const Request request = *request_;
+    request_.reset();
+    requested_ = false;
+    SnapshotReads* reads = reads_;
+    lock.unlock();
+    auto rows = std::make_unique<RowStore>(decoder_.storeTypes());
+    bool failed = false;
+    try {
+        reads->readRange(request.range, request.fromEnd, request.limit, [&](const RowReader& r) { decoder_.append(*rows, r); });
+    } catch (const DataError&) {
+        failed = true;
+    } catch (const std::exception&) {
+        failed = true;
+    }
+    lock.lock();
+    // A read that failed is not tried again: the rows come with the rest.
+    if (failed) {
+        readsOpen_ = false;
+        rows.reset();
+    }
+    answer_ = std::move(rows);
+    answered_ = true;
+    changed_.notify_all();
+}
+
+void SnapshotLoader::closeReads(std::unique_lock<std::mutex>&)
+{
+    readsOpen_ = false;
+    reads_ = nullptr;
+    request_.reset();
+    requested_ = false;
+    changed_.notify_all();
+}
+
+std::unique_ptr<RowStore> SnapshotLoader::readRange(const KeyRange& range, bool fromEnd, int limit)
+{
+    std::unique_lock lock(mutex_);
+    if (!readsOpen_)
+        return nullptr;
+    request_ = Request{range, fromEnd, limit};
+    answered_ = false;
+    answer_.reset();
+    requested_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return answered_ || !readsOpen_; });
+    if (!answered_)
+        return nullptr;
+    answered_ = false;
+    return std::move(answer_);
+}
+
 void SnapshotLoader::handOver(std::unique_ptr<RowStore> chunk, std::int64_t rowsRead)
 {
-    if (hook_)
-        hook_(rowsRead, stopping_);
     bool wake = false;
     {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return arrived_.size() < kMostWaiting || stopping_; });
+        if (hook_)
+            holdWhileHooked(lock, rowsRead);
+        // A read asked for meanwhile is made while the chunks wait to be taken.
+        for (;;) {
+            changed_.wait(lock, [this] { return arrived_.size() < kMostWaiting || stopping_ || request_.has_value(); });
+            if (stopping_ || !request_)
+                break;
+            serve(lock);
+        }
         if (stopping_)
             throw Stopped();
         arrived_.push_back(std::move(chunk));
@@ -181,6 +273,7 @@ void SnapshotLoader::end(std::optional<QString> failure, std::unique_ptr<RowStor
     bool wake = false;
     {
         std::unique_lock lock(mutex_);
+        closeReads(lock);
         if (last) {
             changed_.wait(lock, [this] { return arrived_.size() < kMostWaiting || stopping_; });
             if (!stopping_)

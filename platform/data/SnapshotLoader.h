@@ -23,6 +23,11 @@
 // the chunks as they come, or waits for them; nothing it holds is touched by
 // the reading thread, which fills chunks of its own.
 //
+// Meanwhile, where the engine can (SnapshotReads), the thread that made the
+// loader can have other rows of the snapshot read at once, by key range, in
+// the same read transaction: the reading thread reads them between two rows
+// of its own read.
+//
 // Destroying the loader stops the read and waits for its thread to end: a
 // read stops between two rows, and its transaction is rolled back.
 class SnapshotLoader {
@@ -57,11 +62,19 @@ public:
     // A chunk taken, given back to be filled again.
     void recycle(std::unique_ptr<RowStore> chunk);
 
-    // For tests: called on the reading thread before each chunk is handed
-    // over, with the rows read so far and the flag that asks the read to stop.
-    // A hook that waits holds the read back; it must return once the flag is
-    // set. An error it raises ends the read as a failure.
-    using HandOverHook = std::function<void(std::int64_t rowsRead, const std::atomic<bool>& stopping)>;
+    // The first `limit` rows of the snapshot whose key lies in `range` or,
+    // `fromEnd`, the last `limit`; in key order either way, as the read
+    // decodes its own. Waits for the reading thread to read them; nothing when
+    // it no longer can (the read has ended or failed, its engine cannot, or
+    // such a read failed before) and the rows come with the rest instead.
+    std::unique_ptr<RowStore> readRange(const KeyRange& range, bool fromEnd, int limit);
+
+    // For tests: asked on the reading thread before each chunk is handed
+    // over, with the rows read so far, whether to hold the read back there;
+    // asked again every few milliseconds while it says so, the reads of
+    // readRange still made meanwhile. An error it raises ends the read as a
+    // failure.
+    using HandOverHook = std::function<bool(std::int64_t rowsRead)>;
     static void setHandOverHook(HandOverHook hook);
     // For tests: turns the engine's estimate into another one, as an engine
     // whose estimate is further off would give it.
@@ -72,7 +85,19 @@ public:
 
 private:
     struct Stopped {};
+    struct Request {
+        KeyRange range;
+        bool fromEnd = false;
+        int limit = 0;
+    };
     void run();
+    // Holds the read back while the hook asks for it; `lock` is on mutex_.
+    void holdWhileHooked(std::unique_lock<std::mutex>& lock, std::int64_t rowsRead);
+    // On the reading thread: reads what readRange asked for, if anything;
+    // `lock` is on mutex_, and let go meanwhile.
+    void serve(std::unique_lock<std::mutex>& lock);
+    // No more reads for readRange; `lock` is on mutex_.
+    void closeReads(std::unique_lock<std::mutex>& lock);
     void handOver(std::unique_ptr<RowStore> chunk, std::int64_t rowsRead);
     // Ends the read, handing over its last rows with the end.
     void end(std::optional<QString> failure, std::unique_ptr<RowStore> last = nullptr);
@@ -96,5 +121,13 @@ private:
     std::optional<QString> failure_;
     bool wakePending_ = false;
     std::atomic<bool> stopping_{false};
+    // The reads of readRange: open while the engine's read lasts and can
+    // make them; one asked at a time, and its answer.
+    SnapshotReads* reads_ = nullptr;  // the reading thread's own
+    bool readsOpen_ = false;
+    std::optional<Request> request_;
+    std::atomic<bool> requested_{false};
+    bool answered_ = false;
+    std::unique_ptr<RowStore> answer_;
     std::thread thread_;
 };

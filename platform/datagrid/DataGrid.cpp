@@ -20,6 +20,7 @@
 #include <QScrollBar>
 
 #include <climits>
+#include <utility>
 
 // Takes only the cursor placements the grid makes itself: QTableView's own
 // ways of moving the current cell (selecting a row from its header, focusing,
@@ -239,7 +240,7 @@ void DataGrid::updateGeometries()
     // from the first paint, those still being read too.
     DataSet* set = dataSet();
     if (outermost && set && set->isActive() && set->isLoading()) {
-        const int coming = set->rowCount() - set->rowsHeld();
+        const int coming = set->rowCount() - set->rowsShown();
         QScrollBar* bar = verticalScrollBar();
         const int extended = int(std::min<qint64>(qint64(bar->maximum()) + std::max(coming, 0), INT_MAX));
         // A call from within may have set QTableView's range again meanwhile.
@@ -250,18 +251,26 @@ void DataGrid::updateGeometries()
         updatingGeometries_ = false;
 }
 
-// Scrolled past the rows held, the grid waits for the rows it is to show.
+// Scrolled past the rows held, the grid holds the rows it is to show first.
 void DataGrid::scrollContentsBy(int dx, int dy)
 {
     DataSet* set = dataSet();
-    if (dy != 0 && set && set->isLoading()) {
+    // The rows held meanwhile scroll the view again: those scrolls show
+    // what is there.
+    if (dy != 0 && set && set->isLoading() && !holdingRows_) {
+        const Holding holding(holdingRows_);
         const QScrollBar* bar = verticalScrollBar();
         const int top = bar->value(), shown = bar->pageStep();
-        if (top > set->rowsHeld() - shown) {
-            // At the end the last row shows at the bottom: every row is needed.
+        if (top + shown >= set->rowsHeld()) {
+            // At the end the last row shows at the bottom: the last rows are needed.
             const bool toEnd = top >= bar->maximum();
-            const int rows = toEnd ? INT_MAX : top + shown + 1;
-            if (!errorbox::guarded([&] { set->fetchRows(rows); }) || !cursor_.isOpen()) {
+            if (!errorbox::guarded([&] {
+                    if (toEnd)
+                        set->fetchEnd();
+                    else
+                        set->holdRows(top, top + shown);
+                }) ||
+                !cursor_.isOpen()) {
                 viewport()->update();
                 return;
             }
@@ -349,9 +358,50 @@ void DataGrid::rowRemoved(int)
     showCursor();
 }
 
+// Rows that come or go above those in view, as rows read ahead come to stand
+// where they are, would move what the user looks at: the view moves with it.
+void DataGrid::rowsAboutToBeLoaded(int first, int last)
+{
+    // Rows added after the last one shown fill the view scrolled past it,
+    // where the scroll bar counted them already: they move nothing.
+    const DataSet* set = dataSet();
+    const bool before = set && first < set->rowsShown();
+    const int top = verticalScrollBar()->value();
+    viewShift_ = before && first <= top ? last - first + 1 : 0;
+}
+
 void DataGrid::rowsLoaded(int, int)
 {
+    keepViewOnItsRows();
     showLoadProgress();
+}
+
+void DataGrid::rowsFilled(int, int)
+{
+    showLoadProgress();
+}
+
+void DataGrid::rowsAboutToBeDropped(int first, int last)
+{
+    const int top = verticalScrollBar()->value();
+    viewShift_ = last < top ? first - last - 1 : first <= top ? first - top : 0;
+}
+
+void DataGrid::rowsDropped(int, int)
+{
+    keepViewOnItsRows();
+    showLoadProgress();
+}
+
+void DataGrid::keepViewOnItsRows()
+{
+    const int shift = std::exchange(viewShift_, 0);
+    if (shift == 0)
+        return;
+    QScrollBar* bar = verticalScrollBar();
+    const int top = bar->value();
+    updateGeometries();
+    bar->setValue(top + shift);
 }
 
 void DataGrid::loadFinished()
@@ -387,7 +437,7 @@ void DataGrid::showLoadProgress()
     // reader looks; the grid itself says it too.
     QStringList description;
     if (loading) {
-        const int all = set->rowCount(), held = set->rowsHeld();
+        const int all = set->rowCount(), held = set->rowsRead();
         loadProgress_->setRange(0, all);
         loadProgress_->setValue(held);
         // Until the last row is held the number of rows is the reader's

@@ -35,7 +35,8 @@ class QProgressBar;
 // While the data set is still reading its rows, the grid shows those it
 // holds, its scroll bar counts them all, and a bar in the corner above the
 // row indicator fills as they come. Scrolling to rows not yet held, as any
-// move to them, waits for them with a busy cursor.
+// move to them, holds them first: read at once where the engine can, waited
+// for with a busy cursor where it cannot.
 //
 // F5 takes the data set's snapshot again (DataSet::reload): the cursor stays
 // on its row (by key) and in its column, the view where it was as far as it
@@ -126,9 +127,13 @@ private:
     void rowsAboutToBeReset() override;
     void dataSetOpened() override;
     void dataSetClosed() override;
+    void rowsAboutToBeLoaded(int first, int last) override;
     void rowsReloaded() override;
     void tableChangedElsewhere() override;
     void rowsLoaded(int first, int last) override;
+    void rowsFilled(int first, int last) override;
+    void rowsAboutToBeDropped(int first, int last) override;
+    void rowsDropped(int first, int last) override;
     void loadFinished() override;
     void loadWaitBegins() override;
     void loadWaitEnds() override;
@@ -159,6 +164,8 @@ private:
     // The corner above the row indicator, and the grid's description: how
     // far the read is, or that others changed the table since.
     void showLoadProgress();
+    // Scrolls by as many rows as came or went above the top row.
+    void keepViewOnItsRows();
     void reload();
 
     bool takesKeys() const;
@@ -186,6 +193,16 @@ private:
     bool applyingWidths_ = false;
     bool laidOutOnShow_ = false;
     bool updatingGeometries_ = false;
+    int viewShift_ = 0;  // rows coming or going above the top row
+    // Set while a scroll holds the rows it is to show.
+    bool holdingRows_ = false;
+    struct Holding {
+        explicit Holding(bool& flag) : flag_(flag) { flag_ = true; }
+        ~Holding() { flag_ = false; }
+        Holding(const Holding&) = delete;
+        Holding& operator=(const Holding&) = delete;
+        bool& flag_;
+    };
     SearchDialogTexts searchTexts_;
     std::unique_ptr<SearchDialog> searchDialog_;
 };

@@ -26,7 +26,7 @@ int GridCursor::lastRow() const
 
 bool GridCursor::isLastRow(int row) const
 {
-    dataSet_->fetchRows(row + 2);
+    dataSet_->holdRow(row + 1);
     return row >= lastRow();
 }
 
@@ -158,9 +158,9 @@ void GridCursor::toLastRow()
         return;
     editor_.commit();
     editor_.close();
-    // Which row is the last is known once every row is held: the estimate
-    // of rows still being read may be too low or too high.
-    dataSet_->fetchAll();
+    // Which row is the last is known once the last rows are held: the
+    // estimate of rows still being read may be too low or too high.
+    dataSet_->fetchEnd();
     moveToRow(lastRow());
 }
 
@@ -239,7 +239,7 @@ void GridCursor::pageMove(int direction)
     int target = dataSet_->currentRow() + direction * view_.rowsPerPage();
     // Clamped to the rows there are, not to an estimate of those still read.
     if (target > 0)
-        dataSet_->fetchRows(target + 1);
+        target = dataSet_->holdRow(target);
     target = std::clamp(target, 0, std::max(lastRow(), 0));
     dataSet_->moveTo(target);
 }

@@ -34,7 +34,7 @@ bool GridModel::isOpen() const
 
 int GridModel::dataRows() const
 {
-    return isOpen() ? dataSet_->rowsHeld() : 0;
+    return isOpen() ? dataSet_->rowsShown() : 0;
 }
 
 // The row that shows the cursor: the empty row of a data set without rows
@@ -54,7 +54,7 @@ int GridModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid() || !isOpen())
         return 0;
-    return std::max(dataSet_->rowsHeld(), 1);
+    return std::max(dataSet_->rowsShown(), 1);
 }
 
 int GridModel::columnCount(const QModelIndex& parent) const
@@ -240,6 +240,21 @@ void GridModel::rowsAboutToBeLoaded(int first, int last)
 void GridModel::rowsLoaded(int, int)
 {
     endInsertRows();
+}
+
+void GridModel::rowsFilled(int first, int last)
+{
+    emit dataChanged(index(first, 0), index(last, columnCount() - 1));
+}
+
+void GridModel::rowsAboutToBeDropped(int first, int last)
+{
+    beginRemoveRows({}, first, last);
+}
+
+void GridModel::rowsDropped(int, int)
+{
+    endRemoveRows();
 }
 
 void GridModel::stateChanged()

@@ -11,8 +11,9 @@ class GridColumns;
 
 // Shows a data set's rows in a grid's columns to QTableView. It builds values
 // only for the cells asked for, so a million rows cost nothing until they are
-// painted. It shows the rows the data set holds: while the rest of a snapshot
-// is being read, they are added at the end as they come. An open data set
+// painted. It shows the rows the data set shows: while the rest of a snapshot
+// is being read, they are added as they come, and rows read ahead stand
+// further on, with those not read yet before them shown empty. An open data set
 // without rows shows one empty row, where the first entry is typed. The row
 // headers are the row indicator: a mark on the current row that tells its
 // state.
@@ -56,6 +57,9 @@ private:
     void rowsReloaded() override;
     void rowsAboutToBeLoaded(int first, int last) override;
     void rowsLoaded(int first, int last) override;
+    void rowsFilled(int first, int last) override;
+    void rowsAboutToBeDropped(int first, int last) override;
+    void rowsDropped(int first, int last) override;
     void rowAboutToBeInserted(int row) override;
     void rowInserted(int row) override;
     void rowAboutToBeRemoved(int row) override;

@@ -5,18 +5,12 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-#include <chrono>
-
 ReadGate::ReadGate()
 {
-    SnapshotLoader::setHandOverHook([this](std::int64_t rowsRead, const std::atomic<bool>& stopping) {
+    SnapshotLoader::setHandOverHook([this](std::int64_t rowsRead) {
         rowsRead_ = rowsRead;
-        if (rowsRead <= DataSet::kFirstRows)
-            return;
-        std::unique_lock lock(mutex_);
-        // The flag that stops the read is no condition variable's: look at it now and then.
-        while (!open_ && !stopping)
-            opened_.wait_for(lock, std::chrono::milliseconds(2));
+        const std::lock_guard lock(mutex_);
+        return rowsRead > DataSet::kFirstRows && !open_;
     });
 }
 
@@ -30,11 +24,8 @@ ReadGate::~ReadGate()
 
 void ReadGate::open()
 {
-    {
-        const std::lock_guard lock(mutex_);
-        open_ = true;
-    }
-    opened_.notify_all();
+    const std::lock_guard lock(mutex_);
+    open_ = true;
 }
 
 void ReadGate::openOnWait(DataSet& dataSet)

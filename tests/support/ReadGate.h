@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QString>
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -37,7 +36,6 @@ private:
     void loadWaitBegins() override;
 
     std::mutex mutex_;
-    std::condition_variable opened_;
     bool open_ = false;
     std::atomic<std::int64_t> rowsRead_{0};
     QPointer<DataSet> watched_;

@@ -10,6 +10,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 
 namespace {
@@ -109,7 +111,10 @@ std::unique_ptr<PostgresEngine> PostgresEngine::open(const QString& connectionSt
     return std::unique_ptr<PostgresEngine>(new PostgresEngine(connectionString, timeouts));
 }
 
-PostgresEngine::PostgresEngine(const QString& connectionString, Timeouts timeouts) : session_(connectionString, timeouts) {}
+PostgresEngine::PostgresEngine(const QString& connectionString, Timeouts timeouts)
+    : connectionString_(connectionString), session_(connectionString, timeouts)
+{
+}
 
 PostgresEngine::~PostgresEngine() = default;
 
@@ -257,8 +262,62 @@ void PostgresEngine::readByCursor(const QByteArray& select, int columns, const s
     session_.exec("CLOSE ledger_rows", Operation::Read);
 }
 
+namespace {
+
+// Reads of a snapshot that another connection is reading, on a connection of
+// their own, made at the first of them, in a transaction that takes on the
+// snapshot the other one exported.
+class PostgresSnapshotReads : public SnapshotReads {
+public:
+    PostgresSnapshotReads(QString connectionString, PostgresSession::Timeouts timeouts, QByteArray snapshot, const RowStatements& sql,
+                          const TableInfo& table, const std::vector<ColumnSpec>& columns)
+        : connectionString_(std::move(connectionString)),
+          timeouts_(timeouts),
+          snapshot_(std::move(snapshot)),
+          sql_(sql),
+          table_(table),
+          columns_(columns)
+    {
+    }
+    void readRange(const KeyRange& range, bool fromEnd, int limit, const std::function<void(const RowReader&)>& eachRow) override
+    {
+        if (!session_) {
+            auto session = std::make_unique<PostgresSession>(connectionString_, timeouts_);
+            session->exec("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY", Operation::Read);
+            session->exec("SET TRANSACTION SNAPSHOT '" + snapshot_ + "'", Operation::Read);
+            session_ = std::move(session);
+        }
+        const PostgresResult result =
+            session_->exec(sql_.selectSome(table_, columns_, range, fromEnd, limit).toUtf8().constData(), Operation::Read);
+        ResultRowReader reader(result.get());
+        for (int row = 0; row < libpq().PQntuples(result.get()); ++row) {
+            reader.moveTo(row);
+            eachRow(reader);
+        }
+    }
+
+private:
+    QString connectionString_;
+    PostgresSession::Timeouts timeouts_;
+    QByteArray snapshot_;
+    const RowStatements& sql_;
+    const TableInfo& table_;
+    const std::vector<ColumnSpec>& columns_;
+    std::unique_ptr<PostgresSession> session_;
+};
+
+// A snapshot's name as the server gives it: hexadecimal numbers and dashes.
+bool isSnapshotName(const QByteArray& name)
+{
+    return !name.isEmpty() &&
+           std::all_of(name.begin(), name.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) || c == '-'; });
+}
+
+}  // namespace
+
 void PostgresEngine::readSnapshot(const TableInfo& table, const std::vector<ColumnSpec>& columns,
-                                  const std::function<void(std::int64_t)>& estimated, const std::function<void(const RowReader&)>& eachRow)
+                                  const std::function<void(std::int64_t)>& estimated, const std::function<void(const RowReader&)>& eachRow,
+                                  const std::function<void(SnapshotReads&)>& meanwhile)
 {
     const bool joined = transactionOpen();
     session_.ensureConnected(joined, Operation::Read);
@@ -286,6 +345,15 @@ void PostgresEngine::readSnapshot(const TableInfo& table, const std::vector<Colu
             estimated(rowsInKeySpan(key(0), key(1)));
         } else {
             estimated(rowCount(table));
+        }
+        std::optional<PostgresSnapshotReads> reads;
+        if (meanwhile && !joined && table.keyIsColumn) {
+            const PostgresResult exported = session_.exec("SELECT pg_catalog.pg_export_snapshot()", Operation::Read);
+            const QByteArray name(exported.value(0, 0).data(), qsizetype(exported.value(0, 0).size()));
+            if (isSnapshotName(name)) {
+                reads.emplace(connectionString_, session_.timeouts(), name, sql_, table, columns);
+                meanwhile(*reads);
+            }
         }
         readCopy(session_, copy, int(columns.size()) + 1, eachRow);
         if (joined)

@@ -52,8 +52,12 @@ public:
     void query(const SqlStatement& statement, const std::function<void(const RowReader&)>& eachRow) override;
     std::int64_t execute(const SqlStatement& statement, Operation operation) override;
     void runScript(const QString& sql, Operation operation) override;
+    // Other rows of the snapshot are read meanwhile on a second connection
+    // of its own, made at the first such read, whose transaction takes on
+    // the snapshot of the read (the server's exported snapshot): the
+    // connection of the read streams its rows until the last one.
     void readSnapshot(const TableInfo& table, const std::vector<ColumnSpec>& columns, const std::function<void(std::int64_t)>& estimated,
-                      const std::function<void(const RowReader&)>& eachRow) override;
+                      const std::function<void(const RowReader&)>& eachRow, const std::function<void(SnapshotReads&)>& meanwhile) override;
     std::int64_t insertRow(const TableInfo& table, const std::vector<ColumnSpec>& columns, const std::vector<Value>& values) override;
     void updateRow(const TableInfo& table, std::int64_t key, const std::vector<ColumnSpec>& columns, const std::vector<Value>& before,
                    const std::vector<Value>& after) override;
@@ -97,6 +101,7 @@ private:
     // Refuses to change a table whose rows nothing names for good.
     void requireKey(const TableInfo& table, Operation operation) const;
 
+    QString connectionString_;
     PostgresSession session_;
     RowStatements sql_{postgresDialect()};
     std::int64_t rowsWritten_ = 0;

@@ -197,8 +197,33 @@ void SqliteEngine::runScript(const QString& sql, Operation operation)
     transaction.commit();
 }
 
+namespace {
+
+// Reads of the snapshot on the connection that reads it, each a statement of
+// its own beside the one that goes on stepping through the table.
+class SqliteSnapshotReads : public SnapshotReads {
+public:
+    SqliteSnapshotReads(SqliteEngine& engine, const RowStatements& sql, const TableInfo& table, const std::vector<ColumnSpec>& columns)
+        : engine_(engine), sql_(sql), table_(table), columns_(columns)
+    {
+    }
+    void readRange(const KeyRange& range, bool fromEnd, int limit, const std::function<void(const RowReader&)>& eachRow) override
+    {
+        engine_.query(SqlStatement{sql_.selectSome(table_, columns_, range, fromEnd, limit), {}}, eachRow);
+    }
+
+private:
+    SqliteEngine& engine_;
+    const RowStatements& sql_;
+    const TableInfo& table_;
+    const std::vector<ColumnSpec>& columns_;
+};
+
+}  // namespace
+
 void SqliteEngine::readSnapshot(const TableInfo& table, const std::vector<ColumnSpec>& columns,
-                                const std::function<void(std::int64_t)>& estimated, const std::function<void(const RowReader&)>& eachRow)
+                                const std::function<void(std::int64_t)>& estimated, const std::function<void(const RowReader&)>& eachRow,
+                                const std::function<void(SnapshotReads&)>& meanwhile)
 {
     // A deferred transaction holds the file's shared lock from its first read
     // to its end: no other program can commit a change in between (on a WAL
@@ -214,6 +239,9 @@ void SqliteEngine::readSnapshot(const TableInfo& table, const std::vector<Column
             auto key = [&](int column) { return r.isNull(column) ? std::nullopt : std::optional<std::int64_t>(r.integer(column)); };
             estimated(rowsInKeySpan(key(0), key(1)));
         });
+        SqliteSnapshotReads reads(*this, sql_, table, columns);
+        if (meanwhile)
+            meanwhile(reads);
         query(SqlStatement{sql_.select(table, columns), {}}, eachRow);
     } catch (...) {
         if (!joined)
@@ -334,4 +362,20 @@ std::optional<std::pair<std::int64_t, std::int64_t>> SqliteEngine::keysAbove(con
     if (sqlite3_column_type(range.get(), 0) == SQLITE_NULL)
         return std::nullopt;
     return std::pair{sqlite3_column_int64(range.get(), 0), sqlite3_column_int64(range.get(), 1)};
+}
+
+std::optional<WriteMark> SqliteEngine::writeMark()
+{
+    auto pragma = [&](const char* name) {
+        SqliteStatement statement(session_, QString::fromLatin1(name), Operation::Read);
+        const int rc = sqlite3_step(statement.get());
+        if (rc != SQLITE_ROW)
+            session_.fail(rc, Operation::Read);
+        return sqlite3_column_int64(statement.get(), 0);
+    };
+    WriteMark mark;
+    mark.byOthers = pragma("PRAGMA data_version");
+    mark.own = sqlite3_total_changes64(session_.handle());
+    mark.schema = pragma("PRAGMA schema_version");
+    return mark;
 }

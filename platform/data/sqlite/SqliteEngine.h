@@ -48,8 +48,10 @@ public:
     void query(const SqlStatement& statement, const std::function<void(const RowReader&)>& eachRow) override;
     std::int64_t execute(const SqlStatement& statement, Operation operation) override;
     void runScript(const QString& sql, Operation operation) override;
+    // Other rows of the snapshot are read meanwhile on the same connection,
+    // in the same read transaction: of the same moment whatever the journal.
     void readSnapshot(const TableInfo& table, const std::vector<ColumnSpec>& columns, const std::function<void(std::int64_t)>& estimated,
-                      const std::function<void(const RowReader&)>& eachRow) override;
+                      const std::function<void(const RowReader&)>& eachRow, const std::function<void(SnapshotReads&)>& meanwhile) override;
     std::int64_t insertRow(const TableInfo& table, const std::vector<ColumnSpec>& columns, const std::vector<Value>& values) override;
     void updateRow(const TableInfo& table, std::int64_t key, const std::vector<ColumnSpec>& columns, const std::vector<Value>& before,
                    const std::vector<Value>& after) override;
@@ -60,6 +62,10 @@ public:
     void updateRows(const TableInfo& table, const std::vector<ColumnSpec>& columns, const std::vector<RowChange>& changes) override;
     std::unique_ptr<RowAppender> appendRows(const TableInfo& table, const std::vector<ColumnSpec>& columns) override;
     std::optional<std::pair<std::int64_t, std::int64_t>> keysAbove(const TableInfo& table, std::int64_t above) override;
+    // PRAGMA data_version (it moves when any other connection, of this
+    // process or another, commits to the file), the rows this connection has
+    // changed (its triggers' too), and PRAGMA schema_version.
+    std::optional<WriteMark> writeMark() override;
     // The file's own counter of other connections' commits (SqliteChangeWatch):
     // it needs nothing of the table, nor of `notice`.
     std::unique_ptr<ChangeWatch> watchChanges(const TableInfo& table, const ChangeNotice& notice) override;
