@@ -51,11 +51,16 @@ std::optional<std::int64_t> done(const imports::Imported& imported, QWidget* dia
         dialogs::Box box;
         box.owner = dialog;
         box.title = Application::title();
-        box.text = Text::tr(
-            "The balances of %n entries do not follow the running balance, so they were stored as the file gives "
-            "them and the ledger does not keep its balance itself; \"ledgerdb balance --keep\" corrects them and "
-            "makes it do so.",
-            nullptr, int(*imported.wrongBalances));
+        box.text = imported.balanceTooLarge
+                       ? Text::tr(
+                             "The running balance of the entries would be more than an amount can hold (99999999.99 either "
+                             "way), so the balances were stored as the file gives them and the ledger does not keep its "
+                             "balance itself.")
+                       : Text::tr(
+                             "The balances of %n entries do not follow the running balance, so they were stored as the file "
+                             "gives them and the ledger does not keep its balance itself; \"ledgerdb balance --keep\" "
+                             "corrects them and makes it do so.",
+                             nullptr, int(*imported.wrongBalances));
         box.icon = dialogs::Icon::Information;
         dialogs::show(box);
     }

@@ -15,6 +15,7 @@
 #include "ledger/LedgerCopy.h"
 #include "ledger/LedgerFile.h"
 #include "ledger/LedgerSchema.h"
+#include "ledger/LedgerSql.h"
 #include "ledger/LedgerStore.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
@@ -675,6 +676,428 @@ void printTable(const Collector& c)
 }
 
 // ---------------------------------------------------------------------------
+// Today's triggers of a ledger that keeps its balance against the older form
+// an earlier ledgerdb made (tests/support/olderkeeping), on the kept ledger of
+// 1,000,000 entries, in a file and (with LEDGER_BENCH_PG) on the server:
+// "ledger_bench --keeping". A change of the first amount through the window's
+// data set, one INSERT at the end by another program, and other programs'
+// DELETEs of the first entries, each in a transaction rolled back after it is
+// timed, so that every run finds the ledger as it was.
+
+enum Form { kOlder = 0, kToday = 1 };
+enum Where { kFile = 0, kServer = 1 };
+constexpr int kKeptRows = 1000000;
+const char* const kFormName[] = {"older", "today"};
+
+QString formFolder(int form)
+{
+    return QDir(benchRoot()).filePath(QStringLiteral("kept-%1-%2").arg(QLatin1String(kFormName[form])).arg(kKeptRows));
+}
+
+QString formServer(int form)
+{
+    return benchServer() + QStringLiteral(" options='-c search_path=ledger_bench_kept_%1'").arg(QLatin1String(kFormName[form]));
+}
+
+ledger::Location formLocation(int form, int where)
+{
+    if (where == kServer)
+        return ledger::Location::atServer(formServer(form));
+    return ledger::Location::inFile(QDir(formFolder(form)).filePath(QStringLiteral("LEDGERDB.MDB")));
+}
+
+QByteArray olderKeeping(int where)
+{
+    QFile sql(QStringLiteral(OLDER_KEEPING_DIR "/%1.sql").arg(where == kServer ? "server" : "file"));
+    if (!sql.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(sql.fileName()));
+        std::exit(1);
+    }
+    return sql.readAll();
+}
+
+// The kept ledger, its triggers made again in `form`.
+void generateKeptForm(int form, int where)
+{
+    const QString source = QDir(keptFolderFor(kKeptRows)).filePath(QStringLiteral("LEDGERDB.MDB"));
+    if (where == kFile) {
+        const QString path = formLocation(form, kFile).file;
+        if (QFile::exists(path))
+            return;
+        QDir().mkpath(formFolder(form));
+        QFile::copy(source, path);
+    } else {
+        PGconn* conn = connectTo(benchServer());
+        const QString schema = QStringLiteral("ledger_bench_kept_%1").arg(QLatin1String(kFormName[form]));
+        PGresult* count = PQexec(conn, QStringLiteral("SELECT count(*) FROM %1.\"AList\"").arg(schema).toUtf8().constData());
+        const bool there = PQresultStatus(count) == PGRES_TUPLES_OK && QByteArray(PQgetvalue(count, 0, 0)).toInt() == kKeptRows;
+        PQclear(count);
+        if (there) {
+            PQfinish(conn);
+            return;
+        }
+        run(conn, QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE; CREATE SCHEMA %1").arg(schema));
+        PQfinish(conn);
+        ledger::copy(ledger::Location::inFile(source), formLocation(form, kServer));
+    }
+    ledger::LedgerFile file(formLocation(form, where));
+    file.engine().inTransaction([&] {
+        file.engine().lockTable(file.table());
+        if (form == kToday)
+            ledger::startKeeping(file);
+        else
+            ledger::stopKeeping(file);
+    });
+    if (form == kOlder)
+        file.engine().runScript(QString::fromUtf8(olderKeeping(where)), Operation::Create);
+    if (ledger::keepingForm(file) != (form == kToday ? ledger::KeepingForm::Current : ledger::KeepingForm::Older)) {
+        std::fprintf(stderr, "the %s ledger does not keep its balance in its form\n", kFormName[form]);
+        std::exit(1);
+    }
+    if (where == kServer) {
+        PGconn* conn = connectTo(formServer(form));
+        run(conn, QStringLiteral("VACUUM ANALYZE \"AList\""));
+        PQfinish(conn);
+    }
+}
+
+// Another program's connection to the ledger, statements run as they come.
+class Writer {
+public:
+    Writer(int form, int where) : where_(where)
+    {
+        if (where == kServer) {
+            pg_ = connectTo(formServer(form));
+        } else {
+            sqlite3_open_v2(QFile::encodeName(formLocation(form, kFile).file).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+            sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+        }
+    }
+    ~Writer()
+    {
+        if (pg_)
+            PQfinish(pg_);
+        if (db_)
+            sqlite3_close(db_);
+    }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+    bool exec(const char* sql)
+    {
+        if (where_ == kServer) {
+            PGresult* r = PQexec(pg_, sql);
+            const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+            if (!ok)
+                std::fprintf(stderr, "%s: %s", sql, PQerrorMessage(pg_));
+            PQclear(r);
+            return ok;
+        }
+        char* error = nullptr;
+        const bool ok = sqlite3_exec(db_, sql, nullptr, nullptr, &error) == SQLITE_OK;
+        if (!ok)
+            std::fprintf(stderr, "%s: %s\n", sql, error);
+        sqlite3_free(error);
+        return ok;
+    }
+
+private:
+    int where_;
+    PGconn* pg_ = nullptr;
+    sqlite3* db_ = nullptr;
+};
+
+// The same work on a ledger kept in the older form and on one kept in
+// today's, one after the other in each iteration, the order alternating, and
+// timed apart: both meet the machine in the same mood. The counters are the
+// best time of each, and today's over the older one's.
+class FormPair {
+public:
+    explicit FormPair(benchmark::State& state) : state_(state) {}
+    // Times `work(form)` for both forms.
+    template <typename Work>
+    void both(Work&& work)
+    {
+        for (const int form : {first_, 1 - first_}) {
+            const auto start = Clock::now();
+            if (!work(form))
+                state_.SkipWithError("the statement failed");
+            const double taken = seconds(Clock::now() - start);
+            best_[form] = best_[form] == 0 ? taken : std::min(best_[form], taken);
+            total_ += taken;
+        }
+        first_ = 1 - first_;
+        state_.SetIterationTime(total_);
+        total_ = 0;
+    }
+    // Times `work(kToday)` alone, where the older form would take too long.
+    template <typename Work>
+    void todayOnly(Work&& work)
+    {
+        const auto start = Clock::now();
+        if (!work(kToday))
+            state_.SkipWithError("the statement failed");
+        const double taken = seconds(Clock::now() - start);
+        best_[kToday] = best_[kToday] == 0 ? taken : std::min(best_[kToday], taken);
+        state_.SetIterationTime(taken);
+    }
+    ~FormPair()
+    {
+        state_.counters["older_ms"] = best_[kOlder] * 1e3;
+        state_.counters["today_ms"] = best_[kToday] * 1e3;
+        if (best_[kOlder] > 0)
+            state_.counters["x_older"] = best_[kToday] / best_[kOlder];
+    }
+
+private:
+    benchmark::State& state_;
+    int first_ = kOlder;
+    double total_ = 0;
+    double best_[2] = {0, 0};
+};
+
+// The first entry's amount changed through the window's data set, as
+// keptFirstAmount does: argument where.
+void formFirstAmount(benchmark::State& state)
+{
+    const int where = int(state.range(0));
+    std::unique_ptr<Table> tables[2];
+    QString original[2], other[2];
+    int i[2] = {0, 0};
+    for (const int form : {kOlder, kToday}) {
+        tables[form] = std::make_unique<Table>(formLocation(form, where));
+        tables[form]->table->open();
+        tables[form]->table->fetchAll();
+        tables[form]->table->moveTo(0);
+        original[form] = tables[form]->fields.outcome->asString();
+        other[form] = original[form] == QLatin1String("0.01") ? QStringLiteral("0.02") : QStringLiteral("0.01");
+    }
+    {
+        FormPair pair(state);
+        for (auto _ : state) {
+            pair.both([&](int form) {
+                Table& t = *tables[form];
+                t.table->moveTo(0);
+                t.fields.outcome->setAsString(i[form]++ % 2 == 0 ? other[form] : original[form]);
+                t.table->post();
+                return true;
+            });
+        }
+    }
+    for (const int form : {kOlder, kToday}) {
+        if (i[form] % 2 == 1) {
+            tables[form]->table->moveTo(0);
+            tables[form]->fields.outcome->setAsString(original[form]);
+            tables[form]->table->post();
+        }
+    }
+}
+
+const char* const kInsert = "INSERT INTO \"AList\" (\"TypeName\", \"Outcome\", \"ActName\") VALUES ('Outcome', 1.5, 'Bench')";
+
+// One INSERT at the end by another program, committed; the entry is
+// deleted again untimed: argument where.
+void formInsertAtEnd(benchmark::State& state)
+{
+    const int where = int(state.range(0));
+    Writer older(kOlder, where), today(kToday, where);
+    Writer* writers[2] = {&older, &today};
+    const char* remove = where == kServer ? "DELETE FROM \"AList\" WHERE \"ID\" = (SELECT max(\"ID\") FROM \"AList\")"
+                                          : "DELETE FROM AList WHERE ID = (SELECT max(ID) FROM AList)";
+    FormPair pair(state);
+    for (auto _ : state) {
+        pair.both([&](int form) { return writers[form]->exec(kInsert); });
+        older.exec(remove);
+        today.exec(remove);
+    }
+}
+
+// A thousand INSERTs at the end by another program in one transaction,
+// rolled back untimed: what the triggers add to each new entry, without a
+// commit's wait for the disk. Argument where.
+void formThousandInserts(benchmark::State& state)
+{
+    const int where = int(state.range(0));
+    Writer older(kOlder, where), today(kToday, where);
+    Writer* writers[2] = {&older, &today};
+    const char* begin = where == kServer ? "BEGIN" : "BEGIN IMMEDIATE";
+    FormPair pair(state);
+    for (auto _ : state) {
+        older.exec(begin);
+        today.exec(begin);
+        pair.both([&](int form) {
+            for (int i = 0; i < 1000; ++i) {
+                if (!writers[form]->exec(kInsert))
+                    return false;
+            }
+            return true;
+        });
+        older.exec("ROLLBACK");
+        today.exec("ROLLBACK");
+    }
+}
+
+// Another program's DELETE of the first N entries, in a transaction rolled
+// back untimed: arguments where, N. The older form on a server only for a
+// few entries: its cost grows with their square (10 take minutes, 100 would
+// take hours).
+void formBulkDelete(benchmark::State& state)
+{
+    const int where = int(state.range(0));
+    const bool todayOnly = where == kServer && state.range(1) > 10;
+    Writer older(kOlder, where), today(kToday, where);
+    Writer* writers[2] = {&older, &today};
+    const QByteArray sql = "DELETE FROM \"AList\" WHERE \"ID\" <= " + QByteArray::number(qlonglong(state.range(1)));
+    const char* begin = where == kServer ? "BEGIN" : "BEGIN IMMEDIATE";
+    FormPair pair(state);
+    for (auto _ : state) {
+        older.exec(begin);
+        today.exec(begin);
+        auto remove = [&](int form) { return writers[form]->exec(sql.constData()); };
+        if (todayOnly)
+            pair.todayOnly(remove);
+        else
+            pair.both(remove);
+        older.exec("ROLLBACK");
+        today.exec("ROLLBACK");
+    }
+}
+
+// The fast way of a large change to a kept file: keeping stopped, the change,
+// every balance from the first changed one set in one statement, keeping
+// started again (what "ledgerdb balance --stop-keeping", the change and
+// "ledgerdb balance --keep" do, the change not recorded), in a transaction
+// rolled back untimed.
+void fileDeleteKeepingStopped(benchmark::State& state)
+{
+    ledger::LedgerFile file(formLocation(kToday, kFile));
+    Engine& engine = file.engine();
+    const auto sql = ledger::LedgerSql::of(engine);
+    const ledger::LedgerNames names = ledger::LedgerNames::of(file);
+    const QString remove = QStringLiteral("DELETE FROM \"AList\" WHERE \"ID\" <= %1").arg(state.range(0));
+    for (auto _ : state) {
+        try {
+            engine.inTransaction([&] {
+                engine.lockTable(file.table());
+                ledger::stopKeeping(file);
+                engine.execute(SqlStatement{remove, {}}, Operation::Delete);
+                engine.execute(
+                    SqlStatement{sql->balancesFrom(names), {SqlParameter{ColumnSpec{{}, ValueType::Integer, 0}, Value::ofNumber(1)}}},
+                    Operation::Update);
+                ledger::startKeeping(file);
+                state.PauseTiming();
+                throw DataError(QStringLiteral("rolled back"));
+            });
+        } catch (const DataError&) {
+        }
+        state.ResumeTiming();
+    }
+}
+
+// The best of the runs of each benchmark and its arguments ("name/0/10"),
+// the repetitions of one run each, and the counters of its last run.
+class BestRuns : public benchmark::ConsoleReporter {
+public:
+    double best(const std::string& name) const
+    {
+        const auto it = best_.find(name);
+        return it == best_.end() ? 0.0 : it->second;
+    }
+    double counter(const std::string& name, const std::string& key) const
+    {
+        const auto it = counters_.find(name + ":" + key);
+        return it == counters_.end() ? 0.0 : it->second;
+    }
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.error_occurred)
+                continue;
+            const double s = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            const std::string name = r.run_name.function_name + "/" + r.run_name.args;
+            const auto it = best_.find(name);
+            if (it == best_.end() || s < it->second)
+                best_[name] = s;
+            for (const auto& [key, counter] : r.counters)
+                counters_[name + ":" + key] = counter.value;
+        }
+    }
+
+private:
+    std::map<std::string, double> best_;
+    std::map<std::string, double> counters_;
+};
+
+int keepingForms(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    generate(kKeptRows);
+    generateKept(kKeptRows);
+    std::vector<int> places{kFile};
+    if (!benchServer().isEmpty())
+        places.push_back(kServer);
+    for (const int where : places) {
+        for (const int form : {kOlder, kToday})
+            generateKeptForm(form, where);
+        benchmark::RegisterBenchmark("formFirstAmount", formFirstAmount)
+            ->Arg(where)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(where == kServer ? 10 : 30);
+        benchmark::RegisterBenchmark("formInsertAtEnd", formInsertAtEnd)
+            ->Arg(where)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(300);
+        benchmark::RegisterBenchmark("formThousandInserts", formThousandInserts)
+            ->Arg(where)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(10);
+        for (const int n : {10, 100}) {
+            benchmark::RegisterBenchmark("formBulkDelete", formBulkDelete)
+                ->Args({where, n})
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(3);
+        }
+    }
+    benchmark::RegisterBenchmark("fileDeleteKeepingStopped", fileDeleteKeepingStopped)
+        ->Arg(100)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(3);
+    BestRuns c;
+    benchmark::RunSpecifiedBenchmarks(&c);
+    std::printf(
+        "\nKept ledger of %d entries, today's triggers against the older form (the best of each, runs alternating)\n"
+        "\n| statement | where | older form ms | today's ms | today / older |\n|---|---|---:|---:|---:|\n",
+        kKeptRows);
+    for (const int where : places) {
+        const char* place = where == kServer ? "server" : "file";
+        auto row = [&](const char* what, const std::string& name) {
+            const double o = c.counter(name, "older_ms"), t = c.counter(name, "today_ms");
+            if (o > 0)
+                std::printf("| %s | %s | %.1f | %.1f | %.2f |\n", what, place, o, t, t / o);
+            else
+                std::printf("| %s | %s | - | %.1f | - |\n", what, place, t);
+        };
+        auto name = [&](const char* bench, const char* more = "") {
+            return QStringLiteral("%1/%2%3").arg(QLatin1String(bench), QString::number(where), QLatin1String(more)).toStdString();
+        };
+        row("the first amount changed in the window", name("formFirstAmount"));
+        row("one INSERT at the end", name("formInsertAtEnd"));
+        row("1,000 INSERTs at the end, one transaction", name("formThousandInserts"));
+        row("DELETE of the first 10 entries", name("formBulkDelete", "/10"));
+        row("DELETE of the first 100 entries", name("formBulkDelete", "/100"));
+    }
+    std::printf("\nThe same DELETE of 100 in a file, keeping stopped and started again around it: %.1f ms\n",
+                c.best("fileDeleteKeepingStopped/100") * 1e3);
+    benchmark::Shutdown();
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
 // A cold start as a user waits for it: each figure from the start of a fresh
 // process (this program again, in one of the modes below), beside the floor
 // measured the same way, runs alternating.
@@ -1126,6 +1549,13 @@ int main(int argc, char** argv)
         if (mode == QLatin1String("kept-changes"))
             return coldKeptChanges(argc, argv);
         return coldWindow(argc, argv, mode);
+    }
+    // With --keeping, only the comparison of the forms of keeping.
+    if (argc > 1 && std::strcmp(argv[argc - 1], "--keeping") == 0) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        int args = argc - 1;
+        Application app(args, argv);
+        return keepingForms(args, argv);
     }
     // With --cold, only the cold start; with --window, only the window's
     // start on an X server; with --kept, only the window's kept changes.

@@ -577,6 +577,56 @@ void balance(benchmark::State& state)
             program({kBareBalanceRead, ledgerOf(entries)}));
 }
 
+// The same ledger keeping its balance, with a history of one change of each
+// entry (its name), for history.
+std::string historyOf(int entries)
+{
+    return pathIn(entries, "history.mdb");
+}
+
+void generateHistory(int entries)
+{
+    const std::string path = historyOf(entries);
+    if (QFile::exists(QString::fromStdString(path)))
+        return;
+    const std::string work = path + ".tmp";
+    removeFile(work);
+    QFile::copy(QString::fromStdString(ledgerOf(entries)), QString::fromStdString(work));
+    timed(program({kTool, "balance", "--keep", work}));
+    sqlite3* db = nullptr;
+    sqlite3_open(work.c_str(), &db);
+    exec(db, "UPDATE AList SET ActName = substr(ActName, 1, 49) || '!'");
+    sqlite3_close(db);
+    std::rename(work.c_str(), path.c_str());
+}
+
+// The floor of history: every change read newest first, each column as text.
+void bareHistory(const std::string& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM AList_history ORDER BY \"Change\" DESC", -1, &s, nullptr);
+    std::size_t bytes = 0;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(s); ++c) {
+            benchmark::DoNotOptimize(sqlite3_column_text(s, c));
+            bytes += std::size_t(sqlite3_column_bytes(s, c));
+        }
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    benchmark::DoNotOptimize(bytes);
+}
+
+void history(benchmark::State& state)
+{
+    const int entries = int(state.range(0));
+    Job bare;
+    bare.work = [&] { bareHistory(historyOf(entries)); };
+    compare(state, program({kTool, "history", historyOf(entries)}), bare);
+}
+
 // The floor of the fix: one UPDATE of the balance for each wrong entry, all
 // in one transaction, the new balances known beforehand.
 void bareFix(const std::string& path, const std::vector<std::pair<std::int64_t, std::string>>& balances)
@@ -790,6 +840,7 @@ const Row kRows[] = {
     {"balance", "balance", "sqlite3: select sum(Income), sum(Outcome), count(Balance)",
      "bare read of ID, Income, Outcome, Balance in cents, walked"},
     {"balanceFix", "balance --fix, all wrong", "one UPDATE per wrong row, one transaction"},
+    {"history", "history of a change of every entry", "bare read of the history, newest first"},
     {"copyFileToFile", "copy file to file", "sqlite3 .backup", "sqlite3: INSERT INTO ... SELECT *, two attached files"},
     {"backupFile", "backup of a file", "sqlite3 .backup"},
     {"backupChecked", "backup --check of a file", "sqlite3 .backup"},
@@ -901,6 +952,10 @@ int main(int argc, char** argv)
         // at the mercy of what else runs: more pairs.
         add("balance", balance, entries > 1000000 ? 3 : 5);
         add("balanceFix", balanceFix);
+        if (entries == 1000000) {
+            generateHistory(entries);
+            add("history", history);
+        }
         add("copyFileToFile", copyFileToFile, entries > 1000000 ? 3 : 5);
         add("backupFile", backupFile, entries > 1000000 ? 3 : 5);
         add("backupChecked", backupChecked);

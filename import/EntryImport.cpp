@@ -40,6 +40,10 @@ std::int64_t CsvEntries::line() const
 Imported addEntries(EntrySource& entries, ledger::LedgerFile& file, bool keepIds, csv::KnownEntries* known, const Duplicates& duplicates)
 {
     const std::int64_t largestId = file.largestId();
+    // New IDs come past the highest, also where another program stored one
+    // above the server's counter.
+    if (!keepIds)
+        ledger::continueNumbering(file);
     const std::optional<std::int64_t> before = file.highestId();
     Imported imported;
     imported.keptIds = keepIds;
@@ -73,14 +77,13 @@ Imported addEntries(EntrySource& entries, ledger::LedgerFile& file, bool keepIds
         throw DataError(Text::tr("the ledger took %1 of the %2 entries").arg(QString::number(stored), QString::number(imported.entries)));
     if (keepIds) {
         file.engine().continueNumbering(file.table());
-        imported.wrongBalances = balances.wrong();
+        imported.wrongBalances = balances.wrong(/*emptyIsWrong=*/false);
     } else {
         imported.ids = file.engine().keysAbove(file.table(), before.value_or(std::numeric_limits<std::int64_t>::min()));
     }
-    // With no entry added (all in the ledger already), no balance to give:
-    // the first ID after the highest, which a server's integer holds too.
+    // With no entry added (all in the ledger already), no balance to give.
     if (kept)
-        kept->finish(imported.ids ? imported.ids->first : std::min(before.value_or(0), largestId - 1) + 1);
+        kept->finish(imported.ids ? std::optional(imported.ids->first) : std::nullopt);
     return imported;
 }
 
@@ -99,10 +102,13 @@ Imported addToLedger(EntrySource& entries, ledger::LedgerFile& file, const Dupli
         // gives the new ones theirs.
         std::optional<ledger::KeepingPause> keeping;
         if (keepIds)
-            keeping.emplace(file);
+            keeping.emplace(file, false, ledger::EmptyBalance::Computed);
         imported = addEntries(entries, file, keepIds, known ? &*known : nullptr, duplicates);
-        if (keeping)
+        if (keeping) {
             imported.wrongBalances = keeping->resume(imported.wrongBalances);
+            imported.computedBalances = keeping->computed();
+            imported.balanceTooLarge = keeping->tooLarge();
+        }
     });
     return imported;
 }

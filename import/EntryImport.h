@@ -68,20 +68,30 @@ struct Imported {
     // (see ledger::IncomingBalances).
     bool keptIds = false;
     std::optional<std::int64_t> wrongBalances;
+    // Into an empty ledger (addToLedger): how many entries that brought no
+    // balance the ledger gave theirs (see ledger::EmptyBalance).
+    std::int64_t computedBalances = 0;
+    // And whether those that do not follow the rule are counted because the
+    // running balance would not fit an amount.
+    bool balanceTooLarge = false;
 };
 
 // Reads every entry and adds it in the ledger's transaction, leaving out
 // those `known` holds already (unless `duplicates` keeps them); nothing of
 // it stays unless the caller commits. With `keepIds` (a new or empty
-// ledger) each keeps its ID. Raises a DataError when an entry is refused.
+// ledger) each keeps its ID, and `wrongBalances` of the result counts only
+// the balances they brought (an empty one is the ledger's to give); without,
+// the counter of new IDs is moved past the highest first. Raises a
+// DataError when an entry is refused.
 Imported addEntries(EntrySource& entries, ledger::LedgerFile& file, bool keepIds, csv::KnownEntries* known = nullptr,
                     const Duplicates& duplicates = {});
 
 // The whole import into the existing ledger `file`, in one transaction
 // with the table locked: the ledger's entries read to find those the file
 // brings again, an empty ledger filled as a new one (its keeping of its
-// balance paused meanwhile: see ledger::KeepingPause). `wrongBalances` of
-// the result is then what the ledger counts after.
+// balance paused meanwhile, and the entries that brought no balance given
+// theirs: see ledger::KeepingPause). `wrongBalances` of the result is then
+// what the ledger counts after.
 Imported addToLedger(EntrySource& entries, ledger::LedgerFile& file, const Duplicates& duplicates = {});
 
 }  // namespace imports

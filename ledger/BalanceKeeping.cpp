@@ -6,6 +6,8 @@
 #include "platform/data/Decimal.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -30,28 +32,43 @@ QStringList triggersOn(Engine& engine, const TableInfo& table)
     return found;
 }
 
-bool keeps(const LedgerSql& sql, const TableInfo& table, const QStringList& triggers)
+KeepingForm formOf(const LedgerSql& sql, const TableInfo& table, const QStringList& found)
 {
-    for (const QString& trigger : sql.keepingTriggers(table.name)) {
-        if (!triggers.contains(trigger, Qt::CaseInsensitive))
-            return false;
-    }
-    return true;
+    auto all = [&](const QStringList& triggers) {
+        return std::all_of(triggers.begin(), triggers.end(), [&](const QString& t) { return found.contains(t, Qt::CaseInsensitive); });
+    };
+    if (all(sql.keepingTriggers(table.name)))
+        return KeepingForm::Current;
+    if (all(sql.olderKeepingTriggers(table.name)))
+        return KeepingForm::Older;
+    return KeepingForm::None;
 }
 
 }  // namespace
 
-bool keepsBalance(Engine& engine, const TableInfo& table)
+KeepingForm keepingForm(Engine& engine, const TableInfo& table)
 {
-    return keeps(*LedgerSql::of(engine), table, triggersOn(engine, table));
+    return formOf(*LedgerSql::of(engine), table, triggersOn(engine, table));
 }
 
+KeepingForm keepingForm(LedgerFile& ledger)
+{
+    return keepingForm(ledger.engine(), ledger.table());
+}
+
+bool keepsBalance(Engine& engine, const TableInfo& table)
+{
+    return keepingForm(engine, table) != KeepingForm::None;
+}
+
+// A ledger kept in the older form announces its changes when the version
+// that kept it made the announcing trigger too.
 ChangeNotice changeNotice(Engine& engine, const TableInfo& table)
 {
     const auto sql = LedgerSql::of(engine);
     const QStringList triggers = triggersOn(engine, table);
     ChangeNotice notice;
-    notice.writesReachFurther = keeps(*sql, table, triggers);
+    notice.writesReachFurther = formOf(*sql, table, triggers) != KeepingForm::None;
     const QString announcing = sql->announcingTrigger(table.name);
     if (notice.writesReachFurther && !announcing.isEmpty() && triggers.contains(announcing, Qt::CaseInsensitive))
         notice.channel = QLatin1String(LedgerSql::kChangeChannel);
@@ -63,12 +80,22 @@ bool keepsBalance(LedgerFile& ledger)
     return keepsBalance(ledger.engine(), ledger.table());
 }
 
-std::int64_t wrongBalanceCount(LedgerFile& ledger)
+std::int64_t wrongBalanceCount(LedgerFile& ledger, EmptyBalance empty)
 {
     std::int64_t wrong = 0;
-    ledger.engine().query(SqlStatement{LedgerSql::of(ledger.engine())->wrongBalanceCount(LedgerNames::of(ledger)), {}},
-                          [&](const RowReader& r) { wrong = r.integer(0); });
+    ledger.engine().query(
+        SqlStatement{LedgerSql::of(ledger.engine())->wrongBalanceCount(LedgerNames::of(ledger), empty == EmptyBalance::Wrong), {}},
+        [&](const RowReader& r) { wrong = r.integer(0); });
     return wrong;
+}
+
+void continueNumbering(LedgerFile& ledger)
+{
+    const std::optional<QString> numbering = LedgerSql::of(ledger.engine())->numbering(LedgerNames::of(ledger));
+    if (numbering && keepingForm(ledger) == KeepingForm::Current)
+        ledger.engine().query(SqlStatement{*numbering, {}}, [](const RowReader&) {});
+    else
+        ledger.engine().continueNumbering(ledger.table());
 }
 
 void startKeeping(LedgerFile& ledger)
@@ -91,30 +118,44 @@ void stopKeeping(LedgerFile& ledger)
     ledger.engine().runScript(LedgerSql::of(ledger.engine())->stopKeeping(ledger.table().name), Operation::Create);
 }
 
+namespace {
+
+SqlParameter idParameter(std::int64_t id)
+{
+    return SqlParameter{ColumnSpec{{}, ValueType::Integer, 0}, Value::ofNumber(id)};
+}
+
+}  // namespace
+
 KeptAppend::KeptAppend(LedgerFile& ledger) : ledger_(ledger)
 {
-    const auto append = LedgerSql::of(ledger_.engine())->bulkAppend(LedgerNames::of(ledger_));
-    if (!append || !keepsBalance(ledger_))
+    const auto append = LedgerSql::of(ledger_.engine())->olderBulkAppend(LedgerNames::of(ledger_));
+    if (!append || keepingForm(ledger_) != KeepingForm::Older)
         return;
     ledger_.engine().runScript(append->pause, Operation::Create);
     paused_ = append;
 }
 
-void KeptAppend::finish(std::int64_t firstId)
+void KeptAppend::finish(std::optional<std::int64_t> firstId)
 {
     if (!paused_)
         return;
-    const SqlParameter first{ColumnSpec{{}, ValueType::Integer, 0}, Value::ofNumber(firstId)};
-    bool tooLarge = false;
-    ledger_.engine().query(SqlStatement{paused_->tooLarge, {first}}, [&](const RowReader& r) { tooLarge = r.text(0) == "t"; });
-    if (tooLarge)
-        throw DataError(Text::tr("The database refused the entries: %1.").arg(QLatin1String(LedgerSql::kTooLarge)));
-    ledger_.engine().execute(SqlStatement{paused_->balances, {first}}, Operation::Update);
+    if (firstId) {
+        const auto sql = LedgerSql::of(ledger_.engine());
+        const LedgerNames names = LedgerNames::of(ledger_);
+        bool tooLarge = false;
+        ledger_.engine().query(SqlStatement{sql->tooLargeFrom(names), {idParameter(*firstId)}},
+                               [&](const RowReader& r) { tooLarge = r.text(0) == "t" || r.text(0) == "1"; });
+        if (tooLarge)
+            throw DataError(Text::tr("The database refused the entries: %1.").arg(QLatin1String(LedgerSql::kTooLarge)));
+        ledger_.engine().execute(SqlStatement{sql->balancesFrom(names), {idParameter(*firstId)}}, Operation::Update);
+    }
     ledger_.engine().runScript(paused_->resume, Operation::Create);
     paused_.reset();
 }
 
-KeepingPause::KeepingPause(LedgerFile& ledger, bool keepAfterwards) : ledger_(ledger), keep_(keepAfterwards)
+KeepingPause::KeepingPause(LedgerFile& ledger, bool keepAfterwards, EmptyBalance empty)
+    : ledger_(ledger), keep_(keepAfterwards), empty_(empty)
 {
     if (keepsBalance(ledger_)) {
         keep_ = true;
@@ -126,12 +167,26 @@ std::int64_t KeepingPause::resume(std::optional<std::int64_t> counted)
 {
     if (!keep_)
         return 0;
-    const std::int64_t wrong = counted ? *counted : wrongBalanceCount(ledger_);
-    if (wrong == 0) {
-        startKeeping(ledger_);
-        keeps_ = true;
+    const std::int64_t wrong = counted ? *counted : wrongBalanceCount(ledger_, empty_);
+    if (wrong != 0) {
+        // Counted among them: a running balance that would not fit an amount,
+        // which no balance the entries bring could mend.
+        const auto sql = LedgerSql::of(ledger_.engine());
+        ledger_.engine().query(
+            SqlStatement{sql->tooLargeFrom(LedgerNames::of(ledger_)), {idParameter(std::numeric_limits<std::int64_t>::min())}},
+            [&](const RowReader& r) { tooLarge_ = r.text(0) == "t" || r.text(0) == "1"; });
+        return wrong;
     }
-    return wrong;
+    if (empty_ == EmptyBalance::Computed) {
+        // Every balance brought follows the rule, and none would not fit:
+        // the empty ones are the only ones the rule changes.
+        computed_ = ledger_.engine().execute(SqlStatement{LedgerSql::of(ledger_.engine())->balancesFrom(LedgerNames::of(ledger_)),
+                                                          {idParameter(std::numeric_limits<std::int64_t>::min())}},
+                                             Operation::Update);
+    }
+    startKeeping(ledger_);
+    keeps_ = true;
+    return 0;
 }
 
 }  // namespace ledger

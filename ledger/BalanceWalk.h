@@ -39,19 +39,24 @@ public:
         if (!balance.null && balance.number == expected_)
             return Step::Right;
         ++wrong_;
+        if (balance.null)
+            ++empty_;
         return Step::Wrong;
     }
 
     // The balance the last entry should have, and the one before it, in cents.
     std::int64_t expected() const { return expected_; }
     std::int64_t previous() const { return previous_; }
-    // How many of the entries so far do not follow the rule.
+    // How many of the entries so far do not follow the rule; and how many of
+    // those hold no balance at all (their balances fit).
     std::int64_t wrong() const { return wrong_; }
+    std::int64_t empty() const { return empty_; }
 
 private:
     std::int64_t expected_ = 0;
     std::int64_t previous_ = 0;
     std::int64_t wrong_ = 0;
+    std::int64_t empty_ = 0;
     std::int64_t limit_ = decimal::maxScaled(kAmountPrecision);
 };
 
@@ -71,8 +76,15 @@ public:
         lastId_ = id.number;
         walk_.step(entry[kIncome], entry[kOutcome], entry[kBalance]);
     }
-    // How many do not follow the rule; nothing when they did not come in ID order.
-    std::optional<std::int64_t> wrong() const { return inOrder_ ? std::optional(walk_.wrong()) : std::nullopt; }
+    // How many do not follow the rule; nothing when they did not come in ID
+    // order. With `emptyIsWrong` false, those that came without a balance
+    // are not counted (see EmptyBalance).
+    std::optional<std::int64_t> wrong(bool emptyIsWrong = true) const
+    {
+        if (!inOrder_)
+            return std::nullopt;
+        return walk_.wrong() - (emptyIsWrong ? 0 : walk_.empty());
+    }
 
 private:
     BalanceWalk walk_;

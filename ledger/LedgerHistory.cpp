@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -23,6 +24,31 @@ namespace {
 SqlParameter integerParameter(std::int64_t n)
 {
     return SqlParameter{ColumnSpec{{}, ValueType::Integer, 0}, Value::ofNumber(n)};
+}
+
+// A time as the history's query gives it, "2024-05-01 14:03:22.125" in
+// UTC: taken apart by hand, as QDateTime's parser of a format costs more
+// than the rest of reading a change.
+QDateTime readTime(std::string_view text)
+{
+    auto number = [&](std::size_t at, std::size_t digits) {
+        int n = 0;
+        if (at + digits > text.size())
+            return -1;
+        for (std::size_t i = at; i < at + digits; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return -1;
+            n = n * 10 + (text[i] - '0');
+        }
+        return n;
+    };
+    const QDate day(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time(number(11, 2), number(14, 2), number(17, 2), text.size() > 19 ? std::max(number(20, 3), 0) : 0);
+    if (day.isValid() && time.isValid())
+        return QDateTime(day, time, Qt::UTC);
+    QDateTime parsed = QDateTime::fromString(QString::fromUtf8(text.data(), qsizetype(text.size())), kSqlTimeFormat);
+    parsed.setTimeSpec(Qt::UTC);
+    return parsed;
 }
 
 Value readValue(const RowReader& r, int column, int field)
@@ -62,33 +88,58 @@ std::int64_t History::lastNumber()
     return n;
 }
 
+Change History::read(const RowReader& r) const
+{
+    Change c;
+    c.number = r.integer(0);
+    c.at = readTime(r.text(1));
+    const std::string_view kind = r.text(2);
+    c.kind = kind == "insert" ? Change::Kind::Insert : kind == "delete" ? Change::Kind::Delete : Change::Kind::Update;
+    c.id = r.integer(3);
+    for (std::size_t i = 0; i < LedgerSql::kTracked.size(); ++i) {
+        c.before[std::size_t(LedgerSql::kTracked[i])] = readValue(r, 4 + int(i), LedgerSql::kTracked[i]);
+        c.after[std::size_t(LedgerSql::kTracked[i])] = readValue(r, 4 + int(LedgerSql::kTracked.size() + i), LedgerSql::kTracked[i]);
+    }
+    return c;
+}
+
 std::vector<Change> History::select(LedgerSql::Changes which, const std::optional<std::int64_t>& parameter)
 {
     SqlStatement statement{sql_->changes(ledger_.table().name, which), {}};
     if (parameter)
         statement.parameters.push_back(integerParameter(*parameter));
     std::vector<Change> changes;
-    ledger_.engine().query(statement, [&](const RowReader& r) {
-        Change c;
-        c.number = r.integer(0);
-        const std::string_view time = r.text(1);
-        c.at = QDateTime::fromString(QString::fromUtf8(time.data(), qsizetype(time.size())), kSqlTimeFormat);
-        c.at.setTimeSpec(Qt::UTC);
-        const std::string_view kind = r.text(2);
-        c.kind = kind == "insert" ? Change::Kind::Insert : kind == "delete" ? Change::Kind::Delete : Change::Kind::Update;
-        c.id = r.integer(3);
-        for (std::size_t i = 0; i < LedgerSql::kTracked.size(); ++i) {
-            c.before[std::size_t(LedgerSql::kTracked[i])] = readValue(r, 4 + int(i), LedgerSql::kTracked[i]);
-            c.after[std::size_t(LedgerSql::kTracked[i])] = readValue(r, 4 + int(LedgerSql::kTracked.size() + i), LedgerSql::kTracked[i]);
-        }
-        changes.push_back(std::move(c));
-    });
+    ledger_.engine().query(statement, [&](const RowReader& r) { changes.push_back(read(r)); });
     return changes;
 }
 
 std::vector<Change> History::changes(std::optional<std::int64_t> id)
 {
     return select(id ? LedgerSql::Changes::OfEntry : LedgerSql::Changes::All, id);
+}
+
+std::int64_t History::forEachChange(const std::optional<std::int64_t>& id, const std::function<void(const Change&)>& each)
+{
+    // A page is one statement that starts below the last change read, down
+    // the history's key: the first comes at once, and no read holds more.
+    constexpr int kPage = 5000;
+    const QString page = sql_->changesBefore(ledger_.table().name, id.has_value(), kPage);
+    std::int64_t before = std::numeric_limits<std::int64_t>::max(), count = 0;
+    for (;;) {
+        SqlStatement statement{page, {integerParameter(before)}};
+        if (id)
+            statement.parameters.push_back(integerParameter(*id));
+        int read = 0;
+        ledger_.engine().query(statement, [&](const RowReader& r) {
+            const Change c = this->read(r);
+            before = c.number;
+            ++read;
+            each(c);
+        });
+        count += read;
+        if (read < kPage)
+            return count;
+    }
 }
 
 std::optional<Change> History::change(std::int64_t number)

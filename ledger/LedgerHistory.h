@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -44,12 +45,18 @@ public:
     std::int64_t lastNumber();
     // The changes, newest first; only those of the entry `id` when given.
     std::vector<Change> changes(std::optional<std::int64_t> id = std::nullopt);
+    // The same handed to `each` one at a time, as they are read a page at
+    // a time: what it holds does not grow with the history. A change made
+    // meanwhile (numbered past those read) is not among them, one pruned
+    // meanwhile may be missing. Returns how many there were.
+    std::int64_t forEachChange(const std::optional<std::int64_t>& id, const std::function<void(const Change&)>& each);
     std::optional<Change> change(std::int64_t number);
     // Forgets the changes made before `before`; returns how many there were.
     std::int64_t prune(const QDateTime& before);
 
 private:
     std::vector<Change> select(LedgerSql::Changes which, const std::optional<std::int64_t>& parameter);
+    Change read(const RowReader& r) const;
     LedgerFile& ledger_;
     std::unique_ptr<LedgerSql> sql_;
 };

@@ -9,7 +9,20 @@
 namespace ledger {
 
 const char* const LedgerSql::kTooLarge = "a balance would be more than an amount can hold (99999999.99 either way)";
-const char* const LedgerSql::kIdChanges = "the ledger keeps its balance, so the ID of an entry cannot change";
+const char* const LedgerSql::kIdChanges =
+    "the ledger keeps its balance, so the ID of an entry cannot change: add the entry anew and delete the old one";
+const char* const LedgerSql::kFileIdChanges =
+    "the ledger keeps its balance, so the ID of an entry cannot change, by any of its names (ID, rowid, oid, _rowid_): "
+    "add the entry anew and delete the old one";
+const char* const LedgerSql::kNotAnAmount =
+    "the ledger keeps its balance, so Income and Outcome must each be empty or a number of at most 8 digits before the "
+    "point and 2 after it";
+const char* const LedgerSql::kReplaced =
+    "the ledger keeps its balance, so an entry cannot be replaced (REPLACE, INSERT OR REPLACE): change it with UPDATE, "
+    "or with INSERT ... ON CONFLICT (\"ID\") DO UPDATE";
+const char* const LedgerSql::kTruncated =
+    "the ledger keeps its balance and records every change, so TRUNCATE is refused: DELETE FROM \"AList\" removes the "
+    "entries and records them, or stop keeping first (ledgerdb balance --stop-keeping)";
 const char* const LedgerSql::kChangeChannel = "cash_ledger_changes";
 
 LedgerNames LedgerNames::standard()
@@ -66,14 +79,15 @@ QString LedgerSql::createTable() const
     return QStringLiteral("CREATE TABLE %1 (%2);").arg(sqlIdentifier(kTableName), columns.join(u','));
 }
 
-QString LedgerSql::wrongBalanceCount(const LedgerNames& names) const
+QString LedgerSql::wrongBalanceCount(const LedgerNames& names, bool emptyIsWrong) const
 {
     const Script s(names);
     auto amount = [&](int field) { return QStringLiteral("coalesce(%1, 0)").arg(worked(s.column(field))); };
     return QStringLiteral(
                "SELECT count(*) FROM (SELECT %1 AS b, sum(%2 - %3) OVER (ORDER BY %4 ROWS UNBOUNDED PRECEDING) AS s FROM %5) AS w"
-               " WHERE b IS NULL OR b <> s OR abs(s) > %6")
-        .arg(worked(s.column(kBalance)), amount(kIncome), amount(kOutcome), s.column(kId), s.table(), workedLimit());
+               " WHERE %6b <> s OR abs(s) > %7")
+        .arg(worked(s.column(kBalance)), amount(kIncome), amount(kOutcome), s.column(kId), s.table(),
+             emptyIsWrong ? QStringLiteral("b IS NULL OR ") : QString(), workedLimit());
 }
 
 QString LedgerSql::historyCount(const QString& table) const
@@ -86,13 +100,28 @@ QString LedgerSql::lastChange(const QString& table) const
     return QStringLiteral("SELECT coalesce(max(\"Change\"), 0) FROM %1").arg(sqlIdentifier(historyTable(table)));
 }
 
-QString LedgerSql::changes(const QString& table, Changes which) const
+QString LedgerSql::changeColumns() const
 {
     QString columns = QStringLiteral("\"Change\", %1, \"Kind\", \"ID\"").arg(dialect_.timeText(QStringLiteral("\"At\"")));
     for (const char* side : {"Old", "New"}) {
         for (int f : kTracked)
             columns += QStringLiteral(", \"%1%2\"").arg(QLatin1String(side), fieldName(f));
     }
+    return columns;
+}
+
+QString LedgerSql::changesBefore(const QString& table, bool ofEntry, int limit) const
+{
+    QString where = QStringLiteral("\"Change\" < %1").arg(dialect_.parameter(1, SqlType::Integer));
+    if (ofEntry)
+        where += QStringLiteral(" AND \"ID\" = %1").arg(dialect_.parameter(2, SqlType::Integer));
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY \"Change\" DESC LIMIT %4")
+        .arg(changeColumns(), sqlIdentifier(historyTable(table)), where, QString::number(limit));
+}
+
+QString LedgerSql::changes(const QString& table, Changes which) const
+{
+    const QString columns = changeColumns();
     QString where;
     if (which == Changes::OfEntry)
         where = QStringLiteral(" WHERE \"ID\" = %1").arg(dialect_.parameter(1));
@@ -143,6 +172,11 @@ QStringList LedgerSql::triggersOf(const QString& table)
 QString LedgerSql::named(const QString& table, const char* suffix)
 {
     return table + QLatin1String(suffix);
+}
+
+QString LedgerSql::quoted(const char* message)
+{
+    return QString::fromLatin1(message).replace(u'\'', QStringLiteral("''"));
 }
 
 QString LedgerSql::Script::table() const

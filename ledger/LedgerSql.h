@@ -63,11 +63,16 @@ public:
     // The triggers keeping puts on `table`: it keeps its balance when every
     // one of them is there.
     virtual QStringList keepingTriggers(const QString& table) const = 0;
+    // Those an earlier version of the program put there. They keep the
+    // balance of every write they see, and let through some that today's
+    // refuse or keep (see FileLedgerSql and ServerLedgerSql); keeping made
+    // again ("ledgerdb balance --keep") puts today's in their place.
+    virtual QStringList olderKeepingTriggers(const QString& table) const = 0;
     // The trigger with which keeping makes the database announce every
-    // change of an entry on kChangeChannel (see ChangeNotice), not among the
-    // keeping triggers: a ledger kept before it came keeps its balance
-    // without it, and gets it when it is kept again. Empty where the engine
-    // needs none (a file's readers notice changes by its own counter).
+    // change of an entry on kChangeChannel (see ChangeNotice), among today's
+    // keeping triggers: a ledger kept in the older form may have it or not,
+    // and gets it when it is kept again. Empty where the engine needs none
+    // (a file's readers notice changes by its own counter).
     virtual QString announcingTrigger(const QString& table) const
     {
         (void)table;
@@ -78,24 +83,37 @@ public:
     // Whether the balance work is exact in the amount column `column`.
     virtual bool keepsExactBalanceIn(const ColumnInfo& column) const = 0;
     // A query of one row and column: how many entries hold a balance that
-    // does not follow the rule, or that does not fit an amount.
-    QString wrongBalanceCount(const LedgerNames& names) const;
+    // does not follow the rule, or that does not fit an amount; with
+    // `emptyIsWrong` false an empty balance is not counted (but one whose
+    // rule's balance would not fit an amount is).
+    QString wrongBalanceCount(const LedgerNames& names, bool emptyIsWrong = true) const;
 
-    // What adding many entries at once to a ledger that keeps its balance
-    // takes where its triggers would shift every later balance for each new
-    // entry: n² row updates. `pause` drops that trigger; `tooLarge` is a
-    // query of one row, true when a balance of the entries from the first new
-    // one on (parameter 1, its ID) would not fit an amount; `balances` gives
-    // those entries their balances in one statement (the same parameter);
-    // `resume` makes the trigger again.
+    // The balances of every entry from the one with the ID parameter 1 on,
+    // set by the rule in one statement (those before it must be right); and
+    // a query of one row, true when one of them would not fit an amount.
+    virtual QString balancesFrom(const LedgerNames& names) const = 0;
+    virtual QString tooLargeFrom(const LedgerNames& names) const = 0;
+
+    // What adding many entries at once takes where the triggers of the
+    // older form (olderKeepingTriggers) would shift every later balance for
+    // each new entry, n² row updates: `pause` switches the trigger that gives
+    // an inserted entry its balance off, `resume` on again. Nothing where the
+    // triggers keep up entry by entry.
     struct BulkAppend {
         QString pause;
-        QString tooLarge;
-        QString balances;
         QString resume;
     };
-    // Nothing where the triggers keep up entry by entry.
-    virtual std::optional<BulkAppend> bulkAppend(const LedgerNames& names) const
+    virtual std::optional<BulkAppend> olderBulkAppend(const LedgerNames& names) const
+    {
+        (void)names;
+        return std::nullopt;
+    }
+
+    // A query that moves the counter of new IDs past the highest ID, as
+    // today's triggers do for every insert, where the engine keeps such a
+    // counter apart from the rows, and a writer may have no right to move it
+    // itself: nothing where the database numbers past the highest ID anyway.
+    virtual std::optional<QString> numbering(const LedgerNames& names) const
     {
         (void)names;
         return std::nullopt;
@@ -109,16 +127,26 @@ public:
     QString historyCount(const QString& table) const;
     QString lastChange(const QString& table) const;
     QString changes(const QString& table, Changes which) const;
+    // At most `limit` of the changes, newest first, of those numbered below
+    // parameter 1; with `ofEntry` only those of the entry parameter 2: one
+    // page of a history read a page at a time.
+    QString changesBefore(const QString& table, bool ofEntry, int limit) const;
     // The numbers of the changes the open transaction has recorded, oldest
     // first, above the number parameter 1 gives (the latest one before its
     // own changes, read in the same transaction).
     QString changesOfThisTransaction(const QString& table) const;
     SqlStatement prune(const QString& table, const QDateTime& before) const;
 
-    // What the database says when a balance would not fit an amount, and when
-    // a program tries to renumber an entry.
+    // What the database says when a balance would not fit an amount, when a
+    // program tries to renumber an entry (in a file, by any of the ID's
+    // names), to store an amount that is not one, to replace an entry by an
+    // insert, and to empty the table at once (TRUNCATE, on a server).
     static const char* const kTooLarge;
     static const char* const kIdChanges;
+    static const char* const kFileIdChanges;
+    static const char* const kNotAnAmount;
+    static const char* const kReplaced;
+    static const char* const kTruncated;
 
 protected:
     explicit LedgerSql(const SqlDialect& dialect) : dialect_(dialect) {}
@@ -162,8 +190,12 @@ protected:
     QString history(const Script& s, const QString& at) const;
     // The names of the triggers both engines put on `table`.
     static QStringList triggersOf(const QString& table);
+    // The columns a change is read from, in History's order.
+    QString changeColumns() const;
     // `table` with a suffix of what keeping adds.
     static QString named(const QString& table, const char* suffix);
+    // A message as an SQL string's text, between its single quotes.
+    static QString quoted(const char* message);
 
     const SqlDialect& dialect_;
 };

@@ -6,7 +6,7 @@
 
 namespace ledger {
 
-NewLedger::NewLedger(const Location& where)
+NewLedger::NewLedger(const Location& where, EmptyBalance empty)
     : made_(createDatabase(where, kUnfinishedSuffix, EngineSettings{kToolBusyTimeout})),
       name_(made_->name()),
       removedStale_(made_->removedStaleWork())
@@ -25,7 +25,7 @@ NewLedger::NewLedger(const Location& where)
         engine.lockTable(file_->table());
         engine.requireEmpty(file_->table());
         // A table made elsewhere is made to keep its balance only when it did.
-        keeping_.emplace(*file_, /*keepAfterwards=*/made);
+        keeping_.emplace(*file_, /*keepAfterwards=*/made, empty);
     } catch (const DataError& e) {
         // The work file's name means nothing to the user: name the ledger asked for.
         const QString message = made_->aboutDatabase(e.message());
@@ -59,6 +59,8 @@ void NewLedger::publish(std::optional<std::int64_t> wrongBalances)
     file_->engine().continueNumbering(file_->table());
     wrongBalances_ = keeping_->resume(wrongBalances);
     keepsBalance_ = keeping_->keeps();
+    computedBalances_ = keeping_->computed();
+    balanceTooLarge_ = keeping_->tooLarge();
     keeping_.reset();
     file_.reset();
     made_->publish();

@@ -32,11 +32,14 @@ inline const QString kUnfinishedSuffix = QStringLiteral(".ledgerdb-unfinished");
 // server's empty table that kept its balance) keeps its balance from
 // publish() on (see BalanceKeeping.h) when all of those follow the rule;
 // when some do not, it is left as they are, and wrongBalances() says how many.
+// With EmptyBalance::Computed (an import), an entry that came without a
+// balance gets it from the rule, and only a balance brought that does not
+// follow it is wrong.
 class NewLedger {
 public:
     // Refuses, with a DataError, a file that exists and a table that holds
     // entries.
-    explicit NewLedger(const Location& where);
+    explicit NewLedger(const Location& where, EmptyBalance empty = EmptyBalance::Wrong);
     ~NewLedger();
     NewLedger(const NewLedger&) = delete;
     NewLedger& operator=(const NewLedger&) = delete;
@@ -55,9 +58,14 @@ public:
     // rule as the entries went in (BalanceWalk): not counted again.
     void publish(std::optional<std::int64_t> wrongBalances = std::nullopt);
     // After publish(): whether the ledger keeps its balance, and how many of
-    // its balances do not follow the rule.
+    // its balances do not follow the rule, and how many empty ones it gave
+    // their entries.
     bool keepsBalance() const { return keepsBalance_; }
     std::int64_t wrongBalances() const { return wrongBalances_; }
+    std::int64_t computedBalances() const { return computedBalances_; }
+    // Whether they did not because the running balance would not fit an
+    // amount (see KeepingPause::tooLarge).
+    bool balanceTooLarge() const { return balanceTooLarge_; }
 
 private:
     void discard();
@@ -70,6 +78,8 @@ private:
     bool published_ = false;
     bool keepsBalance_ = false;
     std::int64_t wrongBalances_ = 0;
+    std::int64_t computedBalances_ = 0;
+    bool balanceTooLarge_ = false;
 };
 
 }  // namespace ledger

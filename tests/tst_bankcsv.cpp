@@ -118,6 +118,9 @@ QByteArray americanBankWithBalances()
 class TestBankCsv : public QObject {
     Q_OBJECT
 private slots:
+    // Into a new ledger a file that brings no balance gets the ledger's
+    // running balance; one whose balances do not follow it (a bank's own,
+    // from the account's balance before) keeps them as they come.
     void importsTheFile_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -126,9 +129,9 @@ private slots:
 
         QTest::newRow("German bank, windows-1252, semicolons, decimal comma, lines above")
             << germanBank() << kGermanOptions + QStringList{"--truncate"}
-            << described({{1, "Outcome", {}, "54.23", {}, "28.03.2024 REWE Markt GmbH REWE SAGT DANKE 1234567"},
-                          {2, "Income", "2850", {}, {}, "27.03.2024 Arbeitgeber AG Gehalt März 2024"},
-                          {3, "Outcome", {}, "1100", {}, "25.03.2024 Vermieter Müller Miete April Wohnung 3."}});
+            << described({{1, "Outcome", {}, "54.23", "-54.23", "28.03.2024 REWE Markt GmbH REWE SAGT DANKE 1234567"},
+                          {2, "Income", "2850", {}, "2795.77", "27.03.2024 Arbeitgeber AG Gehalt März 2024"},
+                          {3, "Outcome", {}, "1100", "1695.77", "25.03.2024 Vermieter Müller Miete April Wohnung 3."}});
 
         QTest::newRow("American bank, signed amount, quoted thousands")
             << americanBank() << kAmericanOptions + QStringList{"--truncate"}
@@ -144,9 +147,9 @@ private slots:
                                    "03/19/2024,\"DELTA AIR LINES, ATLANTA\",J SMITH,-41004,\"1,284.60\"\n"))
                    .toUtf8()
             << QStringList{"--delimiter", "auto", "--amount", "Amount", "--negate", "--name", "Date Description"}
-            << described({{1, "Outcome", {}, "18.45", {}, "03/28/2024 UBER *TRIP HELP.UBER.COM"},
-                          {2, "Income", "500", {}, {}, "03/21/2024 AUTOPAY PAYMENT - THANK YOU"},
-                          {3, "Outcome", {}, "1284.6", {}, "03/19/2024 DELTA AIR LINES, ATLANTA"}});
+            << described({{1, "Outcome", {}, "18.45", "-18.45", "03/28/2024 UBER *TRIP HELP.UBER.COM"},
+                          {2, "Income", "500", {}, "481.55", "03/21/2024 AUTOPAY PAYMENT - THANK YOU"},
+                          {3, "Outcome", {}, "1284.6", "-803.05", "03/19/2024 DELTA AIR LINES, ATLANTA"}});
 
         QTest::newRow("Chinese bank, GB18030, income and outcome apart")
             << encoded(QStringLiteral("招商银行交易明细\n"
@@ -170,16 +173,16 @@ private slots:
                                            "2024-03-03\tOutcome\t\t1,020.00\tMiete, März\n")),
                        "UTF-16LE", "\xFF\xFE")
             << QStringList{"--delimiter=auto", "--columns", "TypeName=Type,Income=In,Outcome=Out", "--name=Date Note"}
-            << described({{1, "Income", "150", {}, {}, "2024-03-01 Flohmarkt 😀"},
-                          {2, "Outcome", {}, "3.8", {}, "2024-03-02 Kaffee ☕ & Brezel"},
-                          {3, "Outcome", {}, "1020", {}, "2024-03-03 Miete, März"}});
+            << described({{1, "Income", "150", {}, "150", "2024-03-01 Flohmarkt 😀"},
+                          {2, "Outcome", {}, "3.8", "146.2", "2024-03-02 Kaffee ☕ & Brezel"},
+                          {3, "Outcome", {}, "1020", "-873.8", "2024-03-03 Miete, März"}});
 
         // A spreadsheet's file with what looks empty in it: a line of
         // semicolons below the header and one of blanks among the entries.
         QTest::newRow("lines of blanks and of semicolons among the entries")
             << QByteArray("Datum;Betrag;Text\r\n;;\r\n01.03.;-1,50;Kaffee\r\n  \t \r\n02.03.;20;Pfand\r\n;;\r\n")
             << QStringList{"--delimiter=semicolon", "--decimal=comma", "--amount=Betrag", "--name=Datum Text"}
-            << described({{1, "Outcome", {}, "1.5", {}, "01.03. Kaffee"}, {2, "Income", "20", {}, {}, "02.03. Pfand"}});
+            << described({{1, "Outcome", {}, "1.5", "-1.5", "01.03. Kaffee"}, {2, "Income", "20", {}, "18.5", "02.03. Pfand"}});
 
         QTest::newRow("the ledger's own export, saved as UTF-16BE")
             << encoded(crlf(QStringLiteral("ID,TypeName,Income,Outcome,Balance,ActName\n"
@@ -401,13 +404,19 @@ private slots:
         r = ledgerdb(QStringList{"import-csv", "april.csv", dir.path(), "--dry-run"} + aprilOptions);
         QVERIFY2(r.status == 0, qPrintable(r.err));
         const QStringList lines = r.outText().split(u'\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 8);
+        QCOMPARE(lines.size(), 9);
         QVERIFY2(lines[1].startsWith(QLatin1String("   2* ")), qPrintable(lines[1]));
         QVERIFY2(lines[2].startsWith(QLatin1String("   3  ")), qPrintable(lines[2]));
         QVERIFY2(lines[3].startsWith(QLatin1String("   4* ")) && lines[4].startsWith(QLatin1String("   5* ")), qPrintable(r.outText()));
         QCOMPARE(lines[5], QStringLiteral("* in %1 already").arg(dir.path()));
         QCOMPARE(lines[7],
                  QStringLiteral("Left out 3 entries already in %1 (lines 2, 4-5; --keep-duplicates adds them too)").arg(dir.path()));
+        // March's balances did not follow the rule, so the ledger does not keep
+        // its balance: the one entry stored shows the balance it brings, those
+        // left out none.
+        QVERIFY2(lines[2].contains(QLatin1String("1996.50")) && !lines[1].contains(QLatin1String("1996.50")), qPrintable(r.outText()));
+        QVERIFY2(lines[8].startsWith(QStringLiteral("Balance: as %1 brings it").arg(QDir(dir.dir()).filePath(QStringLiteral("april.csv")))),
+                 qPrintable(lines[8]));
         QCOMPARE(described(dir.rows()), before);
 
         r = ledgerdb(QStringList{"import-csv", "april.csv", dir.path()} + aprilOptions);
@@ -452,25 +461,42 @@ private slots:
                                                    {2, "Income", "20", {}, "1015.25", "03/03/2024 ZELLE FROM JANE"}}));
     }
 
-    // The first entries as they would be stored and their count; nothing is
-    // written, neither a new ledger nor to one that is there.
+    // The first entries as they would be stored and their count, with the
+    // balances the ledger will hold; nothing is written, neither a new
+    // ledger nor to one that is there.
     void dryRunShowsAndWritesNothing()
     {
         TestLedger dir(sampleEntries());
         const QByteArray before = fileBytes(dir.path());
         writeFile(QStringLiteral("in.csv"), germanBank());
         const QString fresh = QDir(dir.dir()).filePath(QStringLiteral("new.mdb"));
+        const QString in = QDir(dir.dir()).filePath(QStringLiteral("in.csv"));
         for (const QString& target : {dir.path(), fresh}) {
             const ToolRun r = ledgerdb(QStringList{"import-csv", "in.csv", target, "--dry-run", "--truncate"} + kGermanOptions);
             QVERIFY2(r.status == 0, qPrintable(r.err));
             const QStringList lines = r.outText().split(u'\n', Qt::SkipEmptyParts);
-            QCOMPARE(lines.size(), 5);
+            QCOMPARE(lines.size(), 6);
             QCOMPARE(lines[0], QStringLiteral("Line  ID  TypeName  Income   Outcome  Balance  ActName"));
-            QCOMPARE(lines[1],
-                     QStringLiteral("   7      Outcome              54.23           28.03.2024 REWE Markt GmbH REWE SAGT DANKE 1234567"));
-            QCOMPARE(lines[2], QStringLiteral("   8      Income    2850.00                    27.03.2024 Arbeitgeber AG Gehalt März 2024"));
-            QCOMPARE(lines[4], QStringLiteral("3 entries read from %1; nothing was written (--dry-run)")
-                                   .arg(QDir(dir.dir()).filePath(QStringLiteral("in.csv"))));
+            // A ledger made elsewhere, which does not keep its balance, takes
+            // the file's (none); a new one gives the entries theirs.
+            if (target == fresh) {
+                QCOMPARE(
+                    lines[1],
+                    QStringLiteral("   7      Outcome              54.23   -54.23  28.03.2024 REWE Markt GmbH REWE SAGT DANKE 1234567"));
+                QCOMPARE(lines[2],
+                         QStringLiteral("   8      Income    2850.00           2795.77  27.03.2024 Arbeitgeber AG Gehalt März 2024"));
+                QCOMPARE(lines[5],
+                         QStringLiteral("Balance: what the ledger will hold, each the balance before it plus its Income minus its "
+                                        "Outcome; the ledger keeps its balance itself."));
+            } else {
+                QCOMPARE(
+                    lines[1],
+                    QStringLiteral("   7      Outcome              54.23           28.03.2024 REWE Markt GmbH REWE SAGT DANKE 1234567"));
+                QCOMPARE(lines[2],
+                         QStringLiteral("   8      Income    2850.00                    27.03.2024 Arbeitgeber AG Gehalt März 2024"));
+                QCOMPARE(lines[5], QStringLiteral("Balance: as %1 brings it; the ledger does not keep its balance itself.").arg(in));
+            }
+            QCOMPARE(lines[4], QStringLiteral("3 entries read from %1; nothing was written (--dry-run)").arg(in));
         }
         QCOMPARE(fileBytes(dir.path()), before);
         QVERIFY(!QFile::exists(fresh));
@@ -482,11 +508,41 @@ private slots:
         const ToolRun r = ledgerdb({"import-csv", "-", fresh, "--amount=Amount", "--dry-run"}, many);
         QCOMPARE(r.status, 0);
         const QStringList lines = r.outText().split(u'\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 12);
-        QVERIFY2(lines[10].startsWith(QLatin1String("  11      Income     10.00")), qPrintable(lines[10]));
+        QCOMPARE(lines.size(), 13);
+        QVERIFY2(lines[10].startsWith(QLatin1String("  11      Income     10.00             55.00")), qPrintable(lines[10]));
         QCOMPARE(lines[11],
                  QStringLiteral("12 entries read from the standard input, the first 10 shown above; nothing was written (--dry-run)"));
         QVERIFY(!QFile::exists(fresh));
+    }
+
+    // A file without balances whose running balance would not fit an amount:
+    // the dry run and the import say that, not that balances it brought are
+    // wrong, and the ledger does not keep its balance.
+    void aRunningBalanceTooLargeIsSaidSo()
+    {
+        TestLedger dir({}, /*create=*/false);
+        const QByteArray file = "Amount\n99999999.99\n0.01\n";
+        const QString in = QDir(dir.dir()).filePath(QStringLiteral("in.csv"));
+        writeFile(in, file);
+        ToolRun r = ledgerdb({"import-csv", in, dir.path(), "--amount=Amount", "--dry-run"});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QVERIFY2(r.outText().endsWith(QStringLiteral("Balance: as %1 brings it. The running balance would be more than an amount can hold "
+                                                     "(99999999.99 either way), so the ledger will hold every balance as it comes "
+                                                     "and will not keep its balance itself.\n")
+                                          .arg(in)),
+                 qPrintable(r.outText()));
+        r = ledgerdb({"import-csv", in, dir.path(), "--amount=Amount"});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QVERIFY2(r.outText().endsWith(QStringLiteral("The running balance of the entries %1 brought (the balance before plus Income minus "
+                                                     "Outcome) would be more than an amount can hold (99999999.99 either way), so "
+                                                     "every balance was kept as the file brought it and the ledger does not keep its "
+                                                     "balance itself.\n")
+                                          .arg(in)),
+                 qPrintable(r.outText()));
+        QCOMPARE(described(dir.rows()), described({{1, "Income", "99999999.99", {}, {}, {}}, {2, "Income", "0.01", {}, {}, {}}}));
+        const ToolRun checked = ledgerdb({"balance", dir.path()});
+        QVERIFY2(checked.status == 1 && checked.err.contains(QLatin1String("would be 100000000.00, more than an amount can hold")),
+                 qPrintable(checked.err));
     }
 
     // A bad line fails a dry run as it fails the import.

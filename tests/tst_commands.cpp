@@ -91,6 +91,19 @@ QString notKept(int wrong, const QString& ledger)
         .arg(ledger);
 }
 
+// What an import into a new or empty ledger says when `wrong` of the balances
+// that the file `from` brought do not follow the rule.
+QString notKeptImport(int wrong, const QString& from, const QString& ledger)
+{
+    const QString which = wrong == 1 ? QStringLiteral("The balance %1 brought for 1 entry does").arg(from)
+                                     : QStringLiteral("The balances %1 brought for %2 entries do").arg(from, QString::number(wrong));
+    return QStringLiteral(
+               "%1 not follow the running balance (the balance before plus Income minus Outcome), so every balance was "
+               "kept as the file brought it and the ledger does not keep its balance itself; \"ledgerdb balance --keep "
+               "%2\" corrects them and makes it do so.\n")
+        .arg(which, ledger);
+}
+
 // Whether "ledgerdb balance" says the ledger keeps its balance; fails the
 // test when the command finds wrong balances or fails.
 bool keepsItsBalance(const TestLedger& ledger)
@@ -590,7 +603,8 @@ private slots:
     }
 
     // Balances that do not follow the rule are imported exactly as they
-    // are, the tool says so, and the ledger does not keep its balance.
+    // are, the empty one too, the tool says so, and the ledger does not keep
+    // its balance.
     void wrongBalancesAreImportedAsTheyAre_data()
     {
         QTest::addColumn<bool>("intoAnEmptyLedger");
@@ -606,13 +620,68 @@ private slots:
         const QByteArray csv = kHeader + "1,Income,100.00,,100.00,Salary\r\n2,Outcome,,12.50,80.00,Lunch\r\n3,Outcome,,1.00,,Bus\r\n";
         const ToolRun r = ledgerdb({QStringLiteral("import-csv"), QStringLiteral("-"), made->argument()}, csv);
         QCOMPARE(r.status, 0);
-        QVERIFY2(r.outText().endsWith(notKept(2, made->argument())), qPrintable(r.outText()));
+        QVERIFY2(r.outText().endsWith(notKeptImport(1, QStringLiteral("the standard input"), made->argument())), qPrintable(r.outText()));
         QCOMPARE(made->rows(), std::vector<Entry>({{1, "Income", "100", {}, "100", "Salary"},
                                                    {2, "Outcome", {}, "12.5", "80", "Lunch"},
                                                    {3, "Outcome", {}, "1", {}, "Bus"}}));
         const ToolRun check = ledgerdb({QStringLiteral("balance"), made->argument()});
         QCOMPARE(check.status, 1);
         QVERIFY2(check.outText().endsWith(kNotKeeping), qPrintable(check.outText()));
+    }
+
+    // Entries that bring no balance get theirs from the ledger, which keeps
+    // its balance: a bank's file, a file without a Balance column, empty
+    // balances beside right ones; into a new ledger or the empty one create
+    // made. --dry-run shows the balances the ledger will hold.
+    void entriesWithoutBalancesGetTheirsFromTheLedger_data()
+    {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("created");
+        QTest::addColumn<int>("computed");
+        const QStringList bank{"--delimiter", "semicolon", "--decimal", "comma", "--amount", "Betrag", "--name", "Text"};
+        const QByteArray bankFile = "Datum;Text;Betrag\n01.03.2024;Lohn;2500,00\n02.03.2024;Miete;-820,50\n03.03.2024;Essen;-0,5\n";
+        QTest::newRow("a bank's file") << bankFile << bank << false << 3;
+        QTest::newRow("a bank's file into the ledger create made") << bankFile << bank << true << 3;
+        QTest::newRow("every balance empty") << kHeader +
+                                                    "1,Income,2500.00,,,Lohn\r\n2,Outcome,,820.50,,Miete\r\n3,Outcome,,0.50,,Essen\r\n"
+                                             << QStringList() << false << 3;
+        QTest::newRow("some balances empty, the others right")
+            << kHeader + "1,Income,2500.00,,2500.00,Lohn\r\n2,Outcome,,820.50,,Miete\r\n3,Outcome,,0.50,1679.00,Essen\r\n"
+            << QStringList() << true << 1;
+        QTest::newRow("no Balance column")
+            << QByteArray("TypeName,Income,Outcome,Name\nIncome,2500,,Lohn\nOutcome,,820.5,Miete\nOutcome,,.5,Essen\n")
+            << QStringList{"--columns", "ActName=Name"} << false << 3;
+    }
+    void entriesWithoutBalancesGetTheirsFromTheLedger()
+    {
+        QFETCH(QByteArray, csv);
+        QFETCH(QStringList, options);
+        QFETCH(bool, created);
+        QFETCH(int, computed);
+        auto made = ledger({}, false);
+        if (created)
+            QCOMPARE(ledgerdb({QStringLiteral("create"), made->argument()}).status, 0);
+        const QStringList import = QStringList{QStringLiteral("import-csv"), QStringLiteral("-"), made->argument()} + options;
+        const ToolRun dry = ledgerdb(import + QStringList{QStringLiteral("--dry-run")}, csv);
+        QCOMPARE(dry.status, 0);
+        const QStringList lines = dry.outText().split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 6);
+        for (const auto& [line, balance] : {std::pair{1, "2500.00"}, {2, "1679.50"}, {3, "1679.00"}})
+            QVERIFY2(lines[line].contains(QLatin1String(balance)), qPrintable(lines[line]));
+        QVERIFY2(lines[5].startsWith(QLatin1String("Balance: what the ledger will hold")), qPrintable(lines[5]));
+
+        const ToolRun r = ledgerdb(import, csv);
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QVERIFY2(r.outText().endsWith(QStringLiteral("the standard input brought no balance for %1: the ledger computed them, and keeps "
+                                                     "its balance itself.\n")
+                                          .arg(computed == 1 ? QStringLiteral("1 entry") : QStringLiteral("%1 entries").arg(computed))),
+                 qPrintable(r.outText()));
+        std::vector<QString> balances;
+        for (const Entry& e : made->rows())
+            balances.push_back(e.balance);
+        QCOMPARE(balances, (std::vector<QString>{"2500", "1679.5", "1679"}));
+        QVERIFY(keepsItsBalance(*made));
     }
 
     // The balances an import brings are judged in ID order, whatever the
@@ -633,7 +702,8 @@ private slots:
         const ToolRun r = ledgerdb({QStringLiteral("import-csv"), QStringLiteral("-"), made->argument()}, kHeader + lines);
         QCOMPARE(r.status, 0);
         if (wrong > 0)
-            QVERIFY2(r.outText().endsWith(notKept(wrong, made->argument())), qPrintable(r.outText()));
+            QVERIFY2(r.outText().endsWith(notKeptImport(wrong, QStringLiteral("the standard input"), made->argument())),
+                     qPrintable(r.outText()));
         else
             QVERIFY(keepsItsBalance(*made));
     }

@@ -266,10 +266,12 @@ private slots:
         QCOMPARE(changesRecorded(*file), 1);
         QCOMPARE(t.text(299, ledger::kBalance), QStringLiteral("-45149.5"));
         QCOMPARE(file->rows().back().balance, QStringLiteral("-45149.5"));
-        // The one thing it does not do: a program that writes a balance alone.
+        // A program that writes a balance alone: a server sets it right, a
+        // file leaves it (the one thing its triggers do not do). Neither is a
+        // change of the entry.
         file->exec(QStringLiteral("UPDATE \"AList\" SET \"Balance\" = 7 WHERE \"ID\" = 5"));
         QCOMPARE(changesRecorded(*file), 1);
-        QCOMPARE(ledgerdb({QStringLiteral("balance"), file->argument()}).status, 1);
+        QCOMPARE(ledgerdb({QStringLiteral("balance"), file->argument()}).status, onServer() ? 0 : 1);
     }
 
     void anIdCannotChange()
@@ -280,9 +282,71 @@ private slots:
             ledger.engine().execute(SqlStatement{QStringLiteral("UPDATE \"AList\" SET \"ID\" = 9 WHERE \"ID\" = 2"), {}},
                                     Operation::Update);
         });
-        QCOMPARE(error, QStringLiteral("The database refused the row: the ledger keeps its balance, so the ID of an entry "
-                                       "cannot change. The change was not stored."));
+        QCOMPARE(error, QStringLiteral("The database refused the row: %1. The change was not stored.")
+                            .arg(QLatin1String(onServer() ? ledger::LedgerSql::kIdChanges : ledger::LedgerSql::kFileIdChanges)));
         QCOMPARE(file->rows(), sampleEntries());
+    }
+
+    // A ledger an earlier ledgerdb made keep its balance is taken as one
+    // that keeps it, in the older form: the window shows it so and its
+    // stores are kept; reading it (the window, balance, history, export)
+    // changes nothing of it; balance says so and what brings it up to date;
+    // balance --keep does, and what it recorded stays restorable.
+    void aLedgerKeptInTheOlderFormIsTakenAsItIs()
+    {
+        auto file = ledger(sampleEntries());
+        file->keepBalanceInOlderForm();
+        auto form = [&] {
+            ledger::LedgerFile ledger(file->location());
+            return ledger::keepingForm(ledger);
+        };
+        QCOMPARE(form(), ledger::KeepingForm::Older);
+        {
+            Table t(file->location());
+            t.open();
+            QVERIFY(t.balance->isComputedAcrossRows());
+            t.table->moveTo(1);
+            t.outcome->setAsString(QStringLiteral("20"));
+            t.table->post();
+            QCOMPARE(shownBalances(t), storedBalances(*file));
+        }
+        const QByteArray bytes = onServer() ? QByteArray() : fileBytes(file->path());
+        const std::vector<Entry> rows = file->rows();
+        const ToolRun check = ledgerdb({QStringLiteral("balance"), file->argument()});
+        QCOMPARE(check.status, 0);
+        QVERIFY2(check.outText().contains(QLatin1String("The ledger keeps its balance itself and records every change of an entry "
+                                                        "(1 change so far")),
+                 qPrintable(check.outText()));
+        QVERIFY2(check.outText().endsWith(QLatin1String("in the older form of an earlier ledgerdb, which lets a few statements of "
+                                                        "other programs past (REPLACE of an entry, a change of rowid, an amount "
+                                                        "that is not a number; on a server TRUNCATE), and on a server makes a "
+                                                        "change of many entries at once slow; \"ledgerdb balance --keep\" brings it "
+                                                        "up to date, keeping what it recorded.\n")),
+                 qPrintable(check.outText()));
+        for (const char* command : {"history", "export"})
+            QCOMPARE(ledgerdb({QLatin1String(command), file->argument()}).status, 0);
+        {
+            Table t(file->location());
+            t.open();
+        }
+        QCOMPARE(form(), ledger::KeepingForm::Older);
+        QCOMPARE(file->rows(), rows);
+        if (!onServer())
+            QCOMPARE(fileBytes(file->path()), bytes);
+
+        const ToolRun keep = ledgerdb({QStringLiteral("balance"), QStringLiteral("--keep"), file->argument()});
+        QCOMPARE(keep.status, 0);
+        QVERIFY2(keep.outText().endsWith(QStringLiteral("The ledger keeps its balance itself in today's form from now on, and goes on "
+                                                        "recording every change of an entry in the table \"AList_history\" (1 change "
+                                                        "so far).\n")),
+                 qPrintable(keep.outText()));
+        QCOMPARE(form(), ledger::KeepingForm::Current);
+        QCOMPARE(file->rows(), rows);
+        QVERIFY(!ledgerdb({QStringLiteral("balance"), file->argument()}).outText().contains(QLatin1String("older form")));
+        const ToolRun restore = ledgerdb({QStringLiteral("restore"), file->argument(), QStringLiteral("1")});
+        QVERIFY2(restore.status == 0, qPrintable(restore.err));
+        QCOMPARE(file->rows(), sampleEntries());
+        verifyKept(*file);
     }
 
     // A store that fails changes neither a balance nor the history, and
@@ -347,17 +411,27 @@ private slots:
     {
         QTest::addColumn<QString>("lastIncome");
         QTest::addColumn<QString>("error");
-        QTest::newRow("balances given by the ledger") << QStringLiteral("3") << QString();
+        QTest::addColumn<bool>("olderForm");
+        QTest::newRow("balances given by the ledger") << QStringLiteral("3") << QString() << false;
         // Each amount fits; the two together are more than a balance can hold.
         QTest::newRow("a balance too large") << QStringLiteral("99999999.99")
-                                             << QStringLiteral("a balance would be more than an amount can hold");
+                                             << QStringLiteral("a balance would be more than an amount can hold") << false;
+        // The older form's row triggers on a server are switched off meanwhile.
+        QTest::newRow("kept in the older form") << QStringLiteral("3") << QString() << true;
+        QTest::newRow("kept in the older form, a balance too large")
+            << QStringLiteral("99999999.99") << QStringLiteral("a balance would be more than an amount can hold") << true;
     }
     void anImportAddsEntriesWithTheirBalances()
     {
         QFETCH(QString, lastIncome);
         QFETCH(QString, error);
+        QFETCH(bool, olderForm);
         constexpr int kAdded = 2000;
-        auto file = keptLedger(numbered(300));
+        auto file = ledger(numbered(300));
+        if (olderForm)
+            file->keepBalanceInOlderForm();
+        else
+            file->keepBalance();
         QByteArray csv = "ID,TypeName,Income,Outcome,Balance,ActName\n";
         for (int i = 1; i <= kAdded - 2; ++i)
             csv += QByteArray::number(i) + ",Outcome,,2,0,added\n";
@@ -384,6 +458,60 @@ private slots:
         QCOMPARE(after[300].balance, QStringLiteral("-45152"));
         QCOMPARE(after.back().balance, QString::number(-45150 - 2 * (kAdded - 2) + 6));
         QCOMPARE(changesRecorded(*file), kAdded);
+        verifyKept(*file);
+    }
+
+    // An entry another program stored with an ID of its own above the
+    // database's counter of new IDs (which a server does not move for it):
+    // the entries an import adds come after it, and the import says which
+    // IDs they got, whether the ledger keeps its balance or not.
+    void anImportComesAfterAnIdOfAnotherProgramsOwn_data()
+    {
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("kept") << true;
+        QTest::newRow("not kept") << false;
+    }
+    void anImportComesAfterAnIdOfAnotherProgramsOwn()
+    {
+        QFETCH(bool, kept);
+        auto file = ledger(sampleEntries());
+        file->exec(
+            QStringLiteral("INSERT INTO \"AList\" (\"ID\", \"TypeName\", \"Income\", \"Balance\") VALUES (100, 'Income', 5, 105.24)"));
+        if (kept)
+            file->keepBalance();
+        const ToolRun r = ledgerdb(
+            {QStringLiteral("import-csv"), QStringLiteral("-"), file->argument(), QStringLiteral("--amount"), QStringLiteral("Amount")},
+            "Amount\n-1.50\n2\n");
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QCOMPARE(r.outText(),
+                 QStringLiteral("Added 2 entries from the standard input to %1 with the new IDs 101 to 102\n").arg(file->name()));
+        const std::vector<Entry> rows = file->rows();
+        QCOMPARE(rows.size(), std::size_t(7));
+        QCOMPARE(rows[5], (Entry{101, "Outcome", {}, "1.5", kept ? "103.74" : QString(), {}}));
+        QCOMPARE(rows[6], (Entry{102, "Income", "2", {}, kept ? "105.74" : QString(), {}}));
+        if (kept)
+            verifyKept(*file);
+    }
+
+    // A writer with no right on a server's counter of new IDs stores an
+    // entry with an ID of its own: the ledger moves the counter past it, so
+    // that the next entry without one comes last.
+    void theCounterOfNewIdsMovesPastAnIdOfAWritersOwn()
+    {
+        if (!onServer())
+            QSKIP("a file numbers past the highest ID by itself");
+        const QString second = testServerSecondUser();
+        if (second.isEmpty())
+            QSKIP("LEDGER_TEST_PG_USER2 is not set: no second user on the test server");
+        auto file = keptLedger();
+        file->exec(QStringLiteral("REVOKE ALL ON SEQUENCE \"AList_ID_seq\" FROM %1").arg(second));
+        QCOMPARE(file->attempt(QStringLiteral("SELECT setval('\"AList_ID_seq\"', 50)"), second),
+                 QStringLiteral("permission denied for sequence AList_ID_seq"));
+        QCOMPARE(file->attempt(QStringLiteral("INSERT INTO \"AList\" (\"ID\", \"Outcome\") VALUES (100, 1);"
+                                              " INSERT INTO \"AList\" (\"Outcome\") VALUES (2)"),
+                               second),
+                 QString());
+        QCOMPARE(file->rows().back(), (Entry{101, {}, {}, "2", "97.24", {}}));
         verifyKept(*file);
     }
 
@@ -429,6 +557,43 @@ private slots:
             QVERIFY2(e == ConflictError::onStore().message(), qPrintable(e));
         QCOMPARE(file->rows().size(), std::size_t(54));
         verifyKept(*file);
+    }
+
+    // The road of a new user: the ledger the launcher makes ("ledgerdb
+    // create"), a bank's file imported into it, then the window, an amount
+    // changed and an entry added by keys: every balance right on screen and
+    // in the ledger, which goes on keeping its balance.
+    void aNewLedgerABanksFileAndTheWindow()
+    {
+        if (onServer())
+            QSKIP("the window's own tests run on the file");
+        LedgerWindow w({}, false, false, [](TestLedger& file) {
+            QCOMPARE(ledgerdb({QStringLiteral("create"), file.path()}).status, 0);
+            const QString bank = QDir(file.dir()).filePath(QStringLiteral("umsaetze.csv"));
+            QFile out(bank);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(
+                "Buchungstag;Verwendungszweck;Betrag\r\n01.03.2024;Gehalt;2.500,00\r\n02.03.2024;Miete;-820,50\r\n"
+                "03.03.2024;Einkauf;-64,30\r\n");
+            out.close();
+            const ToolRun r =
+                ledgerdb({QStringLiteral("import-csv"), bank, file.path(), QStringLiteral("--delimiter"), QStringLiteral("semicolon"),
+                          QStringLiteral("--decimal"), QStringLiteral("comma"), QStringLiteral("--amount"), QStringLiteral("Betrag"),
+                          QStringLiteral("--name"), QStringLiteral("Buchungstag Verwendungszweck")});
+            QVERIFY2(r.status == 0 && r.outText().contains(QLatin1String("keeps its balance itself")), qPrintable(r.outText() + r.err));
+        });
+        QCOMPARE(w.cell(0, 4), QStringLiteral("2500.00"));
+        QCOMPARE(w.cell(1, 4), QStringLiteral("1679.50"));
+        QCOMPARE(w.cell(2, 4), QStringLiteral("1615.20"));
+        play(w, QStringLiteral("click:1,3 type:800 Down"));
+        QCOMPARE(w.cell(1, 3), QStringLiteral("800.00"));
+        QCOMPARE(w.cell(1, 4), QStringLiteral("1700.00"));
+        QCOMPARE(w.cell(2, 4), QStringLiteral("1635.70"));
+        play(w, QStringLiteral("C-End Down type:5 Tab type:Pens Up"));
+        QCOMPARE(w.cell(3, 4), QStringLiteral("1630.70"));
+        verifyKept(w.file());
+        QCOMPARE(changesRecorded(w.file()), 2);
+        QCOMPARE(storedBalances(w.file()), (std::map<qint64, QString>{{1, "2500"}, {2, "1700"}, {3, "1635.7"}, {4, "1630.7"}}));
     }
 
     // The window itself, driven by keys: an amount typed and the row left

@@ -420,7 +420,8 @@ private slots:
         };
         write("one.csv", "ID,TypeName,Income,Outcome,Balance,ActName\n1,Income,12.50,,12.50,Pay\n");
         write("bad.csv", "ID,TypeName,Income,Outcome,Balance,ActName\n1,Income,12x,,12.50,Pay\n");
-        write("unbalanced.csv", "ID,TypeName,Income,Outcome,Balance,ActName\n1,Income,12.50,,,Pay\n");
+        // Its second balance does not follow the rule: the first stays empty.
+        write("unbalanced.csv", "ID,TypeName,Income,Outcome,Balance,ActName\n1,Income,12.50,,,Pay\n2,Income,1,,5,Tip\n");
 
         struct Case {
             QStringList args;  // %1: the folder
@@ -485,8 +486,8 @@ private slots:
             // An empty balance, in the words of the report's line.
             {{"import-csv", "%1/unbalanced.csv", "%1/unbalanced.mdb"},
              0,
-             "Imported 1 entry from %1/unbalanced.csv into the new ledger %1/unbalanced.mdb, keeping their IDs\n",
-             "已把 1 个条目从 %1/unbalanced.csv 导入新账本 %1/unbalanced.mdb，保留了它们的 ID\n",
+             "Imported 2 entries from %1/unbalanced.csv into the new ledger %1/unbalanced.mdb, keeping their IDs\n",
+             "已把 2 个条目从 %1/unbalanced.csv 导入新账本 %1/unbalanced.mdb，保留了它们的 ID\n",
              false},
             {{"balance", "%1/unbalanced.mdb"},
              1,

@@ -4,7 +4,8 @@
 // most of it the libraries' own mappings), and one that holds the whole
 // ledger does not (about 280 MB for the entries alone, more for an import).
 // Both engines; the file's own copy too; imports of the export's own file
-// and of a bank's, decoded, split and mapped a record at a time.
+// and of a bank's, decoded, split and mapped a record at a time; a history
+// of a change of every entry.
 #include "support/BothEngines.h"
 #include "support/LedgerDb.h"
 #include "support/TestLedger.h"
@@ -167,6 +168,28 @@ private slots:
         QVERIFY2(r.status == 0, qPrintable(r.err));
         QVERIFY2(r.outText().startsWith(QStringLiteral("All %1 balances of %2 are right\n").arg(kEntries).arg(big->name())),
                  qPrintable(r.outText()));
+    }
+
+    // A history of a change of every entry, listed a page of changes at a
+    // time, newest first, every one of them.
+    void history()
+    {
+        auto big = bigLedger();
+        big->keepBalance();
+        big->exec(QStringLiteral("UPDATE \"AList\" SET \"ActName\" = \"ActName\" || '!'"));
+        const QString listed = QDir(big->dir()).filePath(QStringLiteral("history.txt"));
+        ToolLimits toFile = limited();
+        toFile.outputFile = listed;
+        const ToolRun r = ledgerdb({QStringLiteral("history"), big->argument()}, {}, toFile);
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        const QList<QByteArray> lines = fileBytes(listed).split('\n');
+        QCOMPARE(lines.size(), kEntries + 2);
+        for (const int at : {0, 4999, 5000, kEntries - 1}) {
+            const QByteArray start = "Change " + QByteArray::number(kEntries - at) + ", ";
+            QVERIFY2(lines[at].startsWith(start) && lines[at].endsWith(" -> \"entry number " + QByteArray::number(kEntries - at) + "!\""),
+                     lines[at].constData());
+        }
+        QVERIFY2(lines[kEntries].startsWith(QByteArray::number(kEntries) + " changes recorded in "), lines[kEntries].constData());
     }
 
     void copyToAFileAndBack()

@@ -164,7 +164,7 @@ int runBalance(const Arguments& args)
         file.engine().updateRows(file.table(), balance, corrections);
         corrections.clear();
     };
-    bool keptBefore = false;
+    ledger::KeepingForm formBefore = ledger::KeepingForm::None;
     auto check = [&] {
         // Every entry is walked inside the database's loop over the table;
         // only the wrong ones come out of it, each right after its step.
@@ -200,7 +200,7 @@ int runBalance(const Arguments& args)
         // for it. Keeping starts or stops in the same transaction.
         file.engine().inTransaction([&] {
             file.engine().lockTable(file.table());
-            keptBefore = ledger::keepsBalance(file);
+            formBefore = ledger::keepingForm(file);
             if (stop)
                 ledger::stopKeeping(file);
             check();
@@ -224,7 +224,12 @@ int runBalance(const Arguments& args)
         status = kFailure;
     }
     const QString history = ledger::historyTable(file.table().name);
-    if (keep && !keptBefore) {
+    const bool keptBefore = formBefore != ledger::KeepingForm::None;
+    if (keep && formBefore == ledger::KeepingForm::Older) {
+        say(Text::tr("The ledger keeps its balance itself in today's form from now on, and goes on recording every "
+                     "change of an entry in the table \"%1\" (%2 so far).\n")
+                .arg(history, counted(ledger::History(file).count(), Noun::Change)));
+    } else if (keep && !keptBefore) {
         say(Text::tr("The ledger keeps its balance itself from now on, and records every change of an entry in the "
                      "table \"%1\".\n")
                 .arg(history));
@@ -267,8 +272,19 @@ const Command kBalanceCommand{
                       "A ledger that keeps its balance has triggers (in a file) or trigger\n"
                       "functions (on a server) that set every balance whenever any program adds,\n"
                       "changes or deletes an entry, and it records every change of an entry in a\n"
-                      "table of its own (\"ledgerdb history\" lists them). Ledgers that ledgerdb\n"
-                      "makes keep their balance; one made elsewhere only after --keep.\n"
+                      "table of its own (\"ledgerdb history\" lists them). What would get past\n"
+                      "them is refused: replacing an entry by REPLACE, changing its ID (rowid), an\n"
+                      "amount that is not one, TRUNCATE. Ledgers that ledgerdb makes keep their\n"
+                      "balance; one made elsewhere only after --keep. One an earlier ledgerdb\n"
+                      "made keeps it in an older form, as the last line says; --keep brings it up\n"
+                      "to date, keeping what it recorded.\n"
+                      "\n"
+                      "A large change by another program: a server does the balance work once\n"
+                      "for each statement, but in a file every entry a statement changes or\n"
+                      "deletes moves every later balance (deleting the first 100 of 1,000,000\n"
+                      "entries takes about a minute, deleting them all hours). For such a change\n"
+                      "to a file run \"ledgerdb balance --stop-keeping\", then the change, then\n"
+                      "\"ledgerdb balance --keep\": seconds, but the change is not recorded.\n"
                       "\n"
                       "Options:\n"
                       "  --fix           rewrite the wrong balances, all in one transaction, and\n"

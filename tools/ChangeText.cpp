@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -62,7 +64,22 @@ QString describeChange(const ledger::Change& c)
 
 QString changeTime(const ledger::Change& change)
 {
-    return change.at.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // The local clock's offset from UTC changes only at whole minutes, and
+    // the changes of one statement share their minute: it is asked once for
+    // each (asking the C library looks at the time zone's file each time).
+    static qint64 minute = std::numeric_limits<qint64>::min();
+    static int offset = 0;
+    const qint64 at = change.at.toSecsSinceEpoch();
+    if (at / 60 != minute) {
+        minute = at / 60;
+        offset = change.at.toLocalTime().offsetFromUtc();
+    }
+    const QDateTime local = change.at.addSecs(offset);
+    const QDate d = local.date();
+    const QTime t = local.time();
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
+    return QString::fromLatin1(text);
 }
 
 }  // namespace tool

@@ -20,6 +20,7 @@
 #include "tools/EntryTable.h"
 #include "tools/Keeping.h"
 #include "tools/Output.h"
+#include "tools/PlannedBalances.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -211,7 +212,7 @@ QString duplicatesNote(const std::vector<std::int64_t>& lines, const QString& le
 void importEntries(csv::EntryReader& entries, const ledger::Location& where, const QString& from, const Arguments& args)
 {
     if (!ledger::exists(where)) {
-        ledger::NewLedger ledger(where);
+        ledger::NewLedger ledger(where, ledger::EmptyBalance::Computed);
         if (!ledger.removedStaleWork().isEmpty())
             sayRemovedWork(ledger.removedStaleWork());
         imports::CsvEntries source(entries);
@@ -220,8 +221,8 @@ void importEntries(csv::EntryReader& entries, const ledger::Location& where, con
         changeMade();
         say(Text::tr("Imported %1 from %2 into the new ledger %3, keeping their IDs\n")
                 .arg(counted(imported.entries, Noun::Entry), from, ledger.name()));
-        if (ledger.wrongBalances() > 0)
-            say(notKeptNote(ledger.wrongBalances(), args.operand(1, ledger::kFileName)));
+        say(importedBalancesNote(ledger.wrongBalances(), ledger.computedBalances(), ledger.balanceTooLarge(), from,
+                                 args.operand(1, ledger::kFileName)));
         return;
     }
     ledger::LedgerFile file(where);
@@ -231,6 +232,7 @@ void importEntries(csv::EntryReader& entries, const ledger::Location& where, con
     const imports::Imported imported = imports::addToLedger(source, file, duplicates);
     const bool keepIds = imported.keptIds;
     const std::int64_t wrongBalances = imported.wrongBalances.value_or(0);
+    const std::int64_t computedBalances = imported.computedBalances;
     changeMade();
     if (imported.entries == 0 && !imported.duplicates.empty())
         say(Text::tr("Every entry of %1 is in %2 already; it was left as it is\n").arg(from, file.name()));
@@ -245,18 +247,23 @@ void importEntries(csv::EntryReader& entries, const ledger::Location& where, con
                      QString::number(imported.ids ? imported.ids->second : 0)));
     if (!imported.duplicates.empty())
         say(duplicatesNote(imported.duplicates, file.name()));
-    if (wrongBalances > 0)
-        say(notKeptNote(wrongBalances, args.operand(1, ledger::kFileName)));
+    say(importedBalancesNote(wrongBalances, computedBalances, imported.balanceTooLarge, from, args.operand(1, ledger::kFileName)));
 }
 
-// --dry-run: every record read and checked, the first few shown, those the
-// ledger holds already (`known`, of the ledger `ledgerName`) marked, nothing stored.
-void dryRun(csv::EntryReader& entries, const QString& from, csv::KnownEntries* known, const QString& ledgerName)
+// --dry-run: every record read and checked, the first few shown with the
+// balances the ledger will hold, those it holds already (`known`, of the
+// ledger `ledgerName`) marked and without one, nothing stored.
+void dryRun(csv::EntryReader& entries, const ledger::Location& where, const QString& from, csv::KnownEntries* known,
+            const QString& ledgerName)
 {
     constexpr std::size_t kShown = 10;
     std::vector<csv::Entry> shownRows;
     std::vector<bool> marked;
     std::vector<std::int64_t> duplicates;
+    PlannedBalances balances(where, kShown);
+    // Each entry shown that will be stored: its place among those planned.
+    std::vector<std::optional<std::size_t>> planned;
+    std::size_t plannedCount = 0;
     std::int64_t count = 0;
     EntryValues entry;
     while (entries.next(entry)) {
@@ -266,9 +273,16 @@ void dryRun(csv::EntryReader& entries, const QString& from, csv::KnownEntries* k
         if (shownRows.size() < kShown) {
             shownRows.push_back(csv::Entry{entry, int(entries.line())});
             marked.push_back(duplicate);
+            planned.push_back(duplicate ? std::nullopt : std::optional(plannedCount));
+        }
+        if (!duplicate) {
+            balances.add(entry);
+            ++plannedCount;
         }
         ++count;
     }
+    for (std::size_t i = 0; i < shownRows.size(); ++i)
+        shownRows[i].values[ledger::kBalance] = planned[i] ? balances.balance(*planned[i]) : Value{};
     say(entryTable(shownRows, kShown, marked));
     if (std::find(marked.begin(), marked.end(), true) != marked.end())
         say(Text::tr("* in %1 already\n").arg(ledgerName));
@@ -277,6 +291,8 @@ void dryRun(csv::EntryReader& entries, const QString& from, csv::KnownEntries* k
                  count > std::int64_t(kShown) ? Text::tr(", the first %1 shown above").arg(kShown) : QString()));
     if (!duplicates.empty())
         say(duplicatesNote(duplicates, ledgerName));
+    if (plannedCount > 0)
+        say(balances.note(from));
 }
 
 // The ledger's entries and its name, for a dry run to mark those the file
@@ -412,7 +428,7 @@ int runImportCsv(const Arguments& args)
         csv::EntryReader entries(file, options, input.reopen);
         if (options.dryRun) {
             auto known = args.has("--keep-duplicates") ? std::nullopt : knownEntries(where);
-            dryRun(entries, from, known ? &known->first : nullptr, known ? known->second : QString());
+            dryRun(entries, where, from, known ? &known->first : nullptr, known ? known->second : QString());
         } else
             importEntries(entries, where, from, args);
         if (!entries.leftOut().empty())
@@ -492,11 +508,13 @@ const Command kImportCsvCommand{
                       "that has entries they are added with new IDs from the database, leaving out\n"
                       "those it holds already (see --keep-duplicates).\n"
                       "\n"
-                      "Into a new or empty ledger the balances come as they are in FILE; the new\n"
-                      "ledger, or an empty one that kept its balance, keeps its balance itself\n"
-                      "(see \"ledgerdb help balance\") when they all follow the rule, and the tool\n"
-                      "says when they do not. Entries added to a ledger that keeps its balance get\n"
-                      "their balances from it.\n"
+                      "Entries added to a ledger that keeps its balance get their balances from\n"
+                      "it. Into a new ledger, or an empty one that kept its balance, an entry that\n"
+                      "brings no balance (FILE has no Balance column, or it is empty) gets the\n"
+                      "ledger's, and the ledger keeps its balance itself (see \"ledgerdb help\n"
+                      "balance\"); only when a balance FILE brings does not follow the rule are\n"
+                      "all of them kept as they are in FILE, the ledger does not keep its\n"
+                      "balance, and the tool says so.\n"
                       "\n"
                       "Every value is checked as the window checks what is typed: texts of at most\n"
                       "50 UTF-16 code units (an emoji counts two), amounts of at most 8 digits\n"
@@ -567,9 +585,10 @@ const Command kImportCsvCommand{
                       "                  Income, Outcome and ActName) is left out, counted (two\n"
                       "                  like entries of FILE and one of the ledger add one), and\n"
                       "                  the lines left out are listed\n"
-                      "  --dry-run       show the first 10 entries as they would be stored (those\n"
-                      "                  the ledger holds already marked with *) and how many there\n"
-                      "                  are; write nothing\n"
+                      "  --dry-run       show the first 10 entries as they would be stored, with\n"
+                      "                  the balances the ledger will give them (those the ledger\n"
+                      "                  holds already marked with *), and how many there are;\n"
+                      "                  write nothing\n"
                       "  -h, --help      show this help and exit\n"
                       "\n"
                       "Example, a German bank's file with five lines above the header (account\n"

@@ -5,10 +5,13 @@
 #include "ledger/LedgerHistory.h"
 #include "platform/data/DataError.h"
 #include "tools/ChangeText.h"
+#include "tools/Output.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QTimeZone>
+
+#include <unistd.h>
 
 namespace {
 
@@ -124,15 +127,20 @@ int runHistory(const Arguments& args)
                      counted(history.count(), Noun::Change), file.name()));
         return kOk;
     }
-    const std::vector<ledger::Change> changes = history.changes(entry);
-    for (const ledger::Change& c : changes)
-        say(Text::tr("Change %1, %2: %3\n").arg(QString::number(c.number), changeTime(c), describeChange(c)));
+    // Each change is written as it is read, through a buffer: the first
+    // comes at once, and nothing grows with the history.
+    Output out(STDOUT_FILENO, Text::tr("the standard output"));
+    const QString line = Text::tr("Change %1, %2: %3\n");
+    const std::int64_t listed = history.forEachChange(entry, [&](const ledger::Change& c) {
+        out.append(line.arg(QString::number(c.number), changeTime(c), describeChange(c)).toStdString());
+    });
+    out.flush();
     const QString which = entry ? Text::tr(" of the entry with ID %1").arg(*entry) : QString();
-    if (changes.empty())
+    if (listed == 0)
         say(Text::tr("No changes%1 recorded in %2\n").arg(which, file.name()));
     else
         say(Text::tr("%1%2 recorded in %3; \"ledgerdb restore CHANGE\" undoes one\n")
-                .arg(counted(qint64(changes.size()), Noun::Change), which, file.name()));
+                .arg(counted(listed, Noun::Change), which, file.name()));
     if (!ledger::keepsBalance(file))
         say(Text::tr("The ledger no longer records changes; \"ledgerdb balance --keep\" makes it do so again.\n"));
     return kOk;

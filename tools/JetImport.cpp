@@ -319,7 +319,7 @@ int importJet(const QString& oldPath, const ledger::Location& target, const QStr
         throw withWhatLibmdbSaid(e);
     }
     // The rows go to the new ledger as they are read.
-    ledger::NewLedger ledger(target);
+    ledger::NewLedger ledger(target, ledger::EmptyBalance::Computed);
     const QString removedStale = ledger.removedStaleWork();
     watch->removeWhenTimeIsUp(ledger.workFile());
     std::int64_t rows = 0, stored = 0;
@@ -347,7 +347,7 @@ int importJet(const QString& oldPath, const ledger::Location& target, const QStr
     if (stored != rowCount)
         throw DataError(Text::tr("The new ledger holds %1 entries, but \"%2\" counts %3 rows.")
                             .arg(QString::number(stored), table->name(), QString::number(rowCount)));
-    ledger.publish(balances.wrong());
+    ledger.publish(balances.wrong(/*emptyIsWrong=*/false));
     changeMade();
     if (!removedStale.isEmpty())
         sayRemovedWork(removedStale);
@@ -355,8 +355,8 @@ int importJet(const QString& oldPath, const ledger::Location& target, const QStr
                  "Wrote them as %5%6 to the new ledger %7\n")
             .arg(counted(rowCount, Noun::Row), table->name(), shown(oldPath), file->format(), counted(rowCount, Noun::Entry),
                  columnOf[ledger::kId] >= 0 ? Text::tr(", keeping their IDs,") : Text::tr(" numbered from 1"), ledger.name()));
-    if (ledger.wrongBalances() > 0)
-        say(notKeptNote(ledger.wrongBalances(), target.word()));
+    say(importedBalancesNote(ledger.wrongBalances(), ledger.computedBalances(), ledger.balanceTooLarge(),
+                             QStringLiteral("\"%1\"").arg(table->name()), target.word()));
     return kOk;
 }
 
@@ -391,9 +391,10 @@ const Command kImportJetCommand{
                       "neither a file nor a table. A new file is made as NEW.ledgerdb-unfinished\n"
                       "and renamed once complete; the next import to NEW removes one that an\n"
                       "import stopped midway left.\n"
-                      "The balances are copied as they are; the new ledger keeps its balance\n"
-                      "itself (see \"ledgerdb help balance\") when they all follow the rule, and\n"
-                      "the tool says when they do not.\n"
+                      "The new ledger keeps its balance itself (see \"ledgerdb help balance\"),\n"
+                      "giving a row without a balance the ledger's, when every balance the rows\n"
+                      "bring follows the rule; otherwise every balance is copied as it is, and\n"
+                      "the tool says so.\n"
                       "\n"
                       "Options:\n"
                       "  --table NAME    read the table NAME instead of \"AList\"\n"

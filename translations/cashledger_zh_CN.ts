@@ -107,6 +107,12 @@
         <translation>ID %1：Balance 为空，应为 %3（%4 + %5 - %6）
 </translation>
     </message>
+    <message>
+        <source>The ledger keeps its balance itself in today&apos;s form from now on, and goes on recording every change of an entry in the table &quot;%1&quot; (%2 so far).
+</source>
+        <translation>账本从现在起以当前的形式自行维护余额，并继续把条目的每一次更改记录在表 &quot;%1&quot; 中（到目前为止 %2）。
+</translation>
+    </message>
 </context>
 <context>
     <name>BalanceKeeping</name>
@@ -416,74 +422,6 @@ before it have been written.
         <translation>把保存在 Microsoft Access (Jet) 文件中的账本复制到新账本</translation>
     </message>
     <message>
-        <source>Reads the table &quot;AList&quot; of the Microsoft Access database OLD.MDB (Jet 3 of
-Access 97 or Jet 4 of Access 2000 to 2003, through libmdb) and writes its
-rows to the new ledger NEW: a new file, or on a server the table &quot;AList&quot;,
-made when it is not there, else it must hold no entries. Without NEW the
-ledger is LEDGERDB.MDB beside OLD.MDB, made only when there is no such file
-yet. An existing file is never written over, and OLD.MDB is only read: it is
-left exactly as it was.
-
-The six fields ID, TypeName, Income, Outcome, Balance and ActName are found
-by name, without regard to case, and checked as the window checks its table:
-ID must be a whole-number column (an auto-number, Long Integer, Integer or
-Byte), the texts Text columns, the amounts Currency, Decimal, Double or
-Single columns. Every row keeps its ID.
-
-Amounts are copied exactly: Currency and Decimal values are exact decimals,
-and a Double or Single is taken as the shortest decimal that is the same
-binary number (the 0.1 a Double holds is 0.10). A value that does not fit
-the ledger -- more than 8 digits before the point or 2 after it, a text
-longer than 50 characters -- stops the import, naming the row by its ID.
-All rows are written in one transaction and their number is checked
-against the table&apos;s own count; when anything fails nothing is left behind,
-neither a file nor a table. A new file is made as NEW.ledgerdb-unfinished
-and renamed once complete; the next import to NEW removes one that an
-import stopped midway left.
-The balances are copied as they are; the new ledger keeps its balance
-itself (see &quot;ledgerdb help balance&quot;) when they all follow the rule, and
-the tool says when they do not.
-
-Options:
-  --table NAME    read the table NAME instead of &quot;AList&quot;
-  --columns FIELD=COLUMN,...
-                  the columns that stand for the ledger&apos;s fields, e.g.
-                  --columns ID=Nr,ActName=Text; a field not named is looked
-                  for under its own name; FIELD= with no column leaves the
-                  field empty (for ID: the entries are numbered from 1)
-  -h, --help      show this help and exit
-</source>
-        <translation>读取 Microsoft Access 数据库 OLD.MDB（Access 97 的 Jet 3，或 Access 2000 到
-2003 的 Jet 4，通过 libmdb 读取）的 &quot;AList&quot; 表，把其中的行写入新账本 NEW：
-一个新文件，或服务器上的 &quot;AList&quot; 表（没有时创建，否则其中必须没有条目）。
-不给出 NEW 时，账本是 OLD.MDB 旁边的 LEDGERDB.MDB，只在还没有这个文件时
-创建。已有的文件绝不会被覆盖，OLD.MDB 只被读取：它保持原样，丝毫不变。
-
-ID、TypeName、Income、Outcome、Balance 和 ActName 六个字段按名称查找（不分
-大小写），并像窗口检查它的表那样检查：ID 必须是整数列（自动编号、长整型、
-整型或字节），文本必须是文本列，金额必须是货币、小数、双精度或单精度列。
-每一行都保留它的 ID。
-
-金额精确复制：货币和小数值是精确的十进制数，双精度或单精度数取为表示同一
-二进制数的最短十进制数（双精度数保存的 0.1 即 0.10）。不适合账本的值
-——小数点前超过 8 位或小数点后超过 2 位的金额，超过 50 个字符的文本——会
-停止导入，并按 ID 指出该行。所有行在一个事务中写入，其数目与表自己的计数
-核对；任何一步失败时都不留下任何东西，既无文件也无表。新文件先以
-NEW.ledgerdb-unfinished 创建，完成后再改名；下一次导入到 NEW 时会删除中途
-被中止的导入留下的文件。
-余额按原样复制；余额都符合规则时，新账本自行维护余额（见 &quot;ledgerdb help
-balance&quot;），不符合时工具会说明。
-
-选项：
-  --table NAME    读取表 NAME，而不是 &quot;AList&quot;
-  --columns FIELD=COLUMN,...
-                  代表账本字段的列，例如 --columns ID=Nr,ActName=Text；
-                  未指明的字段按其自己的名称查找；FIELD= 后不写列则该
-                  字段留空（对 ID：条目从 1 开始编号）
-  -h, --help      显示此帮助并退出
-</translation>
-    </message>
-    <message>
         <source>undo recorded changes of entries</source>
         <translation>撤销已记录的条目更改</translation>
     </message>
@@ -516,63 +454,6 @@ ID 的条目回来了）。是数字的 LEDGER 必须写成路径（./12）。
 
 选项：
   -h, --help      显示此帮助并退出
-</translation>
-    </message>
-    <message>
-        <source>Walks the entries of LEDGER (default: LEDGERDB.MDB in the working directory)
-in ID order and reports each entry whose Balance is not the balance before it
-plus its Income minus its Outcome. Amounts are added exactly; an empty amount
-counts as 0, and the first entry starts from 0. The balance before an entry
-is the one the previous entry should have, so a wrong balance is reported
-once and the report lists exactly what --fix changes. The last line says
-whether the ledger keeps its balance itself.
-
-A ledger that keeps its balance has triggers (in a file) or trigger
-functions (on a server) that set every balance whenever any program adds,
-changes or deletes an entry, and it records every change of an entry in a
-table of its own (&quot;ledgerdb history&quot; lists them). Ledgers that ledgerdb
-makes keep their balance; one made elsewhere only after --keep.
-
-Options:
-  --fix           rewrite the wrong balances, all in one transaction, and
-                  report what changed. When another program holds the
-                  ledger&apos;s write lock this fails at once (after a second)
-                  and changes nothing; so does a balance --fix that is
-                  stopped, or whose report cannot be written.
-  --keep          what --fix does, and the ledger keeps its balance itself
-                  from then on and records every change, in the same
-                  transaction
-  --stop-keeping  the ledger no longer keeps its balance nor records
-                  changes; what it recorded stays
-  -h, --help      show this help and exit
-
-Exit status: 0 when every balance is right or was fixed, 1 when some are
-wrong (without --fix or --keep) or the command failed, 2 for wrong usage,
-3 when done but its report could not be written (see &quot;ledgerdb --help&quot;).
-</source>
-        <translation>按 ID 顺序逐一检查 LEDGER（默认：工作目录中的 LEDGERDB.MDB）的条目，
-报告每个 Balance 不等于“前一余额加本条 Income 减本条 Outcome”的条目。
-金额精确相加；空金额算作 0，第一个条目从 0 开始。一个条目之前的余额是
-前一个条目应有的余额，因此一个错误的余额只报告一次，报告列出的正是
---fix 要改动的内容。最后一行说明账本是否自行维护余额。
-
-自行维护余额的账本带有触发器（文件中）或触发器函数（服务器上），每当
-任何程序添加、修改或删除条目时就设定每个余额，并把条目的每一次更改记录
-在它自己的一张表中（&quot;ledgerdb history&quot; 列出这些更改）。ledgerdb 创建的
-账本自行维护余额；在别处创建的账本要在 --keep 之后才会。
-
-选项：
-  --fix           在一个事务中改写错误的余额，并报告改动了什么。若另一个
-                  程序持有账本的写锁，本命令立即（一秒后）失败，不做任何
-                  改动；被中止或报告无法写出的 balance --fix 也是如此。
-  --keep          做 --fix 所做的事，并在同一事务中让账本从此自行维护
-                  余额、记录每一次更改
-  --stop-keeping  账本不再自行维护余额，也不再记录更改；已记录的内容保留
-  -h, --help      显示此帮助并退出
-
-退出状态：0 表示每个余额都正确或已改正，1 表示有余额错误（未用 --fix 或
---keep）或命令失败，2 表示用法错误，3 表示已完成但报告无法写出（见
-&quot;ledgerdb --help&quot;）。
 </translation>
     </message>
     <message>
@@ -649,6 +530,83 @@ Options:
         </translation>
     </message>
     <message>
+        <source>Walks the entries of LEDGER (default: LEDGERDB.MDB in the working directory)
+in ID order and reports each entry whose Balance is not the balance before it
+plus its Income minus its Outcome. Amounts are added exactly; an empty amount
+counts as 0, and the first entry starts from 0. The balance before an entry
+is the one the previous entry should have, so a wrong balance is reported
+once and the report lists exactly what --fix changes. The last line says
+whether the ledger keeps its balance itself.
+
+A ledger that keeps its balance has triggers (in a file) or trigger
+functions (on a server) that set every balance whenever any program adds,
+changes or deletes an entry, and it records every change of an entry in a
+table of its own (&quot;ledgerdb history&quot; lists them). What would get past
+them is refused: replacing an entry by REPLACE, changing its ID (rowid), an
+amount that is not one, TRUNCATE. Ledgers that ledgerdb makes keep their
+balance; one made elsewhere only after --keep. One an earlier ledgerdb
+made keeps it in an older form, as the last line says; --keep brings it up
+to date, keeping what it recorded.
+
+A large change by another program: a server does the balance work once
+for each statement, but in a file every entry a statement changes or
+deletes moves every later balance (deleting the first 100 of 1,000,000
+entries takes about a minute, deleting them all hours). For such a change
+to a file run &quot;ledgerdb balance --stop-keeping&quot;, then the change, then
+&quot;ledgerdb balance --keep&quot;: seconds, but the change is not recorded.
+
+Options:
+  --fix           rewrite the wrong balances, all in one transaction, and
+                  report what changed. When another program holds the
+                  ledger&apos;s write lock this fails at once (after a second)
+                  and changes nothing; so does a balance --fix that is
+                  stopped, or whose report cannot be written.
+  --keep          what --fix does, and the ledger keeps its balance itself
+                  from then on and records every change, in the same
+                  transaction
+  --stop-keeping  the ledger no longer keeps its balance nor records
+                  changes; what it recorded stays
+  -h, --help      show this help and exit
+
+Exit status: 0 when every balance is right or was fixed, 1 when some are
+wrong (without --fix or --keep) or the command failed, 2 for wrong usage,
+3 when done but its report could not be written (see &quot;ledgerdb --help&quot;).
+</source>
+        <translation>按 ID 顺序逐一检查 LEDGER（默认：工作目录中的 LEDGERDB.MDB）的条目，
+报告每个 Balance 不等于“前一余额加本条 Income 减本条 Outcome”的条目。
+金额精确相加；空金额算作 0，第一个条目从 0 开始。一个条目之前的余额是
+前一个条目应有的余额，因此一个错误的余额只报告一次，报告列出的正是
+--fix 要改动的内容。最后一行说明账本是否自行维护余额。
+
+自行维护余额的账本带有触发器（文件中）或触发器函数（服务器上），每当
+任何程序添加、修改或删除条目时就设定每个余额，并把条目的每一次更改记录
+在它自己的一张表中（&quot;ledgerdb history&quot; 列出这些更改）。会绕过它们的操作
+都会被拒绝：用 REPLACE 替换条目、修改条目的 ID（rowid）、不是金额的金额、
+TRUNCATE。ledgerdb 创建的账本自行维护余额；在别处创建的账本要在 --keep
+之后才会。由旧版 ledgerdb 创建的账本以旧形式维护余额，最后一行会说明这一
+点；--keep 会把它更新为当前形式，已记录的内容保留不变。
+
+其他程序的大批修改：服务器每条语句只做一次余额工作，但在文件中，一条语句
+修改或删除的每个条目都会移动其后的每个余额（删除 1,000,000 个条目中的前
+100 个约需一分钟，全部删除则需数小时）。要对文件做这样的修改，先运行
+&quot;ledgerdb balance --stop-keeping&quot;，再进行修改，然后运行 &quot;ledgerdb balance
+--keep&quot;：只需几秒，但这次修改不会被记录。
+
+选项：
+  --fix           在一个事务中改写错误的余额，并报告改动了什么。若另一个
+                  程序持有账本的写锁，本命令立即（一秒后）失败，不做任何
+                  改动；被中止或报告无法写出的 balance --fix 也是如此。
+  --keep          做 --fix 所做的事，并在同一事务中让账本从此自行维护
+                  余额、记录每一次更改
+  --stop-keeping  账本不再自行维护余额，也不再记录更改；已记录的内容保留
+  -h, --help      显示此帮助并退出
+
+退出状态：0 表示每个余额都正确或已改正，1 表示有余额错误（未用 --fix 或
+--keep）或命令失败，2 表示用法错误，3 表示已完成但报告无法写出（见
+&quot;ledgerdb --help&quot;）。
+</translation>
+    </message>
+    <message>
         <source>Reads the entries of the CSV file FILE (&quot;-&quot; for the standard input) into
 LEDGER (default: LEDGERDB.MDB in the working directory): a file as &quot;ledgerdb
 export&quot; writes them, or a bank&apos;s or a spreadsheet&apos;s, read with the options
@@ -661,11 +619,13 @@ the database, and later entries are numbered past the highest). To a ledger
 that has entries they are added with new IDs from the database, leaving out
 those it holds already (see --keep-duplicates).
 
-Into a new or empty ledger the balances come as they are in FILE; the new
-ledger, or an empty one that kept its balance, keeps its balance itself
-(see &quot;ledgerdb help balance&quot;) when they all follow the rule, and the tool
-says when they do not. Entries added to a ledger that keeps its balance get
-their balances from it.
+Entries added to a ledger that keeps its balance get their balances from
+it. Into a new ledger, or an empty one that kept its balance, an entry that
+brings no balance (FILE has no Balance column, or it is empty) gets the
+ledger&apos;s, and the ledger keeps its balance itself (see &quot;ledgerdb help
+balance&quot;); only when a balance FILE brings does not follow the rule are
+all of them kept as they are in FILE, the ledger does not keep its
+balance, and the tool says so.
 
 Every value is checked as the window checks what is typed: texts of at most
 50 UTF-16 code units (an emoji counts two), amounts of at most 8 digits
@@ -736,9 +696,10 @@ Options:
                   Income, Outcome and ActName) is left out, counted (two
                   like entries of FILE and one of the ledger add one), and
                   the lines left out are listed
-  --dry-run       show the first 10 entries as they would be stored (those
-                  the ledger holds already marked with *) and how many there
-                  are; write nothing
+  --dry-run       show the first 10 entries as they would be stored, with
+                  the balances the ledger will give them (those the ledger
+                  holds already marked with *), and how many there are;
+                  write nothing
   -h, --help      show this help and exit
 
 Example, a German bank&apos;s file with five lines above the header (account
@@ -759,9 +720,11 @@ prints it:
 导入到已有条目的账本时，条目以数据库给出的新 ID 添加，账本中已有的条目
 略过（见 --keep-duplicates）。
 
-导入到新账本或空账本时，余额按 FILE 中的样子导入；余额都符合规则时，新账本
-或原先自行维护余额的空账本自行维护余额（见 &quot;ledgerdb help balance&quot;），
-不符合时工具会说明。添加到自行维护余额的账本的条目由账本给出余额。
+添加到自行维护余额的账本的条目由账本给出余额。导入到新账本或原先自行维护
+余额的空账本时，没有给出余额的条目（FILE 没有 Balance 列，或该列为空）由
+账本给出余额，账本自行维护余额（见 &quot;ledgerdb help balance&quot;）；只有 FILE
+给出的余额不符合规则时，所有余额才按 FILE 中的样子保留，账本不自行维护
+余额，工具会说明这一点。
 
 每个值都像窗口检查输入那样检查：文本最多 50 个 UTF-16 代码单元（一个表情
 符号算两个），金额小数点前最多 8 位、小数点后最多 2 位。出错的行会连同
@@ -816,8 +779,8 @@ prints it:
                   中某个条目相同的条目（TypeName、Income、Outcome 和 ActName
                   都相同）会被略过，按个数计算（FILE 中两个相同的条目、账本
                   中一个，就添加一个），并列出略过的行
-  --dry-run       显示前 10 个条目存储后的样子（账本中已有的标上 *）以及
-                  条目总数；什么也不写
+  --dry-run       显示前 10 个条目存储后的样子，连同账本将给它们的余额
+                  （账本中已有的标上 *），以及条目总数；什么也不写
   -h, --help      显示此帮助并退出
 
 示例，一家德国银行的文件，表头上方有五行（账户信息和一个空行），
@@ -826,6 +789,76 @@ prints it:
       --delimiter semicolon --skip 5 --decimal comma --amount &apos;Betrag (EUR)&apos; \
       --name &apos;Buchungstag &quot;Auftraggeber / Begünstigter&quot; Verwendungszweck&apos; \
       --truncate
+</translation>
+    </message>
+    <message>
+        <source>Reads the table &quot;AList&quot; of the Microsoft Access database OLD.MDB (Jet 3 of
+Access 97 or Jet 4 of Access 2000 to 2003, through libmdb) and writes its
+rows to the new ledger NEW: a new file, or on a server the table &quot;AList&quot;,
+made when it is not there, else it must hold no entries. Without NEW the
+ledger is LEDGERDB.MDB beside OLD.MDB, made only when there is no such file
+yet. An existing file is never written over, and OLD.MDB is only read: it is
+left exactly as it was.
+
+The six fields ID, TypeName, Income, Outcome, Balance and ActName are found
+by name, without regard to case, and checked as the window checks its table:
+ID must be a whole-number column (an auto-number, Long Integer, Integer or
+Byte), the texts Text columns, the amounts Currency, Decimal, Double or
+Single columns. Every row keeps its ID.
+
+Amounts are copied exactly: Currency and Decimal values are exact decimals,
+and a Double or Single is taken as the shortest decimal that is the same
+binary number (the 0.1 a Double holds is 0.10). A value that does not fit
+the ledger -- more than 8 digits before the point or 2 after it, a text
+longer than 50 characters -- stops the import, naming the row by its ID.
+All rows are written in one transaction and their number is checked
+against the table&apos;s own count; when anything fails nothing is left behind,
+neither a file nor a table. A new file is made as NEW.ledgerdb-unfinished
+and renamed once complete; the next import to NEW removes one that an
+import stopped midway left.
+The new ledger keeps its balance itself (see &quot;ledgerdb help balance&quot;),
+giving a row without a balance the ledger&apos;s, when every balance the rows
+bring follows the rule; otherwise every balance is copied as it is, and
+the tool says so.
+
+Options:
+  --table NAME    read the table NAME instead of &quot;AList&quot;
+  --columns FIELD=COLUMN,...
+                  the columns that stand for the ledger&apos;s fields, e.g.
+                  --columns ID=Nr,ActName=Text; a field not named is looked
+                  for under its own name; FIELD= with no column leaves the
+                  field empty (for ID: the entries are numbered from 1)
+  -h, --help      show this help and exit
+</source>
+        <translation>读取 Microsoft Access 数据库 OLD.MDB（Access 97 的 Jet 3，或 Access 2000 到
+2003 的 Jet 4，通过 libmdb 读取）的 &quot;AList&quot; 表，把其中的行写入新账本 NEW：
+一个新文件，或服务器上的 &quot;AList&quot; 表（没有时创建，否则其中必须没有条目）。
+不给出 NEW 时，账本是 OLD.MDB 旁边的 LEDGERDB.MDB，只在还没有这个文件时
+创建。已有的文件绝不会被覆盖，OLD.MDB 只被读取：它保持原样，丝毫不变。
+
+ID、TypeName、Income、Outcome、Balance 和 ActName 六个字段按名称查找（不分
+大小写），并像窗口检查它的表那样检查：ID 必须是整数列（自动编号、长整型、
+整型或字节），文本必须是文本列，金额必须是货币、小数、双精度或单精度列。
+每一行都保留它的 ID。
+
+金额精确复制：货币和小数值是精确的十进制数，双精度或单精度数取为表示同一
+二进制数的最短十进制数（双精度数保存的 0.1 即 0.10）。不适合账本的值
+——小数点前超过 8 位或小数点后超过 2 位的金额，超过 50 个字符的文本——会
+停止导入，并按 ID 指出该行。所有行在一个事务中写入，其数目与表自己的计数
+核对；任何一步失败时都不留下任何东西，既无文件也无表。新文件先以
+NEW.ledgerdb-unfinished 创建，完成后再改名；下一次导入到 NEW 时会删除中途
+被中止的导入留下的文件。
+行带来的余额都符合规则时，新账本自行维护余额（见 &quot;ledgerdb help
+balance&quot;），没有余额的行由账本给出余额；否则每个余额都按原样复制，工具会
+说明这一点。
+
+选项：
+  --table NAME    读取表 NAME，而不是 &quot;AList&quot;
+  --columns FIELD=COLUMN,...
+                  代表账本字段的列，例如 --columns ID=Nr,ActName=Text；
+                  未指明的字段按其自己的名称查找；FIELD= 后不写列则该
+                  字段留空（对 ID：条目从 1 开始编号）
+  -h, --help      显示此帮助并退出
 </translation>
     </message>
 </context>
@@ -1746,6 +1779,10 @@ Nothing was imported.</source>
         <source>&quot;%1&quot;: %2</source>
         <translation>&quot;%1&quot;：%2</translation>
     </message>
+    <message>
+        <source>The running balance of the entries would be more than an amount can hold (99999999.99 either way), so the balances were stored as the file gives them and the ledger does not keep its balance itself.</source>
+        <translation>这些条目的累计余额会超出金额所能容纳的范围（正负 99999999.99），因此余额按文件给出的样子存储，账本不自行维护余额。</translation>
+    </message>
 </context>
 <context>
     <name>GridModel</name>
@@ -1836,6 +1873,10 @@ Nothing was imported.</source>
 </source>
         <translation>本地时钟上没有出现过 %1（它从 %2 直接跳到了 %3）；按 %3 计算。
 </translation>
+    </message>
+    <message>
+        <source>the standard output</source>
+        <translation>标准输出</translation>
     </message>
 </context>
 <context>
@@ -2187,6 +2228,36 @@ Wrote them as %5%6 to the new ledger %7
         <source>The balances of %1 entries do</source>
         <translation>%1 个条目的余额</translation>
     </message>
+    <message>
+        <source>It does so in the older form of an earlier ledgerdb, which lets a few statements of other programs past (REPLACE of an entry, a change of rowid, an amount that is not a number; on a server TRUNCATE), and on a server makes a change of many entries at once slow; &quot;ledgerdb balance --keep&quot; brings it up to date, keeping what it recorded.
+</source>
+        <translation>它采用的是旧版 ledgerdb 的旧形式：其他程序的少数语句可以绕过它（替换条目的 REPLACE、修改 rowid、不是数字的金额；在服务器上还有 TRUNCATE），而且在服务器上一次更改许多条目会很慢；&quot;ledgerdb balance --keep&quot; 会把它更新为当前形式，已记录的内容保留不变。
+</translation>
+    </message>
+    <message>
+        <source>The balance %1 brought for 1 entry does not follow the running balance (the balance before plus Income minus Outcome), so every balance was kept as the file brought it and the ledger does not keep its balance itself; &quot;ledgerdb balance --keep %2&quot; corrects them and makes it do so.
+</source>
+        <translation>%1 给出的 1 个条目的余额与累计余额（上一个余额加 Income 减 Outcome）不符，因此每个余额都按文件给出的原样保留，账本也不自行维护余额；&quot;ledgerdb balance --keep %2&quot; 会改正它们，并让账本自行维护。
+</translation>
+    </message>
+    <message>
+        <source>The balances %1 brought for %2 entries do not follow the running balance (the balance before plus Income minus Outcome), so every balance was kept as the file brought it and the ledger does not keep its balance itself; &quot;ledgerdb balance --keep %3&quot; corrects them and makes it do so.
+</source>
+        <translation>%1 给出的 %2 个条目的余额与累计余额（上一个余额加 Income 减 Outcome）不符，因此每个余额都按文件给出的原样保留，账本也不自行维护余额；&quot;ledgerdb balance --keep %3&quot; 会改正它们，并让账本自行维护。
+</translation>
+    </message>
+    <message>
+        <source>%1 brought no balance for %2: the ledger computed them, and keeps its balance itself.
+</source>
+        <translation>%1 没有给出 %2的余额：账本已算出这些余额，并自行维护余额。
+</translation>
+    </message>
+    <message>
+        <source>The running balance of the entries %1 brought (the balance before plus Income minus Outcome) would be more than an amount can hold (99999999.99 either way), so every balance was kept as the file brought it and the ledger does not keep its balance itself.
+</source>
+        <translation>%1 带来的条目的累计余额（上一个余额加上 Income 减去 Outcome）会超出金额所能容纳的范围（正负 99999999.99），因此每个余额都按文件给出的样子保留，账本不自行维护余额。
+</translation>
+    </message>
 </context>
 <context>
     <name>LedgerBackup</name>
@@ -2342,6 +2413,57 @@ Wrote them as %5%6 to the new ledger %7
     <message>
         <source>The entry with ID %1 was changed by another program since; it was not changed again. F5 shows it as it is now.</source>
         <translation>ID 为 %1 的条目此后已被另一个程序修改，没有重做。按 F5 可看到它现在的内容.</translation>
+    </message>
+</context>
+<context>
+    <name>PlannedBalances</name>
+    <message>
+        <source>Balance: as %1 brings it; the ledger does not keep its balance itself.
+</source>
+        <translation>Balance：按 %1 给出的原样；该账本不自行维护余额。
+</translation>
+    </message>
+    <message>
+        <source>Balance: what the ledger would give the entries; one would be more than an amount can hold (99999999.99 either way), so the import would store nothing.
+</source>
+        <translation>Balance：账本将给这些条目的余额；其中一个会超出金额所能容纳的范围（正负 99999999.99），因此导入将什么也不存储。
+</translation>
+    </message>
+    <message>
+        <source>Balance: what the ledger will hold, each the balance before it plus its Income minus its Outcome.
+</source>
+        <translation>Balance：账本将存有的余额，每个都是上一个余额加上本条的 Income 减去本条的 Outcome。
+</translation>
+    </message>
+    <message>
+        <source>Balance: as %1 brings it, else the running balance; as its IDs are not in order, whether its own balances follow the running balance is found as they are stored.
+</source>
+        <translation>Balance：按 %1 给出的原样，没有给出的则为累计余额；由于它的 ID 不是按顺序排列的，它自带的余额是否与累计余额相符，要在存储时才能确定。
+</translation>
+    </message>
+    <message>
+        <source>Balance: as %1 brings it. The balance it brings for 1 entry does not follow the running balance, so the ledger will hold every balance as it comes and will not keep its balance itself.
+</source>
+        <translation>Balance：按 %1 给出的原样。它给出的 1 个条目的余额与累计余额不符，因此账本将按原样存储每个余额，并且不会自行维护余额。
+</translation>
+    </message>
+    <message>
+        <source>Balance: as %1 brings it. The balances it brings for %2 entries do not follow the running balance, so the ledger will hold every balance as it comes and will not keep its balance itself.
+</source>
+        <translation>Balance：按 %1 给出的原样。它给出的 %2 个条目的余额与累计余额不符，因此账本将按原样存储每个余额，并且不会自行维护余额。
+</translation>
+    </message>
+    <message>
+        <source>Balance: what the ledger will hold, each the balance before it plus its Income minus its Outcome; the ledger keeps its balance itself.
+</source>
+        <translation>Balance：账本将存有的余额，每个都是上一个余额加上本条的 Income 减去本条的 Outcome；账本自行维护余额。
+</translation>
+    </message>
+    <message>
+        <source>Balance: as %1 brings it. The running balance would be more than an amount can hold (99999999.99 either way), so the ledger will hold every balance as it comes and will not keep its balance itself.
+</source>
+        <translation>Balance：按 %1 给出的原样。累计余额会超出金额所能容纳的范围（正负 99999999.99），因此账本将按原样存储每个余额，并且不会自行维护余额。
+</translation>
     </message>
 </context>
 <context>

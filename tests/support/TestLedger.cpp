@@ -246,6 +246,36 @@ void TestLedger::exec(const QString& sql) const
         failSetup(QStringLiteral("SQL failed: %1 (%2)").arg(message, sql));
 }
 
+QString TestLedger::attempt(const QString& sql, const QString& user) const
+{
+    if (backend_ == Backend::Server) {
+        PGconn* conn = PQconnectdb(location(user).server.toUtf8().constData());
+        PQsetNoticeProcessor(
+            conn, [](void*, const char*) {}, nullptr);
+        QString error;
+        if (PQstatus(conn) != CONNECTION_OK) {
+            failSetup(QStringLiteral("cannot reach the test server: %1").arg(QString::fromUtf8(PQerrorMessage(conn))));
+        } else {
+            PGresult* r = PQexec(conn, sql.toUtf8().constData());
+            const ExecStatusType status = PQresultStatus(r);
+            if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+                error = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY));
+            PQclear(r);
+        }
+        PQfinish(conn);
+        return error;
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_busy_timeout(db, 5000);
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    const QString error = rc == SQLITE_OK ? QString() : QString::fromUtf8(message ? message : sqlite3_errmsg(db));
+    sqlite3_free(message);
+    sqlite3_close(db);
+    return error;
+}
+
 void TestLedger::makeTable(const QString& columns) const
 {
     if (backend_ == Backend::Server) {
@@ -266,6 +296,14 @@ void TestLedger::keepBalance() const
         file.engine().lockTable(file.table());
         ledger::startKeeping(file);
     });
+}
+
+void TestLedger::keepBalanceInOlderForm() const
+{
+    QFile sql(QStringLiteral(OLDER_KEEPING_DIR "/%1.sql").arg(backend_ == Backend::Server ? "server" : "file"));
+    if (!sql.open(QIODevice::ReadOnly))
+        failSetup(QStringLiteral("cannot read %1").arg(sql.fileName()));
+    exec(QString::fromUtf8(sql.readAll()));
 }
 
 void TestLedger::refuseUpdates(bool refuse) const

@@ -68,11 +68,18 @@ public:
     // Runs SQL on a connection of its own, as another program would. Write
     // identifiers in double quotes ("AList"), as both engines read them.
     void exec(const QString& sql) const;
+    // The same where the SQL may fail: what the database said (its message
+    // alone, without "ERROR:"), empty when it did not. On the server as
+    // `user` when given. A failed statement leaves the rest of the SQL unrun.
+    QString attempt(const QString& sql, const QString& user = {}) const;
     // Makes the table "AList" with these column definitions, in the backend's SQL.
     void makeTable(const QString& columns) const;
     // Makes the ledger keep its balance from now on, as "ledgerdb balance
     // --keep" does (its balances must be right).
     void keepBalance() const;
+    // The same with the triggers an earlier ledgerdb made (support/olderkeeping),
+    // on a ledger that does not keep its balance yet.
+    void keepBalanceInOlderForm() const;
     // Makes every update of the ledger's rows fail with "refused", or no longer.
     void refuseUpdates(bool refuse) const;
 
