@@ -108,6 +108,13 @@ void TForm1::DBGridEh1ColExit(QObject*)
 // staying and closing without the change.
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    // Asked to close while a change is being made (the user's own request
+    // waits for it), the window closes once the change is done.
+    if (ADOTable1->isWorking()) {
+        event->ignore();
+        connect(ADOTable1, &DataSet::workEnded, this, &QWidget::close, Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+        return;
+    }
     const bool stored = errorbox::guarded([this] {
         DBGridEh1->commitCell();
         ADOTable1->post();

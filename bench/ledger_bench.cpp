@@ -38,6 +38,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -398,6 +399,52 @@ void keptFirstAmount(benchmark::State& state)
     }
 }
 
+// The same change, as the main thread lives it: the longest time between two
+// turns of its event loop from the row change to the later balances shown
+// (a timer that fires at every turn; what the user sees as a frozen window).
+void keptFirstAmountStall(benchmark::State& state)
+{
+    InFolder in(keptFolderFor(int(state.range(0))));
+    Table t;
+    t.table->open();
+    // The rest of the background read, which a first store waits for, is not the store's.
+    t.table->fetchAll();
+    Field* outcome = t.fields.outcome;
+    t.table->moveTo(0);
+    const QString original = outcome->asString();
+    const QString other = original == QLatin1String("0.01") ? QStringLiteral("0.02") : QStringLiteral("0.01");
+    Clock::duration worst{};
+    Clock::time_point last = Clock::now();
+    Clock::duration longest{};
+    QTimer tick;
+    tick.setInterval(0);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const Clock::time_point now = Clock::now();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    tick.start();
+    int i = 0;
+    for (auto _ : state) {
+        t.table->moveTo(0);
+        outcome->setAsString(i % 2 == 0 ? other : original);
+        QCoreApplication::processEvents();
+        last = Clock::now();
+        longest = {};
+        t.table->post();
+        QCoreApplication::processEvents();
+        state.SetIterationTime(std::chrono::duration<double>(longest).count());
+        worst = std::max(worst, longest);
+        ++i;
+    }
+    state.counters["worst_ms"] = std::chrono::duration<double, std::milli>(worst).count();
+    if (i % 2 == 1) {
+        t.table->moveTo(0);
+        outcome->setAsString(original);
+        t.table->post();
+    }
+}
+
 // The floor for it: one bare UPDATE of the balance of every entry after the
 // first, committed, in a ledger that does not keep its balance.
 void bareShift(benchmark::State& state)
@@ -651,6 +698,12 @@ void printTable(const Collector& c)
         std::printf("| %d | %.1f | %.0f | %.2f | %.2f |\n", rows, kept * 1e3, kept / t("bareUpdate", rows), kept / t("bareShift", rows),
                     kept / t("keptStatement", rows));
     }
+    std::printf(
+        "\nThe main thread's longest stall during that change (no repaint, no timer)\n\n| rows | stall ms (mean) | worst ms |\n"
+        "|---:|---:|---:|\n");
+    for (int rows : kSizes)
+        std::printf("| %d | %.1f | %.1f |\n", rows, t("keptFirstAmountStall", rows) * 1e3,
+                    c.counter("keptFirstAmountStall", rows, "worst_ms"));
     std::printf(
         "\nF5 with the cursor on the middle entry: until the window shows it, and until every row is read again\n"
         "\n| rows | shown ms (x open) | whole ms (x open, x floor) |\n|---:|---:|---:|\n");
@@ -1596,6 +1649,11 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("storeRow", storeRow)->Arg(rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
         benchmark::RegisterBenchmark("bareUpdate", bareUpdate)->Arg(rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
         benchmark::RegisterBenchmark("keptFirstAmount", keptFirstAmount)->Arg(rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+        benchmark::RegisterBenchmark("keptFirstAmountStall", keptFirstAmountStall)
+            ->Arg(rows)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(rows >= 1000000 ? 6 : 20);
         benchmark::RegisterBenchmark("bareShift", bareShift)->Arg(rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
         benchmark::RegisterBenchmark("keptStatement", keptStatement)->Arg(rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
         benchmark::RegisterBenchmark("searchMissing", searchMissing)->Arg(rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);

@@ -4,10 +4,12 @@
 #include "platform/datagrid/DataGrid.h"
 #include "platform/datagrid/SearchDialog.h"
 #include "support/LedgerWindow.h"
+#include "support/StepGate.h"
 #include "support/X11Session.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -106,6 +108,28 @@ private slots:
                                           .arg(centre.y())),
                            3000);
                    });
+    }
+
+    // Keys typed on the X server during a long store wait in the program's
+    // queue while the window goes on painting, and are handled after the
+    // store, in the order they were typed.
+    void keysTypedDuringALongStoreComeAfterIt()
+    {
+        LedgerWindow w;
+        const DuringStep seen = holdStep(w, QStringLiteral("click:1,5 type:Coach Down"), [&] {
+            QVERIFY(X11Session::sendKey(w.form().winId(), 0xff54));  // Down
+            QVERIFY(X11Session::sendKey(w.form().winId(), 0x71));    // q
+        });
+        QVERIFY(seen.held);
+        QCOMPARE(seen.cursor, std::optional(Qt::WaitCursor));
+        QVERIFY(seen.repainted);
+        QCOMPARE(seen.before, QStringLiteral("1,5"));
+        QCOMPARE(seen.after, seen.before);
+        QCOMPARE(w.file().rows()[1].name, QStringLiteral("Coach"));
+        QTRY_COMPARE(cursorState(w), QStringLiteral("3,5 editing"));
+        auto* editor = qobject_cast<QLineEdit*>(w.grid().cellEditor());
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QStringLiteral("q"));
     }
 };
 

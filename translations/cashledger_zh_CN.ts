@@ -1547,6 +1547,10 @@ are taken too. &quot;man Project1&quot; tells more.</source>
         <source>There is nothing to redo.</source>
         <translation>没有可以重做的更改.</translation>
     </message>
+    <message>
+        <source>The table was closed while the change was made; open it again to see the change.</source>
+        <translation>修改进行期间表已关闭；请重新打开表以查看修改.</translation>
+    </message>
 </context>
 <context>
     <name>DecimalField</name>
@@ -2721,6 +2725,13 @@ Wrote them as %5%6 to the new ledger %7
     <message>
         <source>Cannot create &quot;%1&quot;: its path is too long for SQLite, which opens the work file made beside it while it is written. Here its path may be at most %2 bytes long; this one has %3. Choose a folder with a shorter path.</source>
         <translation>无法创建“%1”：路径太长，SQLite 无法打开写入期间放在它旁边的工作文件。在这里它的路径最长只能有 %2 字节；这个路径有 %3 字节。请选择路径更短的文件夹.</translation>
+    </message>
+</context>
+<context>
+    <name>StepRunner</name>
+    <message>
+        <source>The last change is still being made; try again once it is done.</source>
+        <translation>上一次修改仍在进行中；请在完成后再试.</translation>
     </message>
 </context>
 <context>

@@ -39,6 +39,10 @@ public:
     virtual void loadFinished() {}
     virtual void loadWaitBegins() {}
     virtual void loadWaitEnds() {}
+    // A store, delete, undo, redo or reload has taken long, the data set
+    // waiting for the database (see StepRunner); and it has ended.
+    virtual void workWaitBegins() {}
+    virtual void workWaitEnds() {}
     // Reading the rest of the snapshot failed while nothing waited for it,
     // and the data set has closed: `message` is for the user.
     virtual void loadFailed(const QString& /*message*/) {}

@@ -11,7 +11,12 @@
 #include <algorithm>
 #include <climits>
 
-DataSet::DataSet(QObject* owner) : QObject(owner), loader_(newLoader()), changeTimer_(new QTimer(this))
+DataSet::DataSet(QObject* owner)
+    : QObject(owner),
+      loader_(newLoader()),
+      changeTimer_(new QTimer(this)),
+      steps_(StepRunner::Waiting{[this] { notify([](DataLink& l) { l.workWaitBegins(); }); },
+                                 [this] { notify([](DataLink& l) { l.workWaitEnds(); }); }})
 {
     changeTimer_->setInterval(kChangeCheckInterval);
     connect(changeTimer_, &QTimer::timeout, this, &DataSet::checkForChanges);
@@ -75,9 +80,13 @@ void DataSet::removeLink(DataLink* link)
     links_.erase(std::remove(links_.begin(), links_.end(), link), links_.end());
 }
 
+// The links hear only on the data set's own thread: a step's work off it (a
+// reload's wait for rows) tells them nothing.
 template <typename F>
 void DataSet::notify(F f)
 {
+    if (QThread::currentThread() != thread())
+        return;
     const auto links = links_;
     for (DataLink* link : links)
         f(*link);
@@ -86,9 +95,40 @@ void DataSet::notify(F f)
 template <typename F>
 void DataSet::notifyDone(F f)
 {
+    if (QThread::currentThread() != thread())
+        return;
     const auto links = links_;
     for (auto link = links.rbegin(); link != links.rend(); ++link)
         f(**link);
+}
+
+template <typename F>
+auto DataSet::databaseStep(F&& work)
+{
+    struct Ended {
+        DataSet& set;
+        ~Ended()
+        {
+            // What the snapshot's reading thread woke the data set for
+            // meanwhile is taken in now.
+            if (set.loader_->isLoading())
+                QMetaObject::invokeMethod(
+                    &set, [s = &set] { s->takeLoadedRows(); }, Qt::QueuedConnection);
+            emit set.workEnded();
+        }
+    } ended{*this};
+    auto result = steps_.run(std::forward<F>(work));
+    // Closed meanwhile (its connection closed, say): there are no rows left
+    // to show the outcome in.
+    if (!isActive())
+        throw DataError(tr("The table was closed while the change was made; open it again to see the change."));
+    return result;
+}
+
+void DataSet::requireIdle() const
+{
+    if (steps_.isRunning())
+        throw DataError(StepRunner::tr("The last change is still being made; try again once it is done."));
 }
 
 QString DataSet::named(const QString& message) const
@@ -168,7 +208,8 @@ std::unique_ptr<ChangeWatch> DataSet::newWatch()
 
 void DataSet::checkForChanges()
 {
-    if (!isActive() || !watch_ || !connection_ || !connection_->isConnected() || connection_->engine().transactionOpen())
+    if (!isActive() || !watch_ || steps_.isRunning() || !connection_ || !connection_->isConnected() ||
+        connection_->engine().transactionOpen())
         return;
     // Called from the event loop: nothing may be raised through it. A watch
     // that cannot ask now asks again next time.
@@ -188,6 +229,7 @@ void DataSet::reload()
 {
     if (!isActive())
         return;
+    requireIdle();
     if (!connection_)
         raise(tr("Missing connection."));
     leaveRow();
@@ -214,9 +256,11 @@ void DataSet::reload()
             ~Holding() { on = false; }
         } holding(holdingLoadedRows_);
         try {
-            watch = newWatch();  // before the read, as open() begins it
-            mark = load(*freshLoader, *fresh);
-            row = rowOfKey(*freshLoader, *fresh, key);
+            row = databaseStep([&] {
+                watch = newWatch();  // before the read, as open() begins it
+                mark = load(*freshLoader, *fresh);
+                return rowOfKey(*freshLoader, *fresh, key);
+            });
         } catch (const DataError& e) {
             raise(e.message());
         }
@@ -301,10 +345,11 @@ int DataSet::rowCount() const
     return loader_->isLoading() ? loader_->rowCount() : store_->rowCount();
 }
 
-// A read that failed after the data set opened closes it.
+// A read that failed after the data set opened closes it. While a step runs
+// the rows wait for it to end.
 void DataSet::takeLoadedRows()
 {
-    if (!loader_->isLoading() || !isActive())
+    if (!loader_->isLoading() || !isActive() || steps_.isRunning())
         return;
     // Called from the event loop: nothing may be raised through it.
     try {
@@ -425,6 +470,8 @@ void DataSet::fetchAll()
 
 void DataSet::close()
 {
+    // The work of a step under way reads the rows.
+    steps_.waitForWork();
     // A read still under way stops; its thread has ended when this returns.
     loader_->stop();
     if (!isActive())
@@ -513,6 +560,7 @@ void DataSet::edit()
 {
     if (!isActive())
         raise(tr("Cannot perform this operation on a closed table."));
+    requireIdle();
     if (state_ != State::Browse)
         return;
     if (rowCount() == 0) {
@@ -526,6 +574,7 @@ void DataSet::insert(Position where)
 {
     if (!isActive())
         raise(tr("Cannot perform this operation on a closed table."));
+    requireIdle();
     // Leaving the row may drop it: the place is known only afterwards.
     leaveRow();
     // The end is after the last row still being read; a row further on than
@@ -578,6 +627,7 @@ void DataSet::post()
 {
     if (state_ != State::Edit && state_ != State::Insert)
         return;
+    requireIdle();
     if (!modified_) {
         cancel();
         return;
@@ -597,7 +647,7 @@ void DataSet::post()
     }
     if (change.kind == RowWrite::Kind::Update)
         change.key = rowKey(current_);
-    rowStored(write(change));
+    rowStored(databaseStep([&] { return write(change); }));
 }
 
 DataSet::RowWritten DataSet::write(const RowWrite& change) const
@@ -697,13 +747,14 @@ void DataSet::changeOwn(OwnChanges::Direction direction)
 {
     if (!isActive())
         return;
+    requireIdle();
     if (!own_)
         raise(direction == OwnChanges::Direction::Undo ? tr("There is nothing to undo.") : tr("There is nothing to redo."));
     leaveRow();
     own_->requireChange(direction);
     // As a store: the read of the snapshot would keep it from being written.
     fetchAll();
-    ownChangeMade(writeOwnChange(direction));
+    ownChangeMade(databaseStep([&] { return writeOwnChange(direction); }));
 }
 
 DataSet::OwnChanged DataSet::writeOwnChange(OwnChanges::Direction direction)
@@ -907,6 +958,8 @@ std::optional<std::int64_t> DataSet::valueBefore(std::int64_t key, int field) co
 
 void DataSet::cancel()
 {
+    if (state_ == State::Edit || state_ == State::Insert)
+        requireIdle();
     if (state_ == State::Edit) {
         modified_ = false;
         setState(State::Browse);
@@ -937,6 +990,7 @@ void DataSet::moveTo(int row)
 {
     if (!isActive())
         return;
+    requireIdle();
     if (row == current_)
         return;
     // A row still being read is read first, or waited for: the move lands on
@@ -968,6 +1022,7 @@ void DataSet::deleteCurrent()
 {
     if (!isActive() || current_ < 0)
         return;
+    requireIdle();
     if (state_ == State::Insert) {
         cancel();
         return;
@@ -981,7 +1036,7 @@ void DataSet::deleteCurrent()
     for (std::size_t i = 0; i < fields_.size(); ++i)
         change.before.push_back(storedValue(current_, int(i)));
     change.key = rowKey(current_);
-    RowWritten written = write(change);
+    RowWritten written = databaseStep([&] { return write(change); });
     heldAsOf_ = written.heldAsOf;
     const int row = current_;
     notify([row](DataLink& l) { l.rowAboutToBeRemoved(row); });

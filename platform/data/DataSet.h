@@ -6,6 +6,7 @@
 #include "platform/data/OwnChanges.h"
 #include "platform/data/ReadBack.h"
 #include "platform/data/RowStore.h"
+#include "platform/data/StepRunner.h"
 #include "platform/data/TableLoader.h"
 #include "platform/data/Value.h"
 
@@ -56,6 +57,14 @@ class Field;
 // watchChanges), the data set asks its engine about once a second, in the
 // event loop, whether other programs have changed the table since the
 // snapshot was taken, and tells its links once they have.
+//
+// The database's part of a store, a delete, an undo or a redo and a reload
+// runs off the data set's thread (StepRunner), which meanwhile goes on
+// painting but holds user input back; what the outcome makes of the rows is
+// done on the data set's thread once it has come, and the input after it.
+// A step that takes long is told to the links (workWaitBegins). While a step
+// runs, nothing else of the data set's starts; closing it waits for the
+// step's work. It is never destroyed while a step runs.
 class DataSet : public QObject, private TableLoader::Client {
     Q_OBJECT
 public:
@@ -135,6 +144,9 @@ public:
 
     State state() const { return state_; }
     bool isModified() const { return modified_; }
+    // Whether a store, delete, undo, redo or reload is under way: its
+    // database work running, and the data set waiting for it.
+    bool isWorking() const { return steps_.isRunning(); }
 
     // Every row: exact once every row is held; while rows are read, about
     // as many as the engine estimates (asked before the estimate has come,
@@ -191,6 +203,12 @@ public:
 
     void addLink(DataLink* link);
     void removeLink(DataLink* link);
+
+signals:
+    // The database's part of a store, delete, undo, redo or reload has
+    // ended; what it makes of the rows is done next, before a queued
+    // connection hears of it.
+    void workEnded();
 
 private:
     friend class Field;
@@ -284,6 +302,13 @@ private:
     std::optional<std::vector<std::int64_t>> laterShifts(const RowWrite& change, const RowWritten& written,
                                                          const std::vector<int>& computed) const;
     std::optional<std::int64_t> valueBefore(std::int64_t key, int field) const;
+    // Raises a DataError while a step runs: nothing else of the data set's
+    // starts meanwhile (a call from a timer, say; user input waits).
+    void requireIdle() const;
+    // Runs `work`, the database's part of a change or a reload, as one step
+    // (see StepRunner) and returns what it returns.
+    template <typename F>
+    auto databaseStep(F&& work);
     void setState(State state);
     void beginEditing(State state);
     // A message as the data set raises it: after its name, when it has one.
@@ -333,4 +358,6 @@ private:
     std::vector<Value> buffer_;
     std::vector<bool> changed_;
     bool modified_ = false;
+
+    StepRunner steps_;
 };

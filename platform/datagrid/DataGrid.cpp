@@ -422,6 +422,16 @@ void DataGrid::loadWaitEnds()
     QApplication::restoreOverrideCursor();
 }
 
+void DataGrid::workWaitBegins()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void DataGrid::workWaitEnds()
+{
+    QApplication::restoreOverrideCursor();
+}
+
 void DataGrid::loadFailed(const QString& message)
 {
     errorbox::show(message);

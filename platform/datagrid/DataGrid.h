@@ -38,6 +38,10 @@ class QProgressBar;
 // move to them, holds them first: read at once where the engine can, waited
 // for with a busy cursor where it cannot.
 //
+// A store, delete, undo or F5 that takes long keeps the grid painting with
+// a busy cursor; the keys and clicks given meanwhile are handled afterwards,
+// in order (see DataSet).
+//
 // F5 takes the data set's snapshot again (DataSet::reload): the cursor stays
 // on its row (by key) and in its column, the view where it was as far as it
 // can be; no column notification is raised. When the data set notices that
@@ -137,6 +141,8 @@ private:
     void loadFinished() override;
     void loadWaitBegins() override;
     void loadWaitEnds() override;
+    void workWaitBegins() override;
+    void workWaitEnds() override;
     void loadFailed(const QString& message) override;
     void rowAboutToBeRemoved(int row) override;
     void rowRemoved(int row) override;

@@ -34,6 +34,10 @@ public:
 
 private:
     void loadWaitBegins() override;
+    // F5 waits for its rows on the thread of the data set's step, which its
+    // links do not hear: the step's own wait lets the read go on too (not
+    // counted among the waits).
+    void workWaitBegins() override { open(); }
 
     std::mutex mutex_;
     bool open_ = false;

@@ -156,3 +156,43 @@ QRect X11Session::frameOnScreen(unsigned long window)
         return client;
     return client.adjusted(-int(extents[0]), -int(extents[2]), int(extents[1]), int(extents[3]));
 }
+
+bool X11Session::sendKey(unsigned long window, quint32 keysym)
+{
+    xcb_connection_t* c = connection();
+    if (!c)
+        return false;
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const xcb_keycode_t first = setup->min_keycode;
+    const int count = setup->max_keycode - first + 1;
+    xcb_get_keyboard_mapping_reply_t* map =
+        xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, first, std::uint8_t(count)), nullptr);
+    if (!map)
+        return false;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
+    const int perCode = map->keysyms_per_keycode;
+    xcb_keycode_t code = 0;
+    for (int i = 0; i < count && !code; ++i) {
+        if (perCode > 0 && syms[i * perCode] == keysym)
+            code = xcb_keycode_t(first + i);
+    }
+    std::free(map);
+    if (!code)
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(setup).data->root;
+    for (const std::uint8_t type : {std::uint8_t(XCB_KEY_PRESS), std::uint8_t(XCB_KEY_RELEASE)}) {
+        xcb_key_press_event_t e{};
+        e.response_type = type;
+        e.detail = code;
+        e.time = XCB_CURRENT_TIME;
+        e.root = root;
+        e.event = xcb_window_t(window);
+        e.child = XCB_NONE;
+        e.same_screen = 1;
+        xcb_send_event(c, 0, xcb_window_t(window), type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
+                       reinterpret_cast<const char*>(&e));
+    }
+    // A round trip: the keys have come back from the server before its answer.
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    return true;
+}

@@ -27,6 +27,11 @@ public:
     static QList<quint32> cardinals(unsigned long window, const char* name);
     // Where the window manager's frame around `window` is, on the screen.
     static QRect frameOnScreen(unsigned long window);
+    // A key pressed and released in `window`, the key named by its X keysym
+    // (0xff54 Down, 0x71 q), as the X server sends it: the event comes in
+    // through the server, as a user's key does. False when no key of the
+    // keyboard gives the keysym.
+    static bool sendKey(unsigned long window, quint32 keysym);
 
 private:
     bool waitForWindowManager();

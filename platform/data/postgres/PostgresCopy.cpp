@@ -157,14 +157,18 @@ PostgresAppender::~PostgresAppender()
     abandon();
 }
 
-void PostgresAppender::startCopy()
+void PostgresAppender::startCopy(bool numbered)
 {
     QStringList names;
-    for (const ColumnSpec& c : columns_)
-        names << sqlIdentifier(c.name);
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        if (numbered && int(i) == keyColumn_)
+            continue;
+        names << sqlIdentifier(columns_[i].name);
+    }
     session_.exec(QStringLiteral("COPY %1 (%2) FROM STDIN").arg(sqlIdentifier(table_.name), names.join(u',')).toUtf8().constData(),
                   Operation::Load);
     copying_ = true;
+    numbered_ = numbered;
 }
 
 void PostgresAppender::endCopy()
@@ -186,32 +190,23 @@ void PostgresAppender::endCopy()
     stored_ += n;
 }
 
-void PostgresAppender::insertNumbered(const std::vector<Value>& values)
-{
-    endCopy();
-    std::vector<ColumnSpec> columns;
-    std::vector<Value> given;
-    for (std::size_t i = 0; i < columns_.size(); ++i) {
-        if (int(i) == keyColumn_)
-            continue;
-        columns.push_back(columns_[i]);
-        given.push_back(values[i]);
-    }
-    engine_.insertRow(table_, columns, given);
-    ++stored_;
-}
-
 void PostgresAppender::add(const std::vector<Value>& values)
 {
-    if (keyColumn_ >= 0 && values[std::size_t(keyColumn_)].null) {
-        insertNumbered(values);
-        return;
-    }
+    // Rows without a key are numbered by the table, in the order they come:
+    // a COPY that leaves the key out. A run of rows with keys and one without
+    // each get a COPY of their own.
+    const bool numbered = keyColumn_ >= 0 && values[std::size_t(keyColumn_)].null;
+    if (copying_ && numbered != numbered_)
+        endCopy();
     if (!copying_)
-        startCopy();
+        startCopy(numbered);
+    bool first = true;
     for (std::size_t i = 0; i < columns_.size(); ++i) {
-        if (i > 0)
+        if (numbered && int(i) == keyColumn_)
+            continue;
+        if (!first)
             buffer_ += '\t';
+        first = false;
         const Value& v = values[i];
         if (v.null) {
             buffer_ += "\\N";

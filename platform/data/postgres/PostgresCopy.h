@@ -32,11 +32,11 @@ public:
     std::int64_t finish() override;
 
 private:
-    void startCopy();
+    // numbered: the key column left out, for the table to number the rows.
+    void startCopy(bool numbered);
     void endCopy();
     // Ends the COPY without storing anything.
     void abandon() noexcept;
-    void insertNumbered(const std::vector<Value>& values);
     void appendText(const ColumnSpec& column, const QString& text);
     void flush();
 
@@ -48,5 +48,6 @@ private:
     std::optional<Engine::Transaction> transaction_;
     QByteArray buffer_;
     bool copying_ = false;
+    bool numbered_ = false;  // the COPY under way leaves the key out
     std::int64_t stored_ = 0;
 };
