@@ -30,7 +30,8 @@
 #include <libpq-fe.h>
 #include <malloc.h>
 #include <sqlite3.h>
-#include <unistd.h>
+#include <xcb/damage.h>
+#include <xcb/xcb.h>
 #include <QDir>
 #include <QHeaderView>
 #include <QPainter>
@@ -39,10 +40,17 @@
 #include <QTest>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <memory>
 
@@ -1363,6 +1371,226 @@ void coldStart(const QString& self)
         " Ctrl+End pressed at the first paint, until it has landed on the last row;"
         " bytes/added row: the growth beyond that of a 100,000-row ledger, per row)\n");
 }
+
+// ---------------------------------------------------------------------------
+// The window's start as a user sees it: from the program's start to its
+// window mapped on an X server (Xvfb, no window manager), and to the first
+// frame drawn in it, beside a bare Qt Widgets program that shows an empty
+// QTableView in a window of the same size (bench/bare_qt_window.cpp), the
+// floor of any Qt program here. Project1 itself, the program a user starts
+// ($PROJECT1 for another build of it), on an empty ledger and on one of
+// 10,000,000 entries. Wall-clock times vary with what else the machine runs;
+// the main thread's time on the CPU until the window is mapped much less.
+
+// One start: seconds from the program's start to its window mapped and to
+// its first frame, the main thread's seconds on the CPU until mapped, and
+// the program's largest resident set (MB) by its first frame.
+struct WindowStart {
+    double mapped = -1;
+    double drawn = -1;
+    double cpuAtMap = -1;
+    double peakMB = -1;
+};
+
+// The main thread's time on the CPU so far (its first figure in schedstat).
+double cpuSeconds(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/schedstat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    return stat.readAll().split(' ').value(0).toDouble() / 1e9;
+}
+
+// The process's largest resident set so far, in MB (VmHWM in its status).
+double peakMegabytes(pid_t pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+// Watches an X server for the first top-level window mapped and what is drawn in it.
+class MapWatch {
+public:
+    explicit MapWatch(const QByteArray& display) : c_(xcb_connect(display.constData(), nullptr))
+    {
+        if (xcb_connection_has_error(c_))
+            return;
+        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c_, screen->root, XCB_CW_EVENT_MASK, &mask);
+        free(xcb_damage_query_version_reply(c_, xcb_damage_query_version(c_, 1, 1), nullptr));
+        damage_ = xcb_get_extension_data(c_, &xcb_damage_id);
+        xcb_flush(c_);
+        ok_ = damage_ && damage_->present;
+    }
+    ~MapWatch() { xcb_disconnect(c_); }
+    bool ok() const { return ok_; }
+
+    // Starts `program` in `folder` with `env`, waits for its window, then ends it.
+    WindowStart time(const QString& program, const QString& folder, const QStringList& env)
+    {
+        WindowStart w;
+        const QByteArray path = QFile::encodeName(program);
+        std::vector<QByteArray> envBytes;
+        for (const QString& e : env)
+            envBytes.push_back(e.toLocal8Bit());
+        std::vector<char*> envp;
+        for (QByteArray& e : envBytes)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        const QByteArray dir = QFile::encodeName(folder);
+        const auto begin = Clock::now();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (chdir(dir.constData()) != 0)
+                _exit(126);
+            const int null = ::open("/dev/null", O_WRONLY);
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+            char* argv[] = {const_cast<char*>(path.constData()), nullptr};
+            execve(path.constData(), argv, envp.data());
+            _exit(127);
+        }
+        int damages = 0;
+        const int fd = xcb_get_file_descriptor(c_);
+        while (w.drawn < 0 && seconds(Clock::now() - begin) < 20) {
+            while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+                const int type = e->response_type & 0x7f;
+                if (type == XCB_MAP_NOTIFY && w.mapped < 0) {
+                    const auto* m = reinterpret_cast<xcb_map_notify_event_t*>(e);
+                    if (!m->override_redirect) {
+                        w.mapped = seconds(Clock::now() - begin);
+                        w.cpuAtMap = cpuSeconds(pid);
+                        const xcb_damage_damage_t d = xcb_generate_id(c_);
+                        xcb_damage_create(c_, d, m->window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+                        xcb_flush(c_);
+                    }
+                } else if (type == damage_->first_event + XCB_DAMAGE_NOTIFY) {
+                    // The first rectangle is the window's own background as
+                    // it is mapped; the second, the first frame Qt draws.
+                    if (++damages == 2) {
+                        w.drawn = seconds(Clock::now() - begin);
+                        w.peakMB = peakMegabytes(pid);
+                    }
+                }
+                free(e);
+            }
+            pollfd ready{fd, POLLIN, 0};
+            poll(&ready, 1, 5);
+        }
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        // Events of the window that is gone.
+        while (xcb_generic_event_t* e = xcb_poll_for_event(c_))
+            free(e);
+        return w;
+    }
+
+private:
+    xcb_connection_t* c_;
+    const xcb_query_extension_reply_t* damage_ = nullptr;
+    bool ok_ = false;
+};
+
+// An X server of its own; nothing when Xvfb cannot be started.
+class Xvfb {
+public:
+    Xvfb()
+    {
+        server_.start(QStringLiteral("Xvfb"),
+                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                       QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!server_.waitForStarted(5000))
+            return;
+        while (!server_.canReadLine() && server_.waitForReadyRead(5000)) {
+        }
+        const QByteArray number = server_.readLine().trimmed();
+        if (!number.isEmpty())
+            display_ = ':' + number;
+    }
+    ~Xvfb()
+    {
+        server_.terminate();
+        server_.waitForFinished(5000);
+    }
+    QByteArray display() const { return display_; }
+
+private:
+    QProcess server_;
+    QByteArray display_;
+};
+
+void windowStart()
+{
+    const Xvfb server;
+    if (server.display().isEmpty()) {
+        std::printf("\n(the window's start on an X server: Xvfb is not installed)\n");
+        return;
+    }
+    MapWatch watch(server.display());
+    if (!watch.ok()) {
+        std::printf("\n(the window's start on an X server: no DAMAGE extension)\n");
+        return;
+    }
+    const QString project1 = qEnvironmentVariableIsEmpty("PROJECT1") ? QStringLiteral(PROJECT1_PATH) : qEnvironmentVariable("PROJECT1");
+    // As the X11 tests do: no session bus, so that nothing waits for one to start.
+    const QStringList env{QStringLiteral("DISPLAY=") + QString::fromLatin1(server.display()),
+                          QStringLiteral("QT_QPA_PLATFORM=xcb"),
+                          QStringLiteral("DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent"),
+                          QStringLiteral("LANG=C.UTF-8"),
+                          QStringLiteral("HOME=") + QDir::homePath(),
+                          QStringLiteral("PATH=/usr/bin:/bin")};
+    generate(0);
+    generate(10000000, true);
+    struct Program {
+        const char* name;
+        QString path;
+        QString folder;
+    };
+    std::vector<Program> programs{
+        {"bare Qt Widgets program, empty QTableView", QStringLiteral(BENCH_DIR "/bare_qt_window"), folderFor(0)},
+        {"Project1, empty ledger", project1, folderFor(0)},
+        {"Project1, 10,000,000 entries", project1, coldFolderFor(10000000)},
+    };
+    // An earlier build of the window ($PROJECT1_BEFORE), in the same rounds.
+    if (const QString before = qEnvironmentVariable("PROJECT1_BEFORE"); !before.isEmpty()) {
+        programs.push_back({"Project1 before, empty ledger", before, folderFor(0)});
+        programs.push_back({"Project1 before, 10,000,000 entries", before, coldFolderFor(10000000)});
+    }
+    constexpr int kRounds = 30;
+    std::vector<std::vector<WindowStart>> starts(programs.size());
+    for (int round = 0; round < kRounds; ++round) {
+        for (std::size_t p = 0; p < programs.size(); ++p)
+            starts[p].push_back(watch.time(programs[p].path, programs[p].folder, env));
+    }
+    std::printf(
+        "\nThe window's start on an X server (Xvfb, no window manager), from the program's start; medians of %d alternating "
+        "runs, x: the median of each run's ratio to the bare program's in the same round\n\n"
+        "| program | mapped ms (x) | main thread's CPU until mapped ms (x) | first frame drawn ms (x) | peak MB by the first frame (x) |\n"
+        "|---|---:|---:|---:|---:|\n",
+        kRounds);
+    for (std::size_t p = 0; p < programs.size(); ++p) {
+        auto figure = [&](double WindowStart::*field, double scale = 1e3) {
+            std::vector<double> values, ratios;
+            for (int r = 0; r < kRounds; ++r) {
+                const double v = starts[p][std::size_t(r)].*field, bare = starts[0][std::size_t(r)].*field;
+                if (v < 0 || bare <= 0)
+                    continue;
+                values.push_back(v);
+                ratios.push_back(v / bare);
+            }
+            return QStringLiteral("%1 (%2)").arg(median(values) * scale, 0, 'f', 1).arg(median(ratios), 0, 'f', 2).toStdString();
+        };
+        std::printf("| %s | %s | %s | %s | %s |\n", programs[p].name, figure(&WindowStart::mapped).c_str(),
+                    figure(&WindowStart::cpuAtMap).c_str(), figure(&WindowStart::drawn).c_str(), figure(&WindowStart::peakMB, 1).c_str());
+    }
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -1382,15 +1610,22 @@ int main(int argc, char** argv)
         Application app(args, argv);
         return keepingForms(args, argv);
     }
-    // With --cold, only the cold start; with --kept, only the window's kept changes.
+    // With --cold, only the cold start; with --window, only the window's
+    // start on an X server; with --kept, only the window's kept changes.
     const bool coldOnly = argc > 1 && std::strcmp(argv[argc - 1], "--cold") == 0;
+    const bool windowOnly = argc > 1 && std::strcmp(argv[argc - 1], "--window") == 0;
     const bool keptOnly = argc > 1 && std::strcmp(argv[argc - 1], "--kept") == 0;
-    if (coldOnly || keptOnly)
+    if (coldOnly || windowOnly || keptOnly)
         --argc;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     Application app(argc, argv);
+    if (windowOnly) {
+        windowStart();
+        return 0;
+    }
     if (coldOnly) {
         coldStart(QCoreApplication::applicationFilePath());
+        windowStart();
         return 0;
     }
     if (keptOnly) {
@@ -1446,6 +1681,7 @@ int main(int argc, char** argv)
     printTable(collector);
     keptChanges(QCoreApplication::applicationFilePath());
     coldStart(QCoreApplication::applicationFilePath());
+    windowStart();
     benchmark::Shutdown();
     return 0;
 }

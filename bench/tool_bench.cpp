@@ -1,9 +1,12 @@
 // The companion tool's benchmark: each command of ledgerdb on ledgers of
 // 1,000,000 and 10,000,000 entries, beside what the sqlite3 shell (or a bare
-// loop over SQLite's C API) does with the same data, in the same run, the two
-// alternating so that both meet the machine in the same mood. Prints Google
-// Benchmark's table, then one of wall-clock times, peak memory (the largest
-// resident set, from the kernel) and ratios.
+// loop over SQLite's C API) does with the same data, and where the two differ
+// in what they do, beside the floor of what the command must do; every
+// command's start beside the shell's and a bare Qt Core program's. All in the
+// same run, alternating so that each meets the machine in the same mood.
+// Prints Google Benchmark's table, then one of wall-clock times (medians),
+// peak memory (the largest resident set, from the kernel) and ratios (the
+// median of each round's ratio).
 //
 // With LEDGER_BENCH_PG set, copying the ledger of 1,000,000 entries to that
 // server is measured too, against a bare COPY ... FROM STDIN of the same rows.
@@ -24,6 +27,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStringEncoder>
 
@@ -32,11 +36,17 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 extern char** environ;
 
@@ -45,11 +55,24 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The tool measured: the one built beside this program, or $LEDGERDB (a copy
-// kept apart, so that a rebuild during a long run does not pull it away).
+// kept apart, so that a rebuild during a long run does not pull it away, or
+// an earlier build, for figures before a change).
 const std::string kTool = [] {
     const char* given = std::getenv("LEDGERDB");
     return std::string(given && *given ? given : LEDGERDB_PATH);
 }();
+
+// An earlier build of the tool ($LEDGERDB_BEFORE, say one of the main
+// branch), run in the same rounds as the tool measured, for figures before
+// and after a change that meet the machine in the same mood; none when unset.
+const std::string kBefore = [] {
+    const char* given = std::getenv("LEDGERDB_BEFORE");
+    return std::string(given && *given ? given : "");
+}();
+
+// The floors built beside this program (bench/bare_*.cpp).
+const std::string kBareQtCore = BENCH_DIR "/bare_qt_core";
+const std::string kBareBalanceRead = BENCH_DIR "/bare_balance_read";
 
 const std::vector<int> kSizes{1000000, 10000000};
 
@@ -97,58 +120,162 @@ void exec(sqlite3* db, const char* sql)
     }
 }
 
-// One program run: its wall-clock time and its largest resident set.
-struct Run {
-    double seconds = 0;
-    double peakMb = 0;
+// One program run, or work in this process: what is timed, and what is done
+// before it untimed (removing an output, making an empty target).
+struct Job {
+    std::vector<std::string> command;  // empty: `work` in this process
+    std::string out = "/dev/null";     // the standard output
+    std::function<void()> prepare = [] {};
+    std::function<void()> work;
+    // The same with the earlier build of the tool, where its words differ
+    // (an option it did not have); else `command` with kBefore for kTool.
+    std::vector<std::string> beforeCommand = {};
 };
 
-// The peak is measured by GNU time: a child spawned from here starts in this
-// process's memory, and the kernel's figure for it would count this
-// process's own resident set (the benchmark holds 10,000,000 balances).
-Run spawn(const std::vector<std::string>& command, const std::string& out = "/dev/null")
+// The job run by the earlier build, when one is given and the job is the tool's.
+std::optional<Job> beforeOf(const Job& ours)
 {
-    const std::string peakFile = QDir::temp().filePath(QStringLiteral("ledger-bench/peak-kb")).toStdString();
-    std::vector<std::string> argv{"/usr/bin/time", "-f", "%M", "-o", peakFile};
-    argv.insert(argv.end(), command.begin(), command.end());
+    if (kBefore.empty() || ours.command.empty() || ours.command[0] != kTool)
+        return std::nullopt;
+    Job before = ours;
+    if (!before.beforeCommand.empty())
+        before.command = before.beforeCommand;
+    before.command[0] = kBefore;
+    return before;
+}
+
+Job program(std::vector<std::string> command, std::string out = "/dev/null")
+{
+    return Job{std::move(command), std::move(out), [] {}, {}, {}};
+}
+
+pid_t start(const std::vector<std::string>& command, const std::string& out)
+{
     std::vector<char*> args;
-    for (const std::string& a : argv)
+    for (const std::string& a : command)
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const auto start = Clock::now();
     pid_t pid = 0;
     if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) {
         std::fprintf(stderr, "cannot run %s\n", args[0]);
         std::exit(1);
     }
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+void waitFor(pid_t pid, const std::string& what)
+{
     int status = 0;
     waitpid(pid, &status, 0);
-    Run r;
-    r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s failed\n", what.c_str());
+        std::exit(1);
+    }
+}
+
+// The job's wall-clock time, from its start to its end.
+double timed(const Job& job)
+{
+    job.prepare();
+    const auto begin = Clock::now();
+    if (job.command.empty()) {
+        job.work();
+    } else {
+        waitFor(start(job.command, job.out), job.command[0]);
+    }
+    return std::chrono::duration<double>(Clock::now() - begin).count();
+}
+
+// The job's largest resident set in MB, from a run of its own under GNU
+// time: a child spawned from here starts in this process's memory, and the
+// kernel's figure for it would count this process's own resident set (the
+// benchmark holds 10,000,000 balances). Nothing for work in this process.
+double peakOf(const Job& job)
+{
+    if (job.command.empty())
+        return 0;
+    job.prepare();
+    const std::string peakFile = QDir::temp().filePath(QStringLiteral("ledger-bench/peak-kb")).toStdString();
+    std::vector<std::string> argv{"/usr/bin/time", "-f", "%M", "-o", peakFile};
+    argv.insert(argv.end(), job.command.begin(), job.command.end());
+    waitFor(start(argv, job.out), job.command[0]);
+    double mb = 0;
     if (FILE* peak = std::fopen(peakFile.c_str(), "r")) {
         long kb = 0;
         if (std::fscanf(peak, "%ld", &kb) == 1)
-            r.peakMb = double(kb) / 1024.0;
+            mb = double(kb) / 1024.0;
         std::fclose(peak);
     }
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s failed\n", command[0].c_str());
-        std::exit(1);
-    }
-    return r;
+    return mb;
 }
 
-// The same in this process, for the bare loops over the C API.
-template <typename Work>
-Run inProcess(Work work)
+double median(std::vector<double> v)
 {
-    const auto start = Clock::now();
-    work();
-    return Run{std::chrono::duration<double>(Clock::now() - start).count(), 0};
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Runs ours, the other's, the floor (when given) and the earlier build's
+// (when given) in turn, `state.iterations()` times each; reports ours as the
+// time, the others and the ratios as counters: medians of the times, and of
+// each round's ratio.
+void compare(benchmark::State& state, const Job& ours, const Job& theirs, const std::optional<Job>& floor = std::nullopt)
+{
+    const std::optional<Job> before = beforeOf(ours);
+    std::vector<double> mine, other, bare, earlier, xOther, xBare, xEarlier;
+    // The jobs of a round, in turn; every other round the other way round,
+    // so that none is always the one that pays for what the one before it
+    // left (a file still being written out, a page cache filled).
+    std::vector<const Job*> jobs{&ours, &theirs};
+    if (floor)
+        jobs.push_back(&*floor);
+    if (before)
+        jobs.push_back(&*before);
+    bool reversed = false;
+    for (auto _ : state) {
+        std::vector<double> t(jobs.size());
+        for (std::size_t i = 0; i < jobs.size(); ++i) {
+            const std::size_t j = reversed ? jobs.size() - 1 - i : i;
+            t[j] = timed(*jobs[j]);
+        }
+        reversed = !reversed;
+        const double a = t[0];
+        state.SetIterationTime(a);
+        mine.push_back(a);
+        other.push_back(t[1]);
+        xOther.push_back(a / t[1]);
+        if (floor) {
+            bare.push_back(t[2]);
+            xBare.push_back(a / t[2]);
+        }
+        if (before) {
+            const double d = t.back();
+            earlier.push_back(d);
+            xEarlier.push_back(d / a);
+        }
+    }
+    if (before) {
+        state.counters["before_s"] = median(earlier);
+        state.counters["x_faster"] = median(xEarlier);
+        state.counters["before_peak_MB"] = peakOf(*before);
+    }
+    state.counters["s"] = median(mine);
+    state.counters["base_s"] = median(other);
+    state.counters["x_base"] = median(xOther);
+    state.counters["peak_MB"] = peakOf(ours);
+    state.counters["base_peak_MB"] = peakOf(theirs);
+    if (floor) {
+        state.counters["floor_s"] = median(bare);
+        state.counters["x_floor"] = median(xBare);
+        state.counters["floor_peak_MB"] = peakOf(*floor);
+    }
 }
 
 // A ledger like a real one: about a third income, amounts with cents, a
@@ -195,7 +322,7 @@ void generate(int entries)
     exec(db, "COMMIT");
     sqlite3_close(db);
     removeFile(csvOf(entries));
-    spawn({kTool, "export", path, "--output", csvOf(entries)});
+    timed(program({kTool, "export", path, "--output", csvOf(entries)}));
     QFile::copy(QString::fromStdString(path), QString::fromStdString(wrongOf(entries)) + QStringLiteral(".tmp"));
     sqlite3_open((wrongOf(entries) + ".tmp").c_str(), &db);
     exec(db, "UPDATE AList SET Balance = 0");
@@ -275,74 +402,67 @@ std::string statementOf(int entries)
     return path;
 }
 
-// Runs ours and the other's in turn, `state.iterations()` times each;
-// reports ours as the time and the other's as counters.
-template <typename Ours, typename Theirs>
-void compare(benchmark::State& state, Ours ours, Theirs theirs)
-{
-    Run mine, other;
-    int n = 0;
-    for (auto _ : state) {
-        const Run a = ours();
-        const Run b = theirs();
-        state.SetIterationTime(a.seconds);
-        mine.seconds += a.seconds;
-        other.seconds += b.seconds;
-        mine.peakMb = std::max(mine.peakMb, a.peakMb);
-        other.peakMb = std::max(other.peakMb, b.peakMb);
-        ++n;
-    }
-    state.counters["base_s"] = other.seconds / n;
-    state.counters["x_base"] = mine.seconds / other.seconds;
-    state.counters["peak_MB"] = mine.peakMb;
-    state.counters["base_peak_MB"] = other.peakMb;
-}
+// An output file, removed (with what a stopped run left of it) before each
+// run: `path` names it, `prepare` removes it.
+struct Output {
+    std::string path;
+    std::function<void()> prepare;
+};
 
-std::string output(int entries, const char* name)
+Output output(int entries, const char* name)
 {
     const std::string path = pathIn(entries, name);
-    removeFile(path);
-    removeFile(path + ".ledgerdb-unfinished");
-    return path;
+    return {path, [path] {
+                removeFile(path);
+                removeFile(path + ".ledgerdb-unfinished");
+            }};
 }
+
+// A program writing the output `out`, removed before each run.
+Job writing(std::vector<std::string> command, const Output& out, std::string stdoutFile = "/dev/null")
+{
+    Job job = program(std::move(command), std::move(stdoutFile));
+    job.prepare = out.prepare;
+    return job;
+}
+
+// A program whose standard output is the output `out`.
+Job printingTo(std::vector<std::string> command, const Output& out)
+{
+    return writing(std::move(command), out, out.path);
+}
+
+const char* const kSelectAll = "select * from AList";
 
 void exportToFile(benchmark::State& state)
 {
     const int entries = int(state.range(0));
-    compare(
-        state,
-        [&] {
-            return spawn({kTool, "export", ledgerOf(entries), "--output", output(entries, "out.csv")});
-        },
-        [&] {
-            return spawn({"sqlite3", "-csv", "-header", ledgerOf(entries), "select * from AList"}, output(entries, "shell.csv"));
-        });
+    const Output out = output(entries, "out.csv"), shell = output(entries, "shell.csv");
+    compare(state, writing({kTool, "export", ledgerOf(entries), "--output", out.path}, out),
+            printingTo({"sqlite3", "-csv", "-header", ledgerOf(entries), kSelectAll}, shell));
 }
 
 void exportToStdout(benchmark::State& state)
 {
     const int entries = int(state.range(0));
-    compare(
-        state,
-        [&] {
-            return spawn({kTool, "export", ledgerOf(entries)}, output(entries, "out.csv"));
-        },
-        [&] {
-            return spawn({"sqlite3", "-csv", "-header", ledgerOf(entries), "select * from AList"}, output(entries, "shell.csv"));
-        });
+    const Output out = output(entries, "out.csv"), shell = output(entries, "shell.csv");
+    compare(state, printingTo({kTool, "export", ledgerOf(entries)}, out),
+            printingTo({"sqlite3", "-csv", "-header", ledgerOf(entries), kSelectAll}, shell));
 }
 
+// import-csv beside the shell's .import of the same file into a ledger's
+// table made beforehand (without the triggers that keep the balance: with
+// them every row would also be recorded in the history table).
 void importCsv(benchmark::State& state)
 {
     const int entries = int(state.range(0));
-    compare(
-        state,
-        [&] {
-            return spawn({kTool, "import-csv", csvOf(entries), output(entries, "imported.mdb")});
-        },
-        [&] {
-            return spawn({"sqlite3", output(entries, "shell.db"), ".import --csv " + csvOf(entries) + " AList"});
-        });
+    const Output out = output(entries, "imported.mdb"), shell = output(entries, "shell.db");
+    Job shellImport = program({"sqlite3", shell.path, ".import --csv --skip 1 " + csvOf(entries) + " AList"});
+    shellImport.prepare = [shell] {
+        shell.prepare();
+        ledger::create(QString::fromStdString(shell.path), /*keepBalance=*/false);
+    };
+    compare(state, writing({kTool, "import-csv", csvOf(entries), out.path}, out), shellImport);
 }
 
 // A bank's file beside the export's own, the same entries into a new ledger:
@@ -350,15 +470,12 @@ void importCsv(benchmark::State& state)
 void importBankCsv(benchmark::State& state)
 {
     const int entries = int(state.range(0));
-    compare(
-        state,
-        [&] {
-            return spawn({kTool, "import-csv", bankCsvOf(entries), output(entries, "bank.mdb"), "--encoding=UTF-16LE", "--delimiter=;",
-                          "--decimal=comma", "--skip=2", "--amount=Betrag", "--name=Buchungstag Verwendungszweck"});
-        },
-        [&] {
-            return spawn({kTool, "import-csv", csvOf(entries), output(entries, "imported.mdb")});
-        });
+    const Output bank = output(entries, "bank.mdb"), own = output(entries, "imported.mdb");
+    compare(state,
+            writing({kTool, "import-csv", bankCsvOf(entries), bank.path, "--encoding=UTF-16LE", "--delimiter=;", "--decimal=comma",
+                     "--skip=2", "--amount=Betrag", "--name=Buchungstag Verwendungszweck"},
+                    bank),
+            writing({kTool, "import-csv", csvOf(entries), own.path}, own));
 }
 
 // A statement into the large ledger: the 50 entries it holds already left
@@ -371,8 +488,6 @@ void importStatement(benchmark::State& state)
     const std::string statement = statementOf(entries);
     const std::string target = pathIn(entries, "statement-target.mdb");
     const auto into = [&](bool keep) {
-        removeFile(target);
-        QFile::copy(QString::fromStdString(ledgerOf(entries)), QString::fromStdString(target));
         std::vector<std::string> command{kTool,
                                          "import-csv",
                                          statement,
@@ -383,10 +498,14 @@ void importStatement(benchmark::State& state)
                                          "--name=Verwendungszweck"};
         if (keep)
             command.push_back("--keep-duplicates");
-        return spawn(command);
+        Job job = program(command);
+        job.prepare = [&] {
+            removeFile(target);
+            QFile::copy(QString::fromStdString(ledgerOf(entries)), QString::fromStdString(target));
+        };
+        return job;
     };
-    compare(
-        state, [&] { return into(false); }, [&] { return into(true); });
+    compare(state, into(false), into(true));
     removeFile(target);
 }
 
@@ -396,7 +515,7 @@ void importChecksOnly(benchmark::State& state)
 {
     const int entries = int(state.range(0));
     for (auto _ : state) {
-        const auto start = Clock::now();
+        const auto begin = Clock::now();
         const int fd = ::open(csvOf(entries).c_str(), O_RDONLY);
         csv::FileSource source(fd, QStringLiteral("the CSV"));
         csv::EntryReader reader(source);
@@ -405,7 +524,7 @@ void importChecksOnly(benchmark::State& state)
         while (reader.next(entry))
             ++n;
         ::close(fd);
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - begin).count());
         if (n != entries)
             state.SkipWithError("wrong count");
     }
@@ -424,9 +543,10 @@ void importFailingAtTheEnd(benchmark::State& state)
         f.write(",Income,lots,,,x\r\n");
     }
     for (auto _ : state) {
-        const std::string target = output(entries, "imported.mdb");
-        const auto start = Clock::now();
-        std::vector<std::string> argv{kTool, "import-csv", bad, target};
+        const Output target = output(entries, "imported.mdb");
+        target.prepare();
+        const auto begin = Clock::now();
+        std::vector<std::string> argv{kTool, "import-csv", bad, target.path};
         pid_t pid = 0;
         std::vector<char*> args;
         for (const std::string& a : argv)
@@ -439,40 +559,22 @@ void importFailingAtTheEnd(benchmark::State& state)
         int status = 0;
         waitpid(pid, &status, 0);
         posix_spawn_file_actions_destroy(&actions);
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 1 || QFile::exists(QString::fromStdString(target)))
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - begin).count());
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 1 || QFile::exists(QString::fromStdString(target.path)))
             state.SkipWithError("the bad line was not refused");
     }
 }
 
-// The floor of balance: reading ID, Income, Outcome and Balance of every
-// entry in ID order, each by its type.
-void bareRead(const std::string& path)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, "SELECT ID, Income, Outcome, Balance FROM AList ORDER BY ID", -1, &s, nullptr);
-    double sum = 0;
-    while (sqlite3_step(s) == SQLITE_ROW) {
-        sum += double(sqlite3_column_int64(s, 0));
-        for (int c = 1; c < 4; ++c)
-            sum += sqlite3_column_double(s, c);
-    }
-    sqlite3_finalize(s);
-    sqlite3_close(db);
-    benchmark::DoNotOptimize(sum);
-}
-
+// balance beside the shell's sums of the same columns, and beside its floor:
+// a bare program that reads ID, Income, Outcome and Balance of every entry
+// in ID order, in whole cents, and walks the balance, without checking
+// anything (bench/bare_balance_read.cpp).
 void balance(benchmark::State& state)
 {
     const int entries = int(state.range(0));
-    compare(
-        state,
-        [&] {
-            return spawn({kTool, "balance", ledgerOf(entries)});
-        },
-        [&] { return inProcess([&] { bareRead(ledgerOf(entries)); }); });
+    compare(state, program({kTool, "balance", ledgerOf(entries)}),
+            program({"sqlite3", ledgerOf(entries), "select sum(Income), sum(Outcome), count(Balance) from AList"}),
+            program({kBareBalanceRead, ledgerOf(entries)}));
 }
 
 // The same ledger keeping its balance, with a history of one change of each
@@ -490,7 +592,7 @@ void generateHistory(int entries)
     const std::string work = path + ".tmp";
     removeFile(work);
     QFile::copy(QString::fromStdString(ledgerOf(entries)), QString::fromStdString(work));
-    spawn({kTool, "balance", "--keep", work});
+    timed(program({kTool, "balance", "--keep", work}));
     sqlite3* db = nullptr;
     sqlite3_open(work.c_str(), &db);
     exec(db, "UPDATE AList SET ActName = substr(ActName, 1, 49) || '!'");
@@ -520,12 +622,9 @@ void bareHistory(const std::string& path)
 void history(benchmark::State& state)
 {
     const int entries = int(state.range(0));
-    compare(
-        state,
-        [&] {
-            return spawn({kTool, "history", historyOf(entries)});
-        },
-        [&] { return inProcess([&] { bareHistory(historyOf(entries)); }); });
+    Job bare;
+    bare.work = [&] { bareHistory(historyOf(entries)); };
+    compare(state, program({kTool, "history", historyOf(entries)}), bare);
 }
 
 // The floor of the fix: one UPDATE of the balance for each wrong entry, all
@@ -562,60 +661,93 @@ std::vector<std::pair<std::int64_t, std::string>> rightBalances(const std::strin
     return out;
 }
 
-std::string freshWrongLedger(int entries)
+// A fresh copy of the ledger with every balance wrong, before each run.
+std::function<void()> freshWrongLedger(int entries, const std::string& path)
 {
-    const std::string path = output(entries, "fix.mdb");
-    QFile::copy(QString::fromStdString(wrongOf(entries)), QString::fromStdString(path));
-    return path;
+    return [entries, path] {
+        removeFile(path);
+        QFile::copy(QString::fromStdString(wrongOf(entries)), QString::fromStdString(path));
+    };
 }
 
 void balanceFix(benchmark::State& state)
 {
     const int entries = int(state.range(0));
     const auto balances = rightBalances(ledgerOf(entries));
-    compare(
-        state,
-        [&] {
-            const std::string path = freshWrongLedger(entries);
-            return spawn({kTool, "balance", path, "--fix"});
-        },
-        [&] {
-            const std::string path = freshWrongLedger(entries);
-            return inProcess([&] { bareFix(path, balances); });
-        });
+    const std::string path = pathIn(entries, "fix.mdb");
+    Job ours = program({kTool, "balance", path, "--fix"});
+    ours.prepare = freshWrongLedger(entries, path);
+    Job bare;
+    bare.prepare = ours.prepare;
+    bare.work = [&] { bareFix(path, balances); };
+    compare(state, ours, bare);
 }
 
+// The shell's page copy of the whole file, as backup makes it.
+Job shellBackup(int entries)
+{
+    const Output copy = output(entries, "shell-backup.mdb");
+    return writing({"sqlite3", ledgerOf(entries), ".backup '" + copy.path + "'"}, copy);
+}
+
+// copy beside the shell's page copy of the whole file, and beside its floor:
+// the shell's INSERT ... SELECT of the rows into a ledger without the
+// triggers that keep its balance (with them every row would also be recorded
+// in the history table), as the copy fills its own, without checking them.
 void copyFileToFile(benchmark::State& state)
 {
     const int entries = int(state.range(0));
-    compare(
-        state,
-        [&] {
-            return spawn({kTool, "copy", ledgerOf(entries), output(entries, "copy.mdb")});
-        },
-        [&] {
-            // A ledger without the triggers that keep its balance: with them,
-            // every row inserted would also be recorded in the history table.
-            // The copy fills its target without them too.
-            const std::string target = output(entries, "shell-copy.mdb");
-            ledger::create(QString::fromStdString(target), /*keepBalance=*/false);
-            return spawn(
-                {"sqlite3", target, "ATTACH '" + ledgerOf(entries) + "' AS source; INSERT INTO main.AList SELECT * FROM source.AList;"});
-        });
+    const Output out = output(entries, "copy.mdb"), target = output(entries, "shell-copy.mdb");
+    Job insertSelect = program(
+        {"sqlite3", target.path, "ATTACH '" + ledgerOf(entries) + "' AS source; INSERT INTO main.AList SELECT * FROM source.AList;"});
+    insertSelect.prepare = [target] {
+        target.prepare();
+        ledger::create(QString::fromStdString(target.path), /*keepBalance=*/false);
+    };
+    compare(state, writing({kTool, "copy", ledgerOf(entries), out.path}, out), shellBackup(entries), insertSelect);
 }
 
 void backupFile(benchmark::State& state)
 {
     const int entries = int(state.range(0));
-    const std::string ledger = ledgerOf(entries);
-    compare(
-        state,
-        [&] {
-            return spawn({kTool, "backup", ledger, output(entries, "backup.mdb")});
-        },
-        [&] {
-            return spawn({"sqlite3", ledger, ".backup '" + output(entries, "shell-backup.mdb") + "'"});
-        });
+    const Output out = output(entries, "backup.mdb");
+    compare(state, writing({kTool, "backup", ledgerOf(entries), out.path}, out), shellBackup(entries));
+}
+
+// The same with the whole copy read back and checked by SQLite's quick_check.
+void backupChecked(benchmark::State& state)
+{
+    const int entries = int(state.range(0));
+    const Output out = output(entries, "backup.mdb");
+    Job ours = writing({kTool, "backup", ledgerOf(entries), out.path, "--check"}, out);
+    // Before --check, every backup was checked.
+    ours.beforeCommand = {kTool, "backup", ledgerOf(entries), out.path};
+    compare(state, ours, shellBackup(entries));
+}
+
+// ---------------------------------------------------------------------------
+// Every command's start, beside the shell's and a bare Qt Core program's
+// (bench/bare_qt_core.cpp), which loads what any Qt program loads.
+
+std::string smallLedger()
+{
+    const std::string path = QDir::temp().filePath(QStringLiteral("ledger-bench/tools-start/small.mdb")).toStdString();
+    if (!QFile::exists(QString::fromStdString(path))) {
+        QDir().mkpath(QFileInfo(QString::fromStdString(path)).path());
+        timed(program({kTool, "demo", path}));
+    }
+    return path;
+}
+
+void versionStart(benchmark::State& state)
+{
+    compare(state, program({kTool, "--version"}), program({"sqlite3", "-version"}), program({kBareQtCore}));
+}
+
+// balance on the 8 entries of "ledgerdb demo".
+void balanceStart(benchmark::State& state)
+{
+    compare(state, program({kTool, "balance", smallLedger()}), program({"sqlite3", "-version"}), program({kBareQtCore}));
 }
 
 // ---------------------------------------------------------------------------
@@ -684,51 +816,60 @@ void bareCopyToServer(const std::string& path)
 void copyFileToServer(benchmark::State& state)
 {
     const int entries = int(state.range(0));
-    compare(
-        state,
-        [&] {
-            emptySchema();
-            return spawn({kTool, "copy", ledgerOf(entries), ("pg:" + inSchema()).toStdString()});
-        },
-        [&] {
-            emptySchema();
-            return inProcess([&] { bareCopyToServer(ledgerOf(entries)); });
-        });
+    Job ours = program({kTool, "copy", ledgerOf(entries), ("pg:" + inSchema()).toStdString()});
+    ours.prepare = emptySchema;
+    Job bare;
+    bare.prepare = emptySchema;
+    bare.work = [&] { bareCopyToServer(ledgerOf(entries)); };
+    compare(state, ours, bare);
 }
 
 struct Row {
     const char* bench;
     const char* ours;
     const char* theirs;
+    const char* floor = nullptr;  // where it differs from `theirs` in what it does
 };
 
 const Row kRows[] = {
     {"exportToFile", "export --output FILE", "sqlite3 -csv -header ... > FILE"},
     {"exportToStdout", "export > FILE", "sqlite3 -csv -header ... > FILE"},
-    {"importCsv", "import-csv into a new ledger", "sqlite3 .import --csv"},
+    {"importCsv", "import-csv into a new ledger", "sqlite3: the ledger's table, then .import --csv"},
     {"importBankCsv", "import-csv of a bank's file (UTF-16, ;, decimal comma, --skip, --amount)", "import-csv of the export's own file"},
     {"importStatement", "import-csv of a statement of 100 entries, 50 in the ledger, left out", "the same with --keep-duplicates"},
-    {"balance", "balance", "bare read of ID, Income, Outcome, Balance"},
+    {"balance", "balance", "sqlite3: select sum(Income), sum(Outcome), count(Balance)",
+     "bare read of ID, Income, Outcome, Balance in cents, walked"},
     {"balanceFix", "balance --fix, all wrong", "one UPDATE per wrong row, one transaction"},
     {"history", "history of a change of every entry", "bare read of the history, newest first"},
-    {"copyFileToFile", "copy file to file", "INSERT INTO ... SELECT, two attached files"},
+    {"copyFileToFile", "copy file to file", "sqlite3 .backup", "sqlite3: INSERT INTO ... SELECT *, two attached files"},
     {"backupFile", "backup of a file", "sqlite3 .backup"},
+    {"backupChecked", "backup --check of a file", "sqlite3 .backup"},
     {"copyFileToServer", "copy file to server", "bare COPY FROM STDIN of the rows"},
 };
+
+std::string megabytes(double mb)
+{
+    return mb > 0 ? std::to_string(int(mb + 0.5)) : "-";
+}
 
 void printTable(const Collector& c)
 {
     std::printf(
-        "\n| command | entries | ledgerdb s | peak MB | beside it | s | peak MB | x |\n"
-        "|---|---:|---:|---:|---|---:|---:|---:|\n");
+        "\n| command | entries | ledgerdb s | peak MB | beside it | s | peak MB | x | floor | s | peak MB | x floor |\n"
+        "|---|---:|---:|---:|---|---:|---:|---:|---|---:|---:|---:|\n");
     for (int entries : kSizes) {
         for (const Row& row : kRows) {
             if (!c.find(row.bench, entries))
                 continue;
-            const double peak = c.counter(row.bench, entries, "base_peak_MB");
-            std::printf("| %s | %d | %.2f | %.0f | %s | %.2f | %s | %.2f |\n", row.ours, entries, c.time(row.bench, entries),
-                        c.counter(row.bench, entries, "peak_MB"), row.theirs, c.counter(row.bench, entries, "base_s"),
-                        peak > 0 ? std::to_string(int(peak + 0.5)).c_str() : "-", c.counter(row.bench, entries, "x_base"));
+            auto counter = [&](const char* key) { return c.counter(row.bench, entries, key); };
+            std::printf("| %s | %d | %.2f | %s | %s | %.2f | %s | %.2f |", row.ours, entries, counter("s"),
+                        megabytes(counter("peak_MB")).c_str(), row.theirs, counter("base_s"), megabytes(counter("base_peak_MB")).c_str(),
+                        counter("x_base"));
+            if (row.floor)
+                std::printf(" %s | %.2f | %s | %.2f |\n", row.floor, counter("floor_s"), megabytes(counter("floor_peak_MB")).c_str(),
+                            counter("x_floor"));
+            else
+                std::printf(" | | | |\n");
         }
     }
     for (int entries : kSizes) {
@@ -739,6 +880,45 @@ void printTable(const Collector& c)
             "(all read, checked, stored and undone) %.2f s; a successful one %.2f s\n",
             entries, c.time("importChecksOnly", entries), c.time("importFailingAtTheEnd", entries), c.time("importCsv", entries));
     }
+    const struct {
+        const char* bench;
+        const char* ours;
+    } starts[] = {{"versionStart", "ledgerdb --version"}, {"balanceStart", "ledgerdb balance, 8 entries"}};
+    const bool anyStart = std::any_of(std::begin(starts), std::end(starts), [&](const auto& s) { return c.find(s.bench, 0); });
+    if (anyStart)
+        std::printf(
+            "\n| start | ms | peak MB | sqlite3 -version ms | peak MB | x | bare Qt Core program ms | peak MB | x floor |\n"
+            "|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    for (const auto& start : starts) {
+        if (!c.find(start.bench, 0))
+            continue;
+        auto counter = [&](const char* key) { return c.counter(start.bench, 0, key); };
+        std::printf("| %s | %.1f | %s | %.1f | %s | %.2f | %.1f | %s | %.2f |\n", start.ours, counter("s") * 1e3,
+                    megabytes(counter("peak_MB")).c_str(), counter("base_s") * 1e3, megabytes(counter("base_peak_MB")).c_str(),
+                    counter("x_base"), counter("floor_s") * 1e3, megabytes(counter("floor_peak_MB")).c_str(), counter("x_floor"));
+    }
+    if (kBefore.empty())
+        return;
+    std::printf(
+        "\nBefore (%s) and after, in the same rounds (x faster: the median of each round's before / after)\n\n"
+        "| command | entries | before s | peak MB | after s | peak MB | x faster |\n|---|---:|---:|---:|---:|---:|---:|\n",
+        kBefore.c_str());
+    // Seconds, or milliseconds for a start (no entries).
+    auto beforeAfter = [&](const char* bench, const char* ours, int entries) {
+        if (!c.find(bench, entries) || c.counter(bench, entries, "before_s") <= 0)
+            return;
+        auto counter = [&](const char* key) { return c.counter(bench, entries, key); };
+        const double scale = entries ? 1 : 1e3;
+        std::printf("| %s | %d | %.*f%s | %s | %.*f%s | %s | %.2f |\n", ours, entries, entries ? 2 : 1, counter("before_s") * scale,
+                    entries ? "" : " ms", megabytes(counter("before_peak_MB")).c_str(), entries ? 2 : 1, counter("s") * scale,
+                    entries ? "" : " ms", megabytes(counter("peak_MB")).c_str(), counter("x_faster"));
+    };
+    for (int entries : kSizes) {
+        for (const Row& row : kRows)
+            beforeAfter(row.bench, row.ours, entries);
+    }
+    for (const auto& start : starts)
+        beforeAfter(start.bench, start.ours, 0);
 }
 
 }  // namespace
@@ -757,7 +937,8 @@ int main(int argc, char** argv)
                 ->UseManualTime()
                 ->Iterations(iterations > 0 ? iterations : n);
         };
-        add("exportToFile", exportToFile);
+        // Two rounds even at the larger size, one each way round.
+        add("exportToFile", exportToFile, entries > 1000000 ? 2 : 3);
         add("exportToStdout", exportToStdout);
         add("importCsv", importCsv);
         if (entries == 1000000) {
@@ -775,11 +956,15 @@ int main(int argc, char** argv)
             generateHistory(entries);
             add("history", history);
         }
-        add("copyFileToFile", copyFileToFile);
-        add("backupFile", backupFile);
+        add("copyFileToFile", copyFileToFile, entries > 1000000 ? 3 : 5);
+        add("backupFile", backupFile, entries > 1000000 ? 3 : 5);
+        add("backupChecked", backupChecked);
         if (!benchServer().isEmpty() && entries == 1000000)
             add("copyFileToServer", copyFileToServer);
     }
+    // A hundred rounds of a few milliseconds each.
+    benchmark::RegisterBenchmark("versionStart", versionStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
+    benchmark::RegisterBenchmark("balanceStart", balanceStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
     printTable(collector);

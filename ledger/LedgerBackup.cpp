@@ -20,7 +20,7 @@ struct Text {
 
 namespace ledger {
 
-BackedUp backup(const Location& from, const QString& to)
+BackedUp backup(const Location& from, const QString& to, BackupCheck check)
 {
     if (from.isFile(to))
         throw DataError(Text::tr("A ledger cannot be backed up onto itself."));
@@ -37,13 +37,20 @@ BackedUp backup(const Location& from, const QString& to)
         WorkFile work(to, kUnfinishedSuffix);
         if (work.removedStale())
             done.removedStaleWork = shownPath(work.path());
-        whole->backUpInto(work);
+        whole->backUpInto(work, check);
+        // Counted in the copy before it is named: the entries it holds,
+        // whatever came after, every page of their table read back on the
+        // way, so that a copy whose entries cannot be read is never named.
+        try {
+            LedgerFile copy(DatabaseLocation::inFile(work.path()));
+            done.entries = copy.entryCount();
+        } catch (const DataError& e) {
+            throw DataError(Text::tr("Cannot write the copy \"%1\": its entries cannot be read back. %2 Nothing was written.")
+                                .arg(shownPath(to), e.message()));
+        }
         work.publish();
     }
-    // Counted in the copy: the entries it holds, whatever came after.
-    LedgerFile copy(target);
-    done.to = copy.name();
-    done.entries = copy.entryCount();
+    done.to = shownPath(to);
     return done;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ledger/LedgerSchema.h"
+#include "platform/data/Engine.h"
 
 #include <QString>
 #include <cstdint>
@@ -24,6 +25,11 @@ struct BackedUp {
 // as copy() makes one. Either is made in the work file of a new ledger (see
 // NewLedger), so an existing file is never written over, and when anything
 // fails, or the run is stopped, nothing of the copy is left under its name.
-BackedUp backup(const Location& from, const QString& to);
+//
+// A file's copy is named only once its entries are counted in it, which
+// reads every page of its table of entries back; `check` asks the engine to
+// check all of it (see BackupCheck). A server's ledger is copied entry by
+// entry, each checked on the way, whatever `check` says.
+BackedUp backup(const Location& from, const QString& to, BackupCheck check = BackupCheck::None);
 
 }  // namespace ledger

@@ -38,11 +38,11 @@ Copied copy(LedgerFile& source, const Location& to, const CopyOptions& options)
     const std::vector<int> all{kId, kTypeName, kIncome, kOutcome, kBalance, kActName};
     try {
         // File to file, SQLite copies the rows itself, every value as it is
-        // stored, and hands each row to the check on its way, as the copy
-        // will hold it: the check of those copied one by one, in the same
-        // pass. A copy that fails a check is never published. The balances
-        // are counted against the rule on the way too, so that publishing
-        // needs no pass of its own.
+        // stored, and hands each row to the check, as the copy holds it (on
+        // its way in, or read back once all are in): the check of those
+        // copied one by one, in one pass. A copy that fails a check is never
+        // published. The balances are counted against the rule on the way
+        // too, so that publishing needs no pass of its own.
         if (!options.replaceBrokenText) {
             EntryDecoder decoder(out, all);
             BalanceWalk balances;

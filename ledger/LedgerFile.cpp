@@ -6,6 +6,7 @@
 #include "platform/data/Field.h"
 #include "platform/data/Utf8.h"
 
+#include <algorithm>
 #include <limits>
 
 #include <QCoreApplication>
@@ -105,6 +106,17 @@ EntryDecoder::EntryDecoder(const LedgerFile& file, std::vector<int> fields) : fi
             c.type = ValueType::Text;
         columns_.push_back(c);
     }
+    for (int first = 0; first < int(slots_.size());) {
+        int end = first;
+        while (end < int(slots_.size()) && slots_[std::size_t(end)].kind == Slot::Amount &&
+               slots_[std::size_t(end)].scale == slots_[std::size_t(first)].scale)
+            ++end;
+        if (end - first > amountsCount_) {
+            amountsFirst_ = first;
+            amountsCount_ = end - first;
+        }
+        first = std::max(end, first + 1);
+    }
 }
 
 const EntryRow& EntryDecoder::decode(const RowReader& r)
@@ -112,38 +124,66 @@ const EntryRow& EntryDecoder::decode(const RowReader& r)
     const int key = int(slots_.size());
     row_.id_ = r.integer(key);
     for (int i = 0; i < key; ++i) {
-        const Slot& slot = slots_[std::size_t(i)];
-        const int f = slot.field;
-        if (slot.kind == Slot::Id)
-            continue;
-        if (slot.kind == Slot::Text) {
-            const bool null = r.isNull(i);
-            row_.textNull_[std::size_t(f)] = null;
-            row_.texts_[std::size_t(f)] = null ? std::string_view() : r.text(i);
+        if (i == amountsFirst_ && amountsCount_ > 1 && decodeAmounts(r)) {
+            i += amountsCount_ - 1;
             continue;
         }
-        Value& v = row_.amounts_[std::size_t(f)];
-        bool null = false;
-        if (const auto exact = r.exactDecimalOrNull(i, slot.scale, null); exact && *exact <= limit_ && *exact >= -limit_) {
-            v.null = false;
-            v.number = *exact;
-            continue;
-        }
-        if (null) {
-            v.null = true;
-            v.number = 0;
-            continue;
-        }
-        // Not a plain amount: the window's field decides, and words why not.
-        const std::string_view t = r.text(i);
-        const QString text = QString::fromUtf8(t.data(), qsizetype(t.size()));
-        try {
-            v = file_.fields()[f].parse(text);
-        } catch (const DataError& error) {
-            throw StoredValueError::notAnAmount(row_.id_, f, text, error.message());
-        }
+        decodeSlot(r, i);
     }
     return row_;
+}
+
+bool EntryDecoder::decodeAmounts(const RowReader& r)
+{
+    std::array<std::int64_t, kFieldCount> units;
+    std::array<bool, kFieldCount> null;
+    if (!r.exactDecimalsOrNull(amountsFirst_, amountsCount_, slots_[std::size_t(amountsFirst_)].scale, units.data(), null.data()))
+        return false;
+    // One that does not fit is decoded again by decodeSlot, which says so.
+    const Slot* slot = &slots_[std::size_t(amountsFirst_)];
+    for (int i = 0; i < amountsCount_; ++i, ++slot) {
+        const std::int64_t n = units[std::size_t(i)];
+        if (n > limit_ || n < -limit_)
+            return false;
+        Value& v = row_.amounts_[std::size_t(slot->field)];
+        v.null = null[std::size_t(i)];
+        v.number = n;
+    }
+    return true;
+}
+
+void EntryDecoder::decodeSlot(const RowReader& r, int i)
+{
+    const Slot& slot = slots_[std::size_t(i)];
+    const int f = slot.field;
+    if (slot.kind == Slot::Id)
+        return;
+    if (slot.kind == Slot::Text) {
+        const bool null = r.isNull(i);
+        row_.textNull_[std::size_t(f)] = null;
+        row_.texts_[std::size_t(f)] = null ? std::string_view() : r.text(i);
+        return;
+    }
+    Value& v = row_.amounts_[std::size_t(f)];
+    bool null = false;
+    if (const auto exact = r.exactDecimalOrNull(i, slot.scale, null); exact && *exact <= limit_ && *exact >= -limit_) {
+        v.null = false;
+        v.number = *exact;
+        return;
+    }
+    if (null) {
+        v.null = true;
+        v.number = 0;
+        return;
+    }
+    // Not a plain amount: the window's field decides, and words why not.
+    const std::string_view t = r.text(i);
+    const QString text = QString::fromUtf8(t.data(), qsizetype(t.size()));
+    try {
+        v = file_.fields()[f].parse(text);
+    } catch (const DataError& error) {
+        throw StoredValueError::notAnAmount(row_.id_, f, text, error.message());
+    }
 }
 
 void LedgerFile::forEachEntry(const std::vector<int>& fields, const std::function<void(const EntryRow&)>& each)
@@ -157,6 +197,29 @@ void LedgerFile::forEachEntry(const std::vector<int>& fields, const std::functio
     }
     EntryDecoder decoder(*this, std::move(asked));
     engine().readRows(table_, decoder.columns(), [&](const RowReader& r) { each(decoder.decode(r)); });
+}
+
+void LedgerFile::forEachEntrySifted(const std::vector<int>& fields, const std::function<bool(const EntryRow&)>& sift,
+                                    const std::function<void(const EntryRow&)>& each)
+{
+    std::vector<int> asked;
+    for (const int f : fields) {
+        if (f != kId)
+            asked.push_back(f);
+    }
+    EntryDecoder decoder(*this, std::move(asked));
+    // A kept row is decoded again as the statement gives it out: the texts
+    // the sift saw were the function's arguments, gone once it returned.
+    const bool sifted = engine().readSiftedRows(
+        table_, decoder.columns(), [&](const RowReader& r) { return sift(decoder.decode(r)); },
+        [&](const RowReader& r) { each(decoder.decode(r)); });
+    if (sifted)
+        return;
+    engine().readRows(table_, decoder.columns(), [&](const RowReader& r) {
+        const EntryRow& row = decoder.decode(r);
+        if (sift(row))
+            each(row);
+    });
 }
 
 std::int64_t LedgerFile::insert(const EntryValues& entry)

@@ -100,10 +100,18 @@ private:
         enum { Id, Text, Amount } kind;
         int scale;
     };
+    void decodeSlot(const RowReader& r, int column);
+    // The longest run of amount columns of one scale, read in one call
+    // (RowReader::exactDecimalsOrNull) where the values are plain; false
+    // when they are not, and then each is decoded by itself.
+    bool decodeAmounts(const RowReader& r);
+
     const LedgerFile& file_;
     std::vector<Slot> slots_;
     std::vector<ColumnSpec> columns_;
     std::int64_t limit_;
+    int amountsFirst_ = 0;
+    int amountsCount_ = 0;
     EntryRow row_;
 };
 
@@ -137,6 +145,11 @@ public:
     // two decimals, more than eight digits before the point) raises a
     // StoredValueError, so that nothing is silently rounded.
     void forEachEntry(const std::vector<int>& fields, const std::function<void(const EntryRow&)>& each);
+    // The same, every entry handed first to `sift`, inside the database's
+    // own loop over the table where it has one (see Engine::readSiftedRows);
+    // only the entries it returns true for go to `each`, each right after.
+    void forEachEntrySifted(const std::vector<int>& fields, const std::function<bool(const EntryRow&)>& sift,
+                            const std::function<void(const EntryRow&)>& each);
 
     // Stores one new entry; a null ID is given by the database. Returns the ID.
     // Call inside engine().inTransaction() to store many at once.

@@ -1037,6 +1037,53 @@ private slots:
                  onServer() ? QStringList({"there.mdb"}) : QStringList({"LEDGERDB.MDB", "there.mdb"}));
     }
 
+    // A file's pages are copied as they are, damage and all: the entries'
+    // table is read back before the copy is named, and with --check the
+    // whole of it; a copy that fails either is never made.
+    void backupOfADamagedFileIsNeverMade_data()
+    {
+        QTest::addColumn<QString>("tree");  // the name of the damaged table or index
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("the entries' table") << "AList" << QStringList() << "its entries cannot be read back";
+        QTest::newRow("the entries' table, checked") << "AList" << QStringList{"--check"} << "the copy did not pass SQLite's check";
+        QTest::newRow("the history's index, checked")
+            << "AList_history_ID" << QStringList{"--check"} << "the copy did not pass SQLite's check";
+    }
+
+    void backupOfADamagedFileIsNeverMade()
+    {
+        if (onServer())
+            QSKIP("a server's ledger is copied entry by entry");
+        QFETCH(QString, tree);
+        QFETCH(QStringList, options);
+        QFETCH(QString, error);
+        // Enough entries for a table of several pages, below a root page of
+        // their own.
+        std::vector<Entry> entries;
+        for (int i = 1; i <= 300; ++i)
+            entries.push_back(
+                Entry{i, "Income", "1", {}, QString::number(i), QStringLiteral("An entry with a name of some length %1").arg(i)});
+        auto file = ledger(entries);
+        file->keepBalance();
+        const int pageSize = sqlDump(file->path(), QStringLiteral("PRAGMA page_size")).value(0).toInt();
+        const int root =
+            sqlDump(file->path(), QStringLiteral("SELECT rootpage FROM sqlite_schema WHERE name = '%1'").arg(tree)).value(0).toInt();
+        QVERIFY(pageSize > 0 && root > 1);
+        {
+            // The page's first byte says what kind of page it is: none.
+            QFile damage(file->path());
+            QVERIFY(damage.open(QIODevice::ReadWrite));
+            QVERIFY(damage.seek(qint64(root - 1) * pageSize));
+            QCOMPARE(damage.write(QByteArray(1, '\0')), qint64(1));
+        }
+        const ToolRun r = ledgerdb(QStringList{QStringLiteral("backup"), file->argument(), QStringLiteral("copy.mdb")} + options);
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(error), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QLatin1String("Nothing was written.")), qPrintable(r.err));
+        QCOMPARE(leftovers(file->dir(), QStringLiteral("copy.mdb")), QStringList());
+    }
+
     // --- import-jet ---------------------------------------------------------
 
     void importsTable1IntoANewLedger_data()

@@ -26,7 +26,7 @@ int runBackup(const Arguments& args)
     const QString to = args.operand(named ? 1 : 0);
     if (!ledger::parseLocation(to).isFile(to))
         throw UsageError(Text::tr("a backup is a file; \"ledgerdb copy\" puts a ledger on a server"));
-    const ledger::BackedUp done = ledger::backup(from, to);
+    const ledger::BackedUp done = ledger::backup(from, to, args.has("--check") ? BackupCheck::EveryPage : BackupCheck::None);
     changeMade();
     if (!done.removedStaleWork.isEmpty())
         sayRemovedWork(done.removedStaleWork);
@@ -44,20 +44,24 @@ int runBackup(const Arguments& args)
 
 const Command kBackupCommand{
     "backup",
-    "backup [LEDGER] TO",
+    "backup [LEDGER] TO [--check]",
     QT_TRANSLATE_NOOP("Command", "write a consistent copy of a ledger to a new file"),
     QT_TRANSLATE_NOOP("Command",
                       "Writes a copy of LEDGER (default: LEDGERDB.MDB in the working directory) to\n"
                       "the new file TO. The copy is the ledger as it was at one moment, even while\n"
                       "other programs go on writing to it: a ledger file is copied whole, with what\n"
                       "keeping its balance adds and the history, by SQLite's online backup, and\n"
-                      "checked; a ledger on a server becomes a ledger file as \"ledgerdb copy\"\n"
-                      "makes one. An existing file is never written over, and when anything fails\n"
-                      "nothing of the copy is left.\n"
+                      "its entries are counted in the copy, every page of their table read back;\n"
+                      "a ledger on a server becomes a ledger file as \"ledgerdb copy\" makes one,\n"
+                      "every entry checked. An existing file is never written over, and when\n"
+                      "anything fails nothing of the copy is left.\n"
                       "\n"
                       "Options:\n"
+                      "  --check         also read the whole copy of a ledger file back and check\n"
+                      "                  it with SQLite's quick_check (every table and index):\n"
+                      "                  about as long again; it finds damage the ledger had\n"
                       "  -h, --help      show this help and exit\n"),
-    {},
+    {{"--check", false}},
     1,
     2,
     runBackup,

@@ -166,21 +166,26 @@ int runBalance(const Arguments& args)
     };
     ledger::KeepingForm formBefore = ledger::KeepingForm::None;
     auto check = [&] {
-        file.forEachEntry({ledger::kIncome, ledger::kOutcome, ledger::kBalance}, [&](const ledger::EntryRow& row) {
-            ++entries;
-            const std::optional<WrongBalance> w =
-                wrongBalance(walk, row.id(), row.amount(ledger::kIncome), row.amount(ledger::kOutcome), row.amount(ledger::kBalance));
-            if (!w)
-                return;
-            ++wrong;
-            report.append(out.buffer(), *w, row.amount(ledger::kIncome), row.amount(ledger::kOutcome));
-            out.written();
-            if (!fix)
-                return;
-            corrections.push_back(RowChange{w->id, {w->stored}, {Value::ofNumber(w->expected)}});
-            if (corrections.size() >= kBatch)
-                correct();
-        });
+        // Every entry is walked inside the database's loop over the table;
+        // only the wrong ones come out of it, each right after its step.
+        std::optional<WrongBalance> w;
+        file.forEachEntrySifted(
+            {ledger::kIncome, ledger::kOutcome, ledger::kBalance},
+            [&](const ledger::EntryRow& row) {
+                ++entries;
+                w = wrongBalance(walk, row.id(), row.amount(ledger::kIncome), row.amount(ledger::kOutcome), row.amount(ledger::kBalance));
+                return w.has_value();
+            },
+            [&](const ledger::EntryRow& row) {
+                ++wrong;
+                report.append(out.buffer(), *w, row.amount(ledger::kIncome), row.amount(ledger::kOutcome));
+                out.written();
+                if (!fix)
+                    return;
+                corrections.push_back(RowChange{w->id, {w->stored}, {Value::ofNumber(w->expected)}});
+                if (corrections.size() >= kBatch)
+                    correct();
+            });
         if (!corrections.empty())
             correct();
         // Inside the transaction: a report that cannot be written changes nothing.

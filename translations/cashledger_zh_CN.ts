@@ -170,28 +170,6 @@
         <translation>把账本的一致副本写到新文件</translation>
     </message>
     <message>
-        <source>Writes a copy of LEDGER (default: LEDGERDB.MDB in the working directory) to
-the new file TO. The copy is the ledger as it was at one moment, even while
-other programs go on writing to it: a ledger file is copied whole, with what
-keeping its balance adds and the history, by SQLite&apos;s online backup, and
-checked; a ledger on a server becomes a ledger file as &quot;ledgerdb copy&quot;
-makes one. An existing file is never written over, and when anything fails
-nothing of the copy is left.
-
-Options:
-  -h, --help      show this help and exit
-</source>
-        <translation>把 LEDGER（默认：工作目录中的 LEDGERDB.MDB）的副本写到新文件 TO。副本是
-账本在某一时刻的样子，即使其他程序仍在写入它：账本文件通过 SQLite 的在线
-备份整体复制（包括维护余额所加的内容和更改历史）并经过检查；服务器上的
-账本则成为一个账本文件，与 &quot;ledgerdb copy&quot; 创建的一样。已有的文件绝不会
-被覆盖，任何一步失败时都不留下副本的任何部分。
-
-选项：
-  -h, --help      显示此帮助并退出
-</translation>
-    </message>
-    <message>
         <source>check the running balance, correct it, and keep it right</source>
         <translation>检查累计余额，改正它，并保持它正确</translation>
     </message>
@@ -514,6 +492,36 @@ Options:
         <source>.</source>
         <comment>the full stop that ends a sentence</comment>
         <translation>。</translation>
+    </message>
+    <message>
+        <source>Writes a copy of LEDGER (default: LEDGERDB.MDB in the working directory) to
+the new file TO. The copy is the ledger as it was at one moment, even while
+other programs go on writing to it: a ledger file is copied whole, with what
+keeping its balance adds and the history, by SQLite&apos;s online backup, and
+its entries are counted in the copy, every page of their table read back;
+a ledger on a server becomes a ledger file as &quot;ledgerdb copy&quot; makes one,
+every entry checked. An existing file is never written over, and when
+anything fails nothing of the copy is left.
+
+Options:
+  --check         also read the whole copy of a ledger file back and check
+                  it with SQLite&apos;s quick_check (every table and index):
+                  about as long again; it finds damage the ledger had
+  -h, --help      show this help and exit
+</source>
+        <translation>把 LEDGER（默认：工作目录中的 LEDGERDB.MDB）的副本写到新文件 TO。副本是
+账本在某一时刻的样子，即使其他程序仍在写入它：账本文件通过 SQLite 的在线
+备份整体复制（包括维护余额所加的内容和更改历史），并在副本中清点条目，条目
+所在表的每一页都会被读回；服务器上的账本则成为一个账本文件，与
+&quot;ledgerdb copy&quot; 创建的一样，每个条目都经过检查。已有的文件绝不会被覆盖，
+任何一步失败时都不留下副本的任何部分。
+
+选项：
+  --check         另外把账本文件的整个副本读回，并用 SQLite 的 quick_check
+                  检查它（每个表和索引）：大约再花同样长的时间；它能发现
+                  账本本身已有的损坏
+  -h, --help      显示此帮助并退出
+</translation>
     </message>
     <message numerus="yes">
         <source>%n lines</source>
@@ -2261,6 +2269,10 @@ Wrote them as %5%6 to the new ledger %7
         <source>A ledger cannot be backed up onto itself.</source>
         <translation>账本不能备份到它自身.</translation>
     </message>
+    <message>
+        <source>Cannot write the copy &quot;%1&quot;: its entries cannot be read back. %2 Nothing was written.</source>
+        <translation>无法写入副本“%1”：无法读回其中的条目。%2没有写入任何内容.</translation>
+    </message>
 </context>
 <context>
     <name>LedgerCopy</name>
@@ -2340,6 +2352,13 @@ Wrote them as %5%6 to the new ledger %7
     <message>
         <source>To start a ledger here, make one with the companion tool: &quot;ledgerdb create&quot; (empty) or &quot;ledgerdb demo %1&quot; (with example entries). Started from the desktop menu, Cash Ledger keeps your ledger in &quot;%2&quot; and makes it there the first time.</source>
         <translation>要在这里开始记账，请用配套工具创建账本：&quot;ledgerdb create&quot;（空账本）或 &quot;ledgerdb demo %1&quot;（带示例条目）。从桌面菜单启动时，现金账本把您的账本放在“%2”中，并在第一次启动时创建它.</translation>
+    </message>
+</context>
+<context>
+    <name>LibPq</name>
+    <message>
+        <source>Cannot reach the server: PostgreSQL&apos;s client library %1 cannot be loaded (%2).</source>
+        <translation>无法连接到服务器：无法加载 PostgreSQL 的客户端库 %1（%2）.</translation>
     </message>
 </context>
 <context>

@@ -68,6 +68,15 @@ public:
     }
     // UTF-8 text; valid until the next row.
     virtual std::string_view text(int column) const = 0;
+    // The columns `first` to `first + count - 1` as exactDecimalOrNull gives
+    // them, in one call, for a loop that reads many rows: column first + i
+    // in units[i] and null[i]. False where any of them needs a closer look
+    // than this (the caller then asks column by column, which says why).
+    virtual bool exactDecimalsOrNull(int first, int count, int scale, std::int64_t* units, bool* null) const
+    {
+        (void)first, (void)count, (void)scale, (void)units, (void)null;
+        return false;
+    }
 };
 
 // Reads made meanwhile of the snapshot that Engine::readSnapshot is reading:
@@ -108,15 +117,26 @@ struct RowChange {
 
 class WorkFile;
 
+// How closely a backup is checked before it is named.
+enum class BackupCheck {
+    // The copy is the database's pages, copied as they are, made durable.
+    None,
+    // Then read back whole and checked by the engine (SQLite's quick_check:
+    // every page of every table and index, and how they fit together), which
+    // about doubles the time. The pages were copied byte for byte, so this
+    // finds damage that was in the database already.
+    EveryPage,
+};
+
 // What an engine offers that keeps its database in a file of its own: a copy
 // of the whole of it in a new file.
 class DatabaseBackup {
 public:
     // Writes a copy of the whole database into `work`, a new file claimed for
     // it, that is the database as it was at one moment while other programs
-    // go on writing to it, and checks the copy. The caller gives it its name
-    // (WorkFile::publish); when anything fails, nothing is written there.
-    virtual void backUpInto(WorkFile& work) = 0;
+    // go on writing to it, checked as `check` says. The caller gives it its
+    // name (WorkFile::publish); when anything fails, nothing is written there.
+    virtual void backUpInto(WorkFile& work, BackupCheck check) = 0;
 
 protected:
     ~DatabaseBackup() = default;
@@ -187,6 +207,19 @@ public:
     // (updateRow, updateRows): the read goes on.
     virtual void readRows(const TableInfo& table, const std::vector<ColumnSpec>& columns,
                           const std::function<void(const RowReader&)>& eachRow) = 0;
+    // Reads the rows as readRows does, in key order, each handed first to
+    // `sift` inside the engine's own loop over the table, where a row costs
+    // far less than one handed out; only the rows `sift` returns true for
+    // reach `eachRow`, each right after its `sift` and before the next row's.
+    // An exception from either stops the read and comes out of here. Returns
+    // false, having read nothing, where the engine has no such loop (or
+    // cannot keep the key order in it): the caller then reads the rows itself.
+    virtual bool readSiftedRows(const TableInfo& table, const std::vector<ColumnSpec>& columns,
+                                const std::function<bool(const RowReader&)>& sift, const std::function<void(const RowReader&)>& eachRow)
+    {
+        (void)table, (void)columns, (void)sift, (void)eachRow;
+        return false;
+    }
     virtual std::int64_t rowCount(const TableInfo& table) = 0;
     // The same for the rows whose key lies in `range` only.
     virtual void readRowRange(const TableInfo& table, const std::vector<ColumnSpec>& columns, const KeyRange& range,
@@ -251,10 +284,11 @@ public:
     // Adds every row of `from`, a table of `source`'s database, to `table`,
     // in key order, each value as it is stored there, when this engine can
     // take them from the other database itself (two SQLite files): the
-    // fastest copy there is. Each row is handed to `eachRow` as it goes in,
-    // its values as `table` will hold them (read as readRows reads
-    // `columns`, the key after them); an exception from it stops the copy,
-    // nothing of it stored, and comes out of here. Returns how many rows were
+    // fastest copy there is. Each row is handed to `eachRow`, in key order,
+    // as it goes in or once all are in (before the copy is committed), its
+    // values as `table` holds them (read as readRows reads `columns`, the key
+    // after them); an exception from it stops the copy, nothing of it
+    // stored, and comes out of here. Returns how many rows were
     // copied; nothing when it cannot, and then the caller copies row by row.
     // Runs as a transaction of its own, and only when none is open.
     virtual std::optional<std::int64_t> copyRows(Engine& source, const TableInfo& from, const std::vector<ColumnSpec>& fromColumns,

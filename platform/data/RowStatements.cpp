@@ -73,7 +73,7 @@ QString RowStatements::keyOf(const TableInfo& table)
     return table.key.isEmpty() ? QStringLiteral("0") : table.key;
 }
 
-QString RowStatements::select(const TableInfo& table, const std::vector<ColumnSpec>& columns, const KeyRange& range) const
+QStringList RowStatements::selected(const TableInfo& table, const std::vector<ColumnSpec>& columns) const
 {
     QStringList names;
     for (const ColumnSpec& c : columns) {
@@ -85,6 +85,18 @@ QString RowStatements::select(const TableInfo& table, const std::vector<ColumnSp
             names << name;
     }
     names << keyOf(table);
+    return names;
+}
+
+QString RowStatements::selectSifted(const TableInfo& table, const std::vector<ColumnSpec>& columns, const QString& sift) const
+{
+    const QString names = selected(table, columns).join(u',');
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3(%1) ORDER BY %4").arg(names, sqlIdentifier(table.name), sift, keyOf(table));
+}
+
+QString RowStatements::select(const TableInfo& table, const std::vector<ColumnSpec>& columns, const KeyRange& range) const
+{
+    const QStringList names = selected(table, columns);
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(names.join(u','), sqlIdentifier(table.name));
     // The bounds go in as numbers: a COPY takes no parameters.
     if (!range.isAll())

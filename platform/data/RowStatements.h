@@ -7,6 +7,7 @@
 #include "platform/data/Value.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -20,6 +21,9 @@ public:
     // Every row, `columns` then the row key, in key order; only the rows
     // whose key lies in `range` when it is given.
     QString select(const TableInfo& table, const std::vector<ColumnSpec>& columns, const KeyRange& range = {}) const;
+    // The same for every row, only those for which the function `sift`
+    // returns true: it is called with the values read, the key last.
+    QString selectSifted(const TableInfo& table, const std::vector<ColumnSpec>& columns, const QString& sift) const;
     // The first `limit` rows whose key lies in `range` or (`fromEnd`) the
     // last ones, as select() gives them, in key order either way.
     QString selectSome(const TableInfo& table, const std::vector<ColumnSpec>& columns, const KeyRange& range, bool fromEnd,
@@ -45,6 +49,8 @@ public:
 
 private:
     class Builder;
+    // What select reads: `columns` as the dialect reads them, then the key.
+    QStringList selected(const TableInfo& table, const std::vector<ColumnSpec>& columns) const;
     // The row key as SQL: its column, the engine's own row number, or 0 for none.
     static QString keyOf(const TableInfo& table);
 

@@ -2,7 +2,10 @@
 
 #include "platform/data/DataError.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <exception>
 
@@ -11,6 +14,9 @@ namespace {
 // Chunks grow from the first rows to this many, so that the first come at
 // once and the rest cost the other thread few takes.
 constexpr int kLargestChunk = 65536;
+
+// How much nicer than the window's thread the reader is (see run()).
+constexpr int kReaderNice = 10;
 // Chunks handed over and not yet taken, at most: a thread that does not take
 // them holds the read back instead of a second copy of the table.
 constexpr std::size_t kMostWaiting = 8;
@@ -92,6 +98,14 @@ void SnapshotLoader::recycle(std::unique_ptr<RowStore> chunk)
 
 void SnapshotLoader::run()
 {
+    // Below the window's thread, as a background job: the first screenful
+    // comes while the window waits for it anyway, and the rest of the read
+    // takes what the window leaves, so that on a busy machine the window
+    // shows and answers first. (On Linux a thread's id names it alone.)
+    const auto self = static_cast<id_t>(gettid());
+    errno = 0;
+    if (const int nice = getpriority(PRIO_PROCESS, self); errno == 0)
+        setpriority(PRIO_PROCESS, self, std::min(nice + kReaderNice, 19));
     std::optional<QString> failure;
     std::unique_ptr<RowStore> last;
     try {

@@ -77,6 +77,26 @@ QString decodeWith(std::string_view bytes)
 
 bool isValid(std::string_view bytes)
 {
+    // Plain ASCII, as most texts are, at one look: eight bytes at a time,
+    // the last eight overlapping those before; a short text byte by byte.
+    const char* p = bytes.data();
+    const std::size_t n = bytes.size();
+    std::uint64_t any = 0;
+    if (n >= 8) {
+        for (std::size_t at = 0; at + 8 <= n; at += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p + at, 8);
+            any |= word;
+        }
+        std::uint64_t last;
+        std::memcpy(&last, p + n - 8, 8);
+        any |= last;
+    } else {
+        for (std::size_t at = 0; at < n; ++at)
+            any |= static_cast<unsigned char>(p[at]);
+    }
+    if ((any & 0x8080808080808080ull) == 0)
+        return true;
     return walk(bytes) >= 0;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/data/postgres/PostgresChangeWatch.h"
 
 #include "platform/data/SqlIdentifier.h"
+#include "platform/data/postgres/LibPq.h"
 #include "platform/data/postgres/PostgresEngine.h"
 
 #include <libpq-fe.h>
@@ -42,7 +43,7 @@ void PostgresChangeWatch::listen()
 {
     PostgresSession& session = engine_.session();
     session.exec(QByteArray("LISTEN " + sqlIdentifier(QString::fromUtf8(channel_)).toUtf8()).constData(), Operation::Read);
-    listening_ = PQbackendPID(session.handle());
+    listening_ = libpq().PQbackendPID(session.handle());
 }
 
 bool PostgresChangeWatch::changedElsewhere()
@@ -54,18 +55,18 @@ bool PostgresChangeWatch::announced()
 {
     PGconn* conn = engine_.session().handle();
     // A connection made again (the server had dropped it) listens no more.
-    if (PQstatus(conn) == CONNECTION_OK && PQbackendPID(conn) != listening_) {
+    if (libpq().PQstatus(conn) == CONNECTION_OK && libpq().PQbackendPID(conn) != listening_) {
         engine_.session().ensureConnected(false, Operation::Read);
         listen();
     }
     // What has come on the socket; nothing there is no wait.
-    PQconsumeInput(conn);
+    libpq().PQconsumeInput(conn);
     bool changed = false;
-    const int own = PQbackendPID(conn);
-    while (PGnotify* n = PQnotifies(conn)) {
+    const int own = libpq().PQbackendPID(conn);
+    while (PGnotify* n = libpq().PQnotifies(conn)) {
         if (n->be_pid != own && channel_ == n->relname && table_ == n->extra)
             changed = true;
-        PQfreemem(n);
+        libpq().PQfreemem(n);
     }
     return changed;
 }

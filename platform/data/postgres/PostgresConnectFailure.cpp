@@ -1,8 +1,8 @@
 #include "platform/data/postgres/PostgresConnectFailure.h"
 
+#include "platform/data/postgres/LibPq.h"
 #include "platform/data/postgres/PostgresSession.h"
 
-#include <libpq-fe.h>
 #include <QCoreApplication>
 
 namespace {
@@ -20,7 +20,7 @@ namespace {
 // ... failed:" and the server's "FATAL:" in front.
 QString connectDetail(const PGconn* conn)
 {
-    QString text = QString::fromUtf8(PQerrorMessage(conn));
+    QString text = QString::fromUtf8(libpq().PQerrorMessage(conn));
     const qsizetype failed = text.lastIndexOf(QLatin1String(" failed: "));
     if (failed >= 0)
         text = text.mid(failed + 9);

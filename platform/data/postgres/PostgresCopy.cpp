@@ -3,11 +3,11 @@
 #include "platform/data/Decimal.h"
 #include "platform/data/Failure.h"
 #include "platform/data/SqlIdentifier.h"
+#include "platform/data/postgres/LibPq.h"
 #include "platform/data/postgres/PostgresEngine.h"
 #include "platform/data/postgres/PostgresSession.h"
 #include "platform/data/postgres/TextRowReader.h"
 
-#include <libpq-fe.h>
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -100,16 +100,16 @@ private:
 // Asks the server to stop sending, and lets what it sent meanwhile go.
 void abandonCopyOut(PGconn* conn)
 {
-    if (PGcancel* cancel = PQgetCancel(conn)) {
+    if (PGcancel* cancel = libpq().PQgetCancel(conn)) {
         char error[256];
-        PQcancel(cancel, error, int(sizeof error));
-        PQfreeCancel(cancel);
+        libpq().PQcancel(cancel, error, int(sizeof error));
+        libpq().PQfreeCancel(cancel);
     }
     char* data = nullptr;
-    while (PQgetCopyData(conn, &data, 0) >= 0)
-        PQfreemem(data);
-    while (PGresult* r = PQgetResult(conn))
-        PQclear(r);
+    while (libpq().PQgetCopyData(conn, &data, 0) >= 0)
+        libpq().PQfreemem(data);
+    while (PGresult* r = libpq().PQgetResult(conn))
+        libpq().PQclear(r);
 }
 
 }  // namespace
@@ -122,10 +122,10 @@ void readCopy(PostgresSession& session, const QByteArray& copy, int columns, con
         CopyRowReader reader(columns);
         for (;;) {
             char* data = nullptr;
-            const int length = PQgetCopyData(conn, &data, 0);
+            const int length = libpq().PQgetCopyData(conn, &data, 0);
             if (length < 0)
                 break;
-            const std::unique_ptr<char, void (*)(void*)> line(data, PQfreemem);
+            const std::unique_ptr<char, void (*)(void*)> line(data, libpq().PQfreemem);
             if (!reader.parse(line.get(), length))
                 raise(Failure{FailureKind::UnreadableRow, Operation::Read, session.shownName(), {}, {}, {}});
             eachRow(reader);
@@ -134,9 +134,9 @@ void readCopy(PostgresSession& session, const QByteArray& copy, int columns, con
         abandonCopyOut(conn);
         throw;
     }
-    PostgresResult end(PQgetResult(conn));
-    while (PGresult* extra = PQgetResult(conn))
-        PQclear(extra);
+    PostgresResult end(libpq().PQgetResult(conn));
+    while (PGresult* extra = libpq().PQgetResult(conn))
+        libpq().PQclear(extra);
     session.check(end, Operation::Read);
 }
 
@@ -178,13 +178,13 @@ void PostgresAppender::endCopy()
     PGconn* conn = session_.handle();
     flush();
     copying_ = false;
-    if (PQputCopyEnd(conn, nullptr) != 1)
+    if (libpq().PQputCopyEnd(conn, nullptr) != 1)
         session_.fail(nullptr, Operation::Load);
-    PostgresResult copied(PQgetResult(conn));
-    while (PGresult* r = PQgetResult(conn))
-        PQclear(r);
+    PostgresResult copied(libpq().PQgetResult(conn));
+    while (PGresult* r = libpq().PQgetResult(conn))
+        libpq().PQclear(r);
     session_.check(copied, Operation::Load);
-    const char* count = PQcmdTuples(copied.get());
+    const char* count = libpq().PQcmdTuples(copied.get());
     std::int64_t n = 0;
     std::from_chars(count, count + std::strlen(count), n);
     stored_ += n;
@@ -245,9 +245,9 @@ std::int64_t PostgresAppender::finish()
 void PostgresAppender::abandon() noexcept
 {
     if (copying_) {
-        PQputCopyEnd(session_.handle(), "abandoned");
-        while (PGresult* r = PQgetResult(session_.handle()))
-            PQclear(r);
+        libpq().PQputCopyEnd(session_.handle(), "abandoned");
+        while (PGresult* r = libpq().PQgetResult(session_.handle()))
+            libpq().PQclear(r);
         copying_ = false;
     }
     transaction_.reset();
@@ -288,7 +288,7 @@ void PostgresAppender::flush()
 {
     if (buffer_.isEmpty())
         return;
-    if (PQputCopyData(session_.handle(), buffer_.constData(), int(buffer_.size())) != 1)
+    if (libpq().PQputCopyData(session_.handle(), buffer_.constData(), int(buffer_.size())) != 1)
         session_.fail(nullptr, Operation::Load);
     buffer_.clear();
 }

@@ -2,12 +2,12 @@
 
 #include "platform/data/DataError.h"
 #include "platform/data/Decimal.h"
+#include "platform/data/postgres/LibPq.h"
 #include "platform/data/postgres/PostgresChangeWatch.h"
 #include "platform/data/postgres/PostgresCopy.h"
 #include "platform/data/postgres/PostgresTypes.h"
 #include "platform/data/postgres/TextRowReader.h"
 
-#include <libpq-fe.h>
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -78,10 +78,10 @@ class ResultRowReader : public TextRowReader {
 public:
     explicit ResultRowReader(const PGresult* result) : result_(result) {}
     void moveTo(int row) { row_ = row; }
-    bool isNull(int column) const override { return PQgetisnull(result_, row_, column) != 0; }
+    bool isNull(int column) const override { return libpq().PQgetisnull(result_, row_, column) != 0; }
     std::string_view text(int column) const override
     {
-        return {PQgetvalue(result_, row_, column), std::size_t(PQgetlength(result_, row_, column))};
+        return {libpq().PQgetvalue(result_, row_, column), std::size_t(libpq().PQgetlength(result_, row_, column))};
     }
 
 private:
@@ -100,7 +100,7 @@ const char* const kFindTable =
 // How many rows a statement changed, as the server says.
 std::int64_t rowsOf(const PostgresResult& result)
 {
-    const char* changed = PQcmdTuples(result.get());
+    const char* changed = libpq().PQcmdTuples(result.get());
     return *changed ? QByteArray(changed).toLongLong() : 0;
 }
 
@@ -128,7 +128,7 @@ void PostgresEngine::commitTransaction()
 {
     const PostgresResult result = session_.exec("COMMIT", Operation::Write);
     // A transaction a failed statement has spoiled answers COMMIT by rolling back.
-    if (qstrcmp(PQcmdStatus(result.get()), "COMMIT") != 0)
+    if (qstrcmp(libpq().PQcmdStatus(result.get()), "COMMIT") != 0)
         raise(Failure{FailureKind::Other, Operation::Write, name(), Text::tr("the transaction was rolled back"), {}, {}});
 }
 
@@ -142,9 +142,9 @@ std::optional<QString> PostgresEngine::findTable(const QString& table)
     session_.ensureConnected(transactionOpen(), Operation::Read);
     const QByteArray name = table.toUtf8();
     const PostgresResult result = session_.execParams(QLatin1String(kFindTable), {name.constData()}, Operation::Read);
-    if (PQntuples(result.get()) == 0)
+    if (libpq().PQntuples(result.get()) == 0)
         return std::nullopt;
-    return QString::fromUtf8(PQgetvalue(result.get(), 0, 1));
+    return QString::fromUtf8(libpq().PQgetvalue(result.get(), 0, 1));
 }
 
 TableInfo PostgresEngine::describeTable(const QString& table)
@@ -168,17 +168,17 @@ TableInfo PostgresEngine::describeTable(const QString& table)
     const QByteArray name = table.toUtf8();
     const PostgresResult result = session_.execParams(sql, {name.constData()}, Operation::Read);
     const PGresult* r = result.get();
-    if (PQntuples(r) == 0)
+    if (libpq().PQntuples(r) == 0)
         raise(Failure{FailureKind::NoSuchTable, Operation::Read, this->name(), {}, table, {}});
     TableInfo info;
-    info.name = QString::fromUtf8(PQgetvalue(r, 0, 0));
-    for (int row = 0; row < PQntuples(r); ++row) {
-        if (PQgetisnull(r, row, 1))
+    info.name = QString::fromUtf8(libpq().PQgetvalue(r, 0, 0));
+    for (int row = 0; row < libpq().PQntuples(r); ++row) {
+        if (libpq().PQgetisnull(r, row, 1))
             continue;  // a table without columns
         ColumnInfo c;
-        c.name = QString::fromUtf8(PQgetvalue(r, row, 1));
-        c.declaredType = QString::fromUtf8(PQgetvalue(r, row, 2));
-        const QString typeName = QString::fromUtf8(PQgetvalue(r, row, 3));
+        c.name = QString::fromUtf8(libpq().PQgetvalue(r, row, 1));
+        c.declaredType = QString::fromUtf8(libpq().PQgetvalue(r, row, 2));
+        const QString typeName = QString::fromUtf8(libpq().PQgetvalue(r, row, 3));
         c.kind = postgresColumnKind(typeName, result.value(row, 4) == "t");
         const bool integer = typeName == QLatin1String("int2") || typeName == QLatin1String("int4") || typeName == QLatin1String("int8");
         if (result.value(row, 5) == "t" && integer) {
@@ -248,10 +248,10 @@ void PostgresEngine::readByCursor(const QByteArray& select, int columns, const s
     session_.exec(("DECLARE ledger_rows NO SCROLL CURSOR FOR " + select).constData(), Operation::Read);
     for (;;) {
         const PostgresResult batch = session_.exec("FETCH FORWARD 10000 FROM ledger_rows", Operation::Read);
-        const int rows = PQntuples(batch.get());
+        const int rows = libpq().PQntuples(batch.get());
         if (rows == 0)
             break;
-        if (PQnfields(batch.get()) != columns)
+        if (libpq().PQnfields(batch.get()) != columns)
             raise(Failure{FailureKind::UnreadableRow, Operation::Read, name(), {}, {}, {}});
         ResultRowReader reader(batch.get());
         for (int row = 0; row < rows; ++row) {
@@ -290,7 +290,7 @@ public:
         const PostgresResult result =
             session_->exec(sql_.selectSome(table_, columns_, range, fromEnd, limit).toUtf8().constData(), Operation::Read);
         ResultRowReader reader(result.get());
-        for (int row = 0; row < PQntuples(result.get()); ++row) {
+        for (int row = 0; row < libpq().PQntuples(result.get()); ++row) {
             reader.moveTo(row);
             eachRow(reader);
         }
@@ -335,7 +335,7 @@ void PostgresEngine::readSnapshot(const TableInfo& table, const std::vector<Colu
             // The key is the primary key: its index gives both ends at once.
             const PostgresResult span = session_.exec(sql_.keySpan(table).toUtf8().constData(), Operation::Read);
             auto key = [&](int column) -> std::optional<std::int64_t> {
-                if (PQgetisnull(span.get(), 0, column))
+                if (libpq().PQgetisnull(span.get(), 0, column))
                     return std::nullopt;
                 const std::string_view text = span.value(0, column);
                 std::int64_t n = 0;
@@ -381,7 +381,7 @@ void PostgresEngine::query(const SqlStatement& statement, const std::function<vo
 {
     const PostgresResult result = run(statement, Operation::Read);
     ResultRowReader reader(result.get());
-    for (int row = 0; row < PQntuples(result.get()); ++row) {
+    for (int row = 0; row < libpq().PQntuples(result.get()); ++row) {
         reader.moveTo(row);
         eachRow(reader);
     }
@@ -433,7 +433,7 @@ void PostgresEngine::updateRow(const TableInfo& table, std::int64_t key, const s
     requireKey(table, Operation::Update);
     const PostgresResult result = run(sql_.update(table, key, columns, before, after), Operation::Update);
     rowsWritten_ += rowsOf(result);
-    if (qstrcmp(PQcmdTuples(result.get()), "1") != 0)
+    if (qstrcmp(libpq().PQcmdTuples(result.get()), "1") != 0)
         raise(Failure{FailureKind::Conflict, Operation::Update, name(), {}, table.name, {}});
 }
 
@@ -443,7 +443,7 @@ void PostgresEngine::deleteRow(const TableInfo& table, std::int64_t key, const s
     requireKey(table, Operation::Delete);
     const PostgresResult result = run(sql_.remove(table, key, columns, before), Operation::Delete);
     rowsWritten_ += rowsOf(result);
-    if (qstrcmp(PQcmdTuples(result.get()), "1") != 0)
+    if (qstrcmp(libpq().PQcmdTuples(result.get()), "1") != 0)
         raise(Failure{FailureKind::Conflict, Operation::Delete, name(), {}, table.name, {}});
 }
 
@@ -569,7 +569,7 @@ void PostgresEngine::updateRows(const TableInfo& table, const std::vector<Column
     Transaction transaction(*this);
     const PostgresResult result = session_.execParams(sql, {keys.constData(), after.constData(), before.constData()}, Operation::Update);
     rowsWritten_ += rowsOf(result);
-    if (qstrcmp(PQcmdTuples(result.get()), QByteArray::number(qlonglong(changes.size())).constData()) != 0)
+    if (qstrcmp(libpq().PQcmdTuples(result.get()), QByteArray::number(qlonglong(changes.size())).constData()) != 0)
         raise(Failure{FailureKind::Conflict, Operation::Update, this->name(), {}, table.name, {}});
     transaction.commit();
 }
@@ -586,7 +586,7 @@ std::optional<std::pair<std::int64_t, std::int64_t>> PostgresEngine::keysAbove(c
     session_.ensureConnected(transactionOpen(), Operation::Read);
     const QByteArray bound = QByteArray::number(qlonglong(above));
     const PostgresResult result = session_.execParams(sql_.keysAbove(table), {bound.constData()}, Operation::Read);
-    if (PQgetisnull(result.get(), 0, 0))
+    if (libpq().PQgetisnull(result.get(), 0, 0))
         return std::nullopt;
     std::int64_t low = 0, high = 0;
     const std::string_view a = result.value(0, 0), b = result.value(0, 1);

@@ -1,9 +1,9 @@
 #include "platform/data/postgres/PostgresSession.h"
 
 #include "platform/data/DataError.h"
+#include "platform/data/postgres/LibPq.h"
 #include "platform/data/postgres/PostgresConnectFailure.h"
 
-#include <libpq-fe.h>
 #include <QCoreApplication>
 
 #include <poll.h>
@@ -22,12 +22,12 @@ struct Text {
 
 PostgresResult::~PostgresResult()
 {
-    PQclear(result_);
+    libpq().PQclear(result_);
 }
 
 std::string_view PostgresResult::value(int row, int column) const
 {
-    return {PQgetvalue(result_, row, column), std::size_t(PQgetlength(result_, row, column))};
+    return {libpq().PQgetvalue(result_, row, column), std::size_t(libpq().PQgetlength(result_, row, column))};
 }
 
 QString firstLine(QString text)
@@ -44,9 +44,9 @@ namespace {
 // "ledger" at db.example:5432, from what the connection knows.
 QString shownNameOf(const PGconn* conn)
 {
-    const char* db = PQdb(conn);
-    const char* host = PQhost(conn);
-    const char* port = PQport(conn);
+    const char* db = libpq().PQdb(conn);
+    const char* host = libpq().PQhost(conn);
+    const char* port = libpq().PQport(conn);
     if (!db || !*db)
         return Text::tr("named by the connection string");
     const QString name = QStringLiteral("\"%1\"").arg(QString::fromUtf8(db));
@@ -76,8 +76,8 @@ void PostgresSession::checkConnectionString(const QString& connectionString)
     if (!looksLikeConnectionString(connectionString))
         return;
     char* error = nullptr;
-    PQconninfoOption* options = PQconninfoParse(connectionString.toUtf8().constData(), &error);
-    PQfreemem(error);  // it may quote part of the string, so it is not shown
+    PQconninfoOption* options = libpq().PQconninfoParse(connectionString.toUtf8().constData(), &error);
+    libpq().PQfreemem(error);  // it may quote part of the string, so it is not shown
     if (!options)
         throw DataError(
             Text::tr("The server's connection string cannot be read. Write it as libpq does: "
@@ -88,7 +88,7 @@ void PostgresSession::checkConnectionString(const QString& connectionString)
         if (qstrcmp(o->keyword, "password") == 0 && o->val)
             password = true;
     }
-    PQconninfoFree(options);
+    libpq().PQconninfoFree(options);
     if (password)
         throw DataError(
             Text::tr("The server's connection string holds a password, which this program never takes "
@@ -106,26 +106,26 @@ PostgresSession::PostgresSession(const QString& connectionString, Timeouts timeo
                           "keepalives_count", "tcp_user_timeout",          "dbname",
                           "client_encoding",  "fallback_application_name", nullptr};
     const char* values[] = {"10", "60", "10", "3", "30000", info.constData(), "UTF8", "cash ledger", nullptr};
-    conn_ = PQconnectdbParams(keys, values, /*expand_dbname=*/1);
+    conn_ = libpq().PQconnectdbParams(keys, values, /*expand_dbname=*/1);
     if (!conn_)
         throw DataError(Text::tr("Cannot open the database: out of memory."));
     shown_ = shownNameOf(conn_);
     // The server's notices are for its administrator, not for the user.
-    PQsetNoticeProcessor(
+    libpq().PQsetNoticeProcessor(
         conn_, [](void*, const char*) {}, nullptr);
     try {
-        if (PQstatus(conn_) != CONNECTION_OK)
+        if (libpq().PQstatus(conn_) != CONNECTION_OK)
             raise(connectFailure(conn_, shown_));
         setUp();
     } catch (...) {
-        PQfinish(conn_);
+        libpq().PQfinish(conn_);
         throw;
     }
 }
 
 PostgresSession::~PostgresSession()
 {
-    PQfinish(conn_);
+    libpq().PQfinish(conn_);
 }
 
 void PostgresSession::setUp()
@@ -148,32 +148,32 @@ void PostgresSession::ensureConnected(bool inTransaction, Operation operation)
     // administrator ended the session) has said so on the socket: read that
     // first, so that the next statement goes to a fresh connection instead of
     // failing.
-    if (!inTransaction && PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) == PQTRANS_IDLE) {
+    if (!inTransaction && libpq().PQstatus(conn_) == CONNECTION_OK && libpq().PQtransactionStatus(conn_) == PQTRANS_IDLE) {
         // Its last words come first, then the end of the stream: read while
         // there is something to read.
-        pollfd waiting{PQsocket(conn_), POLLIN, 0};
-        while (PQstatus(conn_) == CONNECTION_OK && poll(&waiting, 1, 0) > 0) {
-            if (!PQconsumeInput(conn_))
+        pollfd waiting{libpq().PQsocket(conn_), POLLIN, 0};
+        while (libpq().PQstatus(conn_) == CONNECTION_OK && poll(&waiting, 1, 0) > 0) {
+            if (!libpq().PQconsumeInput(conn_))
                 break;
-            PQisBusy(conn_);  // handles what came, as a notice
+            libpq().PQisBusy(conn_);  // handles what came, as a notice
         }
     }
-    if (PQstatus(conn_) == CONNECTION_OK) {
+    if (libpq().PQstatus(conn_) == CONNECTION_OK) {
         if (!inTransaction)
             rollbackQuietly();
         return;
     }
     if (inTransaction)
         fail(nullptr, operation);
-    PQreset(conn_);
-    if (PQstatus(conn_) != CONNECTION_OK)
+    libpq().PQreset(conn_);
+    if (libpq().PQstatus(conn_) != CONNECTION_OK)
         raise(connectFailure(conn_, shown_));
     setUp();
 }
 
 PostgresResult PostgresSession::exec(const char* sql, Operation operation)
 {
-    PostgresResult result(PQexec(conn_, sql));
+    PostgresResult result(libpq().PQexec(conn_, sql));
     check(result, operation);
     return result;
 }
@@ -181,14 +181,14 @@ PostgresResult PostgresSession::exec(const char* sql, Operation operation)
 PostgresResult PostgresSession::execParams(const QString& sql, const std::vector<const char*>& params, Operation operation)
 {
     const QByteArray text = sql.toUtf8();
-    PostgresResult result(PQexecParams(conn_, text.constData(), int(params.size()), nullptr, params.data(), nullptr, nullptr, 0));
+    PostgresResult result(libpq().PQexecParams(conn_, text.constData(), int(params.size()), nullptr, params.data(), nullptr, nullptr, 0));
     check(result, operation);
     return result;
 }
 
 void PostgresSession::check(const PostgresResult& result, Operation operation) const
 {
-    const ExecStatusType status = PQresultStatus(result.get());
+    const ExecStatusType status = libpq().PQresultStatus(result.get());
     if (!result.get() || (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_COPY_IN && status != PGRES_COPY_OUT))
         fail(result.get(), operation);
 }
@@ -201,8 +201,8 @@ void PostgresSession::setStatementTimeout(std::chrono::milliseconds timeout, Ope
 
 void PostgresSession::rollbackQuietly() noexcept
 {
-    if (PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) != PQTRANS_IDLE)
-        PQclear(PQexec(conn_, "ROLLBACK"));
+    if (libpq().PQstatus(conn_) == CONNECTION_OK && libpq().PQtransactionStatus(conn_) != PQTRANS_IDLE)
+        libpq().PQclear(libpq().PQexec(conn_, "ROLLBACK"));
 }
 
 namespace {
@@ -230,14 +230,14 @@ constexpr std::array<std::pair<const char*, FailureKind>, 16> kStates{{{"08", Fa
 
 void PostgresSession::fail(const pg_result* result, Operation operation) const
 {
-    const char* stateText = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const char* stateText = result ? libpq().PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     const QString state = QString::fromLatin1(stateText ? stateText : "");
-    const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-    QString detail = firstLine(QString::fromUtf8(primary ? primary : PQerrorMessage(conn_)));
+    const char* primary = result ? libpq().PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    QString detail = firstLine(QString::fromUtf8(primary ? primary : libpq().PQerrorMessage(conn_)));
     if (detail.endsWith(u'.'))
         detail.chop(1);
     FailureKind kind = FailureKind::Other;
-    if (PQstatus(conn_) != CONNECTION_OK) {
+    if (libpq().PQstatus(conn_) != CONNECTION_OK) {
         kind = FailureKind::ConnectionLost;
     } else {
         for (const auto& [start, stateKind] : kStates) {

@@ -34,7 +34,7 @@ DatabaseBackup* SqliteEngine::backup()
     return this;
 }
 
-void SqliteEngine::backUpInto(WorkFile& work)
+void SqliteEngine::backUpInto(WorkFile& work, BackupCheck check)
 {
     const QString shown = shownPath(work.target());
     auto failed = [&](const QString& why) -> DataError {
@@ -79,12 +79,18 @@ void SqliteEngine::backUpInto(WorkFile& work)
             session_.fail(code, Operation::Read);
         throw failed(QString::fromUtf8(sqlite3_errmsg(copy.db)));
     }
-    sqlite3_stmt* check = nullptr;
-    sqlite3_prepare_v2(copy.db, "PRAGMA quick_check", -1, &check, nullptr);
-    const bool whole =
-        check && sqlite3_step(check) == SQLITE_ROW && qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok") == 0;
-    sqlite3_finalize(check);
-    if (!whole)
-        throw failed(Text::tr("the copy did not pass SQLite's check"));
+    // The copy is read back from memory (SQLite's cache and the system's),
+    // not from the disk: the check says whether the pages fit together, not
+    // whether they reached the disk (synchronous=FULL and the publishing see
+    // to that).
+    if (check == BackupCheck::EveryPage) {
+        sqlite3_stmt* quickCheck = nullptr;
+        sqlite3_prepare_v2(copy.db, "PRAGMA quick_check", -1, &quickCheck, nullptr);
+        const bool whole = quickCheck && sqlite3_step(quickCheck) == SQLITE_ROW &&
+                           qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(quickCheck, 0)), "ok") == 0;
+        sqlite3_finalize(quickCheck);
+        if (!whole)
+            throw failed(Text::tr("the copy did not pass SQLite's check"));
+    }
     copy.close();
 }

@@ -1,5 +1,6 @@
 // The copy between two SQLite files: one INSERT ... SELECT over the source
-// attached, every row checked on its way by a function of ours.
+// attached, every row checked by a function of ours: on its way in, or, where
+// SQLite can move the stored rows over as they are, in the copy afterwards.
 #include "platform/data/SqlIdentifier.h"
 #include "platform/data/sqlite/SqliteAffinity.h"
 #include "platform/data/sqlite/SqliteEngine.h"
@@ -39,6 +40,33 @@ struct CopyCheck {
     }
 };
 
+// Whether `from` and `table` have the same columns in the same places, each
+// of the same affinity, the key too, all of them copied in their order, and
+// `table` no trigger: then "INSERT INTO table SELECT * FROM from" stores
+// every value as it is stored in `from`, and SQLite moves each stored row
+// over whole, without taking it apart (its transfer optimization).
+bool sameShape(const SqliteSession& session, const TableInfo& from, const std::vector<ColumnSpec>& fromColumns, const TableInfo& table,
+               const std::vector<ColumnSpec>& columns)
+{
+    if (!from.keyIsColumn || !table.keyIsColumn || from.columns.size() != table.columns.size() ||
+        fromColumns.size() != from.columns.size() || columns.size() != table.columns.size())
+        return false;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const ColumnInfo &a = from.columns[i], &b = table.columns[i];
+        if (a.name != fromColumns[i].name || b.name != columns[i].name || affinityOf(a.declaredType) != affinityOf(b.declaredType) ||
+            (a.name == from.key) != (b.name == table.key))
+            return false;
+    }
+    SqliteStatement triggers(session, QStringLiteral("SELECT 1 FROM main.sqlite_schema WHERE type = 'trigger' AND tbl_name = ?1"),
+                             Operation::Load);
+    const QByteArray name = table.name.toUtf8();
+    sqlite3_bind_text(triggers.get(), 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(triggers.get());
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        session.fail(rc, Operation::Load);
+    return rc == SQLITE_DONE;
+}
+
 }  // namespace
 
 std::optional<std::int64_t> SqliteEngine::copyRows(Engine& source, const TableInfo& from, const std::vector<ColumnSpec>& fromColumns,
@@ -58,6 +86,31 @@ std::optional<std::int64_t> SqliteEngine::copyRows(Engine& source, const TableIn
         sqlite3* db;
         ~Detach() { sqlite3_exec(db, "DETACH copy_source", nullptr, nullptr, nullptr); }
     } detach{db()};
+    if (sameShape(session_, from, fromColumns, table, columns)) {
+        // The rows moved over as they are, then read back in the same
+        // transaction and checked as the copy holds them: one pass over the
+        // copy. Not BEGIN IMMEDIATE, as below.
+        session_.exec("BEGIN", Operation::Load);
+        try {
+            const std::int64_t copied = change(SqlStatement{QStringLiteral("INSERT INTO main.%1 SELECT * FROM copy_source.%2")
+                                                                .arg(sqlIdentifier(table.name), sqlIdentifier(from.name)),
+                                                            {}},
+                                               Operation::Load);
+            if (eachRow) {
+                const auto check = [&](const RowReader& r) {
+                    eachRow(r);
+                    return false;
+                };
+                if (!readSiftedRows(table, columns, check, [](const RowReader&) {}))
+                    readRows(table, columns, eachRow);
+            }
+            session_.exec("COMMIT", Operation::Load);
+            return copied;
+        } catch (...) {
+            rollbackTransaction();
+            throw;
+        }
+    }
     QStringList to, read;
     std::vector<Affinity> affinities;
     for (std::size_t i = 0; i < columns.size(); ++i) {

@@ -40,6 +40,8 @@ public:
     void createTables(const QString& schemaSql) override;
     void readRows(const TableInfo& table, const std::vector<ColumnSpec>& columns,
                   const std::function<void(const RowReader&)>& eachRow) override;
+    bool readSiftedRows(const TableInfo& table, const std::vector<ColumnSpec>& columns, const std::function<bool(const RowReader&)>& sift,
+                        const std::function<void(const RowReader&)>& eachRow) override;
     std::int64_t rowCount(const TableInfo& table) override;
     void readRowRange(const TableInfo& table, const std::vector<ColumnSpec>& columns, const KeyRange& range,
                       const std::function<void(const RowReader&)>& eachRow) override;
@@ -72,9 +74,9 @@ public:
                                          const std::function<void(const RowReader&)>& eachRow) override;
 
     // The whole file, copied in one read transaction by SQLite's online
-    // backup, and checked by SQLite.
+    // backup, and checked by SQLite when asked.
     DatabaseBackup* backup() override;
-    void backUpInto(WorkFile& work) override;
+    void backUpInto(WorkFile& work, BackupCheck check) override;
 
     // The raw handle, for tests and tools that need a pragma of their own.
     sqlite3* handle() const { return session_.handle(); }

@@ -5,6 +5,8 @@
 #include "platform/data/sqlite/SqliteEngine.h"
 #include "platform/data/sqlite/SqlitePathLength.h"
 
+#include <sqlite3.h>
+
 SqliteNewDatabase::SqliteNewDatabase(const QString& path, const QString& workSuffix, std::chrono::milliseconds busyTimeout)
     : work_(path, workSuffix)
 {
@@ -16,6 +18,11 @@ SqliteNewDatabase::SqliteNewDatabase(const QString& path, const QString& workSuf
             throw DataError(why);
         throw DataError(aboutDatabase(e.message()));
     }
+    // No commit in the work file waits for the disk: the file is of use
+    // only once published, and publishing makes all of it durable (fsync)
+    // before it gives the file its name; until then a file left by a crash
+    // is removed as stale.
+    sqlite3_exec(engine_->handle(), "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
 }
 
 SqliteNewDatabase::~SqliteNewDatabase() = default;

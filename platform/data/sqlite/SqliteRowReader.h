@@ -28,9 +28,28 @@ private:
     sqlite3_stmt* stmt_;
 };
 
+// The arguments of a function of ours as SQLite hands them over: a column's
+// argument is the value the column holds, as a read of it gives it.
+class ArgumentValues {
+public:
+    void take(sqlite3_value** values) { values_ = values; }
+    int type(int column) const { return sqlite3_value_type(values_[column]); }
+    std::int64_t integer(int column) const { return sqlite3_value_int64(values_[column]); }
+    double real(int column) const { return sqlite3_value_double(values_[column]); }
+    std::string_view text(int column) const
+    {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(values_[column]));
+        const int n = sqlite3_value_bytes(values_[column]);
+        return p ? std::string_view(p, std::size_t(n)) : std::string_view();
+    }
+
+private:
+    sqlite3_value** values_ = nullptr;
+};
+
 // One row as SQLite holds its values, of a statement (StatementValues) or of
-// a function's arguments (StoredValues): each read by the type of its value,
-// whatever its column declares.
+// a function's arguments (ArgumentValues, StoredValues): each read by the
+// type of its value, whatever its column declares.
 template <typename Values>
 class SqliteRowReader : public RowReader {
 public:
@@ -85,6 +104,34 @@ public:
         return r.scaled;
     }
     std::string_view text(int column) const override { return values_.text(column); }
+    bool exactDecimalsOrNull(int first, int count, int scale, std::int64_t* units, bool* null) const override
+    {
+        // The plain cases of exactDecimalOrNull; a text, or a double that
+        // is not the one nearest to a decimal, is left to it.
+        for (int i = 0; i < count; ++i) {
+            const int column = first + i;
+            null[i] = false;
+            std::optional<std::int64_t> scaled;
+            switch (values_.type(column)) {
+                case SQLITE_NULL:
+                    null[i] = true;
+                    units[i] = 0;
+                    continue;
+                case SQLITE_FLOAT:
+                    scaled = decimal::exactFromDouble(values_.real(column), scale);
+                    break;
+                case SQLITE_INTEGER:
+                    scaled = scaledInteger(column, scale);
+                    break;
+                default:
+                    return false;
+            }
+            if (!scaled)
+                return false;
+            units[i] = *scaled;
+        }
+        return true;
+    }
 
 private:
     std::optional<std::int64_t> scaledInteger(int column, int scale) const
