@@ -617,19 +617,6 @@ void DataSet::setCurrentValue(const Field& field, const Value& value)
     notify([row](DataLink& l) { l.rowChanged(row); });
 }
 
-void DataSet::setRowFromBuffer(int row)
-{
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
-        const Value& v = buffer_[i];
-        if (v.null)
-            store_->setNull(int(i), row);
-        else if (specs_[i].type == ValueType::Text)
-            store_->setText(int(i), row, v.text.toStdString());
-        else
-            store_->setNumber(int(i), row, v.number);
-    }
-}
-
 // A store in three steps: what to write, taken from the edited row; the
 // write, which changes nothing of the data set; and what the database made
 // of it, put into the row and told to the links.
@@ -868,7 +855,7 @@ void DataSet::rowStored(RowWritten written)
     if (written.stored)
         buffer_ = std::move(*written.stored);
     heldAsOf_ = written.heldAsOf;
-    setRowFromBuffer(current_);
+    setRowValues(current_, buffer_);
     modified_ = false;
     setState(State::Browse);
     const int row = current_;

@@ -291,7 +291,6 @@ private:
     void leaveRow();  // stores a modified row, drops an unmodified one
     Value storedValue(int row, int field) const;
     std::int64_t rowKey(int row) const;
-    void setRowFromBuffer(int row);
     // The fields the database computes across rows.
     std::vector<int> computedFields() const;
     // The computed fields of the rows after `key`: moved by `shifts` when
