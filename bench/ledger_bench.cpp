@@ -445,26 +445,30 @@ void keptFirstAmountStall(benchmark::State& state)
     }
 }
 
-// The floor for it: one bare UPDATE of the balance of every entry after the
-// first, committed, in a ledger that does not keep its balance.
-void bareShift(benchmark::State& state)
+// Runs `forth` and `back` in turn, each committed, on the ledger in
+// `folder` with full durability, and leaves the ledger as it was.
+void alternatingUpdates(benchmark::State& state, const QString& folder, const char* forth, const char* back)
 {
-    const QByteArray path = QFile::encodeName(QDir(folderFor(int(state.range(0)))).filePath(QStringLiteral("LEDGERDB.MDB")));
+    const QByteArray path = QFile::encodeName(QDir(folder).filePath(QStringLiteral("LEDGERDB.MDB")));
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
     int i = 0;
     for (auto _ : state) {
-        sqlite3_exec(db,
-                     i % 2 == 0 ? "UPDATE AList SET Balance = Balance - 0.01 WHERE ID > 1"
-                                : "UPDATE AList SET Balance = Balance + 0.01 WHERE ID > 1",
-                     nullptr, nullptr, nullptr);
+        sqlite3_exec(db, i % 2 == 0 ? forth : back, nullptr, nullptr, nullptr);
         ++i;
     }
-    // Back as it was.
     if (i % 2 == 1)
-        sqlite3_exec(db, "UPDATE AList SET Balance = Balance + 0.01 WHERE ID > 1", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, back, nullptr, nullptr, nullptr);
     sqlite3_close(db);
+}
+
+// The floor for it: one bare UPDATE of the balance of every entry after the
+// first, committed, in a ledger that does not keep its balance.
+void bareShift(benchmark::State& state)
+{
+    alternatingUpdates(state, folderFor(int(state.range(0))), "UPDATE AList SET Balance = Balance - 0.01 WHERE ID > 1",
+                       "UPDATE AList SET Balance = Balance + 0.01 WHERE ID > 1");
 }
 
 // What the triggers themselves cost: the first amount of the kept ledger
@@ -472,22 +476,8 @@ void bareShift(benchmark::State& state)
 // triggers move every later balance and record the change.
 void keptStatement(benchmark::State& state)
 {
-    const QByteArray path = QFile::encodeName(QDir(keptFolderFor(int(state.range(0)))).filePath(QStringLiteral("LEDGERDB.MDB")));
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
-    int i = 0;
-    for (auto _ : state) {
-        sqlite3_exec(db,
-                     i % 2 == 0 ? "UPDATE AList SET Outcome = Outcome + 0.01 WHERE ID = 1"
-                                : "UPDATE AList SET Outcome = Outcome - 0.01 WHERE ID = 1",
-                     nullptr, nullptr, nullptr);
-        ++i;
-    }
-    // Back as it was.
-    if (i % 2 == 1)
-        sqlite3_exec(db, "UPDATE AList SET Outcome = Outcome - 0.01 WHERE ID = 1", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    alternatingUpdates(state, keptFolderFor(int(state.range(0))), "UPDATE AList SET Outcome = Outcome + 0.01 WHERE ID = 1",
+                       "UPDATE AList SET Outcome = Outcome - 0.01 WHERE ID = 1");
 }
 
 void searchMissing(benchmark::State& state)
