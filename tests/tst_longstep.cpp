@@ -71,19 +71,7 @@ void deliverInput()
     QCoreApplication::processEvents();
 }
 
-// Every entry as the grid shows it, and as the ledger holds it.
-QStringList shown(LedgerWindow& w)
-{
-    QStringList rows;
-    for (int row = 0; row < w.grid().model()->rowCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < 6; ++column)
-            cells << w.cell(row, column);
-        rows << cells.join(u'|');
-    }
-    return rows;
-}
-
+// Every entry as the ledger holds it.
 QStringList stored(const TestLedger& ledger)
 {
     QStringList rows;
@@ -137,7 +125,7 @@ private slots:
             auto w = window();
             w->boxes().answers = {dialogs::Answer::Ok};
             play(*w, before + u' ' + script);
-            expectedShown = shown(*w);
+            expectedShown = w->shownRows();
             expectedStored = stored(w->file());
             QCOMPARE(w->boxes().errors(), QStringList());
         }
@@ -149,7 +137,7 @@ private slots:
         QCOMPARE(seen.cursor, std::optional(Qt::WaitCursor));
         QVERIFY(seen.repainted);
         QCOMPARE(seen.after, seen.before);
-        QCOMPARE(shown(*w), expectedShown);
+        QCOMPARE(w->shownRows(), expectedShown);
         QCOMPARE(stored(w->file()), expectedStored);
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 

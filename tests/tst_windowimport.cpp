@@ -33,19 +33,6 @@
 
 namespace {
 
-// Each row the grid shows, as "ID|TypeName|Income|Outcome|Balance|ActName".
-QStringList shownRows(LedgerWindow& w)
-{
-    QStringList rows;
-    for (int row = 0; row < w.grid().model()->rowCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < 6; ++column)
-            cells << w.cell(row, column);
-        rows << cells.join(u'|');
-    }
-    return rows;
-}
-
 // The same of what the ledger holds, in ID order, amounts with two decimals.
 QStringList storedRows(const TestLedger& ledger)
 {
@@ -288,7 +275,7 @@ private slots:
         QCOMPARE(w->boxes().texts(), boxes);
 
         QCOMPARE(storedRows(w->file()), before + added);
-        QCOMPARE(shownRows(*w), before + added);
+        QCOMPARE(w->shownRows(), before + added);
         QCOMPARE(w->row(), firstRow);
         QCOMPARE(w->form().focusWidget(), &w->grid());
     }
@@ -335,7 +322,7 @@ private slots:
         };
         QCOMPARE(storedRows(w->file()).mid(3), added);
         QCOMPARE(storedRows(w->file()).size(), 6);
-        QCOMPARE(shownRows(*w).mid(3), added);
+        QCOMPARE(w->shownRows().mid(3), added);
         QCOMPARE(w->row(), 3);
 
         // The same statement again: everything is there, nothing to import.
@@ -384,13 +371,13 @@ private slots:
             QVERIFY(QDir().mkdir(path));
         else if (!bytes.isNull())
             writeFile(path, bytes);
-        const QStringList before = shownRows(*w);
+        const QStringList before = w->shownRows();
 
         WhenDialogShows dialog([](ImportDialog& d) { press(d, Qt::Key_Escape); });
         QVERIFY(drop(*w, {path}));
         QTRY_COMPARE(w->boxes().errors(), QStringList{message.arg(w->file().dir())});
         QVERIFY(!dialog.shown());
-        QCOMPARE(shownRows(*w), before);
+        QCOMPARE(w->shownRows(), before);
         QCOMPARE(storedRows(w->file()), before);
     }
 
@@ -415,7 +402,7 @@ private slots:
         QCOMPARE(w->boxes().errors().size(), 1);
         QVERIFY2(w->boxes().errors().front().contains(QLatin1String("no new entries")), qPrintable(w->boxes().errors().front()));
         QCOMPARE(storedRows(w->file()), before);
-        QCOMPARE(shownRows(*w), before);
+        QCOMPARE(w->shownRows(), before);
     }
 
     // A row being typed is stored before the import, as leaving it would
@@ -435,7 +422,7 @@ private slots:
         const QStringList stored = storedRows(w->file());
         QCOMPARE(stored.size(), 8);
         QCOMPARE(stored.value(1), QStringLiteral("2|Outcome||12.50|87.50|Lunch out"));
-        QCOMPARE(shownRows(*w), stored);
+        QCOMPARE(w->shownRows(), stored);
     }
 
     // An old ledger in an Access file: its table and the column of each
@@ -480,7 +467,7 @@ private slots:
         QCOMPARE(w->boxes().texts(), QStringList());
         const QStringList added{"5|a|0.00||100.24|b", "6|abcdefg|3.50||103.74|hijklmnop"};
         QCOMPARE(storedRows(w->file()), before + added);
-        QCOMPARE(shownRows(*w), before + added);
+        QCOMPARE(w->shownRows(), before + added);
         QCOMPARE(w->row(), 4);
 
         // A column that cannot give its field is said, and nothing imported.

@@ -114,6 +114,18 @@ QString LedgerWindow::cell(int row, int column)
     return grid().model()->index(row, logical).data().toString();
 }
 
+QStringList LedgerWindow::shownRows()
+{
+    QStringList rows;
+    for (int row = 0; row < grid().model()->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < 6; ++column)
+            cells << cell(row, column);
+        rows << cells.join(u'|');
+    }
+    return rows;
+}
+
 bool LedgerWindow::incomeMode()
 {
     DataGrid& g = grid();

@@ -5,6 +5,7 @@
 #include "support/TestLedger.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -37,6 +38,8 @@ public:
     int row() const;
     int column() const;
     QString cell(int row, int column);
+    // Every row the grid shows, as "ID|TypeName|Income|Outcome|Balance|ActName".
+    QStringList shownRows();
     // True when the "Income" column can be edited and "Outcome" cannot.
     bool incomeMode();
 
