@@ -33,7 +33,7 @@
 
 namespace {
 
-// The same of what the ledger holds, in ID order, amounts with two decimals.
+// Each entry the ledger holds, as the grid shows a row, in ID order, amounts with two decimals.
 QStringList storedRows(const TestLedger& ledger)
 {
     const auto amount = [](const QString& a) { return a.isEmpty() ? a : QString::number(a.toDouble(), 'f', 2); };
