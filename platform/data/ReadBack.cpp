@@ -222,8 +222,8 @@ std::optional<LaterRows> LaterRows::shifted(Engine& engine, const TableInfo& tab
     std::sort(spans.begin(), spans.end());
     const int keyColumn = int(columns.size());
     int checkedTo = 0;  // later rows before this one are checked
-    for (auto [from, to] : spans) {
-        from = std::max(from, checkedTo);
+    for (const auto& span : spans) {
+        const int from = std::max(span.first, checkedTo), to = span.second;
         if (from >= to)
             continue;
         int expected = from;

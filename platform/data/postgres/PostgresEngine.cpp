@@ -267,7 +267,7 @@ namespace {
 // Reads of a snapshot that another connection is reading, on a connection of
 // their own, made at the first of them, in a transaction that takes on the
 // snapshot the other one exported.
-class PostgresSnapshotReads : public SnapshotReads {
+class PostgresSnapshotReads final : public SnapshotReads {
 public:
     PostgresSnapshotReads(QString connectionString, PostgresSession::Timeouts timeouts, QByteArray snapshot, const RowStatements& sql,
                           const TableInfo& table, const std::vector<ColumnSpec>& columns)

@@ -201,7 +201,7 @@ namespace {
 
 // Reads of the snapshot on the connection that reads it, each a statement of
 // its own beside the one that goes on stepping through the table.
-class SqliteSnapshotReads : public SnapshotReads {
+class SqliteSnapshotReads final : public SnapshotReads {
 public:
     SqliteSnapshotReads(SqliteEngine& engine, const RowStatements& sql, const TableInfo& table, const std::vector<ColumnSpec>& columns)
         : engine_(engine), sql_(sql), table_(table), columns_(columns)
