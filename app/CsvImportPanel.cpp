@@ -62,7 +62,7 @@ bool sameHeader(const csv::Record& a, const csv::Record& b)
 // says nothing or another column has it too.
 QString columnTitle(const csv::Record& header, int column)
 {
-    const QString name = header.fields[std::size_t(column)].text.trimmed();
+    QString name = header.fields[std::size_t(column)].text.trimmed();
     if (name.isEmpty())
         return CsvImportPanel::tr("column %1").arg(column + 1);
     for (std::size_t c = 0; c < header.fields.size(); ++c) {

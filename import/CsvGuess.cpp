@@ -162,7 +162,7 @@ bool looksLikeHeader(const std::vector<Line>& lines, std::size_t at)
 // number from 1.
 QString referenceOf(const Record& header, int column)
 {
-    const QString name = header.fields[std::size_t(column)].text.trimmed();
+    QString name = header.fields[std::size_t(column)].text.trimmed();
     bool unique = !name.isEmpty();
     for (std::size_t c = 0; unique && c < header.fields.size(); ++c)
         unique = int(c) == column || header.fields[c].text.trimmed().compare(name, Qt::CaseInsensitive) != 0;

@@ -70,7 +70,7 @@ bool isAscii(QByteArrayView bytes)
 // to 0x9F, which are C1 controls in ISO-8859-1 and no text.
 QString codePageName(const char* detected)
 {
-    const QString name = QString::fromLatin1(detected);
+    QString name = QString::fromLatin1(detected);
     if (name == QLatin1String("ISO-8859-1"))
         return QStringLiteral("windows-1252");
     if (name == QLatin1String("ISO-8859-9"))

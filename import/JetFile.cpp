@@ -59,7 +59,7 @@ QString decimalText(const unsigned char* bytes, int scale)
 {
     std::array<std::uint32_t, 4> words{};
     for (int w = 0; w < 4; ++w)
-        words[std::size_t(w)] = std::uint32_t(littleEndian(bytes + 1 + 4 * w, 4));
+        words[std::size_t(w)] = std::uint32_t(littleEndian(bytes + 1 + std::ptrdiff_t{4} * w, 4));
     QString digits;
     auto isZero = [&] { return words[0] == 0 && words[1] == 0 && words[2] == 0 && words[3] == 0; };
     do {

@@ -94,7 +94,8 @@ Engine& LedgerFile::engine()
     return *engine_;
 }
 
-EntryDecoder::EntryDecoder(const LedgerFile& file, std::vector<int> fields) : file_(file), limit_(decimal::maxScaled(kAmountPrecision))
+EntryDecoder::EntryDecoder(const LedgerFile& file, const std::vector<int>& fields)
+    : file_(file), limit_(decimal::maxScaled(kAmountPrecision))
 {
     // Amounts are asked for as text, so that no database rounds them on the
     // way: a stored 12.345 is reported rather than read as 12.35.
@@ -195,7 +196,7 @@ void LedgerFile::forEachEntry(const std::vector<int>& fields, const std::functio
         if (f != kId)
             asked.push_back(f);
     }
-    EntryDecoder decoder(*this, std::move(asked));
+    EntryDecoder decoder(*this, asked);
     engine().readRows(table_, decoder.columns(), [&](const RowReader& r) { each(decoder.decode(r)); });
 }
 
@@ -207,7 +208,7 @@ void LedgerFile::forEachEntrySifted(const std::vector<int>& fields, const std::f
         if (f != kId)
             asked.push_back(f);
     }
-    EntryDecoder decoder(*this, std::move(asked));
+    EntryDecoder decoder(*this, asked);
     // A kept row is decoded again as the statement gives it out: the texts
     // the sift saw were the function's arguments, gone once it returned.
     const bool sifted = engine().readSiftedRows(

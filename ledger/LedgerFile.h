@@ -87,7 +87,7 @@ class LedgerFile;
 // amount is checked as LedgerFile::forEachEntry says.
 class EntryDecoder {
 public:
-    EntryDecoder(const LedgerFile& file, std::vector<int> fields);
+    EntryDecoder(const LedgerFile& file, const std::vector<int>& fields);
     // The columns to read.
     const std::vector<ColumnSpec>& columns() const { return columns_; }
     // The row `r`, valid until the next call.

@@ -70,12 +70,12 @@ QString entryTable(const std::vector<csv::Entry>& entries, std::size_t limit, co
     std::vector<std::array<QString, kColumns>> rows;
     std::array<QString, kColumns> title{Text::tr("Line")};
     for (int f = 0; f < ledger::kFieldCount; ++f)
-        title[std::size_t(f + 1)] = ledger::fieldName(f);
+        title[std::size_t(f) + 1] = ledger::fieldName(f);
     rows.push_back(title);
     for (std::size_t r = 0; r < shown; ++r) {
         std::array<QString, kColumns> row{QString::number(entries[r].line)};
         for (int f = 0; f < ledger::kFieldCount; ++f)
-            row[std::size_t(f + 1)] = cell(entries[r], f);
+            row[std::size_t(f) + 1] = cell(entries[r], f);
         rows.push_back(row);
     }
     std::array<int, kColumns> width{};

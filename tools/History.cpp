@@ -47,10 +47,10 @@ std::optional<Moment> jumpOver(const QDateTime& reading)
     if (!zone.hasTransitions())
         return std::nullopt;
     // A clock is at most 14 hours off UTC: the jump comes after this.
-    QDateTime from = reading.addSecs(-15 * 3600);
+    QDateTime from = reading.addSecs(qint64{-15} * 3600);
     for (int i = 0; i < 8; ++i) {
         const QTimeZone::OffsetData jump = zone.nextTransition(from);
-        if (!jump.atUtc.isValid() || jump.atUtc > reading.addSecs(15 * 3600))
+        if (!jump.atUtc.isValid() || jump.atUtc > reading.addSecs(qint64{15} * 3600))
             break;
         const QDateTime before = jump.atUtc.addSecs(zone.offsetFromUtc(jump.atUtc.addMSecs(-1)));
         const QDateTime after = jump.atUtc.addSecs(jump.offsetFromUtc);

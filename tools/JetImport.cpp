@@ -161,7 +161,7 @@ class ReadingWatch {
 public:
     explicit ReadingWatch(const QString& path)
     {
-        const qint64 megabytes = QFileInfo(path).size() / (1024 * 1024);
+        const qint64 megabytes = QFileInfo(path).size() / (qint64{1024} * 1024);
         message_ = Text::tr(
                        "ledgerdb import-jet: reading \"%1\" takes too long; the file is "
                        "probably damaged. Nothing was written.\n")

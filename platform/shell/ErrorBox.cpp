@@ -36,7 +36,7 @@ QString titleFromExecutable(const QString& path)
     return name;
 }
 
-QString messageOf(std::exception_ptr error)
+QString messageOf(const std::exception_ptr& error)
 {
     try {
         std::rethrow_exception(error);

@@ -18,7 +18,7 @@ QString boxText(const QString& message);
 QString titleFromExecutable(const QString& path);
 
 // The message of an exception in flight, in plain words.
-QString messageOf(std::exception_ptr error);
+QString messageOf(const std::exception_ptr& error);
 
 // Shows the box for `message`.
 void show(const QString& message);

@@ -47,7 +47,7 @@
     X(PQtransactionStatus)
 
 struct LibPq {
-#define LEDGER_LIBPQ_POINTER(name) decltype(&::name) name = nullptr;
+#define LEDGER_LIBPQ_POINTER(name) decltype(&::name) name = nullptr;  // NOLINT(bugprone-macro-parentheses): a name
     LEDGER_LIBPQ_FUNCTIONS(LEDGER_LIBPQ_POINTER)
 #undef LEDGER_LIBPQ_POINTER
 };

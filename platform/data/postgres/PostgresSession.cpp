@@ -49,7 +49,7 @@ QString shownNameOf(const PGconn* conn)
     const char* port = libpq().PQport(conn);
     if (!db || !*db)
         return Text::tr("named by the connection string");
-    const QString name = QStringLiteral("\"%1\"").arg(QString::fromUtf8(db));
+    QString name = QStringLiteral("\"%1\"").arg(QString::fromUtf8(db));
     if (!host || !*host)
         return name;
     QString where = QString::fromUtf8(host);
