@@ -6,32 +6,11 @@
 #include "import/ColumnRoles.h"
 #include "import/CsvGuess.h"
 #include "import/EncodingGuess.h"
+#include "support/BankFiles.h"
 
 #include <QTest>
 
-#include <iconv.h>
-
 namespace {
-
-// `text` in `encoding` (iconv's name): a converter other than the one that reads it.
-QByteArray encoded(const QString& text, const char* encoding)
-{
-    const QByteArray utf8 = text.toUtf8();
-    iconv_t cd = iconv_open(encoding, "UTF-8");
-    if (cd == iconv_t(-1))
-        return {};
-    QByteArray out(utf8.size() * 4 + 4, '\0');
-    char* in = const_cast<char*>(utf8.constData());
-    std::size_t inLeft = std::size_t(utf8.size());
-    char* to = out.data();
-    std::size_t outLeft = std::size_t(out.size());
-    const std::size_t done = iconv(cd, &in, &inLeft, &to, &outLeft);
-    iconv_close(cd);
-    if (done == std::size_t(-1) || inLeft != 0)
-        return {};
-    out.resize(out.size() - qsizetype(outLeft));
-    return out;
-}
 
 // The options of a guess as "--option value" words, as import-csv takes them.
 QString described(const csv::ImportOptions& o)
