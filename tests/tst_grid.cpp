@@ -158,12 +158,24 @@ private slots:
         QCOMPARE(w.grid().currentIndex().row(), std::max(w.row(), 0));
     }
 
+    // A double click is two clicks: the first makes the cell current, the
+    // second opens its editor.
+    void clickOnTheCurrentCellOpensTheEditor_data()
+    {
+        QTest::addColumn<int>("startRow");
+        QTest::addColumn<QString>("script");
+        QTest::newRow("a click") << 1 << "click:1,5";
+        QTest::newRow("a double click on another row") << 0 << "dclick:1,5";
+    }
     void clickOnTheCurrentCellOpensTheEditor()
     {
+        QFETCH(int, startRow);
+        QFETCH(QString, script);
         LedgerWindow w;
-        placeCursor(w, 1, 5);
+        placeCursor(w, startRow, 5);
         QVERIFY(!w.grid().isEditing());
-        w.click(1, 5);
+        play(w, script);
+        QCOMPARE(w.row(), 1);
         QVERIFY(w.grid().isEditing());
         QCOMPARE(qobject_cast<QLineEdit*>(w.grid().cellEditor())->text(), QStringLiteral("Lunch"));
     }

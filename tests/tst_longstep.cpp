@@ -36,9 +36,14 @@ void queueClick(LedgerWindow& w, int row, int column)
     QWindow* window = w.form().windowHandle();
     const QPointF local = g.viewport()->mapTo(&w.form(), r.center());
     const QPointF global = w.form().mapToGlobal(local);
-    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(window, local, global, Qt::LeftButton,
+    // On the clock of QTest's own clicks, a double click's time after the
+    // last, so that the real clock's time never makes two clicks one double
+    // click.
+    QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+    const auto at = ulong(QTest::lastMouseTimestamp);
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(window, at, local, global, Qt::LeftButton,
                                                                                            Qt::LeftButton, QEvent::MouseButtonPress);
-    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(window, local, global, Qt::NoButton,
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(window, at + 1, local, global, Qt::NoButton,
                                                                                            Qt::LeftButton, QEvent::MouseButtonRelease);
 }
 

@@ -667,9 +667,11 @@ void DataGrid::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
 }
 
+// Qt gives a double click's second press as this event alone: it is a click
+// like the first, which opens the editor of the cell the first made current.
 void DataGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    event->accept();
+    mousePressEvent(event);
 }
 
 void DataGrid::focusInEvent(QFocusEvent* event)

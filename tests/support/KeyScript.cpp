@@ -49,6 +49,9 @@ void play(LedgerWindow& w, const QString& script)
         } else if (step.startsWith(QLatin1String("click:"))) {
             const QStringList rc = step.mid(6).split(u',');
             w.click(rc[0].toInt(), rc[1].toInt());
+        } else if (step.startsWith(QLatin1String("dclick:"))) {
+            const QStringList rc = step.mid(7).split(u',');
+            w.doubleClick(rc[0].toInt(), rc[1].toInt());
         } else {
             const std::optional<KeyStroke> stroke = keyNamed(step);
             if (!stroke) {

@@ -18,5 +18,6 @@ struct KeyStroke {
 std::optional<KeyStroke> keyNamed(const QString& name);
 
 // Plays a short script of user input on the window, steps separated by
-// blanks: key names, "type:TEXT" and "click:ROW,COLUMN".
+// blanks: key names, "type:TEXT", "click:ROW,COLUMN" and
+// "dclick:ROW,COLUMN" (a double click).
 void play(LedgerWindow& window, const QString& script);

@@ -63,14 +63,31 @@ void LedgerWindow::type(const QString& text)
     }
 }
 
-void LedgerWindow::click(int row, int column)
+QPoint LedgerWindow::cellCentre(int row, int column)
 {
     reactivate(form_.get());
     DataGrid& g = grid();
     const int logical = g.horizontalHeader()->logicalIndex(column);
     g.scrollTo(g.model()->index(row, logical));
-    const QRect r = g.visualRect(g.model()->index(row, logical));
-    QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    return g.visualRect(g.model()->index(row, logical)).center();
+}
+
+void LedgerWindow::click(int row, int column)
+{
+    const QPoint at = cellCentre(row, column);
+    QTest::mouseClick(grid().viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// As Qt hands a double click to a widget: a press and a release, then the
+// second press as the double click itself, and its release.
+void LedgerWindow::doubleClick(int row, int column)
+{
+    const QPoint at = cellCentre(row, column);
+    QWidget* viewport = grid().viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
 }
 
 void LedgerWindow::dragColumn(int from, int to)

@@ -31,6 +31,7 @@ public:
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void type(const QString& text);
     void click(int row, int column);
+    void doubleClick(int row, int column);
     void clickTitleEdge(int column);
     void dragColumn(int from, int to);
     void widenColumn(int column, int pixels);
@@ -44,6 +45,8 @@ public:
     bool incomeMode();
 
 private:
+    QPoint cellCentre(int row, int column);
+
     TestLedger file_;
     std::unique_ptr<BoxRecorder> boxes_;
     std::unique_ptr<TForm1> form_;
