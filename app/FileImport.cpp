@@ -10,6 +10,7 @@
 #include "ledger/BalanceKeeping.h"
 #include "ledger/LedgerFile.h"
 #include "platform/data/DataError.h"
+#include "platform/data/DataSet.h"
 #include "platform/shell/Application.h"
 #include "platform/shell/Dialogs.h"
 
@@ -77,15 +78,18 @@ imports::Duplicates duplicatesOf(const std::set<std::int64_t>& ticked)
 }
 
 // The CSV file's entries added to the ledger, as the dialog shows them.
-std::optional<std::int64_t> importCsv(Engine& engine, CsvImportPanel& panel, const std::set<std::int64_t>& ticked)
+std::optional<std::int64_t> importCsv(DataSet& table, CsvImportPanel& panel, const std::set<std::int64_t>& ticked)
 {
-    ledger::LedgerFile file(engine);
     imports::Imported imported;
+    const csv::ImportOptions options = panel.options();
     try {
-        const std::unique_ptr<csv::Source> source = panel.open();
-        csv::EntryReader reader(*source, panel.options(), [&panel] { return panel.open(); });
-        imports::CsvEntries entries(reader);
-        imported = imports::addToLedger(entries, file, duplicatesOf(ticked));
+        table.runOnConnection([&](Engine& engine) {
+            ledger::LedgerFile file(engine);
+            const std::unique_ptr<csv::Source> source = panel.open();
+            csv::EntryReader reader(*source, options, [&panel] { return panel.open(); });
+            imports::CsvEntries entries(reader);
+            imported = imports::addToLedger(entries, file, duplicatesOf(ticked));
+        });
     } catch (const csv::ContentError& e) {
         throw DataError(Text::tr("%1\nNothing was imported.").arg(panel.problemText(e)));
     }
@@ -93,13 +97,15 @@ std::optional<std::int64_t> importCsv(Engine& engine, CsvImportPanel& panel, con
 }
 
 // The Access table's rows added to the ledger, as the dialog shows them.
-std::optional<std::int64_t> importAccess(Engine& engine, AccessImportPanel& panel, const std::set<std::int64_t>& ticked)
+std::optional<std::int64_t> importAccess(DataSet& table, AccessImportPanel& panel, const std::set<std::int64_t>& ticked)
 {
-    ledger::LedgerFile file(engine);
     imports::Imported imported;
     try {
-        imports::JetEntries entries(panel.rows());
-        imported = imports::addToLedger(entries, file, duplicatesOf(ticked));
+        table.runOnConnection([&](Engine& engine) {
+            ledger::LedgerFile file(engine);
+            imports::JetEntries entries(panel.rows());
+            imported = imports::addToLedger(entries, file, duplicatesOf(ticked));
+        });
     } catch (const csv::ContentError& e) {
         throw DataError(Text::tr("%1\nNothing was imported.").arg(panel.problemText(e)));
     }
@@ -153,10 +159,11 @@ ImportDialog::Ledger ledgerState(Engine& engine)
     return state;
 }
 
-std::optional<std::int64_t> run(QWidget* owner, Engine& engine, const QString& path)
+std::optional<std::int64_t> run(QWidget* owner, DataSet& table, const QString& path)
 {
-    ImportDialog::Ledger state = ledgerState(engine);
     const Kind kind = kindOf(path);
+    ImportDialog::Ledger state;
+    table.runOnConnection([&state](Engine& engine) { state = ledgerState(engine); });
     ImportPanel* panel = nullptr;
     try {
         if (kind == Kind::Access)
@@ -169,10 +176,10 @@ std::optional<std::int64_t> run(QWidget* owner, Engine& engine, const QString& p
     }
     ImportDialog dialog(
         QFileInfo(path).fileName(), panel, std::move(state),
-        [&engine, kind](ImportPanel& p, const std::set<std::int64_t>& ticked) {
+        [&table, kind](ImportPanel& p, const std::set<std::int64_t>& ticked) {
             if (kind == Kind::Access)
-                return importAccess(engine, static_cast<AccessImportPanel&>(p), ticked);
-            return importCsv(engine, static_cast<CsvImportPanel&>(p), ticked);
+                return importAccess(table, static_cast<AccessImportPanel&>(p), ticked);
+            return importCsv(table, static_cast<CsvImportPanel&>(p), ticked);
         },
         owner);
     if (dialog.exec() != QDialog::Accepted)

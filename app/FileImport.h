@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+class DataSet;
 class Engine;
 class QWidget;
 
@@ -28,12 +29,14 @@ Kind kindOf(const QString& path);
 ImportDialog::Ledger ledgerState(Engine& engine);
 
 // Opens the import dialog for the file at `path` over `owner`, for the
-// ledger on `engine`, the window's own connection (so that the window does
-// not take what it stored for another program's change). Returns, when entries were added, the ID from which on
+// ledger `table` shows. The ledger is read and written through the table's
+// own connection (so that the window does not take what it stored for
+// another program's change) and as the table's own steps (so that the window
+// goes on painting meanwhile). Returns, when entries were added, the ID from which on
 // the ledger holds them (the lowest there is when they came into an empty
 // ledger with their own IDs); nothing when the user cancelled or every
 // entry was left out. Raises a DataError when the file or the ledger cannot
 // be read.
-std::optional<std::int64_t> run(QWidget* owner, Engine& engine, const QString& path);
+std::optional<std::int64_t> run(QWidget* owner, DataSet& table, const QString& path);
 
 }  // namespace fileimport

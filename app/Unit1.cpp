@@ -195,9 +195,7 @@ void TForm1::importFile(const QString& path)
         // What the user typed is stored first, as leaving the row would.
         DBGridEh1->commitCell();
         ADOTable1->post();
-        // Every row held, so that no read of the table stands in the import's way.
-        ADOTable1->fetchAll();
-        const std::optional<std::int64_t> first = fileimport::run(this, ADOConnection1->engine(), path);
+        const std::optional<std::int64_t> first = fileimport::run(this, *ADOTable1, path);
         if (first)
             showImportedEntries(*first);
     });

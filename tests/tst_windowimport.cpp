@@ -13,12 +13,14 @@
 #include "support/BothEngines.h"
 #include "support/JetFiles.h"
 #include "support/LedgerWindow.h"
+#include "support/StepGate.h"
 #include "translations/Translations.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -403,6 +405,29 @@ private slots:
         QVERIFY2(w->boxes().errors().front().contains(QLatin1String("no new entries")), qPrintable(w->boxes().errors().front()));
         QCOMPARE(storedRows(w->file()), before);
         QCOMPARE(w->shownRows(), before);
+    }
+
+    // The ledger read for the dialog and the entries stored: both go on
+    // while the window paints with the busy cursor, as a long store does.
+    void theWindowPaintsWhileTheLedgerIsReadAndWritten()
+    {
+        const auto w = window(sampleEntries(), true);
+        const QString path = writeIn(w->file(), QStringLiteral("chase.csv"), americanBank());
+        const QStringList before = storedRows(w->file());
+        DuringStep storing;
+        WhenDialogShows dialog([&](ImportDialog& d) { storing = holdStep(*w, [&] { press(d, Qt::Key_Return); }, {}); });
+        const DuringStep reading = holdStep(*w, [&] { w->form().importFile(path); }, {});
+        QVERIFY(dialog.shown() && dialogGone());
+        for (const DuringStep& seen : {reading, storing}) {
+            QVERIFY(seen.held);
+            QCOMPARE(seen.cursor, std::optional(Qt::WaitCursor));
+            QVERIFY(seen.repainted);
+        }
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QCOMPARE(w->boxes().errors(), QStringList());
+        QCOMPARE(storedRows(w->file()).size(), before.size() + 4);
+        QCOMPARE(w->shownRows(), storedRows(w->file()));
+        QCOMPARE(w->row(), 4);
     }
 
     // A row being typed is stored before the import, as leaving it would

@@ -754,6 +754,18 @@ void DataSet::changeOwn(OwnChanges::Direction direction)
     ownChangeMade(databaseStep([&] { return writeOwnChange(direction); }));
 }
 
+void DataSet::runOnConnection(const std::function<void(Engine& engine)>& work)
+{
+    if (!isActive())
+        raise(tr("Cannot perform this operation on a closed table."));
+    requireIdle();
+    fetchAll();
+    databaseStep([&] {
+        work(connection_->engine());
+        return true;
+    });
+}
+
 DataSet::OwnChanged DataSet::writeOwnChange(OwnChanges::Direction direction)
 {
     Engine& engine = connection_->engine();

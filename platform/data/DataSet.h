@@ -136,6 +136,15 @@ public:
     void undo() { changeOwn(OwnChanges::Direction::Undo); }
     void redo() { changeOwn(OwnChanges::Direction::Redo); }
 
+    // Runs `work` with the data set's connection as one of the data set's
+    // own steps, as a store runs: off the main thread when it has an event
+    // loop (see StepRunner), the change watch and the background read
+    // waiting for it, the data set's other calls refused meanwhile. Every row
+    // is held first, so that no read stands in a write's way. The rows shown
+    // stay as they are: what `work` wrote is shown by reload(). Raises what
+    // `work` raises.
+    void runOnConnection(const std::function<void(Engine& engine)>& work);
+
     // The words added to a store's or delete's conflict (the row changed or
     // deleted by another program since it was read) in place of the generic
     // "open the ledger again", to say how this data set's user sees the row

@@ -66,6 +66,12 @@ QString cursorState(LedgerWindow& w)
 
 DuringStep holdStep(LedgerWindow& w, const QString& script, const std::function<void()>& during)
 {
+    return holdStep(
+        w, [&] { play(w, script); }, during);
+}
+
+DuringStep holdStep(LedgerWindow& w, const std::function<void()>& start, const std::function<void()>& during)
+{
     DuringStep seen;
     StepGate gate;
     PaintCounter counter(w.grid().viewport());
@@ -99,7 +105,7 @@ DuringStep holdStep(LedgerWindow& w, const QString& script, const std::function<
         }
     });
     poll.start();
-    play(w, script);
+    start();
     poll.stop();
     return seen;
 }

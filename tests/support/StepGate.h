@@ -47,3 +47,5 @@ QString cursorState(LedgerWindow& w);
 // repaint; once it has repainted, the step is let go. Returns once the
 // script has been played; input queued meanwhile is still to be delivered.
 DuringStep holdStep(LedgerWindow& w, const QString& script, const std::function<void()>& during);
+// The same, the step started by `start`, which returns once it has ended.
+DuringStep holdStep(LedgerWindow& w, const std::function<void()>& start, const std::function<void()>& during);
