@@ -83,7 +83,7 @@ std::optional<std::int64_t> importCsv(DataSet& table, CsvImportPanel& panel, con
     imports::Imported imported;
     const csv::ImportOptions options = panel.options();
     try {
-        table.runOnConnection([&](Engine& engine) {
+        table.writeOnConnection([&](Engine& engine) {
             ledger::LedgerFile file(engine);
             const std::unique_ptr<csv::Source> source = panel.open();
             csv::EntryReader reader(*source, options, [&panel] { return panel.open(); });
@@ -101,7 +101,7 @@ std::optional<std::int64_t> importAccess(DataSet& table, AccessImportPanel& pane
 {
     imports::Imported imported;
     try {
-        table.runOnConnection([&](Engine& engine) {
+        table.writeOnConnection([&](Engine& engine) {
             ledger::LedgerFile file(engine);
             imports::JetEntries entries(panel.rows());
             imported = imports::addToLedger(entries, file, duplicatesOf(ticked));

@@ -51,7 +51,7 @@ void OwnLedgerChanges::writing(Engine& engine)
                  [&](const RowReader& r) { last_ = r.integer(0); });
 }
 
-void OwnLedgerChanges::written(Engine& engine, std::int64_t)
+void OwnLedgerChanges::written(Engine& engine)
 {
     engine.query(SqlStatement{LedgerSql::of(engine)->changesOfThisTransaction(table_.tableInfo().name), {integerParameter(last_)}},
                  [&](const RowReader& r) { recorded_.push_back(r.integer(0)); });

@@ -29,7 +29,7 @@ public:
 
     bool recordsWrites() const override;
     void writing(Engine& engine) override;
-    void written(Engine& engine, std::int64_t key) override;
+    void written(Engine& engine) override;
     void requireChange(Direction direction) const override;
     std::vector<std::int64_t> change(Engine& engine, Direction direction) override;
     void ended(bool committed) override;

@@ -12,6 +12,7 @@
 #include "support/BankFiles.h"
 #include "support/BothEngines.h"
 #include "support/JetFiles.h"
+#include "support/KeyScript.h"
 #include "support/LedgerWindow.h"
 #include "support/StepGate.h"
 #include "translations/Translations.h"
@@ -428,6 +429,34 @@ private slots:
         QCOMPARE(storedRows(w->file()).size(), before.size() + 4);
         QCOMPARE(w->shownRows(), storedRows(w->file()));
         QCOMPARE(w->row(), 4);
+    }
+
+    // Ctrl+Z takes an import back whole, as one of the window's changes, and
+    // Ctrl+Y brings it again; the change stored before it is the next undone.
+    void anImportIsUndoneWhole()
+    {
+        const auto w = window(sampleEntries(), true);
+        const QString path = writeIn(w->file(), QStringLiteral("chase.csv"), americanBank());
+        const QStringList original = storedRows(w->file());
+        play(*w, QStringLiteral("click:1,5 F2 type:! Down"));
+        const QStringList before = storedRows(w->file());
+        QVERIFY(before != original);
+        WhenDialogShows dialog([](ImportDialog& d) { press(d, Qt::Key_Return); });
+        w->form().importFile(path);
+        QVERIFY(dialog.shown() && dialogGone());
+        const QStringList imported = storedRows(w->file());
+        QCOMPARE(imported.size(), before.size() + 4);
+
+        play(*w, QStringLiteral("C-Z"));
+        QCOMPARE(storedRows(w->file()), before);
+        QCOMPARE(w->shownRows(), before);
+        play(*w, QStringLiteral("C-Y"));
+        QCOMPARE(storedRows(w->file()), imported);
+        QCOMPARE(w->shownRows(), imported);
+        play(*w, QStringLiteral("C-Z C-Z"));
+        QCOMPARE(storedRows(w->file()), original);
+        QCOMPARE(w->shownRows(), original);
+        QCOMPARE(w->boxes().errors(), QStringList());
     }
 
     // A row being typed is stored before the import, as leaving it would

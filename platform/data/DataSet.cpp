@@ -700,7 +700,7 @@ DataSet::RowWritten DataSet::writeThrough(const RowWrite& change) const
                 own_->writing(engine);
             writeRow();
             if (recorded)
-                own_->written(engine, written.key);
+                own_->written(engine);
             if (computed.empty())
                 return;
             // Still so after the change once its later rows are known without
@@ -764,6 +764,28 @@ void DataSet::runOnConnection(const std::function<void(Engine& engine)>& work)
         work(connection_->engine());
         return true;
     });
+}
+
+void DataSet::writeOnConnection(const std::function<void(Engine& engine)>& work)
+{
+    const bool recorded = own_ && own_->recordsWrites();
+    try {
+        runOnConnection([&](Engine& engine) {
+            engine.inTransaction([&] {
+                if (recorded)
+                    own_->writing(engine);
+                work(engine);
+                if (recorded)
+                    own_->written(engine);
+            });
+        });
+    } catch (...) {
+        if (recorded)
+            own_->ended(false);
+        throw;
+    }
+    if (recorded)
+        own_->ended(true);
 }
 
 DataSet::OwnChanged DataSet::writeOwnChange(OwnChanges::Direction direction)

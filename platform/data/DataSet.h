@@ -144,6 +144,10 @@ public:
     // stay as they are: what `work` wrote is shown by reload(). Raises what
     // `work` raises.
     void runOnConnection(const std::function<void(Engine& engine)>& work);
+    // The same for a write of the data set's user, in one transaction: where
+    // the data set's writes are recorded (see OwnChanges), it is one of its
+    // own changes, which undo() takes back whole.
+    void writeOnConnection(const std::function<void(Engine& engine)>& work);
 
     // The words added to a store's or delete's conflict (the row changed or
     // deleted by another program since it was read) in place of the generic

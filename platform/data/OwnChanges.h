@@ -19,10 +19,10 @@ public:
     // Whether the database records the data set's writes now: they then run
     // in a transaction that this is told of.
     virtual bool recordsWrites() const = 0;
-    // Inside the transaction of one of the data set's writes: before it, and
-    // after it, with the key of the row written.
+    // Inside the transaction of one of the data set's writes (of a row, or
+    // of many at once): before it, and after it.
     virtual void writing(Engine& engine) = 0;
-    virtual void written(Engine& engine, std::int64_t key) = 0;
+    virtual void written(Engine& engine) = 0;
 
     // Raises a DataError that says why there is nothing to undo (or redo):
     // none left, or a database that records no changes. Asked before the
