@@ -261,27 +261,68 @@ private slots:
         QCOMPARE(w->boxes().texts(), QStringList());
     }
 
-    // F5 after Ctrl+End while the rows are still read: the cursor stood on
-    // the last entry, read ahead of the rest, and stays on it, whatever
-    // another program deleted before it meanwhile.
-    void afterCtrlEndDuringTheBackgroundRead()
+    // F5 on a row read ahead of the rest while the rows are still read (by
+    // Ctrl+End, or a move far down): the new read takes the cursor's entry by
+    // its key at once, as the move did, without waiting for the rows before
+    // it, and the cursor stays on it, whatever another program deleted
+    // before it meanwhile; the next entry when it was deleted itself. (On a
+    // file nobody else writes during the read.)
+    void onARowReadAheadDuringTheBackgroundRead_data()
     {
+        QTest::addColumn<int>("row");          // moved to; -1: Ctrl+End
+        QTest::addColumn<QString>("deleted");  // the IDs another program deletes meanwhile
+        QTest::addColumn<QString>("entry");    // the cursor's after F5, on the server
+        QTest::addColumn<QString>("above");    // the row's above it, on the server
+        QTest::newRow("the last entry") << -1 << "5"
+                                        << "row 3000"
+                                        << "row 2999";
+        QTest::newRow("an entry far down") << 2600 << "5"
+                                           << "row 2601"
+                                           << "row 2600";
+        QTest::newRow("the last entry, deleted") << -1 << "5, 3000"
+                                                 << "row 2999"
+                                                 << "row 2998";
+        QTest::newRow("an entry far down, deleted") << 2600 << "5, 2601"
+                                                    << "row 2602"
+                                                    << "row 2600";
+    }
+    void onARowReadAheadDuringTheBackgroundRead()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, deleted);
+        QFETCH(QString, entry);
+        QFETCH(QString, above);
         ReadGate gate;
         auto w = window(manyEntries(3000));
         DataSet& t = *w->form().ADOTable1;
         QVERIFY(t.isLoading());
-        w->key(Qt::Key_End, Qt::ControlModifier);
+        if (row < 0)
+            w->key(Qt::Key_End, Qt::ControlModifier);
+        else
+            t.moveTo(row);
         QVERIFY(t.isLoading());
-        QCOMPARE(w->cell(w->row(), 5), QStringLiteral("row 3000"));
-        if (onServer())
-            w->file().exec(QStringLiteral("DELETE FROM \"AList\" WHERE \"ID\" = 5"));
+        const QString before = w->cell(w->row(), 5);
+        const int column = w->column();
+        QCOMPARE(before, row < 0 ? QStringLiteral("row 3000") : QStringLiteral("row 2601"));
+        if (onServer()) {
+            w->file().exec(QStringLiteral("DELETE FROM \"AList\" WHERE \"ID\" IN (%1)").arg(deleted));
+        } else {
+            entry = before;
+            above = row < 0 ? QStringLiteral("row 2999") : QStringLiteral("row 2600");
+        }
+        // Were F5 to wait for the read after all, the read would go on.
         gate.openOnWait(t);
         play(*w, QStringLiteral("F5"));
+        QVERIFY(t.isLoading());
+        QVERIFY2(t.rowsRead() < 3000 / 2, qPrintable(QString::number(t.rowsRead())));
+        QCOMPARE(w->cell(w->row(), 5), entry);
+        QCOMPARE(w->column(), column);
+        // The rows the view shows around it are read too.
+        QCOMPARE(w->cell(w->row() - 1, 5), above);
+        gate.open();
         QTRY_VERIFY(!t.isLoading());
-        const int last = onServer() ? 2998 : 2999;
-        QCOMPARE(t.rowCount(), last + 1);
-        QCOMPARE(w->row(), last);
-        QCOMPARE(w->cell(last, 5), QStringLiteral("row 3000"));
+        QCOMPARE(shownRows(*w), storedRows(w->file()));
+        QCOMPARE(w->cell(w->row(), 5), entry);
         QCOMPARE(w->boxes().texts(), QStringList());
     }
 

@@ -259,7 +259,7 @@ void DataSet::reload()
             row = databaseStep([&] {
                 watch = newWatch();  // before the read, as open() begins it
                 mark = load(*freshLoader, *fresh);
-                return rowOfKey(*freshLoader, *fresh, key);
+                return rowOfKey(*freshLoader, *fresh, key, current_);
             });
         } catch (const DataError& e) {
             raise(e.message());
@@ -287,11 +287,15 @@ std::int64_t DataSet::keyOf(const RowStore& rows, int row) const
     return rows.number(keyField_ >= 0 ? keyField_ : int(specs_.size()), row);
 }
 
-int DataSet::rowOfKey(TableLoader& loader, const RowStore& rows, std::optional<std::int64_t> key)
+int DataSet::rowOfKey(TableLoader& loader, const RowStore& rows, std::optional<std::int64_t> key, int near)
 {
     if (!key) {
         loader.fetchRows(1);
         return rows.rowCount() > 0 ? 0 : -1;
+    }
+    if (loader.isLoading()) {
+        if (const std::optional<int> row = loader.holdKey(*key, near))
+            return *row;
     }
     // The rows come in key order: read as far as the key, or to the end.
     while (loader.isLoading() && (rows.rowCount() == 0 || keyOf(rows, rows.rowCount() - 1) < *key))

@@ -239,9 +239,11 @@ private:
     std::unique_ptr<ChangeWatch> newWatch();
     std::unique_ptr<TableLoader> newLoader();
     void startChangeChecks();
-    // The row of `rows` (read by `loader`, in key order) with the key `key`,
-    // or the next one; waits for rows still being read as far as needed.
-    int rowOfKey(TableLoader& loader, const RowStore& rows, std::optional<std::int64_t> key);
+    // The row read by `loader` (into `rows`, in key order) with the key
+    // `key`, or the next one. While rows are read, it is read by key and
+    // shown near row `near` where the engine can; else the rows are waited
+    // for as far as needed.
+    int rowOfKey(TableLoader& loader, const RowStore& rows, std::optional<std::int64_t> key, int near);
     std::int64_t keyOf(const RowStore& rows, int row) const;
 
     // TableLoader::Client: the rows being read, passed on to the links.

@@ -67,6 +67,36 @@ RowRuns::Place RowRuns::placeOf(int row) const
     return {runCount(), row - start, true};
 }
 
+RowRuns::Found RowRuns::find(std::int64_t key) const
+{
+    // The first row of `rows` with a key not below `key`.
+    auto lowerBound = [&](const RowStore& rows) {
+        int low = 0, high = rows.rowCount();
+        while (low < high) {
+            const int middle = low + (high - low) / 2;
+            if (rows.number(keyColumn_, middle) < key)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        return low;
+    };
+    if (const int at = lowerBound(head_); at < head_.rowCount())
+        return Found{true, at, -1};
+    for (int run = 0; run < runCount(); ++run) {
+        const RowStore& rows = *runs_[std::size_t(run)].rows;
+        if (rows.rowCount() == 0)
+            continue;
+        if (key < firstKey(rows))
+            return runs_[std::size_t(run)].gapBefore > 0 ? Found{false, -1, run} : Found{true, runStart(run), run};
+        if (const int at = lowerBound(rows); at < rows.rowCount())
+            return Found{true, runStart(run) + at, run};
+    }
+    if (endHeld_)
+        return Found{true, shownRows() - 1, runCount()};
+    return Found{false, -1, runCount()};
+}
+
 int RowRuns::runStart(int run) const
 {
     int start = head_.rowCount();

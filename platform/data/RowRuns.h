@@ -64,6 +64,16 @@ public:
     // a gap's row or one not shown.
     const RowStore* rowsAt(int row, int& at) const;
     Place placeOf(int row) const;
+    // Where the first row with a key not below `key` stands: held (`held`,
+    // at `row`), or not read yet in the gap before run `run` (or after the
+    // last run). With the table's last row held and no such row, the last
+    // row.
+    struct Found {
+        bool held = false;
+        int row = -1;
+        int run = 0;
+    };
+    Found find(std::int64_t key) const;
     // Where run `run` starts; the gap before it is `gapBefore(run)` rows.
     int runStart(int run) const;
     int gapBefore(int run) const;

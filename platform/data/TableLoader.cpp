@@ -226,6 +226,35 @@ int TableLoader::readToHold(int row)
     return row;
 }
 
+std::optional<int> TableLoader::holdKey(std::int64_t key, int near)
+{
+    if (busy_)
+        return std::nullopt;
+    const Busy busy(busy_);
+    for (int reads = 0; loader_ && keyed_ && reads < kMostReads; ++reads) {
+        const RowRuns::Found found = runs_->find(key);
+        if (found.held)
+            return found.row;
+        const bool atEnd = found.run >= runs_->runCount();
+        const std::optional<std::int64_t> after = runs_->keyAfter(found.run);
+        std::unique_ptr<RowStore> rows =
+            loader_->readRange(KeyRange{key, after ? *after - 1 : std::numeric_limits<std::int64_t>::max()}, false, readRows_);
+        if (!rows)
+            break;
+        if (rows->rowCount() == 0) {
+            // None from the key to the next run: its first row is the one.
+            if (!atEnd)
+                return runs_->runStart(found.run);
+            readEnd();
+            continue;
+        }
+        const int gapStart = runs_->runStart(found.run) - runs_->gapBefore(found.run);
+        const auto offset = int(std::clamp<std::int64_t>(std::int64_t(near) - gapStart, 1, kMostRowsInAGap));
+        runs_->addRun(found.run, offset, *rows, rows->rowCount() < readRows_);
+    }
+    return std::nullopt;
+}
+
 void TableLoader::holdRows(int first, int last)
 {
     if (busy_)

@@ -101,6 +101,13 @@ public:
     int holdRow(int row);
     // The same for rows first to last, as far as there are rows.
     void holdRows(int first, int last);
+    // Makes the row with key `key` (the first after it when there is none;
+    // the last row when no row follows) one that is held, reading from the
+    // key on where it is not; where it was not read yet, it is shown as near
+    // row `near` as the rows around allow. Returns where it stands; nothing
+    // where rows cannot be read by key (fetchRows then waits for them).
+    // Raises as take().
+    std::optional<int> holdKey(std::int64_t key, int near);
     // Holds the last rows of the table, so that the row count ends with them.
     void fetchEnd();
 

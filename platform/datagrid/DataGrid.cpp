@@ -331,6 +331,14 @@ void DataGrid::rowsReloaded()
     updateGeometries();
     verticalScrollBar()->setValue(shownTop_);
     horizontalScrollBar()->setValue(shownLeft_);
+    // The cursor's entry is read at once, the rows before it as the read
+    // reaches them: those the view shows around it are read now.
+    DataSet* set = dataSet();
+    if (set && set->isLoading() && !holdingRows_) {
+        const Holding holding(holdingRows_);
+        const QScrollBar* bar = verticalScrollBar();
+        errorbox::guarded([&] { set->holdRows(bar->value(), bar->value() + bar->pageStep()); });
+    }
     showCursor();
     showLoadProgress();
 }
