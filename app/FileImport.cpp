@@ -145,12 +145,13 @@ ImportDialog::Ledger ledgerState(Engine& engine)
     // Into an empty ledger the entries come with the balances the file
     // gives; a ledger with entries that keeps its balance gives the new
     // ones theirs, from the last entry's as the database holds it now.
-    if (!file.highestId())
+    const std::optional<std::int64_t> lastId = file.highestId();
+    if (!lastId)
         return state;
     state.known = csv::KnownEntries::of(file);
     if (ledger::keepsBalance(file)) {
         std::int64_t last = 0;
-        file.forEachEntry({ledger::kBalance}, [&last](const ledger::EntryRow& row) {
+        file.forEachEntry(KeyRange::only(*lastId), {ledger::kBalance}, [&last](const ledger::EntryRow& row) {
             const Value& balance = row.amount(ledger::kBalance);
             last = balance.null ? 0 : balance.number;
         });

@@ -187,28 +187,38 @@ void EntryDecoder::decodeSlot(const RowReader& r, int i)
     }
 }
 
-void LedgerFile::forEachEntry(const std::vector<int>& fields, const std::function<void(const EntryRow&)>& each)
+namespace {
+
+// The fields to read but the ID, which is the table's key: every read gives
+// it after the columns asked for.
+std::vector<int> withoutId(const std::vector<int>& fields)
 {
-    // The ID is the table's key, which every read gives after the columns
-    // asked for.
     std::vector<int> asked;
     for (const int f : fields) {
         if (f != kId)
             asked.push_back(f);
     }
-    EntryDecoder decoder(*this, asked);
+    return asked;
+}
+
+}  // namespace
+
+void LedgerFile::forEachEntry(const std::vector<int>& fields, const std::function<void(const EntryRow&)>& each)
+{
+    EntryDecoder decoder(*this, withoutId(fields));
     engine().readRows(table_, decoder.columns(), [&](const RowReader& r) { each(decoder.decode(r)); });
+}
+
+void LedgerFile::forEachEntry(const KeyRange& ids, const std::vector<int>& fields, const std::function<void(const EntryRow&)>& each)
+{
+    EntryDecoder decoder(*this, withoutId(fields));
+    engine().readRowRange(table_, decoder.columns(), ids, [&](const RowReader& r) { each(decoder.decode(r)); });
 }
 
 void LedgerFile::forEachEntrySifted(const std::vector<int>& fields, const std::function<bool(const EntryRow&)>& sift,
                                     const std::function<void(const EntryRow&)>& each)
 {
-    std::vector<int> asked;
-    for (const int f : fields) {
-        if (f != kId)
-            asked.push_back(f);
-    }
-    EntryDecoder decoder(*this, asked);
+    EntryDecoder decoder(*this, withoutId(fields));
     // A kept row is decoded again as the statement gives it out: the texts
     // the sift saw were the function's arguments, gone once it returned.
     const bool sifted = engine().readSiftedRows(

@@ -145,6 +145,8 @@ public:
     // two decimals, more than eight digits before the point) raises a
     // StoredValueError, so that nothing is silently rounded.
     void forEachEntry(const std::vector<int>& fields, const std::function<void(const EntryRow&)>& each);
+    // The same for the entries whose ID lies in `ids` only.
+    void forEachEntry(const KeyRange& ids, const std::vector<int>& fields, const std::function<void(const EntryRow&)>& each);
     // The same, every entry handed first to `sift`, inside the database's
     // own loop over the table where it has one (see Engine::readSiftedRows);
     // only the entries it returns true for go to `each`, each right after.
