@@ -203,6 +203,7 @@ private slots:
         r = ledgerdb({QStringLiteral("copy"), copy, back->argument()}, {}, limited());
         QVERIFY2(r.status == 0, qPrintable(r.err));
         r = ledgerdb({QStringLiteral("balance"), back->argument()}, {}, limited());
+        QVERIFY2(r.status == 0, qPrintable(QStringLiteral("%1 %2").arg(r.status).arg(r.err)));
         QVERIFY2(r.outText().startsWith(QStringLiteral("All %1 balances of %2 are right\n").arg(kEntries).arg(back->name())),
                  qPrintable(r.outText()));
     }
