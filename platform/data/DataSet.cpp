@@ -683,64 +683,53 @@ DataSet::RowWritten DataSet::writeThrough(const RowWrite& change) const
         }
     };
     const std::vector<int> computed = computedFields();
-    const bool recorded = own_ && own_->recordsWrites();
-    if (computed.empty() && !recorded) {
+    OwnWrite own(own_);
+    if (computed.empty() && !own.isRecorded()) {
         writeRow();
         return written;
     }
     // What the database made of the row, read in the change's own
     // transaction; nothing of it reaches the rows before that has committed.
     // What undoes it finds there what the database recorded of it.
-    try {
-        engine.inTransaction([&] {
-            // Nothing has been written since the snapshot was read but by
-            // this data set, which made of its rows what it wrote: the
-            // database holds the rows the snapshot does, and running totals
-            // need not be read again to be known. Written through the same
-            // connection past the data set, by another program or by a
-            // change of the schema, the mark has moved.
-            const bool asHeld = heldAsOf_ && engine.writeMark() == heldAsOf_;
-            if (recorded)
-                own_->writing(engine);
-            writeRow();
-            if (recorded)
-                own_->written(engine);
-            if (computed.empty())
-                return;
-            // Still so after the change once its later rows are known without
-            // being read (their shift bears it out), or it moved none.
-            bool stillHeld = asHeld;
-            // The last thing in the transaction: what it wrote is in the mark.
-            auto markHeld = [&] {
-                if (stillHeld)
-                    written.heldAsOf = engine.writeMark();
-            };
-            if (change.kind == RowWrite::Kind::Delete) {
-                written.later =
-                    readLaterRows(change.key, computed, current_, asHeld ? laterShifts(change, written, computed) : std::nullopt);
-                stillHeld = asHeld && written.later->isShifted();
-                markHeld();
-                return;
-            }
-            written.stored = readBackRow(engine, table_, specs_, written.key);
-            const bool changed =
-                written.stored && std::any_of(computed.begin(), computed.end(), [&](int f) {
-                    return change.kind == RowWrite::Kind::Insert || (*written.stored)[std::size_t(f)] != storedValue(current_, f);
-                });
-            if (changed) {
-                written.later =
-                    readLaterRows(written.key, computed, current_, asHeld ? laterShifts(change, written, computed) : std::nullopt);
-                stillHeld = asHeld && written.later->isShifted();
-            }
+    engine.inTransaction([&] {
+        // Nothing has been written since the snapshot was read but by
+        // this data set, which made of its rows what it wrote: the
+        // database holds the rows the snapshot does, and running totals
+        // need not be read again to be known. Written through the same
+        // connection past the data set, by another program or by a
+        // change of the schema, the mark has moved.
+        const bool asHeld = heldAsOf_ && engine.writeMark() == heldAsOf_;
+        own.writing(engine);
+        writeRow();
+        own.written(engine);
+        if (computed.empty())
+            return;
+        // Still so after the change once its later rows are known without
+        // being read (their shift bears it out), or it moved none.
+        bool stillHeld = asHeld;
+        // The last thing in the transaction: what it wrote is in the mark.
+        auto markHeld = [&] {
+            if (stillHeld)
+                written.heldAsOf = engine.writeMark();
+        };
+        if (change.kind == RowWrite::Kind::Delete) {
+            written.later = readLaterRows(change.key, computed, current_, asHeld ? laterShifts(change, written, computed) : std::nullopt);
+            stillHeld = asHeld && written.later->isShifted();
             markHeld();
-        });
-    } catch (...) {
-        if (recorded)
-            own_->ended(false);
-        throw;
-    }
-    if (recorded)
-        own_->ended(true);
+            return;
+        }
+        written.stored = readBackRow(engine, table_, specs_, written.key);
+        const bool changed =
+            written.stored && std::any_of(computed.begin(), computed.end(), [&](int f) {
+                return change.kind == RowWrite::Kind::Insert || (*written.stored)[std::size_t(f)] != storedValue(current_, f);
+            });
+        if (changed) {
+            written.later = readLaterRows(written.key, computed, current_, asHeld ? laterShifts(change, written, computed) : std::nullopt);
+            stillHeld = asHeld && written.later->isShifted();
+        }
+        markHeld();
+    });
+    own.committed();
     return written;
 }
 
@@ -772,24 +761,15 @@ void DataSet::runOnConnection(const std::function<void(Engine& engine)>& work)
 
 void DataSet::writeOnConnection(const std::function<void(Engine& engine)>& work)
 {
-    const bool recorded = own_ && own_->recordsWrites();
-    try {
-        runOnConnection([&](Engine& engine) {
-            engine.inTransaction([&] {
-                if (recorded)
-                    own_->writing(engine);
-                work(engine);
-                if (recorded)
-                    own_->written(engine);
-            });
+    OwnWrite own(own_);
+    runOnConnection([&](Engine& engine) {
+        engine.inTransaction([&] {
+            own.writing(engine);
+            work(engine);
+            own.written(engine);
         });
-    } catch (...) {
-        if (recorded)
-            own_->ended(false);
-        throw;
-    }
-    if (recorded)
-        own_->ended(true);
+    });
+    own.committed();
 }
 
 DataSet::OwnChanged DataSet::writeOwnChange(OwnChanges::Direction direction)

@@ -284,6 +284,38 @@ private:
     // The current row stored as `written` says: its values, Browse state.
     void rowStored(RowWritten written);
 
+    // One of the data set's writes, told to what records them (own_) where
+    // it records writes now: writing() and written() inside the write's
+    // transaction, around the write; its end, committed or not, as this goes.
+    class OwnWrite {
+    public:
+        explicit OwnWrite(OwnChanges* own) : own_(own && own->recordsWrites() ? own : nullptr) {}
+        ~OwnWrite()
+        {
+            if (own_)
+                own_->ended(committed_);
+        }
+        OwnWrite(const OwnWrite&) = delete;
+        OwnWrite& operator=(const OwnWrite&) = delete;
+        bool isRecorded() const { return own_ != nullptr; }
+        void writing(Engine& engine) const
+        {
+            if (own_)
+                own_->writing(engine);
+        }
+        void written(Engine& engine) const
+        {
+            if (own_)
+                own_->written(engine);
+        }
+        // Its transaction has committed.
+        void committed() { committed_ = true; }
+
+    private:
+        OwnChanges* own_;
+        bool committed_ = false;
+    };
+
     // An undo or a redo in two steps, as a store: the database's work and
     // what it made of the rows, then that put into the snapshot.
     struct OwnChanged {
