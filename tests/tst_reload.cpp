@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -310,9 +311,15 @@ private slots:
             entry = before;
             above = row < 0 ? QStringLiteral("row 2999") : QStringLiteral("row 2600");
         }
-        // Were F5 to wait for the read after all, the read would go on.
-        gate.openOnWait(t);
+        // Were F5 to wait for the read after all, the read goes on after a
+        // while, and the checks below fail (the gate is not opened by the
+        // window's waits: a slow machine would make F5's step one).
+        QTimer letGo;
+        letGo.setSingleShot(true);
+        QObject::connect(&letGo, &QTimer::timeout, [&gate] { gate.open(); });
+        letGo.start(20000);
         play(*w, QStringLiteral("F5"));
+        letGo.stop();
         QVERIFY(t.isLoading());
         QVERIFY2(t.rowsRead() < 3000 / 2, qPrintable(QString::number(t.rowsRead())));
         QCOMPARE(w->cell(w->row(), 5), entry);

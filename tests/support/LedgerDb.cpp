@@ -3,23 +3,16 @@
 #include <QFile>
 #include <QProcess>
 
-#include <sys/resource.h>
 #include <unistd.h>
 #include <csignal>
 
 ToolRun ledgerdb(const QStringList& args, const QByteArray& input, const ToolLimits& limits)
 {
     QProcess p;
-    if (limits.addressSpace > 0 || limits.closedPipe) {
-        const rlim_t bytes = rlim_t(limits.addressSpace);
-        const bool closedPipe = limits.closedPipe;
-        p.setChildProcessModifier([bytes, closedPipe] {
-            if (bytes > 0) {
-                const rlimit space{bytes, bytes};
-                setrlimit(RLIMIT_AS, &space);
-            }
+    if (limits.closedPipe) {
+        p.setChildProcessModifier([] {
             int ends[2];
-            if (closedPipe && pipe(ends) == 0) {
+            if (pipe(ends) == 0) {
                 close(ends[0]);
                 dup2(ends[1], STDOUT_FILENO);
                 close(ends[1]);
@@ -29,7 +22,15 @@ ToolRun ledgerdb(const QStringList& args, const QByteArray& input, const ToolLim
     }
     if (!limits.outputFile.isEmpty())
         p.setStandardOutputFile(limits.outputFile);
-    p.start(QStringLiteral(LEDGERDB_PATH), args);
+    // The address space is limited by prlimit as it starts the tool, not
+    // between the fork and the exec: under valgrind the forked test itself
+    // would have to fit in it until then.
+    if (limits.addressSpace > 0)
+        p.start(
+            QStringLiteral("prlimit"),
+            QStringList{QStringLiteral("--as=%1").arg(limits.addressSpace), QStringLiteral("--"), QStringLiteral(LEDGERDB_PATH)} + args);
+    else
+        p.start(QStringLiteral(LEDGERDB_PATH), args);
     p.waitForStarted();
     if (!input.isEmpty())
         p.write(input);
